@@ -1,0 +1,13 @@
+# vurn_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable, registered with ctest test by test.
+# Tests that use Qt run with the offscreen platform.
+function(vurn_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE VURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             VURN_PROGRAM_DIR="${VURN_PROGRAM_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()

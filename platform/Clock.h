@@ -1,0 +1,56 @@
+#pragma once
+// Injectable time: every wait of the device link goes through here, so tests of
+// retry waits can run on a fake clock instead of sleeping for real.
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+class Clock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~Clock() = default;
+    virtual TimePoint now() const = 0;
+    // Sleeps at least the given time (a minimum, never cut short).
+    virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+};
+
+// The process-wide clock; the real steady clock unless a test installed another.
+Clock& currentClock();
+// Installs a clock (nullptr restores the real one). The caller keeps ownership.
+void setClock(Clock* replacement);
+
+inline void sleepMs(long ms) { currentClock().sleepFor(std::chrono::milliseconds(ms)); }
+
+class SteadyClock final : public Clock {
+public:
+    TimePoint now() const override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+};
+
+// Virtual time for tests: a sleep returns at once, advances now() and is recorded.
+class FakeClock final : public Clock {
+public:
+    TimePoint now() const override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+    void advance(std::chrono::milliseconds duration);
+    std::vector<long> sleepsMs() const;
+    void clearSleeps();
+
+private:
+    mutable std::mutex mutex_;
+    TimePoint now_{};
+    std::vector<long> sleeps_;
+};
+
+// Installs a clock for the lifetime of a scope (tests).
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock& replacement) { setClock(&replacement); }
+    ~ScopedClock() { setClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// The one way core code shows a message box. The program installs a Qt implementation
+// (a box on the UI thread; from a worker thread it is posted there and not waited for);
+// tests install MessageBoxRecorder; without either, boxes go to stderr and answer the default.
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    std::string text;     // UTF-8
+    std::string caption;  // empty: no caption
+    MsgButtons buttons = MsgButtons::Ok;
+    const void* owner = nullptr; // opaque owner window; nullptr for ownerless boxes
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual MsgAnswer show(const MessageRequest& request) = 0;
+};
+
+// The answer a box gives when nobody can be asked: the first button.
+MsgAnswer defaultAnswer(MsgButtons buttons);
+
+MessageBoxService& messageBoxes();
+// Installs a service (nullptr restores the stderr one). The caller keeps ownership.
+void setMessageBoxService(MessageBoxService* service);
+
+// Shorthand for the common ownerless OK box.
+inline MsgAnswer showMessage(const std::string& text, const std::string& caption = {})
+{
+    return messageBoxes().show({text, caption, MsgButtons::Ok, nullptr});
+}
+
+// Records every box and answers from a script (then the default answer). Thread-safe, so a
+// worker thread may show boxes while a test inspects them. Installs itself while it lives.
+class MessageBoxRecorder final : public MessageBoxService {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder() override;
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    MsgAnswer show(const MessageRequest& request) override;
+
+    void scriptAnswer(MsgAnswer answer);
+    std::vector<MessageRequest> requests() const;
+    std::vector<std::string> texts() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<MessageRequest> requests_;
+    std::deque<MsgAnswer> script_;
+};
+
+} // namespace platform
