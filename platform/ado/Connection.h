@@ -1,0 +1,51 @@
+#pragma once
+// A connection to one SQLite database. Every call runs exactly one statement whose values are
+// bound as parameters ('?' placeholders, in order); a text holding a second statement is
+// refused. Failures are thrown as AdoError.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ado/Recordset.h"
+#include "platform/ado/Value.h"
+
+struct sqlite3;
+
+namespace platform::ado {
+
+class Connection {
+public:
+    // What the connection was opened on. Workbooks opened as databases join this list.
+    enum class Kind { Closed, DatabaseFile, InMemory };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database file for reading and writing. A missing file is not created,
+    // and a file that is not a database (or is empty) fails here, not at the first query.
+    void OpenFile(const std::string& path);
+    // Opens a fresh private database in memory.
+    void OpenInMemory();
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    Kind kind() const { return kind_; }
+
+    // Runs a query and returns all its rows.
+    std::shared_ptr<Recordset> Query(std::string_view sql, const Params& params = {});
+    // Runs a command; returns the number of rows it inserted, changed or deleted.
+    std::int64_t Execute(std::string_view sql, const Params& params = {});
+
+private:
+    void openWithFlags(const std::string& path, int flags, Kind kind);
+
+    sqlite3* db_ = nullptr;
+    Kind kind_ = Kind::Closed;
+};
+
+// A name written as a delimited identifier: in double quotes, embedded double quotes doubled.
+std::string QuoteIdentifier(std::string_view name);
+
+} // namespace platform::ado
