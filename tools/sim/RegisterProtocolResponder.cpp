@@ -1,0 +1,83 @@
+#include "RegisterProtocolResponder.h"
+
+namespace zuntsim {
+
+namespace {
+
+constexpr std::size_t kFixedRequestLength = 8;
+
+std::uint16_t wordAt(ByteView frame, std::size_t index)
+{
+    return static_cast<std::uint16_t>(frame[index] << 8 | frame[index + 1]);
+}
+
+void appendWord(Bytes& frame, std::uint16_t word)
+{
+    frame.push_back(static_cast<std::uint8_t>(word >> 8));
+    frame.push_back(static_cast<std::uint8_t>(word & 0xFF));
+}
+
+} // namespace
+
+RegisterProtocolResponder::RegisterProtocolResponder(RegisterMap& registers) : registers_(registers) {}
+
+std::size_t RegisterProtocolResponder::requestLength(ByteView head) const
+{
+    if (head.size() < 2)
+        return kNeedMoreBytes;
+    switch (head[1]) {
+    case kReadRegisters:
+    case kWriteRegister:
+        return kFixedRequestLength;
+    default:
+        return kEndsAtSilence;
+    }
+}
+
+Bytes RegisterProtocolResponder::respond(ByteView request)
+{
+    if (request.size() < 2)
+        return {};
+    const bool fixedFunction = request[1] == kReadRegisters || request[1] == kWriteRegister;
+    if (!fixedFunction)
+        return errorReply(request, kUnknownFunction);
+    if (request.size() != kFixedRequestLength)
+        return {};
+    return request[1] == kReadRegisters ? readReply(request) : writeReply(request);
+}
+
+Bytes RegisterProtocolResponder::errorReply(ByteView request, std::uint8_t code) const
+{
+    Bytes reply{request.empty() ? std::uint8_t{0} : request[0],
+                request.size() < 2 ? std::uint8_t{0} : request[1],
+                0x80, 0x01, 0x00, code};
+    appendCrc(reply);
+    return reply;
+}
+
+Bytes RegisterProtocolResponder::readReply(ByteView request) const
+{
+    const std::uint16_t first = wordAt(request, 2);
+    const std::uint16_t count = wordAt(request, 4);
+    if (count == 0 || count > kMaxReadCount)
+        return errorReply(request, kBadCount);
+    const auto words = registers_.readBlock(first, count);
+    if (!words)
+        return errorReply(request, kUnknownRegister);
+
+    Bytes reply{request[0], kReadRegisters};
+    appendWord(reply, static_cast<std::uint16_t>(2 * count));
+    for (const std::uint16_t word : *words)
+        appendWord(reply, word);
+    appendCrc(reply);
+    return reply;
+}
+
+Bytes RegisterProtocolResponder::writeReply(ByteView request)
+{
+    if (!registers_.update(wordAt(request, 2), wordAt(request, 4)))
+        return errorReply(request, kUnknownRegister);
+    return Bytes(request.begin(), request.end());
+}
+
+} // namespace zuntsim

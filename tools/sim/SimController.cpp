@@ -1,0 +1,265 @@
+#include "SimController.h"
+
+#include "DefaultRegisters.h"
+#include "RegisterProtocolResponder.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zuntsim {
+
+namespace {
+
+std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers)
+{
+    switch (kind) {
+    case 1:
+    case 2:
+    case 4:
+        return std::make_unique<RegisterProtocolResponder>(registers);
+    default:
+        return nullptr;
+    }
+}
+
+// While the client has the slave closed the master reports a hang-up at once on every poll;
+// it is then looked at again after this pause instead of spinning.
+constexpr auto kHangUpRecheck = std::chrono::milliseconds(1);
+
+timespec toTimespec(SimClock::duration duration)
+{
+    if (duration < SimClock::duration::zero())
+        duration = SimClock::duration::zero();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+} // namespace
+
+SimController::SimController(SimConfig config)
+    : config_(std::move(config)),
+      registers_(config_.registers ? *config_.registers : DefaultRegisters::forKind(config_.kind))
+{
+    if (auto responder = makeResponder(config_.kind, registers_))
+        handler_ = std::make_unique<RequestHandler>(std::move(responder), config_.stationAddress);
+}
+
+SimController::~SimController() { stop(); }
+
+bool SimController::supportsKind(int kind) { return kind == 1 || kind == 2 || kind == 4; }
+
+bool SimController::start(std::string* error)
+{
+    std::string message;
+    auto fail = [&](const std::string& text) {
+        if (error)
+            *error = text;
+        stop();
+        return false;
+    };
+    if (isRunning())
+        return true;
+    if (!handler_)
+        return fail("device kind " + std::to_string(config_.kind) + " is not simulated");
+    if (!pty_.open(message))
+        return fail(message);
+    if (!config_.linkPath.empty() && !makeLink(message))
+        return fail(message);
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+        return fail(std::string("pipe: ") + std::strerror(errno));
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+
+    assembler_ = std::make_unique<FrameAssembler>(handler_->responder(), silenceGapForBaud(pty_.baudRate()));
+    outputs_.clear();
+    stopRequested_ = false;
+    thread_ = std::thread([this] { serve(); });
+    return true;
+}
+
+void SimController::stop()
+{
+    if (thread_.joinable()) {
+        stopRequested_ = true;
+        const std::uint8_t wake = 1;
+        [[maybe_unused]] const auto written = ::write(wakeWrite_, &wake, 1);
+        thread_.join();
+    }
+    for (int* fd : {&wakeRead_, &wakeWrite_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    removeLink();
+    pty_.close();
+    outputs_.clear();
+}
+
+bool SimController::makeLink(std::string& error)
+{
+    struct stat info{};
+    if (lstat(config_.linkPath.c_str(), &info) == 0) {
+        // Only a stale link of an earlier run is replaced; anything else stays untouched.
+        if (!S_ISLNK(info.st_mode)) {
+            error = config_.linkPath + " exists and is not a symbolic link";
+            return false;
+        }
+        ::unlink(config_.linkPath.c_str());
+    }
+    if (::symlink(pty_.slavePath().c_str(), config_.linkPath.c_str()) != 0) {
+        error = "cannot link " + config_.linkPath + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void SimController::removeLink()
+{
+    if (config_.linkPath.empty() || !pty_.isOpen())
+        return;
+    std::array<char, 256> target{};
+    const ssize_t length = ::readlink(config_.linkPath.c_str(), target.data(), target.size() - 1);
+    if (length > 0 && std::string(target.data(), static_cast<std::size_t>(length)) == pty_.slavePath())
+        ::unlink(config_.linkPath.c_str());
+}
+
+void SimController::injectFault(FaultKind kind, int count) { injectFault(Fault::of(kind, count)); }
+
+void SimController::injectFault(const Fault& fault)
+{
+    if (handler_)
+        handler_->faults().push(fault);
+}
+
+void SimController::clearFaults()
+{
+    if (handler_)
+        handler_->faults().clear();
+}
+
+int SimController::pendingFaults() const { return handler_ ? handler_->faults().pendingRequests() : 0; }
+
+void SimController::serve()
+{
+    bool hungUp = false;
+    bool writeBlocked = false;
+    while (!stopRequested_) {
+        auto now = SimClock::now();
+        std::optional<SimClock::time_point> deadline = assembler_->silenceDeadline();
+        if (!outputs_.empty() && !writeBlocked && (!deadline || outputs_.front().due < *deadline))
+            deadline = outputs_.front().due;
+        if (hungUp && (!deadline || *deadline > now + kHangUpRecheck))
+            deadline = now + kHangUpRecheck;
+
+        pollfd fds[2] = {{wakeRead_, POLLIN, 0},
+                         {hungUp ? -1 : pty_.fd(), static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0}};
+        timespec timeout{};
+        if (deadline)
+            timeout = toTimespec(*deadline - now);
+        if (ppoll(fds, 2, deadline ? &timeout : nullptr, nullptr) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN) {
+            std::uint8_t drain[16];
+            while (::read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+        }
+        if (stopRequested_)
+            break;
+
+        if (hungUp) {
+            pollfd probe{pty_.fd(), POLLIN, 0};
+            ::poll(&probe, 1, 0);
+            hungUp = (probe.revents & POLLHUP) && !(probe.revents & POLLIN);
+        } else if (fds[1].revents & POLLHUP && !(fds[1].revents & POLLIN)) {
+            hungUp = true;
+        }
+        if (!hungUp)
+            readIncoming(hungUp);
+        if (fds[1].revents & POLLOUT)
+            writeBlocked = false;
+
+        now = SimClock::now();
+        if (auto frame = assembler_->takeAfterSilence(now))
+            process(*frame);
+        if (hungUp) {
+            // Nobody is on the line: what the device sends now is lost.
+            outputs_.clear();
+            writeBlocked = false;
+        }
+        writeDue(SimClock::now(), writeBlocked);
+    }
+}
+
+void SimController::readIncoming(bool& hungUp)
+{
+    std::array<std::uint8_t, 512> buffer;
+    for (;;) {
+        const ssize_t count = pty_.readSome(buffer.data(), buffer.size());
+        if (count > 0) {
+            if (!assembler_->hasPending())
+                assembler_->setGap(silenceGapForBaud(pty_.baudRate()));
+            for (const ReceivedFrame& frame :
+                 assembler_->push(ByteView(buffer.data(), static_cast<std::size_t>(count)), SimClock::now()))
+                process(frame);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno == EIO)
+            hungUp = true;
+        return;
+    }
+}
+
+void SimController::process(const ReceivedFrame& frame)
+{
+    const HandledRequest handled = handler_->handle(frame.bytes);
+    const std::uint64_t sequence = log_.append(frame.lastByte, frame.bytes, handled);
+
+    // Each reply keeps its own timing: a late reply does not hold back the replies to later
+    // requests, it arrives when it is due, among them.
+    auto due = SimClock::now();
+    for (std::size_t i = 0; i < handled.parts.size(); ++i) {
+        due += handled.parts[i].after;
+        PendingWrite write{due, handled.parts[i].bytes, sequence, i + 1 == handled.parts.size()};
+        const auto position = std::upper_bound(outputs_.begin(), outputs_.end(), due,
+                                               [](auto when, const PendingWrite& w) { return when < w.due; });
+        outputs_.insert(position, std::move(write));
+    }
+}
+
+void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
+{
+    while (!writeBlocked && !outputs_.empty() && outputs_.front().due <= now) {
+        PendingWrite& next = outputs_.front();
+        const ssize_t written = pty_.writeSome(next.bytes.data(), next.bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && errno == EAGAIN) {
+            writeBlocked = true;
+            return;
+        }
+        if (written < 0) {
+            outputs_.pop_front(); // the line is gone; the reply is lost
+            continue;
+        }
+        const auto when = SimClock::now();
+        if (static_cast<std::size_t>(written) < next.bytes.size()) {
+            log_.markWritten(next.sequence, when, false);
+            next.bytes.erase(next.bytes.begin(), next.bytes.begin() + written);
+            writeBlocked = true;
+            return;
+        }
+        log_.markWritten(next.sequence, when, next.last);
+        outputs_.pop_front();
+    }
+}
+
+} // namespace zuntsim
