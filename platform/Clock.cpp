@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -35,9 +36,21 @@ Clock::TimePoint FakeClock::now() const
 
 void FakeClock::sleepFor(std::chrono::milliseconds duration)
 {
+    SleepHook hook;
+    {
+        std::lock_guard lock(mutex_);
+        now_ += duration;
+        sleeps_.push_back(static_cast<long>(duration.count()));
+        hook = hook_;
+    }
+    if (hook)
+        hook(duration);
+}
+
+void FakeClock::setSleepHook(SleepHook hook)
+{
     std::lock_guard lock(mutex_);
-    now_ += duration;
-    sleeps_.push_back(static_cast<long>(duration.count()));
+    hook_ = std::move(hook);
 }
 
 void FakeClock::advance(std::chrono::milliseconds duration)

@@ -2,6 +2,7 @@
 // Injectable time: every wait of the device link goes through here, so tests of
 // retry waits can run on a fake clock instead of sleeping for real.
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -30,18 +31,25 @@ public:
 };
 
 // Virtual time for tests: a sleep returns at once, advances now() and is recorded.
+// An optional hook runs inside every sleep (after the time advanced), so a test can play
+// the far end of a line during the wait that the code under test takes for its reply.
 class FakeClock final : public Clock {
 public:
+    using SleepHook = std::function<void(std::chrono::milliseconds)>;
+
     TimePoint now() const override;
     void sleepFor(std::chrono::milliseconds duration) override;
     void advance(std::chrono::milliseconds duration);
     std::vector<long> sleepsMs() const;
     void clearSleeps();
+    // The hook is called on the sleeping thread, without the clock's lock held.
+    void setSleepHook(SleepHook hook);
 
 private:
     mutable std::mutex mutex_;
     TimePoint now_{};
     std::vector<long> sleeps_;
+    SleepHook hook_;
 };
 
 // Installs a clock for the lifetime of a scope (tests).

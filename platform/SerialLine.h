@@ -1,0 +1,97 @@
+#pragma once
+// A serial line on a termios device: raw 8N1, exclusive, non-blocking. The line is a thin
+// view on a handle (like a Win32 HANDLE): copying it does not duplicate the line and
+// destroying it does not close it; close() does.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <termios.h>
+
+namespace platform {
+
+using SerialHandle = int;
+inline constexpr SerialHandle kNoSerialHandle = -1;
+
+enum class SerialError {
+    None = 0,
+    NotFound,       // no such device (or no path for the port name)
+    Busy,           // another process or handle holds the line
+    OpenFailed,     // any other reason the device would not open
+    NotOpen,        // operation on a closed line
+    GetSettings,    // the line settings cannot be read (not a terminal device)
+    SetSettings,    // the line settings were refused
+    UnsupportedBaud,
+    Timeout,        // the deadline passed before the transfer finished
+    Io,             // read, write, flush or status query failed
+};
+
+// The line settings as the driver holds them.
+struct LineSettings {
+    termios attributes{};
+
+    // 8 data bits, no parity, one stop bit, no flow control, no processing of any byte,
+    // and reads that return what is queued (VMIN=0, VTIME=0). The speed is left alone.
+    void makeRaw8N1();
+    // 9600, 19200 or 38400; anything else is refused and changes nothing.
+    bool setBaudRate(unsigned baud);
+
+    unsigned baudRate() const; // 0 when the speed is none of the supported ones
+    int dataBits() const;
+    bool parityEnabled() const;
+    int stopBits() const;
+    bool hardwareFlowControl() const;
+    bool softwareFlowControl() const;
+};
+
+enum class SerialQueue { Input, Output, Both };
+
+// Result of a transfer: bytes moved, and why it stopped short if it did.
+struct SerialTransfer {
+    SerialError error = SerialError::None;
+    std::size_t bytes = 0;
+};
+
+class SerialLine {
+public:
+    SerialLine() = default;
+    explicit SerialLine(SerialHandle handle) : handle_(handle) {}
+
+    // Opens an existing device for reading and writing, exclusive (TIOCEXCL where the device
+    // supports it, and an advisory flock that any device supports).
+    static SerialError open(const std::string& devicePath, SerialLine& line);
+
+    SerialHandle handle() const { return handle_; }
+    bool isOpen() const { return handle_ != kNoSerialHandle; }
+    // Closes the handle; the view is closed afterwards. Closing a closed line does nothing.
+    void close();
+
+    // The driver's queues cannot be sized on this platform; this only checks the line is open.
+    SerialError setQueueSizes(std::size_t inBytes, std::size_t outBytes) const;
+    SerialError getSettings(LineSettings& settings) const;
+    SerialError setSettings(const LineSettings& settings) const;
+    // Discards what is queued, without sending or reading it.
+    SerialError flush(SerialQueue which) const;
+    // Bytes waiting in the input queue, or -1 when that cannot be read.
+    long queuedInput() const;
+
+    // Writes all bytes and then waits until they have left the line, both within the timeout.
+    // On a timeout the bytes already handed to the driver stay with it (they are not taken back).
+    SerialTransfer write(const std::uint8_t* bytes, std::size_t length, int timeoutMs) const;
+    // Reads at most maxBytes of what is already queued; never waits.
+    SerialTransfer read(std::uint8_t* buffer, std::size_t maxBytes) const;
+
+private:
+    SerialHandle handle_ = kNoSerialHandle;
+};
+
+// Port names ("COM1".."COM8") to device paths. Defaults are /dev/ttyS0../dev/ttyS7; the
+// program fills the map from its settings, tests point a name at a pty. Thread-safe.
+// An empty path restores the default of that name.
+void setSerialDevicePath(const std::string& portName, const std::string& devicePath);
+// The mapped path; "" for a name that is neither mapped nor one of COM1..COM8.
+std::string serialDevicePath(const std::string& portName);
+// Drops every mapping set so far.
+void resetSerialDevicePaths();
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/SerialLine.h"
+#include "PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include <termios.h>
+
+using namespace platform;
+using testsupport::PtyPair;
+
+namespace {
+
+// A pty opened through the serial layer and put in raw mode, as the program does.
+class RawLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.ok());
+        ASSERT_EQ(SerialLine::open(pty.slavePath(), line), SerialError::None);
+        LineSettings settings;
+        ASSERT_EQ(line.getSettings(settings), SerialError::None);
+        settings.makeRaw8N1();
+        ASSERT_TRUE(settings.setBaudRate(9600));
+        ASSERT_EQ(line.setSettings(settings), SerialError::None);
+    }
+    void TearDown() override { line.close(); }
+
+    PtyPair pty;
+    SerialLine line;
+};
+
+} // namespace
+
+TEST(SerialLineOpen, MissingDeviceAndNonTerminalFail)
+{
+    SerialLine line;
+    EXPECT_EQ(SerialLine::open("/nonexistent/ttyQ9", line), SerialError::NotFound);
+    EXPECT_EQ(SerialLine::open("", line), SerialError::NotFound);
+    EXPECT_FALSE(line.isOpen());
+
+    // A regular file opens, but has no line settings to read.
+    const auto path = std::filesystem::temp_directory_path() / ("serialline-" + std::to_string(::getpid()));
+    std::ofstream(path) << "x";
+    ASSERT_EQ(SerialLine::open(path.string(), line), SerialError::None);
+    LineSettings settings;
+    EXPECT_EQ(line.getSettings(settings), SerialError::GetSettings);
+    line.close();
+    std::filesystem::remove(path);
+}
+
+TEST(SerialLineOpen, IsExclusiveUntilClosed)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    SerialLine first, second;
+    ASSERT_EQ(SerialLine::open(pty.slavePath(), first), SerialError::None);
+    EXPECT_EQ(SerialLine::open(pty.slavePath(), second), SerialError::Busy);
+    EXPECT_FALSE(second.isOpen());
+    first.close();
+    first.close(); // closing twice is harmless
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_EQ(SerialLine::open(pty.slavePath(), second), SerialError::None);
+    second.close();
+}
+
+TEST(SerialLineOpen, OperationsOnAClosedLineReportNotOpen)
+{
+    SerialLine closed;
+    LineSettings settings;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(closed.getSettings(settings), SerialError::NotOpen);
+    EXPECT_EQ(closed.setSettings(settings), SerialError::NotOpen);
+    EXPECT_EQ(closed.flush(SerialQueue::Both), SerialError::NotOpen);
+    EXPECT_EQ(closed.setQueueSizes(5000, 5000), SerialError::NotOpen);
+    EXPECT_EQ(closed.queuedInput(), -1);
+    EXPECT_EQ(closed.write(&byte, 1, 10).error, SerialError::NotOpen);
+    EXPECT_EQ(closed.read(&byte, 1).error, SerialError::NotOpen);
+}
+
+TEST(LineSettings, RawEightNoneOneAtEachSupportedRate)
+{
+    for (unsigned baud : {9600u, 19200u, 38400u}) {
+        SCOPED_TRACE(baud);
+        LineSettings s;
+        // Start from a terminal's cooked defaults with flow control and parity on.
+        s.attributes.c_lflag = ICANON | ECHO | ISIG;
+        s.attributes.c_iflag = ICRNL | IXON | IXOFF;
+        s.attributes.c_oflag = OPOST | ONLCR;
+        s.attributes.c_cflag = CS7 | PARENB | CSTOPB | CRTSCTS;
+        s.makeRaw8N1();
+        ASSERT_TRUE(s.setBaudRate(baud));
+        EXPECT_EQ(s.baudRate(), baud);
+        EXPECT_EQ(s.dataBits(), 8);
+        EXPECT_FALSE(s.parityEnabled());
+        EXPECT_EQ(s.stopBits(), 1);
+        EXPECT_FALSE(s.hardwareFlowControl());
+        EXPECT_FALSE(s.softwareFlowControl());
+        EXPECT_EQ(s.attributes.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(s.attributes.c_oflag & OPOST, 0u);
+        EXPECT_NE(s.attributes.c_cflag & CLOCAL, 0u);
+        EXPECT_NE(s.attributes.c_cflag & CREAD, 0u);
+        EXPECT_EQ(s.attributes.c_cc[VMIN], 0);
+        EXPECT_EQ(s.attributes.c_cc[VTIME], 0);
+    }
+    LineSettings s;
+    ASSERT_TRUE(s.setBaudRate(19200));
+    EXPECT_FALSE(s.setBaudRate(115200));
+    EXPECT_EQ(s.baudRate(), 19200u);
+}
+
+TEST_F(RawLine, SettingsReachTheDevice)
+{
+    LineSettings applied;
+    ASSERT_EQ(line.getSettings(applied), SerialError::None);
+    EXPECT_EQ(applied.baudRate(), 9600u);
+    EXPECT_EQ(applied.dataBits(), 8);
+    EXPECT_FALSE(applied.parityEnabled());
+    EXPECT_EQ(applied.attributes.c_lflag & (ICANON | ECHO), 0u);
+}
+
+TEST_F(RawLine, EveryByteValuePassesUnchangedBothWays)
+{
+    // Includes what a cooked terminal would eat or translate: CR, LF, XON/XOFF, ^C, DEL, NUL.
+    std::vector<std::uint8_t> all(256);
+    std::iota(all.begin(), all.end(), 0);
+
+    const SerialTransfer sent = line.write(all.data(), all.size(), 1000);
+    EXPECT_EQ(sent.error, SerialError::None);
+    EXPECT_EQ(sent.bytes, all.size());
+    EXPECT_EQ(pty.receive(all.size(), 2000), all);
+
+    ASSERT_TRUE(pty.send(all));
+    ASSERT_TRUE(PtyPair::waitQueued(line.handle(), 256, 2000));
+    std::vector<std::uint8_t> got(256);
+    const SerialTransfer read = line.read(got.data(), got.size());
+    EXPECT_EQ(read.bytes, 256u);
+    EXPECT_EQ(got, all);
+    EXPECT_EQ(pty.receiveAvailable(), std::vector<std::uint8_t>{}); // no echo
+}
+
+TEST_F(RawLine, ReadTakesOnlyWhatIsAskedAndNeverWaits)
+{
+    std::uint8_t buffer[64] = {};
+    EXPECT_EQ(line.read(buffer, sizeof buffer).bytes, 0u); // nothing queued: back at once
+
+    ASSERT_TRUE(pty.send(std::vector<std::uint8_t>(60, 0xA5)));
+    ASSERT_TRUE(PtyPair::waitQueued(line.handle(), 60, 2000));
+    EXPECT_EQ(line.queuedInput(), 60);
+    EXPECT_EQ(line.read(buffer, 50).bytes, 50u);
+    EXPECT_EQ(line.queuedInput(), 10);
+}
+
+TEST_F(RawLine, FlushDiscardsQueuedInput)
+{
+    for (SerialQueue which : {SerialQueue::Input, SerialQueue::Both}) {
+        ASSERT_TRUE(pty.send({1, 2, 3}));
+        ASSERT_TRUE(PtyPair::waitQueued(line.handle(), 3, 2000));
+        EXPECT_EQ(line.flush(which), SerialError::None);
+        EXPECT_EQ(line.queuedInput(), 0);
+    }
+    ASSERT_TRUE(pty.send({1, 2, 3}));
+    ASSERT_TRUE(PtyPair::waitQueued(line.handle(), 3, 2000));
+    EXPECT_EQ(line.flush(SerialQueue::Output), SerialError::None);
+    EXPECT_EQ(line.queuedInput(), 3);
+}
+
+TEST_F(RawLine, WriteThatCannotLeaveEndsAtItsDeadline)
+{
+    // Nobody reads the master side, so the pty's buffers fill up and the write stalls.
+    const std::vector<std::uint8_t> flood(1 << 20, 0x55);
+    const SerialTransfer sent = line.write(flood.data(), flood.size(), 50);
+    EXPECT_EQ(sent.error, SerialError::Timeout);
+    EXPECT_LT(sent.bytes, flood.size());
+}
+
+TEST(SerialDevicePaths, DefaultsAndMappings)
+{
+    resetSerialDevicePaths();
+    EXPECT_EQ(serialDevicePath("COM1"), "/dev/ttyS0");
+    EXPECT_EQ(serialDevicePath("COM8"), "/dev/ttyS7");
+    EXPECT_EQ(serialDevicePath("COM9"), "");
+    EXPECT_EQ(serialDevicePath("COM0"), "");
+    EXPECT_EQ(serialDevicePath("com1"), "");
+
+    setSerialDevicePath("COM3", "/dev/pts/42");
+    EXPECT_EQ(serialDevicePath("COM3"), "/dev/pts/42");
+    EXPECT_EQ(serialDevicePath("COM4"), "/dev/ttyS3");
+    setSerialDevicePath("COM3", "");
+    EXPECT_EQ(serialDevicePath("COM3"), "/dev/ttyS2");
+    resetSerialDevicePaths();
+}
