@@ -1,0 +1,30 @@
+#pragma once
+// What writeWorkbook reports: an error code and a few words on where it arose.
+#include <string>
+
+namespace platform {
+
+enum class WorkbookWriteError {
+    None,
+    NoSheets,            // a workbook needs at least one sheet
+    InvalidSheetName,    // see isValidSheetName
+    DuplicateSheetName,  // two sheets of one name (letter case aside)
+    CellOutOfRange,      // a cell beyond row 65536 or column 256
+    InvalidText,         // a text that is not valid UTF-8
+    TextTooLong,         // a text of more than 32767 characters
+    InvalidNumber,       // not a number, or infinite
+    InvalidMerge,        // a merged area beyond the sheet's limits
+    InvalidColumnWidth,  // a width outside 0 to 255, or a column beyond 256
+    CannotCreateFile,    // the temporary file could not be created beside the target
+    WriteFailed,         // writing, flushing or closing the temporary file failed
+    RenameFailed,        // the finished file could not take the target's name
+};
+
+struct WorkbookWriteResult {
+    WorkbookWriteError error = WorkbookWriteError::None;
+    std::string detail; // empty on success
+
+    bool ok() const { return error == WorkbookWriteError::None; }
+};
+
+} // namespace platform
