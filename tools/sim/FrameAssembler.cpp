@@ -14,6 +14,10 @@ std::vector<ReceivedFrame> FrameAssembler::push(ByteView bytes, SimClock::time_p
     std::vector<ReceivedFrame> complete;
     if (bytes.empty())
         return complete;
+    // A silence ends whatever came before it, even a request cut short: the next bytes start
+    // afresh, so one lost byte never shifts every later request.
+    if (auto previous = takeAfterSilence(now))
+        complete.push_back(std::move(*previous));
     pending_.insert(pending_.end(), bytes.begin(), bytes.end());
     lastByte_ = now;
 

@@ -1,7 +1,8 @@
 #pragma once
 // Cuts the byte stream from the client into requests: a request whose function fixes its
-// length is complete as soon as that many bytes are in, whether the client wrote it in one
-// burst or in pieces; any other request ends at a silence of the configured gap.
+// length is complete as soon as that many bytes are in, so requests written back to back in
+// one burst come apart; any other request, and any request cut short, ends at a silence of
+// the configured gap.
 #include "ProtocolResponder.h"
 
 #include <optional>
@@ -23,7 +24,8 @@ public:
     void setGap(std::chrono::microseconds gap) { gap_ = gap; }
     std::chrono::microseconds gap() const { return gap_; }
 
-    // Adds bytes read at `now`; returns the requests they completed by length.
+    // Adds bytes read at `now`; returns the requests ended by the silence before them and those
+    // completed by length.
     std::vector<ReceivedFrame> push(ByteView bytes, SimClock::time_point now);
     // The pending bytes as one request once the line has been silent for the gap.
     std::optional<ReceivedFrame> takeAfterSilence(SimClock::time_point now);

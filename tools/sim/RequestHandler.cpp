@@ -41,8 +41,10 @@ HandledRequest RequestHandler::handle(ByteView request)
         return handled;
     }
 
-    Bytes reply = responder_->respond(request);
-    if (const auto fault = faults_.take(request)) {
+    const auto fault = faults_.take(request);
+    // A refused request is not carried out; the line faults hit the reply of a request that was.
+    Bytes reply = fault && fault->kind == FaultKind::DeviceError ? Bytes{} : responder_->respond(request);
+    if (fault) {
         handled.fault = fault->kind;
         handled.parts = shape(*fault, request, std::move(reply));
     } else if (!reply.empty()) {
