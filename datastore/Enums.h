@@ -33,6 +33,13 @@ enum UserLimit : int {
     UL_USER = 2,
 };
 
+// The answer of a login check.
+enum LoginResult : int {
+    LOGIN_NO_USER = -1,
+    LOGIN_BAD_PASSWORD = 0,
+    LOGIN_OK = 1,
+};
+
 // The "Kind" column of a parameter row of the register-protocol models (1, 2 and 4).
 // The extended-protocol model (3) uses its own numbers in the same column (bit rows 3..11,
 // monitor items 15..17, pairs 20/21, title lists 22).

@@ -122,18 +122,21 @@ void Connection::openWithFlags(const std::string& path, int flags, Kind kind)
 
 void Connection::OpenFile(const std::string& path)
 {
-    openWithFlags(path, SQLITE_OPEN_READWRITE, Kind::DatabaseFile);
+    // An empty name would open a private temporary database instead of a file.
+    if (path.empty())
+        throw AdoError(SQLITE_CANTOPEN, "no database file named", sqlite3_errstr(SQLITE_CANTOPEN));
     try {
+        openWithFlags(path, SQLITE_OPEN_READWRITE, Kind::DatabaseFile);
         // SQLite reads the file only when it must; read its catalogue now, so that a file that
         // is not a database fails at open. An empty file would silently become a new database.
         Query("SELECT count(*) FROM sqlite_master");
         const auto pages = Query("PRAGMA page_count");
         if (pages->IsEOF() || pages->Field(0).toInt64() <= 0)
-            throw AdoError(SQLITE_NOTADB, "the file is empty, not a database",
-                           sqlite3_errstr(SQLITE_NOTADB));
-    } catch (...) {
+            throw AdoError(SQLITE_NOTADB, "file is empty", sqlite3_errstr(SQLITE_NOTADB));
+    } catch (const AdoError& error) {
         Close();
-        throw;
+        // Name the file, as the reader of the message needs to know which one.
+        throw AdoError(error.code(), error.description() + ": " + path, error.systemText());
     }
 }
 

@@ -1,0 +1,142 @@
+#include "CAdoConn.h"
+
+#include <exception>
+
+#include <sqlite3.h>
+
+#include "datastore/Enums.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ado/AdoError.h"
+
+using platform::ado::AdoError;
+using platform::ado::Connection;
+
+namespace {
+
+// UI texts of this object's messages.
+constexpr int kTextNotOpen = 46;
+constexpr int kTextCommandFailed = 52;
+constexpr int kTextErrorCode = 53;
+constexpr int kTextQueryFailed = 54;
+
+// Anything else that escapes the database layer (memory, mostly) is reported like its errors.
+AdoError asAdoError(const std::exception& failure)
+{
+    return AdoError(SQLITE_NOMEM, failure.what(), sqlite3_errstr(SQLITE_NOMEM));
+}
+
+} // namespace
+
+CAdoConn::CAdoConn() = default;
+
+CAdoConn::~CAdoConn() { CloseDb(); }
+
+int CAdoConn::CreateDbConnection()
+{
+    m_pDbRecordset.reset();
+    m_pDbConnection = std::make_unique<Connection>();
+    return 1;
+}
+
+int CAdoConn::OpenDatabase(const std::string& path, int kind)
+{
+    m_strDbPath = path;
+    if (kind != DB_ACCESS) {
+        showBox("unknown kind of database: " + std::to_string(kind));
+        return 0;
+    }
+    if (!m_pDbConnection)
+        CreateDbConnection();
+    try {
+        m_pDbConnection->OpenFile(path);
+        return 1;
+    } catch (const AdoError& error) {
+        showBox(error.description());
+    } catch (const std::exception& failure) {
+        showBox(failure.what());
+    }
+    return 0;
+}
+
+bool CAdoConn::IsDbOpen() const { return m_pDbConnection && m_pDbConnection->IsOpen(); }
+
+RecordsetPtr CAdoConn::GetRecordset(const std::string& sql, const SqlParams& params)
+{
+    if (!IsDbOpen()) {
+        showUiText(kTextNotOpen);
+        return nullptr;
+    }
+    m_pDbRecordset.reset();
+    try {
+        m_pDbRecordset = m_pDbConnection->Query(sql, params);
+        return m_pDbRecordset;
+    } catch (const AdoError& error) {
+        showComposed(kTextQueryFailed, error, true);
+    } catch (const std::exception& failure) {
+        showComposed(kTextQueryFailed, asAdoError(failure), true);
+    }
+    return nullptr;
+}
+
+int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::int64_t* rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = 0;
+    if (!IsDbOpen()) {
+        showUiText(kTextNotOpen);
+        return 0;
+    }
+    try {
+        const std::int64_t changed = m_pDbConnection->Execute(sql, params);
+        if (rowsAffected)
+            *rowsAffected = changed;
+        return 1;
+    } catch (const AdoError& error) {
+        showBox(error.description());
+        showComposed(kTextCommandFailed, error, false);
+    } catch (const std::exception& failure) {
+        showBox(failure.what());
+        showComposed(kTextCommandFailed, asAdoError(failure), false);
+    }
+    return 0;
+}
+
+void CAdoConn::CloseDb()
+{
+    m_pDbRecordset.reset();
+    if (m_pDbConnection)
+        m_pDbConnection->Close();
+    m_pDbConnection.reset();
+}
+
+const std::string* CAdoConn::uiText(int index) const
+{
+    if (!m_pSoftLanguage || index < 0 || static_cast<std::size_t>(index) >= m_pSoftLanguage->size())
+        return nullptr;
+    return &(*m_pSoftLanguage)[static_cast<std::size_t>(index)];
+}
+
+void CAdoConn::showBox(const std::string& text) const
+{
+    platform::messageBoxes().show({text, kApplicationTitle, platform::MsgButtons::Ok, nullptr});
+}
+
+void CAdoConn::showUiText(int index) const
+{
+    // Before the texts are loaded there is nothing to say.
+    if (const std::string* text = uiText(index))
+        showBox(*text);
+}
+
+void CAdoConn::showComposed(int headIndex, const AdoError& error, bool withDescription) const
+{
+    std::string detail = error.systemText();
+    if (const std::string* codeLabel = uiText(kTextErrorCode))
+        detail = *codeLabel + ":" + detail;
+    // A failed query shows no other box, so its own description (which table, which column)
+    // goes on a last line.
+    if (withDescription && !error.description().empty())
+        detail += "\r\n" + error.description();
+    const std::string* head = uiText(headIndex);
+    showBox(head ? *head + "\r\n" + detail : detail);
+}

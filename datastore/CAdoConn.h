@@ -1,0 +1,64 @@
+#pragma once
+// The one place where the program talks to its database. It opens and closes the connection,
+// runs queries and commands with bound values, and turns every database failure into a
+// message box and a failure result, so that no database error leaves it as an exception.
+//
+// A query's recordset holds all its rows: the caller may keep it while later queries run.
+// The workbook sides (an Excel file opened for reading or writing) are added next to the
+// database side with the same shape: a connection and its current recordset.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/Value.h"
+
+namespace platform::ado {
+class AdoError;
+}
+
+using RecordsetPtr = std::shared_ptr<platform::ado::Recordset>;
+using SqlParams = platform::ado::Params;
+
+class CAdoConn {
+public:
+    // Caption of this object's message boxes.
+    static constexpr const char* kApplicationTitle = "VURN";
+
+    CAdoConn();
+    ~CAdoConn();
+    CAdoConn(const CAdoConn&) = delete;
+    CAdoConn& operator=(const CAdoConn&) = delete;
+
+    // Makes a new connection object for the database side; an earlier one closes with it.
+    int CreateDbConnection();
+    // Opens an existing database file (kind DB_ACCESS). 1, or 0 after showing why.
+    int OpenDatabase(const std::string& path, int kind);
+    bool IsDbOpen() const;
+    // A query with its values bound in order; nullptr (after a message) when it cannot run.
+    RecordsetPtr GetRecordset(const std::string& sql, const SqlParams& params = {});
+    // One command with its values bound in order. 1 when it ran, 0 after its messages.
+    // rowsAffected, when given, receives the number of rows it inserted, changed or deleted.
+    int ExecuteSql(const std::string& sql, const SqlParams& params = {},
+                   std::int64_t* rowsAffected = nullptr);
+    void CloseDb();
+
+    const std::string& DbPath() const { return m_strDbPath; }
+    // The UI-text table the messages take their texts from; nullptr until it is loaded.
+    void SetSoftLanguage(const std::vector<std::string>* texts) { m_pSoftLanguage = texts; }
+
+private:
+    // UI text n, or nullptr when the table is missing or shorter.
+    const std::string* uiText(int index) const;
+    void showBox(const std::string& text) const;
+    // UI text head, a line break, UI text 53, ':' and the error's fixed text.
+    void showComposed(int headIndex, const platform::ado::AdoError& error, bool withDescription) const;
+    void showUiText(int index) const;
+
+    std::unique_ptr<platform::ado::Connection> m_pDbConnection;
+    RecordsetPtr m_pDbRecordset;
+    std::string m_strDbPath;
+    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+};
