@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -10,6 +13,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace platform {
@@ -36,28 +40,45 @@ constexpr auto kDrainPollInterval = std::chrono::microseconds(500);
 
 } // namespace
 
+static_assert(sizeof(termios) <= 128 && alignof(termios) <= 8, "LineSettings storage too small for termios");
+static_assert(std::is_trivially_copyable_v<termios>);
+
+LineSettings::LineSettings() { ::new (storage_) termios{}; }
+
+LineSettings::LineSettings(const LineSettings& other) { ::new (storage_) termios(other.attributes()); }
+
+LineSettings& LineSettings::operator=(const LineSettings& other)
+{
+    attributes() = other.attributes();
+    return *this;
+}
+
+termios& LineSettings::attributes() { return *std::launder(reinterpret_cast<termios*>(storage_)); }
+
+const termios& LineSettings::attributes() const { return *std::launder(reinterpret_cast<const termios*>(storage_)); }
+
 void LineSettings::makeRaw8N1()
 {
-    cfmakeraw(&attributes);
-    attributes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    attributes.c_cflag |= CS8 | CLOCAL | CREAD;
-    attributes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
-    attributes.c_cc[VMIN] = 0;
-    attributes.c_cc[VTIME] = 0;
+    cfmakeraw(&attributes());
+    attributes().c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    attributes().c_cflag |= CS8 | CLOCAL | CREAD;
+    attributes().c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
+    attributes().c_cc[VMIN] = 0;
+    attributes().c_cc[VTIME] = 0;
 }
 
 bool LineSettings::setBaudRate(unsigned baud)
 {
     for (const auto& b : kBauds) {
         if (b.baud == baud)
-            return cfsetispeed(&attributes, b.code) == 0 && cfsetospeed(&attributes, b.code) == 0;
+            return cfsetispeed(&attributes(), b.code) == 0 && cfsetospeed(&attributes(), b.code) == 0;
     }
     return false;
 }
 
 unsigned LineSettings::baudRate() const
 {
-    const speed_t out = cfgetospeed(&attributes);
+    const speed_t out = cfgetospeed(&attributes());
     for (const auto& b : kBauds) {
         if (b.code == out)
             return b.baud;
@@ -67,7 +88,7 @@ unsigned LineSettings::baudRate() const
 
 int LineSettings::dataBits() const
 {
-    switch (attributes.c_cflag & CSIZE) {
+    switch (attributes().c_cflag & CSIZE) {
     case CS5: return 5;
     case CS6: return 6;
     case CS7: return 7;
@@ -75,10 +96,10 @@ int LineSettings::dataBits() const
     }
 }
 
-bool LineSettings::parityEnabled() const { return (attributes.c_cflag & PARENB) != 0; }
-int LineSettings::stopBits() const { return (attributes.c_cflag & CSTOPB) ? 2 : 1; }
-bool LineSettings::hardwareFlowControl() const { return (attributes.c_cflag & CRTSCTS) != 0; }
-bool LineSettings::softwareFlowControl() const { return (attributes.c_iflag & (IXON | IXOFF)) != 0; }
+bool LineSettings::parityEnabled() const { return (attributes().c_cflag & PARENB) != 0; }
+int LineSettings::stopBits() const { return (attributes().c_cflag & CSTOPB) ? 2 : 1; }
+bool LineSettings::hardwareFlowControl() const { return (attributes().c_cflag & CRTSCTS) != 0; }
+bool LineSettings::softwareFlowControl() const { return (attributes().c_iflag & (IXON | IXOFF)) != 0; }
 
 SerialError SerialLine::open(const std::string& devicePath, SerialLine& line)
 {
@@ -125,22 +146,22 @@ SerialError SerialLine::getSettings(LineSettings& settings) const
 {
     if (!isOpen())
         return SerialError::NotOpen;
-    return ::tcgetattr(handle_, &settings.attributes) == 0 ? SerialError::None : SerialError::GetSettings;
+    return ::tcgetattr(handle_, &settings.attributes()) == 0 ? SerialError::None : SerialError::GetSettings;
 }
 
 SerialError SerialLine::setSettings(const LineSettings& settings) const
 {
     if (!isOpen())
         return SerialError::NotOpen;
-    if (::tcsetattr(handle_, TCSANOW, &settings.attributes) != 0)
+    if (::tcsetattr(handle_, TCSANOW, &settings.attributes()) != 0)
         return SerialError::SetSettings;
     // tcsetattr succeeds when any one change took; read back that the line is what was asked.
     termios applied{};
     if (::tcgetattr(handle_, &applied) != 0)
         return SerialError::SetSettings;
     const tcflag_t cflagMask = CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD;
-    if ((applied.c_cflag & cflagMask) != (settings.attributes.c_cflag & cflagMask)
-        || cfgetospeed(&applied) != cfgetospeed(&settings.attributes))
+    if ((applied.c_cflag & cflagMask) != (settings.attributes().c_cflag & cflagMask)
+        || cfgetospeed(&applied) != cfgetospeed(&settings.attributes()))
         return SerialError::SetSettings;
     return SerialError::None;
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include <termios.h>
+// Kept out of this header: <termios.h> defines many short macros (B0, ECHO, VMIN...) that
+// would leak into every file that includes the serial port.
+struct termios;
 
 namespace platform {
 
@@ -26,9 +28,15 @@ enum class SerialError {
     Io,             // read, write, flush or status query failed
 };
 
-// The line settings as the driver holds them.
-struct LineSettings {
-    termios attributes{};
+// The line settings as the driver holds them (a termios record, zeroed at construction).
+class LineSettings {
+public:
+    LineSettings();
+    LineSettings(const LineSettings& other);
+    LineSettings& operator=(const LineSettings& other);
+
+    termios& attributes();
+    const termios& attributes() const;
 
     // 8 data bits, no parity, one stop bit, no flow control, no processing of any byte,
     // and reads that return what is queued (VMIN=0, VTIME=0). The speed is left alone.
@@ -42,6 +50,10 @@ struct LineSettings {
     int stopBits() const;
     bool hardwareFlowControl() const;
     bool softwareFlowControl() const;
+
+private:
+    static constexpr std::size_t kStorageSize = 128;
+    alignas(8) unsigned char storage_[kStorageSize];
 };
 
 enum class SerialQueue { Input, Output, Both };

@@ -58,7 +58,7 @@ TEST_F(SerialPortTest, OpensRawEightNoneOneAtTheChosenRate)
         EXPECT_EQ(s.dataBits(), 8);
         EXPECT_FALSE(s.parityEnabled());
         EXPECT_EQ(s.stopBits(), 1);
-        EXPECT_EQ(s.attributes.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(s.attributes().c_lflag & (ICANON | ECHO), 0u);
         EXPECT_EQ(port.Timeouts().readInterval, 0xFFFFFFFFu);
         EXPECT_EQ(port.Timeouts().readConstant, 0u);
     }

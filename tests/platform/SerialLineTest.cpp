@@ -88,10 +88,10 @@ TEST(LineSettings, RawEightNoneOneAtEachSupportedRate)
         SCOPED_TRACE(baud);
         LineSettings s;
         // Start from a terminal's cooked defaults with flow control and parity on.
-        s.attributes.c_lflag = ICANON | ECHO | ISIG;
-        s.attributes.c_iflag = ICRNL | IXON | IXOFF;
-        s.attributes.c_oflag = OPOST | ONLCR;
-        s.attributes.c_cflag = CS7 | PARENB | CSTOPB | CRTSCTS;
+        s.attributes().c_lflag = ICANON | ECHO | ISIG;
+        s.attributes().c_iflag = ICRNL | IXON | IXOFF;
+        s.attributes().c_oflag = OPOST | ONLCR;
+        s.attributes().c_cflag = CS7 | PARENB | CSTOPB | CRTSCTS;
         s.makeRaw8N1();
         ASSERT_TRUE(s.setBaudRate(baud));
         EXPECT_EQ(s.baudRate(), baud);
@@ -100,12 +100,12 @@ TEST(LineSettings, RawEightNoneOneAtEachSupportedRate)
         EXPECT_EQ(s.stopBits(), 1);
         EXPECT_FALSE(s.hardwareFlowControl());
         EXPECT_FALSE(s.softwareFlowControl());
-        EXPECT_EQ(s.attributes.c_lflag & (ICANON | ECHO | ISIG), 0u);
-        EXPECT_EQ(s.attributes.c_oflag & OPOST, 0u);
-        EXPECT_NE(s.attributes.c_cflag & CLOCAL, 0u);
-        EXPECT_NE(s.attributes.c_cflag & CREAD, 0u);
-        EXPECT_EQ(s.attributes.c_cc[VMIN], 0);
-        EXPECT_EQ(s.attributes.c_cc[VTIME], 0);
+        EXPECT_EQ(s.attributes().c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(s.attributes().c_oflag & OPOST, 0u);
+        EXPECT_NE(s.attributes().c_cflag & CLOCAL, 0u);
+        EXPECT_NE(s.attributes().c_cflag & CREAD, 0u);
+        EXPECT_EQ(s.attributes().c_cc[VMIN], 0);
+        EXPECT_EQ(s.attributes().c_cc[VTIME], 0);
     }
     LineSettings s;
     ASSERT_TRUE(s.setBaudRate(19200));
@@ -120,7 +120,7 @@ TEST_F(RawLine, SettingsReachTheDevice)
     EXPECT_EQ(applied.baudRate(), 9600u);
     EXPECT_EQ(applied.dataBits(), 8);
     EXPECT_FALSE(applied.parityEnabled());
-    EXPECT_EQ(applied.attributes.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(applied.attributes().c_lflag & (ICANON | ECHO), 0u);
 }
 
 TEST_F(RawLine, EveryByteValuePassesUnchangedBothWays)
