@@ -1,0 +1,77 @@
+// One register exchange (read 10 registers) over a pty against the simulated controller, at
+// each line speed, measured against its physical floor: request and reply bytes at 10 bits per
+// byte on the line, plus the fixed 80 ms reply wait. A pty moves bytes at no line speed at all,
+// so on a pty the wire part of the floor is never spent; the wait alone is the pty's floor.
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/RegisterErrorReply.h"
+#include "tools/sim/SimController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned kBauds[] = {9600, 19200, 38400};
+constexpr int kRegisters = 10;
+constexpr int kRequestBytes = 8;
+constexpr int kReplyBytes = 2 * kRegisters + 6;
+constexpr int kReplyWaitMs = 80;
+
+void ReadTenRegisters(benchmark::State& state)
+{
+    const int baudIndex = static_cast<int>(state.range(0));
+    const unsigned baud = kBauds[baudIndex];
+
+    zuntsim::SimController sim;
+    std::string error;
+    if (!sim.start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::setSerialDevicePath("COM1", sim.slavePath());
+    CDeviceComm comm;
+    if (!comm.OpenComm(0, baudIndex)) {
+        state.SkipWithError("cannot open the pty");
+        return;
+    }
+
+    std::vector<std::string> texts(200);
+    std::uint8_t request[kFrameBufferSize];
+    std::uint8_t reply[kFrameBufferSize];
+    int replyLength = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        const std::uint8_t body[] = {0x01, 0x03, 0xF0, 0x00, 0x00, kRegisters};
+        std::memcpy(request, body, sizeof body);
+        eFrameResult result = comm.Exchange(request, 6, reply, replyLength, {.waitMs = kReplyWaitMs});
+        if (result == FR_OK)
+            result = TestRegisterReadReply(reply, replyLength, kRegisters, 0xF0, 0x00, &texts, comm.m_strErrorText);
+        if (result != FR_OK)
+            ++failures;
+    }
+    comm.ClosePort();
+    sim.stop();
+
+    // How long the device took from the request's last byte to the reply's last byte.
+    double deviceMs = 0;
+    const auto log = sim.requestLog();
+    for (const auto& entry : log)
+        if (entry.replyWritten)
+            deviceMs += std::chrono::duration<double, std::milli>(*entry.replyWritten - entry.received).count();
+    if (!log.empty())
+        deviceMs /= static_cast<double>(log.size());
+
+    const double wireMs = (kRequestBytes + kReplyBytes) * 10.0 * 1000.0 / baud;
+    state.counters["baud"] = baud;
+    state.counters["floor_ms"] = wireMs + kReplyWaitMs;
+    state.counters["pty_floor_ms"] = kReplyWaitMs;
+    state.counters["device_ms"] = deviceMs;
+    state.counters["failures"] = failures;
+}
+
+} // namespace
+
+BENCHMARK(ReadTenRegisters)->DenseRange(0, 2)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
