@@ -25,6 +25,8 @@ public:
     std::size_t streamOffset() const { return stream_.size() + 4 + body_.size(); }
     std::size_t recordOffset() const { return 4 + body_.size(); }
 
+    bool isFirst() const { return first_; }
+
     void flush()
     {
         appendRecord(stream_, first_ ? kSst : kContinue, body_);
@@ -37,6 +39,29 @@ private:
     ByteBuffer body_;
     bool first_ = true;
 };
+
+// How many of the units fit in the room without parting a surrogate pair.
+std::size_t unitsThatFit(std::u16string_view units, std::size_t unitSize, std::size_t room)
+{
+    std::size_t count = std::min(units.size(), room / unitSize);
+    if (count > 0 && count < units.size() && isHighSurrogate(units[count - 1]))
+        --count;
+    return count;
+}
+
+// True when the string's header and first character fit in the room and its other
+// characters in at most one CONTINUE record after it.
+bool fitsHereOrInNextRecord(std::u16string_view text, std::size_t unitSize, std::size_t room)
+{
+    constexpr std::size_t kHeaderSize = 3;
+    if (room < kHeaderSize)
+        return false;
+    const std::size_t here = unitsThatFit(text, unitSize, room - kHeaderSize);
+    if (here == 0 && !text.empty())
+        return false;
+    const std::size_t rest = text.size() - here;
+    return rest * unitSize <= kMaxRecordData - 1; // the CONTINUE repeats the flags byte
+}
 
 struct BucketEntry {
     std::uint32_t streamOffset;
@@ -63,16 +88,18 @@ void SharedStringTable::writeTo(ByteBuffer& stream) const
     RecordFiller filler(stream);
     filler.body().u32(uses_);
     filler.body().u32(uniqueCount());
+    constexpr std::size_t kCountsSize = 8;
 
     for (std::size_t index = 0; index < strings_.size(); ++index) {
         const std::u16string& text = strings_[index];
         const bool compressed = fitsInOneByte(text);
         const std::size_t unitSize = compressed ? 1 : 2;
-        // The header (length and flags) and the first character stay in one record.
-        std::size_t firstCharBytes = 0;
-        if (!text.empty())
-            firstCharBytes = (isHighSurrogate(text[0]) && text.size() > 1) ? 4 : unitSize;
-        if (filler.room() < 3 + firstCharBytes)
+        const bool freshRecord = filler.body().size() == (filler.isFirst() ? kCountsSize : 0);
+        // A string starts where its header and first character fit, and where it ends in
+        // the next record at the latest: freexl misreads a string that runs on through a
+        // second CONTINUE. Texts are short enough (see kMaxCellTextLength) to always fit
+        // a fresh record and the one after it.
+        if (!freshRecord && !fitsHereOrInNextRecord(text, unitSize, filler.room()))
             filler.flush();
 
         if (index % perBucket == 0)
@@ -84,10 +111,7 @@ void SharedStringTable::writeTo(ByteBuffer& stream) const
 
         std::u16string_view rest(text);
         for (;;) {
-            std::size_t count = std::min(rest.size(), filler.room() / unitSize);
-            // Never part a surrogate pair: a character is whole in one record.
-            if (count > 0 && count < rest.size() && isHighSurrogate(rest[count - 1]))
-                --count;
+            const std::size_t count = unitsThatFit(rest, unitSize, filler.room());
             filler.body().chars(rest.substr(0, count), compressed);
             rest.remove_prefix(count);
             if (rest.empty())

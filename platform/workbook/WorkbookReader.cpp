@@ -116,6 +116,10 @@ WorkbookReadResult readWorkbook(const std::string& path)
     if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
         return notAWorkbook(path, "the sheets cannot be counted");
 
+    // Every workbook has a sheet; none at all means the stream held no workbook.
+    if (sheetCount == 0)
+        return notAWorkbook(path, "the file holds no worksheet");
+
     WorkbookReadResult result;
     for (unsigned int index = 0; index < sheetCount && index <= 0xFFFF; ++index) {
         const auto sheetIndex = static_cast<unsigned short>(index);

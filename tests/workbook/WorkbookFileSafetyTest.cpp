@@ -1,0 +1,180 @@
+// Files on disk: a failed write leaves an existing workbook untouched and no temporary file
+// behind; the reader tells a missing file from one that is no workbook, and never trusts a
+// damaged file.
+#include "WorkbookTestSupport.h"
+
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+using workbooktest::readFile;
+using workbooktest::TempDir;
+using workbooktest::writeFile;
+
+namespace {
+
+Workbook sampleWorkbook(int rows = 2000)
+{
+    Workbook workbook;
+    Sheet& sheet = workbook.addSheet("功能规范-0612");
+    for (int row = 0; row < rows; ++row) {
+        sheet.setText(static_cast<std::uint32_t>(row), 0, "F" + std::to_string(row));
+        sheet.setNumber(static_cast<std::uint32_t>(row), 1, row * 0.5);
+    }
+    return workbook;
+}
+
+// Limits the size of files this process writes, for one scope; writes past it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
+{
+    {
+        SCOPED_TRACE("the folder does not exist");
+        TempDir dir;
+        const auto result = writeWorkbook(sampleWorkbook(), dir.file("missing/book.xls"));
+        EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+        EXPECT_NE(result.detail.find("missing"), std::string::npos) << result.detail;
+        EXPECT_TRUE(dir.entries().empty());
+    }
+    {
+        SCOPED_TRACE("the disk takes no more bytes halfway through");
+        TempDir dir;
+        const std::string path = dir.file("book.xls");
+        writeFile(path, "the old workbook");
+        WorkbookWriteResult result;
+        {
+            FileSizeLimit limit(8192);
+            result = writeWorkbook(sampleWorkbook(), path);
+        }
+        EXPECT_EQ(result.error, WorkbookWriteError::WriteFailed);
+        EXPECT_EQ(readFile(path), "the old workbook");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
+    }
+    {
+        SCOPED_TRACE("the name is taken by a folder");
+        TempDir dir;
+        const std::string path = dir.file("book.xls");
+        std::filesystem::create_directory(path);
+        writeFile(path + "/inside.txt", "kept");
+        const auto result = writeWorkbook(sampleWorkbook(), path);
+        EXPECT_EQ(result.error, WorkbookWriteError::RenameFailed);
+        EXPECT_EQ(readFile(path + "/inside.txt"), "kept");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
+    }
+}
+
+TEST(WorkbookWriterFiles, ReadOnlyFolderLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.xls");
+    writeFile(path, "the old workbook");
+    ::chmod(dir.path().c_str(), 0555);
+    if (::access(dir.path().c_str(), W_OK) == 0) {
+        ::chmod(dir.path().c_str(), 0755);
+        GTEST_SKIP() << "this user may write into read-only folders (root)";
+    }
+    const auto result = writeWorkbook(sampleWorkbook(), path);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+    EXPECT_EQ(readFile(path), "the old workbook");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
+}
+
+TEST(WorkbookWriterFiles, ReplacesAnExistingFileKeepingItsPermissions)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.xls");
+    writeFile(path, "the old workbook");
+    ::chmod(path.c_str(), 0640);
+
+    ASSERT_TRUE(writeWorkbook(sampleWorkbook(10), path).ok());
+    const auto read = readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    EXPECT_EQ(read.workbook.sheets()[0].cellText(9, 0), "F9");
+
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    const mode_t previous = ::umask(022);
+    const std::string fresh = dir.file("fresh.xls");
+    ASSERT_TRUE(writeWorkbook(sampleWorkbook(10), fresh).ok());
+    ::umask(previous);
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"book.xls", "fresh.xls"}));
+}
+
+TEST(WorkbookReader, TellsMissingFilesFromFilesThatAreNoWorkbook)
+{
+    TempDir dir;
+    const std::string good = dir.file("good.xls");
+    ASSERT_TRUE(writeWorkbook(sampleWorkbook(300), good).ok());
+    const std::string bytes = readFile(good);
+
+    const struct {
+        const char* what;
+        std::function<std::string()> make; // returns the path to read
+        WorkbookReadStatus expected;
+    } cases[] = {
+        {"no file", [&] { return dir.file("nothing.xls"); }, WorkbookReadStatus::FileMissing},
+        {"an empty file", [&] { writeFile(dir.file("empty.xls"), ""); return dir.file("empty.xls"); },
+         WorkbookReadStatus::NotAWorkbook},
+        {"a text file", [&] { writeFile(dir.file("text.xls"), "FunCode,Name\r\nF0-00,x\r\n"); return dir.file("text.xls"); },
+         WorkbookReadStatus::NotAWorkbook},
+        {"a folder", [&] { std::filesystem::create_directory(dir.file("folder.xls")); return dir.file("folder.xls"); },
+         WorkbookReadStatus::NotAWorkbook},
+        {"only the header of a workbook",
+         [&] { writeFile(dir.file("head.xls"), bytes.substr(0, 512)); return dir.file("head.xls"); },
+         WorkbookReadStatus::NotAWorkbook},
+        {"a workbook cut short",
+         [&] { writeFile(dir.file("cut.xls"), bytes.substr(0, bytes.size() / 2)); return dir.file("cut.xls"); },
+         WorkbookReadStatus::NotAWorkbook},
+        {"a workbook whose stream is overwritten",
+         [&] {
+             std::string damaged = bytes;
+             for (std::size_t i = 512; i < 1024; ++i)
+                 damaged[i] = static_cast<char>(0xA5);
+             writeFile(dir.file("damaged.xls"), damaged);
+             return dir.file("damaged.xls");
+         },
+         WorkbookReadStatus::NotAWorkbook},
+    };
+    for (const auto& c : cases) {
+        const auto result = readWorkbook(c.make());
+        EXPECT_EQ(result.status, c.expected) << c.what;
+        EXPECT_FALSE(result.detail.empty()) << c.what;
+        EXPECT_TRUE(result.workbook.sheets().empty()) << c.what;
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers shared by the workbook tests: a scratch folder, a write-then-read round trip,
+// the cells of a sheet as texts, and a walk over the records of a BIFF stream.
+#include "platform/workbook/Workbook.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace workbooktest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Names of the entries in the folder, sorted.
+    std::vector<std::string> entries() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes the workbook with our writer and reads it back with the reader (freexl).
+// Fails the current test when either step fails.
+platform::Workbook roundTrip(const platform::Workbook& workbook);
+
+using CellTexts = std::map<platform::CellPosition, std::string>;
+
+// Every cell of a sheet as the reader would give it (empty texts left out).
+CellTexts cellTexts(const platform::Sheet& sheet);
+
+struct Record {
+    std::uint16_t id = 0;
+    std::size_t offset = 0; // of the record header in the stream
+    std::vector<std::uint8_t> data;
+};
+
+// The records of a BIFF stream up to the zeros that pad it.
+std::vector<Record> walkRecords(const std::vector<std::uint8_t>& stream);
+
+std::uint16_t readU16(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+std::uint32_t readU32(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& contents);
+
+} // namespace workbooktest
