@@ -140,6 +140,19 @@ void Connection::OpenFile(const std::string& path)
     }
 }
 
+void Connection::OpenOrCreateFile(const std::string& path)
+{
+    if (path.empty())
+        throw AdoError(SQLITE_CANTOPEN, "no database file named", sqlite3_errstr(SQLITE_CANTOPEN));
+    try {
+        openWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Kind::DatabaseFile);
+        Query("SELECT count(*) FROM sqlite_master");
+    } catch (const AdoError& error) {
+        Close();
+        throw AdoError(error.code(), error.description() + ": " + path, error.systemText());
+    }
+}
+
 void Connection::OpenInMemory()
 {
     openWithFlags(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

@@ -27,6 +27,9 @@ public:
     // Opens an existing database file for reading and writing. A missing file is not created,
     // and a file that is not a database (or is empty) fails here, not at the first query.
     void OpenFile(const std::string& path);
+    // Opens a database file, making a new one when it is missing or empty (for the tool that
+    // builds databases; the program itself only opens existing ones).
+    void OpenOrCreateFile(const std::string& path);
     // Opens a fresh private database in memory.
     void OpenInMemory();
     void Close();

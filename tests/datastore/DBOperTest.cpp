@@ -1,0 +1,422 @@
+// The database-operations object against real database files: path, users, catalogue,
+// table names, UI texts, fault help and snapshot value updates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TestDatabase.h"
+#include "datastore/CDBOper.h"
+#include "datastore/PasswordHash.h"
+#include "datastore/ProgramFolder.h"
+#include "platform/MessageBoxService.h"
+
+using platform::MessageBoxRecorder;
+using platform::ado::Value;
+using namespace testdb;
+
+namespace {
+
+std::vector<std::string> numberedTexts(int count)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back("T" + std::to_string(i));
+    return texts;
+}
+
+// A database from the real schema and the fixture tables, opened by a CDBOper.
+class DBOperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbPath_ = makeDatabase(folder_, {"ZUNT_SoftLanguage.tsv", "ZUNT0612_ErrDeal.tsv", "ZUNT_DeviceInf.tsv"});
+        oper_.InitDB();
+        oper_.SetDBPath(dbPath_.string());
+        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
+        oper_.SetSoftLanguage(&texts_);
+    }
+
+    void execute(const std::string& sql, const SqlParams& params = {})
+    {
+        ASSERT_EQ(oper_.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+    }
+
+    std::vector<std::vector<std::string>> query(const std::string& sql)
+    {
+        std::vector<std::vector<std::string>> result;
+        const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql);
+        if (!rows)
+            return result;
+        for (const auto& row : rows->GetRows()) {
+            result.emplace_back();
+            for (const Value& cell : row)
+                result.back().push_back(cell.toString());
+        }
+        return result;
+    }
+
+    TempFolder folder_;
+    fs::path dbPath_;
+    std::vector<std::string> texts_ = numberedTexts(331);
+    CDBOper oper_;
+    MessageBoxRecorder boxes_;
+};
+
+} // namespace
+
+TEST(DBOperPath, DatabaseLiesBelowTheProgramFolder)
+{
+    CDBOper oper;
+    oper.BuildDBPath();
+    EXPECT_EQ(fs::path(oper.DBPath()).parent_path().lexically_normal(),
+              (fs::canonical(VURN_PROGRAM_DIR) / "SoftResoure/DB").lexically_normal());
+    EXPECT_EQ(fs::path(oper.DBPath()).filename(), "DBServer.db");
+    EXPECT_EQ(ProgramFolder().back(), '/');
+
+    oper.SetDBPath("/elsewhere.db");
+    oper.InitDB();
+    EXPECT_EQ(oper.DBPath(), DefaultDatabasePath()) << "InitDB builds the path anew";
+}
+
+TEST_F(DBOperTest, CheckUserPicksTheFirstRowWhoseCleanedNameMatches)
+{
+    execute("DELETE FROM ZUNT_UserInf");
+    const std::string hashed = PasswordHash::Make("Hashed1", 1000);
+    const std::vector<SqlParams> rows = {
+        {"ad min\n", "secret", 1},  // cleaned: "admin"
+        {"admin", "other", 0},      // shadowed by the row before
+        {"Admin", hashed, 2},
+        {"crlf\r\n", "x", 2},       // cleaned: "crlf\r"
+        {"blank", " ", 2},
+        {"spaced", " pa ss\n", 1},
+        {"textlimit", "p", "abc"},  // a damaged rights cell
+        {"highlimit", "p", 7},
+        {"damaged", "$pbkdf2-sha256$999999999$AAAA$AAAA", 0},
+        {"badhash", "$pbkdf2-sha256$1000$not-base64$AAAA", 0},
+    };
+    for (const SqlParams& row : rows)
+        execute("INSERT INTO ZUNT_UserInf (UserName, UserPwd, UserLimit) VALUES (?, ?, ?)", row);
+
+    struct Case {
+        const char* name;
+        const char* password;
+        int result;
+        int limit; // when the result is LOGIN_OK
+    };
+    const Case cases[] = {
+        {"admin", "secret", LOGIN_OK, UL_ADMIN},
+        {"admin", "other", LOGIN_BAD_PASSWORD, 0},
+        {"ad min", "secret", LOGIN_NO_USER, 0},
+        {"admin\n", "secret", LOGIN_NO_USER, 0},
+        {"ADMIN", "secret", LOGIN_NO_USER, 0},
+        {"Admin", "Hashed1", LOGIN_OK, UL_USER},
+        {"Admin", "hashed1", LOGIN_BAD_PASSWORD, 0},
+        {"Admin", "Hashed1 ", LOGIN_BAD_PASSWORD, 0},
+        {"Admin", hashed.c_str(), LOGIN_BAD_PASSWORD, 0},
+        {"crlf", "x", LOGIN_NO_USER, 0},
+        {"crlf\r", "x", LOGIN_OK, UL_USER},
+        {"blank", "", LOGIN_OK, UL_USER},
+        {"blank", " ", LOGIN_BAD_PASSWORD, 0},
+        {"spaced", "pass", LOGIN_OK, UL_ADMIN},
+        {"spaced", " pa ss\n", LOGIN_BAD_PASSWORD, 0},
+        {"textlimit", "p", LOGIN_OK, UL_USER},
+        {"highlimit", "p", LOGIN_OK, UL_USER},
+        {"damaged", "anything", LOGIN_BAD_PASSWORD, 0},
+        {"damaged", "$pbkdf2-sha256$999999999$AAAA$AAAA", LOGIN_BAD_PASSWORD, 0},
+        {"badhash", "", LOGIN_BAD_PASSWORD, 0},
+        {"nobody", "secret", LOGIN_NO_USER, 0},
+        {"", "", LOGIN_NO_USER, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.password);
+        int limit = 99;
+        EXPECT_EQ(oper_.CheckUser(c.name, c.password, limit), c.result);
+        EXPECT_EQ(limit, c.result == LOGIN_OK ? c.limit : 99);
+    }
+    EXPECT_TRUE(boxes_.texts().empty());
+}
+
+TEST_F(DBOperTest, UserWritesTouchExactlyTheRowTheLoginWouldUse)
+{
+    execute("DELETE FROM ZUNT_UserInf");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('admin', 'old', 0)");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('ADMIN', 'other', 1)");
+    int limit = -1;
+
+    // New users: hashed, one identity per name whatever the letter case.
+    EXPECT_EQ(oper_.InsertUser("Fitter1", "Pw123", "2"), 1);
+    EXPECT_EQ(oper_.CheckUser("Fitter1", "Pw123", limit), LOGIN_OK);
+    EXPECT_EQ(limit, UL_USER);
+    const auto stored = query("SELECT UserPwd, typeof(UserLimit) FROM ZUNT_UserInf WHERE UserName = 'Fitter1'");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(PasswordHash::IsHashed(stored[0][0]));
+    EXPECT_EQ(stored[0][1], "integer");
+    for (const char* clash : {"fitter1", "FITTER1", "Admin", "ad min"})
+        EXPECT_EQ(oper_.InsertUser(clash, "x", "1"), 0) << clash;
+    for (const char* badLimit : {"", "3", "-1", "01", "x"})
+        EXPECT_EQ(oper_.InsertUser("Other", "x", badLimit), 0) << badLimit;
+    EXPECT_EQ(query("SELECT * FROM ZUNT_UserInf").size(), 3u);
+
+    // The password change reaches "admin" only; "ADMIN" keeps its own.
+    EXPECT_EQ(oper_.UpdateUserPwd("admin", "New1"), 1);
+    EXPECT_EQ(oper_.CheckUser("admin", "New1", limit), LOGIN_OK);
+    EXPECT_EQ(oper_.CheckUser("ADMIN", "other", limit), LOGIN_OK);
+    EXPECT_EQ(limit, UL_ADMIN);
+    EXPECT_EQ(oper_.UpdateUserPwd("Admin", "New2"), 0) << "no row is that user";
+    EXPECT_EQ(oper_.UpdateUserPwd("nobody", "New2"), 0);
+
+    EXPECT_EQ(oper_.DeleteUser("ADMIN"), 1);
+    EXPECT_EQ(oper_.CheckUser("admin", "New1", limit), LOGIN_OK);
+    EXPECT_EQ(oper_.CheckUser("ADMIN", "other", limit), LOGIN_NO_USER);
+    EXPECT_EQ(oper_.DeleteUser("ADMIN"), 0) << "a second delete finds nobody";
+    EXPECT_EQ(oper_.DeleteUser("Fitter1 "), 0);
+    EXPECT_TRUE(boxes_.texts().empty());
+
+    // The list: rights order, and no passwords in it.
+    EXPECT_EQ(oper_.InsertUser("Boss", "Pw", "1"), 1);
+    const RecordsetPtr list = oper_.GetUserRecordset();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->HasField("UserPwd"));
+    std::vector<std::string> names;
+    for (; !list->IsEOF(); list->MoveNext())
+        names.push_back(list->GetString("UserName") + "/" + list->GetString("UserLimit"));
+    EXPECT_EQ(names, (std::vector<std::string>{"admin/0", "Boss/1", "Fitter1/2"}));
+}
+
+TEST_F(DBOperTest, UserOperationsFailOnAClosedDatabase)
+{
+    oper_.AdoConn()->CloseDb();
+    int limit = 99;
+    EXPECT_EQ(oper_.CheckUser("admin", "Start123", limit), LOGIN_NO_USER);
+    EXPECT_EQ(limit, 99);
+    EXPECT_EQ(oper_.InsertUser("x", "y", "2"), 0);
+    EXPECT_EQ(oper_.UpdateUserPwd("admin", "y"), 0);
+    EXPECT_EQ(oper_.DeleteUser("admin"), 0);
+    EXPECT_EQ(oper_.GetUserRecordset(), nullptr);
+    for (const std::string& text : boxes_.texts())
+        EXPECT_EQ(text, "T46");
+}
+
+TEST_F(DBOperTest, CatalogueAndFamilyTableNames)
+{
+    std::string version = "stale";
+    oper_.m_nDeviceKind = DM_ZUNT0612;
+    EXPECT_EQ(oper_.ReadDeviceInf(version), 1);
+    EXPECT_EQ(oper_.m_strTablePrefix, "ZUNT0612");
+    EXPECT_EQ(version, "V1.2");
+    EXPECT_EQ(oper_.m_strAmendTime, "2026_01_05");
+
+    oper_.m_nDeviceKind = DM_ZUNT0408; // not in the catalogue
+    EXPECT_EQ(oper_.ReadDeviceInf(version), 1);
+    EXPECT_EQ(oper_.m_strTablePrefix, "ZUNT0408");
+    EXPECT_EQ(version, "");
+    EXPECT_EQ(oper_.m_strAmendTime, "");
+    oper_.m_nDeviceKind = DM_NONE;
+    EXPECT_EQ(oper_.ReadDeviceInf(version), 0);
+
+    const RecordsetPtr catalogue = oper_.GetDeviceInfRecordset();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->RecordCount(), 1);
+
+    execute("CREATE TABLE \"zunt0612Value_a\" (FunCode TEXT)");
+    execute("CREATE TABLE \"Zunt0408Wave_b\" (Channel1 REAL)");
+    execute("CREATE TABLE \"ZUN_T\" (x)");
+    execute("CREATE TABLE \"other\" (x)");
+    execute("CREATE VIEW \"ZUNT_View\" AS SELECT 1");
+    std::vector<std::string> names = {"kept"};
+    EXPECT_EQ(oper_.GetFamilyTableNames(names), 1);
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "kept") << "names already in the list stay in front";
+    const std::vector<std::string> listed(names.begin() + 1, names.end());
+    for (const char* expected : {"zunt0612Value_a", "Zunt0408Wave_b", "ZUNT_UserInf", "ZUNT设备型号表"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), expected), listed.end()) << expected;
+    for (const char* absent : {"ZUN_T", "other", "ZUNT_View"})
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), absent), listed.end()) << absent;
+    auto position = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
+    EXPECT_LT(position("Zunt0408Wave_b"), position("ZUNT0612_Param")) << "ordered by name ignoring case";
+    EXPECT_LT(position("ZUNT0612_Param"), position("zunt0612Value_a"));
+
+    const std::size_t once = names.size();
+    EXPECT_EQ(oper_.GetFamilyTableNames(names), 1);
+    EXPECT_EQ(names.size(), 2 * once - 1) << "a second call appends every name again";
+
+    // A listing that cannot run is a failure, never an empty list.
+    oper_.AdoConn()->CloseDb();
+    boxes_.clear();
+    std::vector<std::string> none;
+    EXPECT_EQ(oper_.GetFamilyTableNames(none), 0);
+    EXPECT_TRUE(none.empty());
+    ASSERT_EQ(boxes_.requests().size(), 1u);
+    EXPECT_EQ(boxes_.requests()[0].text, "T46");
+    EXPECT_EQ(boxes_.requests()[0].caption, "") << "an ownerless box with an empty caption";
+}
+
+TEST_F(DBOperTest, UiTextsLoadByNumberOrderIntoTheChosenColumn)
+{
+    // The fixture's four rows, as loaded by the seed tool.
+    std::vector<std::string> texts;
+    EXPECT_EQ(oper_.LoadSoftLanguage(LANG_ENGLISH, texts), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"OK", "Line\nbreak", "", "last"}));
+    texts.clear();
+    EXPECT_EQ(oper_.LoadSoftLanguage(LANG_DEFINE, texts), 1);
+    EXPECT_EQ(texts[2], "") << "a NULL cell reads as an empty text";
+
+    // An older table: stored out of order and with a gap.
+    execute("DELETE FROM ZUNT_SoftLanguage");
+    for (const int number : {4, 0, 2, 1})
+        execute("INSERT INTO ZUNT_SoftLanguage VALUES (?, ?, ?, ?)",
+                {number, "D" + std::to_string(number), "E" + std::to_string(number), "C" + std::to_string(number)});
+    texts = {"before"};
+    EXPECT_EQ(oper_.LoadSoftLanguage(LANG_CHINESE, texts), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"before", "C0", "C1", "C2", "C4"})) << "text 3 is the row numbered 4";
+    EXPECT_EQ(oper_.LoadSoftLanguage(LANG_CHINESE, texts), 1);
+    EXPECT_EQ(texts.size(), 9u) << "texts are appended";
+
+    texts.clear();
+    EXPECT_EQ(oper_.LoadSoftLanguage(3, texts), 0);
+    EXPECT_EQ(oper_.LoadSoftLanguage(-1, texts), 0);
+    execute("DELETE FROM ZUNT_SoftLanguage");
+    EXPECT_EQ(oper_.LoadSoftLanguage(LANG_ENGLISH, texts), 0);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_TRUE(boxes_.texts().empty());
+}
+
+TEST_F(DBOperTest, LoginTextsComeFromTheirFixedRows)
+{
+    execute("DELETE FROM ZUNT_SoftLanguage");
+    execute("BEGIN");
+    for (int n = 0; n < 331; ++n)
+        execute("INSERT INTO ZUNT_SoftLanguage VALUES (?, ?, ?, ?)",
+                {n, "D" + std::to_string(n), "E" + std::to_string(n), "C" + std::to_string(n)});
+    execute("COMMIT");
+    struct Case {
+        int rows;
+        std::vector<std::string> define, chinese, english;
+    };
+    const Case cases[] = {
+        {331, {"D8", "D9", "D28", "D167", "D170", "D171", "D329"}, {"C8", "C9", "C28", "C167", "C168", "C171", "C329"},
+         {"E8", "E9", "E28", "E167", "E169", "E171", "E329"}},
+        {169, {"D8", "D9", "D28", "D167"}, {"C8", "C9", "C28", "C167", "C168"}, {"E8", "E9", "E28", "E167"}},
+        {20, {"D8", "D9"}, {"C8", "C9"}, {"E8", "E9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        execute("DELETE FROM ZUNT_SoftLanguage WHERE CountNum >= ?", {c.rows});
+        std::vector<std::string> define, chinese, english;
+        EXPECT_EQ(oper_.LoadLoginLanguage(define, chinese, english), 1);
+        EXPECT_EQ(define, c.define);
+        EXPECT_EQ(chinese, c.chinese);
+        EXPECT_EQ(english, c.english);
+    }
+    execute("DELETE FROM ZUNT_SoftLanguage");
+    std::vector<std::string> define, chinese, english;
+    EXPECT_EQ(oper_.LoadLoginLanguage(define, chinese, english), 0);
+    EXPECT_TRUE(define.empty() && chinese.empty() && english.empty());
+}
+
+TEST_F(DBOperTest, FaultHelpReadsTheLanguageColumnsInStoredOrder)
+{
+    EXPECT_EQ(oper_.GetErrDealCount(DM_ZUNT0612), 2);
+    EXPECT_EQ(oper_.GetErrDealCount(DM_ZUNT0408), 0) << "an empty table";
+    EXPECT_EQ(oper_.GetErrDealCount(7), 0);
+
+    struct Case {
+        int language;
+        const char* firstName;
+        const char* secondRemedy;
+    };
+    for (const Case& c : {Case{LANG_CHINESE, "过流", "延长减速时间"}, Case{LANG_ENGLISH, "Overcurrent", "Lengthen the deceleration time"},
+                          Case{LANG_DEFINE, "Def-Overcurrent", "Def-remedy 2"}}) {
+        SCOPED_TRACE(c.language);
+        std::vector<strErrDealRec> records(2);
+        EXPECT_EQ(oper_.ReadErrDealTable(DM_ZUNT0612, c.language, 2, records), 1);
+        EXPECT_EQ(records[0].ErrCount, "E01");
+        EXPECT_EQ(records[0].ErrLevel, 1);
+        EXPECT_EQ(records[0].ErrName, c.firstName);
+        EXPECT_EQ(records[1].ErrLevel, 2);
+        EXPECT_EQ(records[1].ErrDeal, c.secondRemedy);
+    }
+
+    // More records asked for than rows: the rest stay as constructed; the list grows to count.
+    std::vector<strErrDealRec> records;
+    EXPECT_EQ(oper_.ReadErrDealTable(DM_ZUNT0612, LANG_ENGLISH, 4, records), 1);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].ErrCount, "E02");
+    EXPECT_EQ(records[2].ErrCount, "");
+    EXPECT_EQ(records[3].ErrLevel, 0);
+    EXPECT_EQ(oper_.ReadErrDealTable(DM_ZUNT0612, 5, 2, records), 0);
+    EXPECT_TRUE(boxes_.texts().empty());
+
+    // A table without a language's columns reads nothing and says why.
+    execute("DROP TABLE ZUNT0920_ErrDeal");
+    execute("CREATE TABLE ZUNT0920_ErrDeal (ErrCount TEXT, ErrLevel INTEGER, ErrName TEXT)");
+    execute("INSERT INTO ZUNT0920_ErrDeal VALUES ('E9', 3, 'x')");
+    std::vector<strErrDealRec> partial(1);
+    EXPECT_EQ(oper_.ReadErrDealTable(DM_ZUNT0920, LANG_CHINESE, 1, partial), 0);
+    EXPECT_EQ(partial[0].ErrCount, "") << "nothing is filled from a table that cannot be read";
+    EXPECT_EQ(boxes_.texts().size(), 1u);
+
+    // A missing table: the connection object reports it; the count is 0.
+    boxes_.clear();
+    execute("DROP TABLE ZUNT0408_ErrDeal");
+    EXPECT_EQ(oper_.GetErrDealCount(DM_ZUNT0408), 0);
+    EXPECT_EQ(oper_.ReadErrDealTable(DM_ZUNT0408, LANG_CHINESE, 1, partial), 0);
+    EXPECT_EQ(boxes_.texts().size(), 2u);
+}
+
+TEST_F(DBOperTest, UpdateParamValueChangesTheMatchingRowsOfASnapshot)
+{
+    for (const std::string table : {"ZUNT0612Value_Lift3", "ZUNT0612Value_it's \"x\"]"}) {
+        SCOPED_TRACE(table);
+        const std::string quoted = platform::ado::QuoteIdentifier(table);
+        execute("CREATE TABLE " + quoted + " (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
+        execute("INSERT INTO " + quoted + " VALUES ('F0-00', 5, 0, '', 0, 0)");
+        execute("INSERT INTO " + quoted + " VALUES ('F0-01', 7, 1, 'Hz', 0, 0)");
+
+        strParamRec record;
+        record.FunCode = "F0-01";
+        record.CurValue = -1234;
+        EXPECT_EQ(oper_.UpdateParamValue(table, record), 1);
+        record.FunCode = "F9-99";
+        EXPECT_EQ(oper_.UpdateParamValue(table, record), 0) << "no row matched";
+        record.FunCode = "F0-01' OR '1'='1";
+        EXPECT_EQ(oper_.UpdateParamValue(table, record), 0);
+        EXPECT_EQ(query("SELECT FunCode, ValueV FROM " + quoted + " ORDER BY rowid"),
+                  (std::vector<std::vector<std::string>>{{"F0-00", "5"}, {"F0-01", "-1234"}}));
+    }
+    EXPECT_TRUE(boxes_.texts().empty());
+
+    strParamRec record;
+    record.FunCode = "F0-00";
+    EXPECT_EQ(oper_.UpdateParamValue("ZUNT0612Value_gone", record), 0);
+    EXPECT_EQ(boxes_.texts().size(), 2u) << "the failed command's two messages";
+}
+
+TEST(DBOperLanguages, Model0920LanguageTransfersChangeNothing)
+{
+    CDBOper oper;
+    std::vector<std::string> keys{"k"}, texts{"t"}, third;
+    EXPECT_EQ(oper.WriteDeviceLanguageExt("ZUNT0920", "V1", keys, texts), 1);
+    EXPECT_EQ(oper.ReadDeviceLanguageExt("ZUNT0920", keys, texts, third), 1);
+    EXPECT_EQ(keys, std::vector<std::string>{"k"});
+    EXPECT_EQ(texts, std::vector<std::string>{"t"});
+    EXPECT_TRUE(third.empty());
+}
+
+TEST(DBOperTexts, ShortOrMissingUiTextTableNeverIndexesPastItsEnd)
+{
+    for (const int size : {0, 10, 46}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::string> texts = numberedTexts(size);
+        MessageBoxRecorder boxes;
+        CDBOper oper;
+        oper.SetSoftLanguage(&texts);
+        std::vector<std::string> names;
+        EXPECT_EQ(oper.GetFamilyTableNames(names), 0);
+        int limit = 0;
+        EXPECT_EQ(oper.CheckUser("admin", "x", limit), LOGIN_NO_USER);
+        EXPECT_TRUE(boxes.texts().empty()) << "text 46 is not there to show";
+    }
+}

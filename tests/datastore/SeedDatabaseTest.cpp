@@ -1,0 +1,299 @@
+// The seed database tool: schema, seed files, first user, and the refusals that keep a bad
+// seed file or an existing database from turning into a broken or lost database.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <vector>
+
+#include "TestDatabase.h"
+#include "datastore/CDBOper.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ado/Connection.h"
+#include "tools/mkdb/SeedError.h"
+#include "tools/mkdb/SqlScript.h"
+
+using platform::ado::Connection;
+using namespace testdb;
+
+namespace {
+
+std::vector<std::string> columnsOf(Connection& db, const std::string& table)
+{
+    std::vector<std::string> names;
+    const auto rows = db.Query("SELECT name FROM pragma_table_info(?) ORDER BY cid", {table});
+    for (; !rows->IsEOF(); rows->MoveNext())
+        names.push_back(rows->GetString(0));
+    return names;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+} // namespace
+
+TEST(SeedDatabase, LoadsSeedFilesInFileOrderWithEscapesAndTypes)
+{
+    TempFolder folder;
+    const fs::path dbPath =
+        makeDatabase(folder, {"ZUNT_SoftLanguage.tsv", "ZUNT0612_RealTime.tsv", "ZUNT_DeviceInf.tsv"});
+
+    struct stat info {};
+    ASSERT_EQ(stat(dbPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the database is readable by its owner only";
+    EXPECT_EQ(filesIn(dbPath.parent_path()), std::vector<std::string>{"DBServer.db"}) << "no temporary file left";
+
+    Connection db;
+    db.OpenFile(dbPath.string());
+    const auto texts = db.Query("SELECT CountNum, \"Define\", English, Chinese FROM ZUNT_SoftLanguage ORDER BY rowid");
+    ASSERT_EQ(texts->RecordCount(), 4);
+    texts->MoveNext();
+    EXPECT_EQ(texts->GetString("Define"), "Tab\there");
+    EXPECT_EQ(texts->GetString("English"), "Line\nbreak");
+    EXPECT_EQ(texts->GetString("Chinese"), "反斜杠\\");
+    texts->MoveNext();
+    EXPECT_TRUE(texts->IsNull("Define")) << "\\N is NULL";
+    EXPECT_FALSE(texts->IsNull("English")) << "an empty field is the empty text";
+    EXPECT_EQ(texts->GetString("English"), "");
+
+    const auto items = db.Query("SELECT typeof(AddHi), typeof(MaxV), MaxV, typeof(MinV) FROM ZUNT0612_RealTime ORDER BY rowid");
+    ASSERT_EQ(items->RecordCount(), 2);
+    EXPECT_EQ(items->GetString(0), "integer");
+    EXPECT_EQ(items->GetString(1), "real");
+    EXPECT_EQ(items->GetDouble("MaxV"), 2.5);
+    items->MoveNext();
+    EXPECT_EQ(items->GetString(3), "null") << "an empty number in a column that allows NULL";
+
+    const auto users = db.Query("SELECT UserName, UserPwd, UserLimit FROM ZUNT_UserInf");
+    ASSERT_EQ(users->RecordCount(), 1);
+    EXPECT_EQ(users->GetString(0), "admin");
+    EXPECT_EQ(users->GetString(1).rfind("$pbkdf2-sha256$", 0), 0u) << "the password is stored hashed";
+    EXPECT_EQ(users->GetString(1).find("Start123"), std::string::npos);
+    EXPECT_EQ(users->GetInt(2), UL_SUPER);
+}
+
+TEST(SeedDatabase, RefusesBadSeedFilesNamingFileAndLine)
+{
+    const std::string header = "FunCode\tAddHi\tAddLo\tName\tAreaInf\tMinUnit\tUnitName\tKind\tMinV\tMaxV\n";
+    const std::string good = "D0-00\t16\t0\tSpeed\t\t2\tm/s\t0\t0\t2.5\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string content;
+        std::string expected; // part of the message
+    };
+    const std::vector<Case> cases = {
+        {"unknown column", "ZUNT0612_RealTime.tsv", "FunCode\tAddHigh\n", "ZUNT0612_RealTime.tsv:1: table ZUNT0612_RealTime has no column AddHigh"},
+        {"column named in another case", "ZUNT0612_RealTime.tsv", "Funcode\n", ":1: table ZUNT0612_RealTime has no column Funcode"},
+        {"too few fields", "ZUNT0612_RealTime.tsv", header + good + "D0-01\t16\n", ":3: the row has 2 fields, the header names 10"},
+        {"trailing tab", "ZUNT0612_RealTime.tsv", header + good + good.substr(0, good.size() - 1) + "\t\n", ":3: the row has 11 fields"},
+        {"trailing tab in header", "ZUNT_DeviceInf.tsv", "Device\tVersion\t\n", ":1: an empty column name"},
+        {"column twice", "ZUNT_DeviceInf.tsv", "Device\tDevice\n", ":1: column Device is named twice"},
+        {"unknown table", "ZUNT0999_Param.tsv", "CountNum\n1\n", "ZUNT0999_Param.tsv: the schema has no table ZUNT0999_Param"},
+        {"empty number where a value is required", "ZUNT_SoftLanguage.tsv", "CountNum\tEnglish\n\tx\n", ":2: column CountNum must hold a value"},
+        {"NULL where a value is required", "ZUNT0612_RealTime.tsv", header + "\\N\t16\t0\tSpeed\t\t2\tm/s\t0\t0\t2.5\n", ":2: column FunCode must hold a value"},
+        {"required column missing from header", "ZUNT0612_RealTime.tsv", "FunCode\tAddHi\nD0-00\t1\n", ":1: column Name must hold a value"},
+        {"text in a whole-number column", "ZUNT0612_RealTime.tsv", header + "D0-00\tx16\t0\tSpeed\t\t2\tm/s\t0\t0\t2.5\n", ":2: column AddHi takes a whole number"},
+        {"fraction in a whole-number column", "ZUNT0612_RealTime.tsv", header + "D0-00\t1.5\t0\tSpeed\t\t2\tm/s\t0\t0\t2.5\n", ":2: column AddHi takes a whole number"},
+        {"text in a number column", "ZUNT0612_RealTime.tsv", header + "D0-00\t16\t0\tSpeed\t\t2\tm/s\t0\t0\t2,5\n", ":2: column MaxV takes a number"},
+        {"unknown escape", "ZUNT_DeviceInf.tsv", "Device\nZUNT\\r0612\n", ":2: unknown escape \\r"},
+        {"lone backslash", "ZUNT_DeviceInf.tsv", "Device\nZUNT0612\\\n", ":2: a field ends with a lone backslash"},
+        {"CRLF line ends", "ZUNT_DeviceInf.tsv", "Device\r\nZUNT0612\r\n", ":1: carriage return found"},
+        {"byte-order mark", "ZUNT_DeviceInf.tsv", "\xEF\xBB\xBF" "Device\n", ":1: the file starts with a byte-order mark"},
+        {"not UTF-8", "ZUNT_DeviceInf.tsv", "Device\nZUNT\xC0\xAF\n", ":2: the text is not valid UTF-8"},
+        {"empty file", "ZUNT_DeviceInf.tsv", "", ":1: the file is empty"},
+        {"users from a file", "ZUNT_UserInf.tsv", "UserName\tUserPwd\tUserLimit\nroot\tpw\t0\n", "users are not seeded from files"},
+        {"gap in the UI-text numbers", "ZUNT_SoftLanguage.tsv", "CountNum\tEnglish\n0\ta\n1\tb\n3\tc\n", "(line 4) has CountNum 3, expected 2"},
+        {"UI texts not starting at 0", "ZUNT_SoftLanguage.tsv", "CountNum\tEnglish\n1\ta\n", "(line 2) has CountNum 1, expected 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path res = makeResources(folder, {"ZUNT_DeviceInf.tsv"});
+        writeFile(res / "tables" / c.file, c.content);
+        SeedOptions options;
+        options.resourceFolder = res.string();
+        options.databasePath = folder.file("DB/DBServer.db").string();
+        options.adminPassword = "pw";
+        try {
+            SeedDatabaseBuilder::Build(options);
+            ADD_FAILURE() << "the build was not refused";
+        } catch (const SeedError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(filesIn(folder.file("DB")).empty()) << "neither a database nor a temporary file is left";
+    }
+}
+
+TEST(SeedDatabase, NeverReplacesADatabaseUnlessForced)
+{
+    TempFolder folder;
+    const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+    {
+        Connection db;
+        db.OpenFile(dbPath.string());
+        db.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('kept')");
+    }
+    SeedOptions options;
+    options.resourceFolder = folder.file("res").string();
+    options.databasePath = dbPath.string();
+    EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError);
+    {
+        Connection db;
+        db.OpenFile(dbPath.string());
+        EXPECT_EQ(db.Query("SELECT * FROM ZUNT_ParamAmendSave")->RecordCount(), 1) << "the existing data is kept";
+    }
+
+    // A failing forced build leaves the old database in place.
+    writeFile(folder.file("res/tables/ZUNT_DeviceInf.tsv"), "Nonsense\n");
+    options.replaceExisting = true;
+    EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError);
+    {
+        Connection db;
+        db.OpenFile(dbPath.string());
+        EXPECT_EQ(db.Query("SELECT * FROM ZUNT_ParamAmendSave")->RecordCount(), 1);
+    }
+
+    writeFile(folder.file("res/tables/ZUNT_DeviceInf.tsv"), "Device\nZUNT0408\n");
+    const SeedResult result = SeedDatabaseBuilder::Build(options);
+    EXPECT_TRUE(result.passwordGenerated);
+    Connection db;
+    db.OpenFile(dbPath.string());
+    EXPECT_EQ(db.Query("SELECT * FROM ZUNT_ParamAmendSave")->RecordCount(), 0);
+    EXPECT_EQ(db.Query("SELECT Device FROM ZUNT_DeviceInf")->GetString(0), "ZUNT0408");
+}
+
+TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)
+{
+    platform::MessageBoxRecorder boxes;
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "given" : "random");
+        TempFolder folder;
+        SeedOptions options;
+        options.resourceFolder = makeResources(folder, {}).string();
+        options.databasePath = folder.file("DBServer.db").string();
+        options.adminName = "chief";
+        if (given)
+            options.adminPassword = "Lift2026";
+        const SeedResult result = SeedDatabaseBuilder::Build(options);
+        EXPECT_EQ(result.passwordGenerated, !given);
+        if (!given) {
+            EXPECT_EQ(result.adminPassword.size(), 16u);
+            for (const char c : result.adminPassword)
+                EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << result.adminPassword;
+        }
+
+        CDBOper oper;
+        oper.InitDB();
+        oper.SetDBPath(options.databasePath);
+        ASSERT_EQ(oper.OpenDB("DBServer", DB_ACCESS), 1);
+        int limit = -1;
+        EXPECT_EQ(oper.CheckUser("chief", result.adminPassword, limit), LOGIN_OK);
+        EXPECT_EQ(limit, UL_SUPER);
+        EXPECT_EQ(oper.CheckUser("chief", result.adminPassword + "x", limit), LOGIN_BAD_PASSWORD);
+    }
+    EXPECT_NE(SeedDatabaseBuilder::RandomPassword(), SeedDatabaseBuilder::RandomPassword());
+
+    TempFolder folder;
+    SeedOptions options;
+    options.resourceFolder = makeResources(folder, {}).string();
+    options.databasePath = folder.file("DBServer.db").string();
+    for (const char* badName : {"", "ad min", "admin\n", "chef.", "管理员"}) {
+        options.adminName = badName;
+        EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError) << badName;
+    }
+    options.adminName = "admin";
+    options.adminPassword = "";
+    EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError);
+    EXPECT_FALSE(fs::exists(options.databasePath));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(SeedDatabase, SchemaScriptSplitsIntoWholeStatements)
+{
+    const auto statements = SplitSqlStatements(
+        "-- a note; with a semicolon\nCREATE TABLE \"a;b\" (x TEXT DEFAULT ';');\n/* ; */ CREATE TABLE c (y);\n-- end\n",
+        "s.sql");
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_NE(statements[0].find("\"a;b\""), std::string::npos);
+    EXPECT_NE(statements[1].find("CREATE TABLE c"), std::string::npos);
+    EXPECT_THROW(SplitSqlStatements("CREATE TABLE a (x);\nCREATE TABLE b (y)", "s.sql"), SeedError);
+}
+
+// The shipped schema and every seed file in res/ build a database whose tables carry the
+// names and columns every reader of the database relies on, to the letter.
+TEST(SeedDatabase, ShippedResourcesBuildTheDocumentedTables)
+{
+    TempFolder folder;
+    SeedOptions options;
+    options.resourceFolder = (sourceDir() / "res").string();
+    options.databasePath = folder.file("DBServer.db").string();
+    options.adminPassword = "Start123";
+    SeedResult result;
+    ASSERT_NO_THROW(result = SeedDatabaseBuilder::Build(options));
+
+    using Columns = std::vector<std::string>;
+    const Columns param = {"CountNum", "FunGroup", "FunCode", "AddrHi", "AddrLo", "Name", "AreaInf", "Area", "MinV",
+                           "MaxV", "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "SerNum", "Explan"};
+    const Columns language = {"CountNum", "FunGroup", "FunCode", "Name", "AreaInf", "FunGroupDef", "NameDef",
+                              "AreaInfDef", "Kind"};
+    const Columns errInf = {"CountNum", "ErrInf", "ErrInfEng", "ErrInfDef"};
+    const Columns realTime = {"FunCode", "AddHi", "AddLo", "Name", "AreaInf", "MinUnit", "UnitName", "Kind", "MinV", "MaxV"};
+    const Columns rtLanguage = {"FunCode", "Name", "AreaInf", "NameDef", "AreaInfDef", "Kind"};
+    const Columns errDeal = {"ErrCount", "ErrName", "ErrCause", "ErrDeal", "ErrLevel", "ErrNameEng", "ErrCauseEng",
+                             "ErrDealEng", "ErrNameDef", "ErrCauseDef", "ErrDealDef"};
+    const std::map<std::string, Columns> expected = {
+        {"ZUNT_UserInf", {"UserName", "UserPwd", "UserLimit"}},
+        {"ZUNT_DeviceInf", {"Device", "Version", "AmendTime"}},
+        {"ZUNT_SoftLanguage", {"CountNum", "Define", "English", "Chinese"}},
+        {"ZUNT_ParamAmendSave", {"DevKind", "Version", "SaveTime", "TableName", "Engine", "Explan"}},
+        {"ZUNT_Wave", {"Device", "SaveTime", "TableName", "TimeUnit", "StartTime", "EndTime",
+                       "Addr11", "Addr12", "DateType1", "ChannelUnit1", "Addr21", "Addr22", "DateType2", "ChannelUnit2",
+                       "Addr31", "Addr32", "DateType3", "ChannelUnit3", "Addr41", "Addr42", "DateType4", "ChannelUnit4",
+                       "ChannelNum", "Explan"}},
+        {"ZUNT设备型号表", {"设备型号"}},
+        {"ZUNT0408_Param", param},
+        {"ZUNT0408_Language", language},
+        {"ZUNT0408_ErrInf", errInf},
+        {"ZUNT0408_RealTime", realTime},
+        {"ZUNT0408_RTLanguage", rtLanguage},
+        {"ZUNT0408_ErrDeal", errDeal},
+        {"ZUNT0612_Param", param},
+        {"ZUNT0612_Language", language},
+        {"ZUNT0612_ErrInf", errInf},
+        {"ZUNT0612_RealTime", realTime},
+        {"ZUNT0612_RTLanguage", rtLanguage},
+        {"ZUNT0612_ErrDeal", errDeal},
+        {"ZUNT0612_40Floor", {"FunCode", "Name", "NameEng", "NameDef", "AreaInf", "AreaInfEng", "AreaInfDef", "Area",
+                              "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "Explan"}},
+        {"ZUNT0920_Param", {"CountNum", "FunGroup", "GroupId", "FunCode", "Id", "Area", "MinV", "MaxV", "AreaId",
+                            "MinUnit", "ValueV", "UnitName", "Operate", "Show", "Kind", "Explan"}},
+        {"ZUNT0920_Language", {"Id", "Chn", "Eng", "Def"}},
+        {"ZUNT0920_Sys", {"Name", "AreaId", "Kind"}},
+        {"ZUNT0920_ErrDeal", errDeal},
+        {"ZUNT0612_WaveInf", {"Name", "NameEng", "NameDef", "UnitName", "MaxV", "MinV", "MinUnit", "AddHi", "AddLo"}},
+        {"ZUNT0920_WaveInf", {"Name", "NameEng", "NameDef", "UnitName", "MaxV", "MinV", "MinUnit", "AddHi"}},
+    };
+
+    Connection db;
+    db.OpenFile(options.databasePath);
+    const auto tables = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    std::vector<std::string> present;
+    for (; !tables->IsEOF(); tables->MoveNext())
+        present.push_back(tables->GetString(0));
+    std::vector<std::string> documented;
+    for (const auto& [table, columns] : expected) {
+        documented.push_back(table);
+        EXPECT_EQ(columnsOf(db, table), columns) << table;
+    }
+    std::sort(present.begin(), present.end());
+    EXPECT_EQ(present, documented) << "the schema holds exactly the documented tables";
+    for (const std::string& note : result.notes)
+        std::printf("note: %s\n", note.c_str());
+}

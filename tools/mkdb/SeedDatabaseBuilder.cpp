@@ -1,0 +1,198 @@
+#include "SeedDatabaseBuilder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "datastore/PasswordHash.h"
+#include "platform/ado/AdoError.h"
+#include "platform/ado/Connection.h"
+#include "tools/mkdb/SeedError.h"
+#include "tools/mkdb/SeedLoader.h"
+#include "tools/mkdb/SqlScript.h"
+
+namespace fs = std::filesystem;
+using platform::ado::AdoError;
+using platform::ado::Connection;
+
+namespace {
+
+constexpr std::size_t kUiTextsUsed = 331; // the program looks up texts 0 to 330
+
+std::string readWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw SeedError(path.string() + ": cannot be read");
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Removes the temporary database (and a journal SQLite may have left) unless disarmed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (armed_) {
+            std::error_code ignored;
+            fs::remove(path_, ignored);
+            fs::remove(path_ + "-journal", ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+    void disarm() { armed_ = false; }
+
+private:
+    std::string path_;
+    bool armed_ = true;
+};
+
+// The stored order of the UI texts must number them 0, 1, 2, ... : entry n of the program's
+// text table is the n-th row.
+void checkUiTextNumbers(Connection& db, SeedResult& result)
+{
+    const auto rows = db.Query("SELECT CountNum FROM ZUNT_SoftLanguage ORDER BY rowid");
+    long expected = 0;
+    for (; !rows->IsEOF(); rows->MoveNext(), ++expected) {
+        if (rows->Field(0).toInt64() != expected)
+            throw SeedError("ZUNT_SoftLanguage.tsv: row " + std::to_string(expected + 1) + " (line " +
+                            std::to_string(expected + 2) + ") has CountNum " + rows->GetString(0) +
+                            ", expected " + std::to_string(expected) + " (numbers run from 0 without gaps)");
+    }
+    if (static_cast<std::size_t>(expected) < kUiTextsUsed)
+        result.notes.push_back("ZUNT_SoftLanguage holds " + std::to_string(expected) + " texts; the program uses " +
+                               std::to_string(kUiTextsUsed));
+}
+
+std::vector<fs::path> seedFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".tsv")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+} // namespace
+
+std::string SeedDatabaseBuilder::RandomPassword(int length)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    constexpr unsigned kSize = sizeof kAlphabet - 1;
+    std::string password;
+    while (static_cast<int>(password.size()) < length) {
+        unsigned char byte = 0;
+        if (RAND_bytes(&byte, 1) != 1)
+            throw SeedError("no random bytes for a password");
+        // Drop the bytes above the last whole multiple, so every character is equally likely.
+        if (byte < 256 - 256 % kSize)
+            password.push_back(kAlphabet[byte % kSize]);
+    }
+    return password;
+}
+
+bool SeedDatabaseBuilder::IsAcceptedUserName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (const char c : name) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        const bool mark = std::string_view("-_@$&%#").find(c) != std::string_view::npos;
+        if (!letter && !digit && !mark)
+            return false;
+    }
+    return true;
+}
+
+SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
+{
+    SeedResult result;
+    if (options.databasePath.empty())
+        throw SeedError("no database path given");
+    if (!IsAcceptedUserName(options.adminName))
+        throw SeedError("user name \"" + options.adminName +
+                        "\" refused: use letters, digits and - _ @ $ & % # only");
+    if (options.adminPassword && options.adminPassword->empty())
+        throw SeedError("the password of the first user must not be empty");
+
+    const fs::path target = fs::absolute(options.databasePath);
+    std::error_code error;
+    if (fs::exists(target, error) && !options.replaceExisting)
+        throw SeedError(target.string() + " already exists; it is left as it is (use --force to replace it)");
+
+    const fs::path resources = options.resourceFolder;
+    const std::string schema = readWhole(resources / "schema.sql");
+    const std::vector<std::string> statements = SplitSqlStatements(schema, (resources / "schema.sql").string());
+
+    fs::create_directories(target.parent_path(), error);
+    if (error)
+        throw SeedError(target.parent_path().string() + ": cannot be created: " + error.message());
+
+    // mkstemp makes the file with mode 0600, which the rename keeps.
+    std::string pattern = target.string() + ".tmp-XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        throw SeedError(target.parent_path().string() + ": cannot create a file there");
+    fchmod(fd, S_IRUSR | S_IWUSR);
+    close(fd);
+    TemporaryFile temporary(pattern);
+
+    {
+        Connection db;
+        try {
+            db.OpenOrCreateFile(temporary.path());
+            db.Execute("BEGIN");
+            for (const std::string& statement : statements)
+                db.Execute(statement);
+        } catch (const AdoError& failure) {
+            throw SeedError((resources / "schema.sql").string() + ": " + failure.description());
+        }
+
+        SeedLoader loader(db);
+        bool haveUiTexts = false;
+        for (const fs::path& file : seedFiles(resources / "tables")) {
+            loader.LoadFile(file.string());
+            haveUiTexts = haveUiTexts || file.stem() == "ZUNT_SoftLanguage";
+        }
+        if (haveUiTexts)
+            checkUiTextNumbers(db, result);
+        else
+            result.notes.push_back("no UI texts (tables/ZUNT_SoftLanguage.tsv) were found");
+
+        result.passwordGenerated = !options.adminPassword;
+        result.adminPassword = options.adminPassword ? *options.adminPassword : RandomPassword();
+        const std::string stored = PasswordHash::Make(result.adminPassword);
+        if (stored.empty())
+            throw SeedError("the password could not be hashed");
+        try {
+            db.Execute("INSERT INTO ZUNT_UserInf (UserName, UserPwd, UserLimit) VALUES (?, ?, 0)",
+                       {options.adminName, stored});
+            db.Execute("COMMIT");
+        } catch (const AdoError& failure) {
+            throw SeedError(temporary.path() + ": " + failure.description());
+        }
+        db.Close();
+    }
+
+    fs::rename(temporary.path(), target, error);
+    if (error)
+        throw SeedError(target.string() + ": cannot be put in place: " + error.message());
+    temporary.disarm();
+    return result;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Builds the program's database from the reviewed text files under res/: the schema, every
+// seed table, and the first super user. The database is written to a temporary file beside
+// the target, readable by its owner only, and renamed into place only when it is complete.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SeedOptions {
+    std::string databasePath;
+    std::string resourceFolder;   // holds schema.sql and tables/*.tsv
+    std::string adminName = "admin";
+    std::optional<std::string> adminPassword; // none: a random one is made
+    bool replaceExisting = false;
+};
+
+struct SeedResult {
+    std::string adminPassword; // the password the first user got
+    bool passwordGenerated = false;
+    std::vector<std::string> notes; // things worth telling (e.g. a short UI-text table)
+};
+
+class SeedDatabaseBuilder {
+public:
+    // Throws SeedError; on failure no database and no temporary file is left behind, and an
+    // existing database is untouched.
+    static SeedResult Build(const SeedOptions& options);
+
+    // Letters and digits only, as the administration dialog accepts for passwords.
+    static std::string RandomPassword(int length = 16);
+    // The characters the administration dialog accepts for user names.
+    static bool IsAcceptedUserName(const std::string& name);
+};
