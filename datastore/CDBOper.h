@@ -4,6 +4,7 @@
 // object, through which every database failure is reported; its methods answer with result
 // codes and never let an exception out. UI thread only.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
