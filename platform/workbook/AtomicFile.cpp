@@ -60,6 +60,9 @@ AtomicFileResult writeFileAtomically(const std::string& path, const std::vector<
 {
     using Error = AtomicFileResult::Error;
 
+    if (path.empty() || path.back() == '/')
+        return {Error::CannotCreate, "no file name given: '" + path + "'"};
+
     std::string temporary = path + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)

@@ -108,7 +108,9 @@ void Sheet::mergeCells(const CellRange& range)
             }
         }
     }
-    merges_.push_back(merged);
+    // A single cell is no merged area (the spreadsheet ignores such a merge too).
+    if (merged.firstRow != merged.lastRow || merged.firstColumn != merged.lastColumn)
+        merges_.push_back(merged);
 }
 
 void Sheet::setColumnWidth(std::uint32_t column, double width)

@@ -44,7 +44,8 @@ public:
 
     // Merges a range as a spreadsheet does: a range that touches merged areas already
     // there grows to take them in, so merged areas never overlap. (Merging rows 2-3 and
-    // then rows 3-4 of a column leaves one area, rows 2 to 4.)
+    // then rows 3-4 of a column leaves one area, rows 2 to 4.) Merging a single cell that
+    // touches no area does nothing.
     void mergeCells(const CellRange& range);
     const std::vector<CellRange>& mergedRanges() const { return merges_; }
 

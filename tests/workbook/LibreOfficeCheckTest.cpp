@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 using namespace platform;
 using namespace workbooktest;
@@ -102,11 +101,12 @@ std::vector<std::vector<std::string>> expectedCsv(const Sheet& sheet)
     return rows;
 }
 
-std::size_t countMatches(const std::string& text, const std::string& pattern)
+std::size_t countMatches(const std::string& text, const std::string& needle)
 {
-    const std::regex re(pattern);
-    return static_cast<std::size_t>(std::distance(std::sregex_iterator(text.begin(), text.end(), re),
-                                                  std::sregex_iterator()));
+    std::size_t count = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
 }
 
 class LibreOfficeCheck : public ::testing::Test {

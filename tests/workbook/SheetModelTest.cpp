@@ -38,6 +38,8 @@ TEST(SheetMerges, TouchingMergesBecomeOneArea)
          {{0, 1, 0, 2}, {3, 3, 2, 2}, {1, 3, 0, 0}},
          {{0, 3, 0, 2}}},
         {"corners given the wrong way round", {{3, 1, 2, 0}}, {{1, 3, 0, 2}}},
+        {"a single cell is no merged area", {{4, 4, 1, 1}}, {}},
+        {"a single cell inside an area leaves the area", {{1, 3, 0, 0}, {2, 2, 0, 0}}, {{1, 3, 0, 0}}},
     };
     for (const auto& c : cases) {
         Sheet sheet("S");

@@ -68,6 +68,13 @@ TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
         EXPECT_TRUE(dir.entries().empty());
     }
     {
+        SCOPED_TRACE("a folder instead of a file name");
+        TempDir dir;
+        const auto result = writeWorkbook(sampleWorkbook(), dir.path().string() + "/");
+        EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+        EXPECT_TRUE(dir.entries().empty());
+    }
+    {
         SCOPED_TRACE("the disk takes no more bytes halfway through");
         TempDir dir;
         const std::string path = dir.file("book.xls");
