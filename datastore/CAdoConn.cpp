@@ -101,6 +101,33 @@ int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::i
     return 0;
 }
 
+int CAdoConn::runTransactionStep(void (Connection::*step)())
+{
+    if (!IsDbOpen()) {
+        showUiText(kTextNotOpen);
+        return 0;
+    }
+    try {
+        ((*m_pDbConnection).*step)();
+        return 1;
+    } catch (const AdoError& error) {
+        showBox(error.description());
+        showComposed(kTextCommandFailed, error, false);
+    } catch (const std::exception& failure) {
+        showBox(failure.what());
+        showComposed(kTextCommandFailed, asAdoError(failure), false);
+    }
+    return 0;
+}
+
+int CAdoConn::BeginTrans() { return runTransactionStep(&Connection::Begin); }
+
+int CAdoConn::CommitTrans() { return runTransactionStep(&Connection::Commit); }
+
+int CAdoConn::RollbackTrans() { return runTransactionStep(&Connection::Rollback); }
+
+bool CAdoConn::InTrans() const { return IsDbOpen() && m_pDbConnection->InTransaction(); }
+
 void CAdoConn::CloseDb()
 {
     m_pDbRecordset.reset();

@@ -45,6 +45,13 @@ public:
                    std::int64_t* rowsAffected = nullptr);
     void CloseDb();
 
+    // One transaction at a time on the database side; 1, or 0 after showing why. Writers that
+    // must leave all or nothing behind run their statements between these.
+    int BeginTrans();
+    int CommitTrans();
+    int RollbackTrans();
+    bool InTrans() const;
+
     const std::string& DbPath() const { return m_strDbPath; }
     // The UI-text table the messages take their texts from; nullptr until it is loaded.
     void SetSoftLanguage(const std::vector<std::string>* texts) { m_pSoftLanguage = texts; }
@@ -56,6 +63,8 @@ private:
     // UI text head, a line break, UI text 53, ':' and the error's fixed text.
     void showComposed(int headIndex, const platform::ado::AdoError& error, bool withDescription) const;
     void showUiText(int index) const;
+    // Runs Begin, Commit or Rollback of the database side, reporting a failure like a command.
+    int runTransactionStep(void (platform::ado::Connection::*step)());
 
     std::unique_ptr<platform::ado::Connection> m_pDbConnection;
     RecordsetPtr m_pDbRecordset;

@@ -12,6 +12,7 @@
 #include "datastore/CAdoConn.h"
 #include "datastore/Enums.h"
 #include "datastore/Records.h"
+#include "datastore/WaveRecords.h"
 
 class CDBOper {
 public:
@@ -87,6 +88,77 @@ public:
 
     // The model word of a device kind ("ZUNT0408", "ZUNT0612", "ZUNT0920"); empty for others.
     static std::string ModelWord(int kind);
+
+    // === saved records: snapshots, wave recordings, their catalogue; language export/import ===
+    // Each store, delete and import runs in one transaction: when it fails, the database is as
+    // it was. Record-table names are written as delimited identifiers.
+
+    // Stores the first count records (Kind 40 skipped) as snapshot `name` of a kind (1..4):
+    // one ZUNT_ParamAmendSave row and the table <model word>Value_<name>. engine is "0", "1"
+    // or "2". A name of other characters than A-Z, a-z, 0-9 (UI text 322 / 60) or one already
+    // used in any letter case (82) is refused before anything is written. 1 when stored.
+    int SaveParamValuesToDB(int count, int kind, const std::string& version, const std::vector<strParamRec>& params,
+                            const std::string& name, const std::string& engine, const std::string& comment,
+                            const std::string& saveTime);
+    // Stores the enabled channels' samples as recording `name`: one ZUNT_Wave row and the table
+    // <model word>Wave_<name>. A name that cannot be part of a table name (empty: 60; control
+    // characters or text that is not UTF-8: 89) or is already used (82) is refused first.
+    int SaveWaveToDB(int kind, const std::string& name, const std::string& comment, const std::string& saveTime,
+                     const strWaveTiming& timing, const WaveChannels& channels, const WaveSampleLists& samples);
+
+    // The record name a catalogue shows for a table name: the part after its first '_'.
+    static std::string RecordNameOf(const std::string& tableName);
+    // Both catalogues for the data-management page, in save-time order: one entry per snapshot;
+    // five texts per recording (Device, "", SaveTime, record name, Explan). 0 when a query failed.
+    int ReadSavedLists(std::vector<strSaveParamTableName>& snapshots, std::vector<std::string>& recordings);
+    // Snapshots of a kind and motor type for the record chooser: five texts per row (DevKind,
+    // Version, SaveTime, TableName, Engine), in save-time order.
+    int ReadParamSaveList(int kind, int engine, std::vector<std::string>& list);
+    // All recordings for the record chooser: four texts per row (Device, "", SaveTime, TableName).
+    int ReadWaveList(std::vector<std::string>& list);
+    // The comment of the catalogue row of a table; 0 (UI text 87 / 91, comment unchanged) when
+    // there is none.
+    int GetParamSaveExplan(const std::string& tableName, std::string& comment);
+    int GetWaveExplan(const std::string& tableName, std::string& comment);
+    // selector 1: snapshots; any other value: recordings. 1 also when no row holds the name.
+    int UpdateSavedExplan(int selector, const std::string& comment, const std::string& tableName);
+    // Deletes the first catalogue row that names the table, and the table. A name that no row of
+    // that catalogue holds is refused (87 / 91) and nothing is dropped. A table already gone:
+    // the row is deleted, UI text 92, 0. A failed drop leaves row and table (92, 0).
+    int DeleteSavedRecord(int selector, const std::string& tableName);
+
+    // Rows of the model's parameter table (kinds 1, 2) or of ZUNT0612_40Floor (kind 4).
+    int GetModelParamCount(int kind);
+    // The data page's own copy of a model's definitions in a language: kinds 1 and 2 fill
+    // params, kind 4 fills floor40 (each grows to count when shorter). 0 when a query failed.
+    int ReadModelParamTable(int kind, int language, int count, std::vector<strParamRec>& params,
+                            std::vector<str40FloorParamRec>& floor40);
+    // Lays a snapshot's values over the data page's copy (matched by FunCode, blanks removed,
+    // the motor type choosing between motor-specific rows). 0 when the table holds no row.
+    int ReadSavedParamValues(int kind, int count, int engine, const std::string& tableName,
+                             std::vector<strParamRec>& params);
+    // Loads a snapshot's values into the connection's table (kind m_nDeviceKind). 0 with
+    // UI text 88 when the table holds no row or cannot be read.
+    int ReadSavedParamTable(int count, std::vector<strParamRec>& params, const std::string& tableName);
+    // Reads a recording back into the page's kind, timing, channels and sample lists. 0 with
+    // UI text 91 when its row or its samples are missing, or the row is unusable (more than four
+    // channels, TimeUnit of 0 or less).
+    int ReadSavedWave(int& kind, const std::string& tableName, strWaveTiming& timing, WaveChannels& channels,
+                      WaveSampleLists& samples);
+
+    // Language lists (key list and text list, one entry per workbook row). The exports append
+    // (ReadDeviceLanguage empties the key list first); the imports write by position.
+    int ReadSoftLanguage(std::vector<std::string>& keys, std::vector<std::string>& texts);
+    int ReadDeviceLanguage(const std::string& device, std::vector<std::string>& keys,
+                           std::vector<std::string>& texts);
+    int WriteSoftLanguage(const std::vector<std::string>& keys, const std::vector<std::string>& texts);
+    // 0 when ZUNT_DeviceInf has no row of that device and version, or a write failed (then
+    // nothing of the import is kept).
+    int WriteDeviceLanguage(const std::string& device, const std::string& version,
+                            const std::vector<std::string>& keys, const std::vector<std::string>& texts);
+    // "Bit" before every '#'-terminated item; text after the last '#' is dropped.
+    static std::string AddBitPrefix(const std::string& text);
+    // === end of saved records and language lists =================================================
 
     // --- state the main window sets and the model-table methods read -----------------------------
     int m_nDeviceKind = DM_NONE;  // DeviceModel

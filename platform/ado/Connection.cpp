@@ -210,6 +210,29 @@ std::int64_t Connection::Execute(std::string_view sql, const Params& params)
     return sqlite3_total_changes64(db_) - changesBefore;
 }
 
+void Connection::Begin()
+{
+    if (InTransaction())
+        throw AdoError(SQLITE_MISUSE, "a transaction is already open", sqlite3_errstr(SQLITE_MISUSE));
+    Execute("BEGIN IMMEDIATE");
+}
+
+void Connection::Commit()
+{
+    if (!InTransaction())
+        throw AdoError(SQLITE_MISUSE, "no transaction is open", sqlite3_errstr(SQLITE_MISUSE));
+    Execute("COMMIT");
+}
+
+void Connection::Rollback()
+{
+    if (!InTransaction())
+        throw AdoError(SQLITE_MISUSE, "no transaction is open", sqlite3_errstr(SQLITE_MISUSE));
+    Execute("ROLLBACK");
+}
+
+bool Connection::InTransaction() const { return db_ != nullptr && sqlite3_get_autocommit(db_) == 0; }
+
 std::string QuoteIdentifier(std::string_view name)
 {
     std::string quoted;

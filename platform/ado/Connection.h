@@ -41,6 +41,14 @@ public:
     // Runs a command; returns the number of rows it inserted, changed or deleted.
     std::int64_t Execute(std::string_view sql, const Params& params = {});
 
+    // One transaction at a time: Begin starts it (refused while one is open), Commit makes
+    // its changes permanent, Rollback drops them. Commit and Rollback without an open
+    // transaction are refused.
+    void Begin();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
 private:
     void openWithFlags(const std::string& path, int flags, Kind kind);
 

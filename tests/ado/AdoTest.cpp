@@ -244,3 +244,54 @@ TEST(AdoValue, ConvertsLikeTheCallersExpect)
     EXPECT_EQ(Value(5000000000LL).toInt32(), INT32_MAX);
     EXPECT_EQ(Value(-5000000000LL).toInt32(), INT32_MIN);
 }
+
+TEST(AdoTransaction, RollbackDropsRowsAndTablesCommitKeepsThem)
+{
+    TempFolder folder;
+    const fs::path path = makeDatabase(folder);
+    {
+        Connection db;
+        db.OpenFile(path.string());
+        EXPECT_FALSE(db.InTransaction());
+
+        db.Begin();
+        EXPECT_TRUE(db.InTransaction());
+        db.Execute("INSERT INTO t VALUES (1, 'dropped')");
+        db.Execute("CREATE TABLE made_then_dropped (x INTEGER)");
+        EXPECT_THROW(db.Begin(), AdoError); // no nesting
+        db.Rollback();
+        EXPECT_FALSE(db.InTransaction());
+        EXPECT_EQ(db.Query("SELECT * FROM t")->RecordCount(), 0);
+        EXPECT_EQ(db.Query("SELECT name FROM sqlite_master WHERE name = 'made_then_dropped'")->RecordCount(), 0);
+
+        db.Begin();
+        db.Execute("INSERT INTO t VALUES (2, 'kept')");
+        db.Execute("CREATE TABLE made_and_kept (x INTEGER)");
+        db.Commit();
+        EXPECT_THROW(db.Commit(), AdoError);
+        EXPECT_THROW(db.Rollback(), AdoError);
+    }
+    // What was committed is in the file for the next connection.
+    Connection reopened;
+    reopened.OpenFile(path.string());
+    const auto rows = reopened.Query("SELECT b FROM t");
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(rows->GetString("b"), "kept");
+    EXPECT_EQ(reopened.Query("SELECT name FROM sqlite_master WHERE name = 'made_and_kept'")->RecordCount(), 1);
+}
+
+TEST(AdoTransaction, ClosingWithAnOpenTransactionKeepsNothingOfIt)
+{
+    TempFolder folder;
+    const fs::path path = makeDatabase(folder);
+    {
+        Connection db;
+        db.OpenFile(path.string());
+        db.Begin();
+        db.Execute("INSERT INTO t VALUES (3, 'never committed')");
+    }
+    Connection reopened;
+    reopened.OpenFile(path.string());
+    EXPECT_EQ(reopened.Query("SELECT * FROM t")->RecordCount(), 0);
+    EXPECT_FALSE(reopened.InTransaction());
+}
