@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+// The run event is one for the whole program (g_hCommRunEvent, created signalled), so that
+// every worker and every stop use the same one whichever object started or stops it.
 CDeviceComm::CDeviceComm()
 {
     std::memset(m_ProbeRequest, 0, sizeof m_ProbeRequest);

@@ -1,12 +1,34 @@
 #pragma once
 // The base of both protocol objects and the probing object: one request/reply exchange on
-// the program's serial line, the CRC-16 of the frames and the register protocol's error reply.
+// the program's serial line, the CRC-16 of the frames and the register protocol's error reply,
+// and the control of the one polling worker that both protocols share.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "devicelink/CSerialPort.h"
 #include "devicelink/FrameResult.h"
+#include "platform/ManualResetEvent.h"
+#include "platform/MessageTargetRegistry.h"
+
+class CCommThread;
+
+// The running worker's thread object, or null: set by a start operation, cleared (and the
+// object released) by CDeviceComm::EndThread. At most one worker exists for the program.
+extern std::atomic<CCommThread*> g_pCommThread;
+// Signalled: the worker keeps polling. Reset: it leaves its loop at the start of its next pass.
+// Set by every start operation, reset only by CDeviceComm::StopThread. Starts signalled.
+extern platform::ManualResetEvent g_hCommRunEvent;
+// The window that receives the worker's messages; set only by CDeviceComm::SetNotifyWnd.
+extern std::atomic<platform::TargetHandle> g_hCommNotifyWnd;
+
+// The data messages of both protocols' workers: removed unread when a worker is stopped.
+// WM_COMM_LOST is not among them.
+const std::set<platform::MessageId>& WorkerDataMessages();
 
 // Request and reply buffers hold 50 bytes; a read never asks for more.
 inline constexpr int kFrameBufferSize = 50;
@@ -43,6 +65,29 @@ public:
     int CheckErrorReply(std::uint8_t replyByte2, std::uint8_t replyByte3, std::uint8_t replyByte5,
                         std::uint8_t registerHi, std::uint8_t registerLo);
 
+    // Worker control, for the UI thread. The values are process-wide, so any object will do.
+    static void SetNotifyWnd(platform::TargetHandle window);
+    static bool IsThreadRunning();
+    // Tells the worker to leave its loop; it finishes the pass it is in first.
+    static void StopThread();
+    // Waits without a time limit until the worker's thread has ended. Always 1.
+    static int WaitThreadEnd();
+    // Resumes the worker once, forgets it and releases its thread object. Call it after
+    // StopThread and WaitThreadEnd: releasing the object waits for the thread to end.
+    static void EndThread();
+    // The running worker, for suspending it around a write on the UI thread (WorkerPause).
+    static CCommThread* GetThread();
+    // What every caller does before it starts its own worker, changes page, or frees or
+    // replaces the tables: stop a running worker (StopThread, WaitThreadEnd, EndThread), then
+    // drop the worker data messages still queued at the notify window. Nothing else queued
+    // there is removed, WM_COMM_LOST included. A suspended worker must be resumed first.
+    static void StopWorkerAndDropData();
+
+    // Held by the worker while it decodes one reply into the tables and fields, and by a page
+    // while it handles a data message, so the page never reads a half-written value. Held
+    // only for that short time, never across an exchange or a sleep.
+    std::mutex& TableLock() { return m_TableLock; }
+
     static constexpr int kWriteTimeoutMs = 1000;
     static constexpr int kReadTimeoutMs = 1000;
 
@@ -57,4 +102,23 @@ public:
     std::string m_strErrorText;
     // The UI-text table; owned by the main window, set after login.
     const std::vector<std::string>* m_pSoftLanguage = nullptr;
+
+protected:
+    // One pass of a worker: false when a read finally failed (its wrapper has shown the
+    // message and closed the line). wParam is what the pass's data message carries.
+    using WorkerPass = std::function<bool(platform::WParam& wParam)>;
+
+    // Sets the run event and runs the worker's thread procedure on a new thread at raised
+    // priority; the new thread object becomes g_pCommThread. Null, and nothing started, while
+    // another worker is registered (two workers would interleave their exchanges on the one
+    // line) or when no thread can be made.
+    static CCommThread* BeginWorker(std::function<void()> threadProc);
+
+    // The loop of every worker, run by its thread procedure: at the start of every pass it
+    // leaves when the run event is reset; after a pass it posts `dataMessage` (lParam `self`);
+    // after a failed pass it posts WM_COMM_LOST and leaves. It only ever posts: the UI thread
+    // may be blocked waiting for this thread to end.
+    static void RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self);
+
+    std::mutex m_TableLock;
 };

@@ -1,0 +1,216 @@
+// The monitor, parameter and wave workers of the register protocol: what each pass reads, in
+// which order, and what the start operations require of the tables they are given.
+#include "CRegisterComm.h"
+
+#include "platform/WindowMessages.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+// Rows of the real-time table that the monitor reads by position.
+constexpr std::size_t kCarCallRow = 16;
+constexpr std::size_t kCallRow = 20;          // kind 1: 5 call words; kinds 2, 4: 8 hall-call words
+constexpr std::size_t kFirstWordRow = 28;
+constexpr std::size_t kFaultCodeRow = 33;
+constexpr std::size_t kMonitorTableRowsKind1 = kCallRow + 1;
+constexpr std::size_t kMonitorTableRows = kFaultCodeRow + 1;
+constexpr std::size_t kCarCallWords = 4;
+constexpr std::size_t kHallCallWords = 8;
+
+// The bit rows of the terminal page, read block by block (each block from its first row's
+// register): 77 rows for kind 1, 31 rows for kinds 2 and 4.
+constexpr std::array<int, 9> kBitBlocksKind1{10, 10, 7, 10, 10, 6, 10, 10, 4};
+constexpr std::array<int, 4> kBitBlocks{10, 10, 4, 7};
+constexpr std::size_t kTerminalRealTimeRowsKind1 = 5;
+constexpr std::size_t kTerminalRealTimeRows = 8;
+
+template <std::size_t N>
+constexpr std::size_t rowsOf(const std::array<int, N>& blocks)
+{
+    std::size_t rows = 0;
+    for (const int block : blocks)
+        rows += static_cast<std::size_t>(block);
+    return rows;
+}
+
+constexpr int kParamBlock = 10;
+
+bool isKind2Family(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
+
+} // namespace
+
+CCommThread* CRegisterComm::StartMonitorThread(strRealTimeExtra* realTimeExtra, std::span<strRealTimeRec> realTime,
+                                               std::span<std::int32_t> carCallWords,
+                                               std::span<std::int32_t> hallCallWords, int kind, int stationAddr)
+{
+    const bool kind2 = isKind2Family(kind);
+    if (IsThreadRunning() || realTime.size() < (kind2 ? kMonitorTableRows : kMonitorTableRowsKind1)
+        || carCallWords.size() < kCarCallWords || hallCallWords.size() < kHallCallWords
+        || (kind2 && realTimeExtra == nullptr))
+        return nullptr;
+
+    m_pRealTimeExtra = realTimeExtra;
+    m_RealTime = realTime;
+    m_CarCallWords = carCallWords;
+    m_HallCallWords = hallCallWords;
+    m_nDeviceKind = kind;
+    m_nStationAddr = stationAddr;
+    m_nRegCount = static_cast<int>(realTime.size());
+    return BeginWorker([this] { MonitorThreadProc(); });
+}
+
+CCommThread* CRegisterComm::StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
+                                             std::span<strRealTimeRec> realTime, int kind, int stationAddr,
+                                             int rowCount)
+{
+    if (IsThreadRunning())
+        return nullptr;
+    bool fits = false;
+    switch (mode) {
+    case kReadParams:
+        fits = rowCount >= 1 && static_cast<std::size_t>(rowCount) <= params.size();
+        break;
+    case kReadBitsKind1:
+        fits = bits.size() >= rowsOf(kBitBlocksKind1) && realTime.size() >= kTerminalRealTimeRowsKind1;
+        break;
+    case kReadBits:
+        fits = bits.size() >= rowsOf(kBitBlocks) && realTime.size() >= kTerminalRealTimeRows;
+        break;
+    default:
+        // A mode that reads nothing would post data messages as fast as the loop can spin.
+        break;
+    }
+    if (!fits)
+        return nullptr;
+
+    m_nParamMode = mode;
+    m_Params = params;
+    m_BitParams = bits;
+    m_RealTime = realTime;
+    m_nDeviceKind = kind;
+    m_nStationAddr = stationAddr;
+    m_nRegCount = rowCount;
+    return BeginWorker([this] { ParamThreadProc(); });
+}
+
+CCommThread* CRegisterComm::StartWaveThread(std::span<strWaveInfRec> waveInf, int kind, int stationAddr)
+{
+    if (IsThreadRunning() || waveInf.size() < static_cast<std::size_t>(kWaveChannels))
+        return nullptr;
+    m_WaveInf = waveInf;
+    m_nDeviceKind = kind;
+    m_nStationAddr = stationAddr;
+    m_WaveSamples.Clear();
+    return BeginWorker([this] { WaveThreadProc(); });
+}
+
+bool CRegisterComm::TakeWaveSample(platform::WParam number, WaveSampleQueue::Values& values)
+{
+    return m_WaveSamples.Take(number, values);
+}
+
+void CRegisterComm::MonitorThreadProc()
+{
+    RunWorkerLoop([this](platform::WParam&) { return MonitorPass(); }, platform::WM_MONITOR_DATA,
+                  reinterpret_cast<platform::LParam>(this));
+}
+
+void CRegisterComm::ParamThreadProc()
+{
+    RunWorkerLoop([this](platform::WParam&) { return ParamPass(); }, platform::WM_PARAM_DATA,
+                  reinterpret_cast<platform::LParam>(this));
+}
+
+void CRegisterComm::WaveThreadProc()
+{
+    RunWorkerLoop([this](platform::WParam& sampleNumber) { return WavePass(sampleNumber); }, platform::WM_WAVE_DATA,
+                  reinterpret_cast<platform::LParam>(this));
+}
+
+bool CRegisterComm::MonitorPass()
+{
+    // Each read sets the register count to its N first; no pause between the reads.
+    const auto read = [this](int mode, int count, std::size_t row) {
+        m_nRegCount = count;
+        return ReadMonitorBlock(mode, m_RealTime.subspan(row)) == 1;
+    };
+    const auto readCarPosition = [this] {
+        m_nRegCount = 2;
+        return ReadMonitorBlock(kMonitorCarPosition, {}) == 1;
+    };
+
+    if (!isKind2Family(m_nDeviceKind))
+        return read(kMonitorRows, 5, 0) && read(kMonitorRows, 10, 5) && read(kMonitorCallsKind1, 5, kCallRow)
+               && readCarPosition();
+
+    // Kinds 2 and 4 alternate the monitor rows with the fault words; calls and the car
+    // position are read on every pass. The phase changes only after a complete set.
+    const bool fullSet = m_byMonitorPhase != 0;
+    const bool firstReads = fullSet ? read(kMonitorRows, 5, 0) && read(kMonitorRows, 8, 8)
+                                    : read(kMonitorFirstWord, 1, kFirstWordRow)
+                                          && read(kMonitorFaultCode, 1, kFaultCodeRow);
+    if (!firstReads || !read(kMonitorCarCalls, 4, kCarCallRow) || !read(kMonitorHallCalls, 8, kCallRow)
+        || !readCarPosition())
+        return false;
+    m_byMonitorPhase = fullSet ? 0 : 1;
+    return true;
+}
+
+bool CRegisterComm::ParamPass()
+{
+    const int station = m_nStationAddr;
+    const auto readBits = [&](int mode, const auto& blocks) {
+        std::size_t first = 0;
+        for (const int block : blocks) {
+            if (ReadRegisters(mode, {}, m_BitParams.subspan(first), {}, station, block) != 1)
+                return false;
+            first += static_cast<std::size_t>(block);
+        }
+        return true;
+    };
+
+    switch (m_nParamMode) {
+    case kReadParams: {
+        const int rows = m_nRegCount;
+        int first = 0;
+        for (; first + kParamBlock <= rows; first += kParamBlock)
+            if (ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
+                              kParamBlock) != 1)
+                return false;
+        if (first < rows
+            && ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
+                             rows - first) != 1)
+            return false;
+        const int running = isKind2Family(m_nDeviceKind) ? kReadRunning : kReadRunningKind1;
+        return ReadRegisters(running, {}, {}, {}, station, 1) == 1;
+    }
+    case kReadBitsKind1:
+        return readBits(kReadBitsKind1, kBitBlocksKind1)
+               && ReadRegisters(kReadRealTimeKind1, {}, {}, m_RealTime, station,
+                                static_cast<int>(kTerminalRealTimeRowsKind1)) == 1
+               && ReadRegisters(kReadRunningKind1, {}, {}, {}, station, 1) == 1;
+    case kReadBits:
+        return readBits(kReadBits, kBitBlocks)
+               && ReadRegisters(kReadRealTime, {}, {}, m_RealTime, station, static_cast<int>(kTerminalRealTimeRows))
+                      == 1
+               && ReadRegisters(kReadRunning, {}, {}, {}, station, 1) == 1;
+    default:
+        return true;
+    }
+}
+
+bool CRegisterComm::WavePass(platform::WParam& sampleNumber)
+{
+    if (ReadWaveValues(m_nStationAddr, m_WaveInf) != 1)
+        return false;
+    WaveSampleQueue::Values values{};
+    {
+        std::lock_guard lock(m_TableLock);
+        for (int i = 0; i < kWaveChannels; ++i)
+            values[static_cast<std::size_t>(i)] = m_WaveInf[static_cast<std::size_t>(i)].Value;
+    }
+    sampleNumber = static_cast<platform::WParam>(m_WaveSamples.Push(values));
+    return true;
+}
