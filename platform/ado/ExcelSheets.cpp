@@ -1,0 +1,244 @@
+#include "ExcelSheets.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <sqlite3.h>
+
+#include "platform/ado/AdoError.h"
+#include "platform/ado/ExcelSheetsStatement.h"
+#include "platform/workbook/SheetName.h"
+#include "platform/workbook/Utf8Text.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookValidation.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+namespace platform::ado {
+
+namespace {
+
+std::string columnList(std::size_t count)
+{
+    std::string list;
+    for (std::size_t c = 1; c <= count; ++c) {
+        if (c > 1)
+            list += ", ";
+        list += "F" + std::to_string(c) + " TEXT";
+    }
+    return list;
+}
+
+std::string placeholders(std::size_t count)
+{
+    std::string list;
+    for (std::size_t c = 0; c < count; ++c)
+        list += c ? ",?" : "?";
+    return list;
+}
+
+bool onlyBlanks(std::string_view text)
+{
+    for (const char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ';')
+            return false;
+    return true;
+}
+
+} // namespace
+
+ExcelSheets::~ExcelSheets() { Discard(); }
+
+void ExcelSheets::fail(int code, const std::string& why)
+{
+    failed_ = true;
+    throw AdoError(code, why, sqlite3_errstr(code));
+}
+
+void ExcelSheets::Open(const std::string& path, Mode mode)
+{
+    Discard();
+    if (path.empty())
+        throw AdoError(SQLITE_CANTOPEN, "no workbook named", sqlite3_errstr(SQLITE_CANTOPEN));
+    memory_.OpenInMemory();
+    mode_ = mode;
+    path_ = path;
+    try {
+        std::error_code ignored;
+        if (mode == Mode::Read || std::filesystem::exists(path, ignored))
+            loadWorkbookFile(path);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+}
+
+void ExcelSheets::loadWorkbookFile(const std::string& path)
+{
+    WorkbookReadResult read = readWorkbook(path);
+    if (read.status == WorkbookReadStatus::FileMissing)
+        throw AdoError(SQLITE_CANTOPEN, "cannot open the workbook " + path, sqlite3_errstr(SQLITE_CANTOPEN));
+    if (!read.ok())
+        throw AdoError(SQLITE_NOTADB, "not a workbook: " + path + (read.detail.empty() ? "" : " (" + read.detail + ")"),
+                       sqlite3_errstr(SQLITE_NOTADB));
+    memory_.Begin();
+    for (const Sheet& sheet : read.workbook.sheets()) {
+        if (find(sheet.name()))
+            throw AdoError(SQLITE_NOTADB, "the workbook holds two sheets named " + sheet.name(),
+                           sqlite3_errstr(SQLITE_NOTADB));
+        // An empty sheet still has one column, as a table needs one.
+        const std::size_t columns = std::max<std::size_t>(1, sheet.columnCount());
+        const SheetTable& table = createTable(sheet.name(), columns);
+        for (std::uint32_t row = 0; row < sheet.rowCount(); ++row) {
+            Params values(columns);
+            for (std::uint32_t column = 0; column < columns; ++column)
+                if (const auto text = sheet.cellText(row, column))
+                    values[column] = Value(*text);
+            insertRow(table, values);
+        }
+    }
+    memory_.Commit();
+}
+
+const ExcelSheets::SheetTable& ExcelSheets::createTable(const std::string& name, std::size_t columns)
+{
+    memory_.Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + columnList(columns) + ")");
+    sheets_.push_back({name, columns, 0});
+    return sheets_.back();
+}
+
+std::int64_t ExcelSheets::insertRow(const SheetTable& table, const std::vector<Value>& values)
+{
+    const std::int64_t added = memory_.Execute(
+        "INSERT INTO " + QuoteIdentifier(table.name) + " VALUES (" + placeholders(values.size()) + ")", values);
+    find(table.name)->rows += static_cast<std::size_t>(added);
+    return added;
+}
+
+ExcelSheets::SheetTable* ExcelSheets::find(std::string_view name)
+{
+    for (SheetTable& table : sheets_)
+        if (sameSheetName(table.name, name))
+            return &table;
+    return nullptr;
+}
+
+ExcelSheets::SheetTable& ExcelSheets::resolve(const std::string& reference)
+{
+    if (SheetTable* exact = find(reference))
+        return *exact;
+    if (!reference.empty() && reference.back() == '$')
+        if (SheetTable* sheet = find(std::string_view(reference).substr(0, reference.size() - 1)))
+            return *sheet;
+    fail(SQLITE_ERROR, "the workbook has no sheet named " + reference);
+}
+
+std::shared_ptr<Recordset> ExcelSheets::Query(std::string_view sql, const Params& params)
+{
+    if (!IsOpen())
+        throw AdoError(SQLITE_MISUSE, "the workbook is not open", sqlite3_errstr(SQLITE_MISUSE));
+    try {
+        const ExcelSheetsStatement statement = parseExcelSheetsStatement(sql);
+        if (statement.shape != ExcelSheetsStatement::Shape::Select)
+            fail(SQLITE_ERROR, "a query must be SELECT * FROM <sheet>");
+        const SheetTable& table = resolve(statement.sheet);
+        const std::string rest = onlyBlanks(statement.rest) ? " ORDER BY rowid" : " " + statement.rest;
+        return memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) + rest, params);
+    } catch (const AdoError&) {
+        failed_ = true;
+        throw;
+    }
+}
+
+std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
+{
+    if (!IsOpen())
+        throw AdoError(SQLITE_MISUSE, "the workbook is not open", sqlite3_errstr(SQLITE_MISUSE));
+    try {
+        if (mode_ != Mode::Write)
+            fail(SQLITE_READONLY, "the workbook is open for reading only");
+        const ExcelSheetsStatement statement = parseExcelSheetsStatement(sql);
+        switch (statement.shape) {
+        case ExcelSheetsStatement::Shape::Select:
+            fail(SQLITE_ERROR, "a command cannot be a query");
+        case ExcelSheetsStatement::Shape::CreateTable: {
+            if (!isValidSheetName(statement.sheet))
+                fail(SQLITE_ERROR, "\"" + statement.sheet + "\" cannot name a sheet: " + sheetNameProblem(statement.sheet));
+            if (find(statement.sheet))
+                fail(SQLITE_ERROR, "the workbook already has a sheet named " + statement.sheet);
+            if (statement.columns.size() > Sheet::kMaxColumns)
+                fail(SQLITE_TOOBIG, "a sheet holds at most 256 columns");
+            // The column names become the sheet's first row.
+            const SheetTable& table = createTable(statement.sheet, statement.columns.size());
+            insertRow(table, Params(statement.columns.begin(), statement.columns.end()));
+            changed_ = true;
+            return 0;
+        }
+        case ExcelSheetsStatement::Shape::InsertInto: {
+            SheetTable& table = resolve(statement.sheet);
+            if (table.rows >= Sheet::kMaxRows)
+                fail(SQLITE_FULL, "the sheet " + table.name + " is full (65536 rows)");
+            for (const Value& value : params) {
+                const auto units = utf8ToUtf16(value.toString());
+                if (!units)
+                    fail(SQLITE_MISMATCH, "a value is not valid UTF-8 text");
+                if (units->size() > kMaxCellTextLength)
+                    fail(SQLITE_TOOBIG, "a cell holds at most " + std::to_string(kMaxCellTextLength) + " characters");
+            }
+            const std::int64_t added = memory_.Execute("INSERT INTO " + QuoteIdentifier(table.name) + " " + statement.rest, params);
+            table.rows += static_cast<std::size_t>(added);
+            changed_ = true;
+            return added;
+        }
+        }
+        fail(SQLITE_ERROR, "unknown statement");
+    } catch (const AdoError&) {
+        failed_ = true;
+        throw;
+    }
+}
+
+void ExcelSheets::save()
+{
+    Workbook workbook;
+    for (const SheetTable& table : sheets_) {
+        Sheet& sheet = workbook.addSheet(table.name);
+        const auto rows = memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) + " ORDER BY rowid");
+        std::uint32_t row = 0;
+        for (const auto& cells : rows->GetRows()) {
+            for (std::size_t column = 0; column < cells.size(); ++column)
+                if (!cells[column].isNull())
+                    sheet.setText(row, static_cast<std::uint32_t>(column), cells[column].toString());
+            ++row;
+        }
+    }
+    const WorkbookWriteResult written = writeWorkbook(workbook, path_);
+    if (!written.ok())
+        throw AdoError(SQLITE_IOERR, "the workbook " + path_ + " could not be written: " + written.detail,
+                       sqlite3_errstr(SQLITE_IOERR));
+}
+
+void ExcelSheets::Close()
+{
+    if (!IsOpen())
+        return;
+    const bool mustWrite = mode_ == Mode::Write && changed_ && !failed_;
+    try {
+        if (mustWrite)
+            save();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    Discard();
+}
+
+void ExcelSheets::Discard()
+{
+    memory_.Close();
+    sheets_.clear();
+    path_.clear();
+    changed_ = false;
+    failed_ = false;
+}
+
+} // namespace platform::ado
