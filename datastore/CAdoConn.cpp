@@ -10,6 +10,7 @@
 
 using platform::ado::AdoError;
 using platform::ado::Connection;
+using platform::ado::ExcelSheets;
 
 namespace {
 
@@ -29,7 +30,12 @@ AdoError asAdoError(const std::exception& failure)
 
 CAdoConn::CAdoConn() = default;
 
-CAdoConn::~CAdoConn() { CloseDb(); }
+CAdoConn::~CAdoConn()
+{
+    CloseDb();
+    CloseExcelRead();
+    CloseExcelWrite();
+}
 
 int CAdoConn::CreateDbConnection()
 {
@@ -135,6 +141,116 @@ void CAdoConn::CloseDb()
         m_pDbConnection->Close();
     m_pDbConnection.reset();
 }
+
+// ---- Excel sides ----
+
+int CAdoConn::CreateExcelReadConnection()
+{
+    m_pExcelReadRecordset.reset();
+    m_pExcelReadConnection = std::make_unique<ExcelSheets>();
+    return 1;
+}
+
+int CAdoConn::CreateExcelWriteConnection()
+{
+    m_pExcelWriteConnection = std::make_unique<ExcelSheets>();
+    return 1;
+}
+
+int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& path, ExcelSheets::Mode mode)
+{
+    if (!side)
+        side = std::make_unique<ExcelSheets>();
+    try {
+        side->Open(path, mode);
+        return 1;
+    } catch (const AdoError& error) {
+        showBox(error.description());
+    } catch (const std::exception& failure) {
+        showBox(failure.what());
+    }
+    return 0;
+}
+
+int CAdoConn::OpenExcelRead(const std::string& path)
+{
+    m_pExcelReadRecordset.reset();
+    return openExcel(m_pExcelReadConnection, path, ExcelSheets::Mode::Read);
+}
+
+int CAdoConn::OpenExcelWrite(const std::string& path)
+{
+    return openExcel(m_pExcelWriteConnection, path, ExcelSheets::Mode::Write);
+}
+
+bool CAdoConn::IsExcelReadOpen() const { return m_pExcelReadConnection && m_pExcelReadConnection->IsOpen(); }
+
+bool CAdoConn::IsExcelWriteOpen() const { return m_pExcelWriteConnection && m_pExcelWriteConnection->IsOpen(); }
+
+RecordsetPtr CAdoConn::GetExcelRecordset(const std::string& sql, std::uint8_t& ok, const SqlParams& params)
+{
+    ok = 0;
+    if (!IsExcelReadOpen()) {
+        showUiText(kTextNotOpen);
+        return nullptr;
+    }
+    m_pExcelReadRecordset.reset();
+    try {
+        m_pExcelReadRecordset = m_pExcelReadConnection->Query(sql, params);
+        ok = 1;
+        return m_pExcelReadRecordset;
+    } catch (const AdoError& error) {
+        showComposed(kTextQueryFailed, error, true);
+    } catch (const std::exception& failure) {
+        showComposed(kTextQueryFailed, asAdoError(failure), true);
+    }
+    return nullptr;
+}
+
+int CAdoConn::ExecuteExcelSql(const std::string& sql, const SqlParams& params)
+{
+    if (!IsExcelWriteOpen()) {
+        showUiText(kTextNotOpen);
+        return 0;
+    }
+    try {
+        m_pExcelWriteConnection->Execute(sql, params);
+        return 1;
+    } catch (const AdoError& error) {
+        showBox(error.description());
+    } catch (const std::exception& failure) {
+        showBox(failure.what());
+    }
+    return 0;
+}
+
+void CAdoConn::CloseExcelRead()
+{
+    m_pExcelReadRecordset.reset();
+    if (m_pExcelReadConnection)
+        m_pExcelReadConnection->Discard();
+    m_pExcelReadConnection.reset();
+}
+
+int CAdoConn::CloseExcelWrite()
+{
+    int result = 1;
+    if (m_pExcelWriteConnection) {
+        try {
+            m_pExcelWriteConnection->Close();
+        } catch (const AdoError& error) {
+            showBox(error.description());
+            result = 0;
+        } catch (const std::exception& failure) {
+            showBox(failure.what());
+            result = 0;
+        }
+    }
+    m_pExcelWriteConnection.reset();
+    return result;
+}
+
+// ---- end of the Excel sides ----
 
 const std::string* CAdoConn::uiText(int index) const
 {

@@ -4,14 +4,15 @@
 // message box and a failure result, so that no database error leaves it as an exception.
 //
 // A query's recordset holds all its rows: the caller may keep it while later queries run.
-// The workbook sides (an Excel file opened for reading or writing) are added next to the
-// database side with the same shape: a connection and its current recordset.
+// The workbook sides (an Excel file opened for reading or writing) sit next to the database
+// side with the same shape: a connection and its current recordset.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ado/Connection.h"
+#include "platform/ado/ExcelSheets.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Value.h"
 
@@ -52,6 +53,27 @@ public:
     int RollbackTrans();
     bool InTrans() const;
 
+    // ---- Excel sides: a workbook opened for reading, and one opened for writing ----
+    // Sheets are tables (columns F1..Fn, no header row), named [Sheet$]. The write side takes
+    // CREATE TABLE and INSERT INTO and writes the workbook when it closes; after a failed
+    // statement it writes nothing.
+    // Make a new connection object for a side; an earlier one is dropped unsaved. 1.
+    int CreateExcelReadConnection();
+    int CreateExcelWriteConnection();
+    // 1, or 0 after showing why (missing file, not a workbook).
+    int OpenExcelRead(const std::string& path);
+    int OpenExcelWrite(const std::string& path);
+    bool IsExcelReadOpen() const;
+    bool IsExcelWriteOpen() const;
+    // A query on the read side; ok is set to 1, or to 0 with nullptr after a message.
+    RecordsetPtr GetExcelRecordset(const std::string& sql, std::uint8_t& ok, const SqlParams& params = {});
+    // One command on the write side. 1 when it ran, 0 after showing why.
+    int ExecuteExcelSql(const std::string& sql, const SqlParams& params = {});
+    void CloseExcelRead();
+    // Writes the workbook (see above) and closes. 1, or 0 after showing why it was not written.
+    int CloseExcelWrite();
+    // ---- end of the Excel sides ----
+
     const std::string& DbPath() const { return m_strDbPath; }
     // The UI-text table the messages take their texts from; nullptr until it is loaded.
     void SetSoftLanguage(const std::vector<std::string>* texts) { m_pSoftLanguage = texts; }
@@ -63,11 +85,18 @@ private:
     // UI text head, a line break, UI text 53, ':' and the error's fixed text.
     void showComposed(int headIndex, const platform::ado::AdoError& error, bool withDescription) const;
     void showUiText(int index) const;
+    // Opens one Excel side, creating its connection object when there is none.
+    int openExcel(std::unique_ptr<platform::ado::ExcelSheets>& side, const std::string& path,
+                  platform::ado::ExcelSheets::Mode mode);
     // Runs Begin, Commit or Rollback of the database side, reporting a failure like a command.
     int runTransactionStep(void (platform::ado::Connection::*step)());
 
     std::unique_ptr<platform::ado::Connection> m_pDbConnection;
     RecordsetPtr m_pDbRecordset;
     std::string m_strDbPath;
+    // Excel sides.
+    std::unique_ptr<platform::ado::ExcelSheets> m_pExcelReadConnection;
+    RecordsetPtr m_pExcelReadRecordset;
+    std::unique_ptr<platform::ado::ExcelSheets> m_pExcelWriteConnection;
     const std::vector<std::string>* m_pSoftLanguage = nullptr;
 };
