@@ -86,6 +86,53 @@ public:
     int LoadLoginLanguage(std::vector<std::string>& defineList, std::vector<std::string>& chineseList,
                           std::vector<std::string>& englishList);
 
+    // --- model tables: counts, loading, language overlay, waveform channels (h8) -------------
+    // Tables are filled whole or not at all: a method that refuses a model (a broken positional
+    // rule, a bad text number, an unreadable column) shows why and leaves every output as it
+    // was. The loaders stop at the last row whatever a count says; the sizes of the vectors
+    // they fill are the counts to hand on.
+
+    // Kinds 1, 2, 4, by the table prefix: paramCount = SerNum of the last parameter row (in
+    // CountNum order), bitCount += rows of Kind 3 to 5, realTimeCount = monitor rows,
+    // floor40Count = 40-floor rows (prefix "ZUNT0612" only). 0, with only paramCount set,
+    // when that is 0 or the table cannot be read.
+    int CountParamRows(int& paramCount, int& bitCount, int& realTimeCount, int& floor40Count);
+    // Fills paramCount parameter records of the motor type (ENGINE_ASYNC drops Kinds 11 and
+    // 13, ENGINE_SYNC drops 10 and 12) in Chinese, their bit-field rows, the monitor items,
+    // the status-word texts (appended) and, for "ZUNT0612", the 40-floor rows in m_nLanguage.
+    // 1, or 0 when the model is refused: fewer surviving rows than paramCount, more for a
+    // known motor type, or a positional rule of ModelLayoutCheck broken.
+    int LoadParamTables(int engine, int paramCount, std::vector<strParamRec>& params,
+                        std::vector<strBitParamRec>& bitRows, std::vector<strRealTimeRec>& realTimeRows,
+                        strStatusWordText& statusWordText, std::vector<str40FloorParamRec>& floor40Rows);
+    // Lays the English (LANG_ENGLISH) or user-defined (LANG_DEFINE) texts of the model's
+    // language tables over loaded tables, row by position; NULL cells keep the loaded text.
+    // 1; 0 (nothing changed) for another language.
+    int ApplyParamLanguage(int language, int engine, int paramCount, int realTimeCount,
+                           std::vector<strParamRec>& params, std::vector<strBitParamRec>& bitRows,
+                           std::vector<strRealTimeRec>& realTimeRows, strStatusWordText& statusWordText);
+
+    // Kind 3. Reads column 0 "Def", 1 "Eng" or 2 "Chn" of ZUNT0920_Language into
+    // m_ExtLanguageTexts; 0, keeping the old texts, when the table has no rows.
+    int LoadExtLanguageTexts(int column);
+    // paramCount = rows, bitCount += rows of Kind 3 to 11, monitorCount += rows of Kind 15 to
+    // 17, sysCount = status rows. 0, with only paramCount set, when the table is empty.
+    int CountParamRowsExt(int& paramCount, int& bitCount, int& monitorCount, int& sysCount);
+    // Fills up to paramCount records with their bit-field rows (counted into bitGroup),
+    // monitor items and status items, texts from m_ExtLanguageTexts. 1, or 0 when refused: a
+    // text number naming no text, or an identifier of ModelLayoutCheck::ExtModel missing.
+    int LoadParamTablesExt(int paramCount, std::vector<strParamRec>& params, std::vector<strBitParamRec>& bitRows,
+                           std::vector<strExtRealTimeRec>& monitorItems, strExtBitGroup& bitGroup,
+                           std::vector<strSysRec>& sysRows);
+
+    // Waveform channels: rows of ZUNT0612_WaveInf (kinds 1, 2, 4) and ZUNT0920_WaveInf (kind 3).
+    int CountWaveInf(int& countA, int& countB);
+    // Fills up to countA and countB definitions with names in the language. 1, or 0 (both
+    // unchanged) when the first table breaks ModelLayoutCheck::RegisterWaveChannels.
+    int LoadWaveInf(int language, int countA, int countB, std::vector<strWaveInfRec>& recordsA,
+                    std::vector<strWaveInfRec>& recordsB);
+    // --- end of model tables (h8) ----------------------------------------------------------
+
     // The model word of a device kind ("ZUNT0408", "ZUNT0612", "ZUNT0920"); empty for others.
     static std::string ModelWord(int kind);
 
@@ -177,6 +224,11 @@ private:
     void showReadError(const std::exception& failure) const;
     // rowid of the row CheckUser would pick for name, or -1.
     std::int64_t findUserRow(const std::string& name);
+
+    // --- model tables (h8) ---
+    // Shows that the connected model cannot be used, and why.
+    void refuseModel(const std::string& reason) const;
+    // --- end of model tables (h8) ---
 
     std::unique_ptr<CAdoConn> m_pAdoConn;
     std::string m_strDBPath;
