@@ -1,0 +1,61 @@
+#include "CExcelDataIO.h"
+
+#include "datastore/Enums.h"
+#include "datastore/ProgramFolder.h"
+#include "fileexchange/UiTextBox.h"
+
+CExcelDataIO::CExcelDataIO() : m_pOwnAdoConn(std::make_unique<CAdoConn>()), m_pAdoConn(m_pOwnAdoConn.get()) {}
+
+// Only the own connection object goes; a lent one stays with its owner as it is.
+CExcelDataIO::~CExcelDataIO() = default;
+
+void CExcelDataIO::SetSoftLanguage(const TextList* texts)
+{
+    m_pSoftLanguage = texts;
+    m_pOwnAdoConn->SetSoftLanguage(texts);
+}
+
+void CExcelDataIO::SetAdoConn(CAdoConn* lent)
+{
+    m_pExcelRecordset.reset();
+    m_pAdoConn = lent ? lent : m_pOwnAdoConn.get();
+}
+
+void CExcelDataIO::BuildDBPath() { m_strDBPath = DefaultDatabasePath(); }
+
+void CExcelDataIO::InitDB()
+{
+    if (!IsBorrowing())
+        m_pAdoConn->CreateDbConnection();
+    BuildDBPath();
+}
+
+int CExcelDataIO::OpenDB(const std::string& /*name*/, int kind)
+{
+    if (IsBorrowing() && m_pAdoConn->IsDbOpen())
+        return 1;
+    return m_pAdoConn->OpenDatabase(m_strDBPath, kind);
+}
+
+bool CExcelDataIO::HexPairToDec(std::string& text)
+{
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    if (text.size() < 2)
+        return false;
+    const int high = digit(text[0]);
+    const int low = digit(text[1]);
+    if (high < 0 || low < 0)
+        return false;
+    text = std::to_string(high * 16 + low);
+    return true;
+}
+
+void CExcelDataIO::showText(int index) const { ShowUiTextBox(m_pSoftLanguage, index); }

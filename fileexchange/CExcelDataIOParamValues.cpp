@@ -1,0 +1,218 @@
+// The parameter-value workbook of CExcelDataIO.
+#include "CExcelDataIO.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "datastore/Enums.h"
+#include "fileexchange/ModelWord.h"
+#include "fileexchange/ParamRecordFilter.h"
+#include "fileexchange/UiTextBox.h"
+#include "platform/NumberText.h"
+#include "platform/workbook/SheetName.h"
+
+namespace {
+
+constexpr int kTextNoConnection = 124;
+constexpr int kTextCannotOpen = 125;
+constexpr int kTextInforUnreadable = 95;
+constexpr int kTextTableUnreadable = 126;
+constexpr int kTextOperateAnytime = 155; // 156, 157 follow for OP_STOPPED and OP_READONLY
+constexpr int kMaxDecimals = 4;
+
+std::string engineCell(int engine)
+{
+    switch (engine) {
+    case ENGINE_ASYNC:
+        return "1: Asynchronous motor";
+    case ENGINE_SYNC:
+        return "2: Sync motor";
+    default:
+        return {};
+    }
+}
+
+std::string valueCell(const strParamRec& record)
+{
+    if (record.MinUnit < 1 || record.MinUnit > kMaxDecimals)
+        return platform::formatInt(record.CurValue);
+    const double shown = record.CurValue / std::pow(10.0, record.MinUnit) + 0.000005;
+    return platform::formatFixed(shown, record.MinUnit);
+}
+
+// Cell `column` of the current row as text; empty past the last row or column.
+std::string cellText(const platform::ado::Recordset& rows, int column)
+{
+    if (rows.IsEOF() || column < 0 || column >= rows.FieldCount())
+        return {};
+    return rows.GetString(column);
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The raw value of a row, std::nullopt when the row cannot be read. A negative value gives
+// -1, which the reader does not take over.
+std::optional<std::int32_t> rawValueOf(const std::string& valueText, const std::string& minUnitText)
+{
+    double value = 0;
+    int minUnit = 0;
+    const std::string_view valueCellText = trimmed(valueText);
+    const std::string_view minUnitCellText = trimmed(minUnitText);
+    if (!valueCellText.empty() && !platform::parseDouble(valueCellText, value))
+        return std::nullopt;
+    if (!minUnitCellText.empty()) {
+        double minUnitNumber = 0; // a spreadsheet may store "2" as the number 2
+        if (!platform::parseDouble(minUnitCellText, minUnitNumber) || minUnitNumber != std::floor(minUnitNumber))
+            return std::nullopt;
+        if (minUnitNumber < 0 || minUnitNumber > kMaxDecimals)
+            return std::nullopt;
+        minUnit = static_cast<int>(minUnitNumber);
+    }
+    if (value < 0)
+        return -1;
+    const double raw = std::trunc((value + 0.000004) * std::pow(10.0, minUnit));
+    if (raw > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(raw);
+}
+
+} // namespace
+
+std::string CExcelDataIO::paramValueTableName(int model, const std::string& version)
+{
+    const std::string word = ParamModelWord(model);
+    if (word.empty())
+        return {};
+    const std::string name = word + "_" + version;
+    return platform::isValidSheetName(name) ? name : std::string();
+}
+
+bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, int engine, const std::string& version,
+                                           const std::string& saveTime, const std::vector<strParamRec>& records)
+{
+    CAdoConn& conn = *m_pAdoConn;
+    if (!conn.CreateExcelWriteConnection()) {
+        showText(kTextNoConnection);
+        return false;
+    }
+    // The version names the value sheet; a text that cannot name one stops before the file
+    // is touched.
+    const std::string table = paramValueTableName(model, version);
+    if (table.empty() || !conn.OpenExcelWrite(path)) {
+        showText(kTextCannotOpen);
+        return false;
+    }
+    const auto failed = [&conn]() {
+        conn.CloseExcelWrite(); // a connection whose statement failed writes nothing
+        return false;
+    };
+    m_strSql = "Create Table Infor (Sign nvarchar(50),DeviceInf nvarchar(50),FunVersion nvarchar(50),"
+               "Engine nvarchar(50),SaveTime nvarchar(100))";
+    if (!conn.ExecuteExcelSql(m_strSql))
+        return failed();
+    m_strSql = "Insert Into Infor values(?,?,?,?,?)";
+    if (!conn.ExecuteExcelSql(m_strSql, {kParamValueSign, ParamModelWord(model), version, engineCell(engine), saveTime}))
+        return failed();
+    m_strSql = "Create Table [" + table + "] ( FunCode nvarchar(20),ParameterName nvarchar(150),"
+               "ValueRange nvarchar(100),ParameterValue nvarchar(100),UnitName nvarchar(100),"
+               "MinUnit nvarchar(20),AmendKind nvarchar(20))";
+    if (!conn.ExecuteExcelSql(m_strSql))
+        return failed();
+    m_strSql = "Insert Into [" + table + "] Values (?,?,?,?,?,?,?)";
+    for (const strParamRec& record : records) {
+        if (!IsWrittenForMotor(record, engine))
+            continue;
+        const std::string amendKind = (record.Operate >= OP_ANYTIME && record.Operate <= OP_READONLY)
+                                          ? UiTextOf(m_pSoftLanguage, kTextOperateAnytime + record.Operate)
+                                          : std::string();
+        if (!conn.ExecuteExcelSql(m_strSql, {record.FunCode, record.Name, record.Area, valueCell(record),
+                                             record.UnitName, platform::formatInt(record.MinUnit), amendKind}))
+            return failed();
+    }
+    return conn.CloseExcelWrite() == 1;
+}
+
+bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, int& engine, std::string& version)
+{
+    CAdoConn& conn = *m_pAdoConn;
+    m_pExcelRecordset.reset();
+    if (!conn.CreateExcelReadConnection()) {
+        showText(kTextNoConnection);
+        return false;
+    }
+    if (!conn.OpenExcelRead(path)) {
+        showText(kTextCannotOpen);
+        return false;
+    }
+    m_strSql = "Select * From [Infor$]";
+    m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
+    if (!m_bRecordsetOk || !m_pExcelRecordset) {
+        showText(kTextInforUnreadable);
+        conn.CloseExcelRead();
+        return false;
+    }
+    m_pExcelRecordset->MoveNext(); // the column names
+    if (cellText(*m_pExcelRecordset, 0) != kParamValueSign) {
+        showText(kTextCannotOpen);
+        m_pExcelRecordset.reset();
+        conn.CloseExcelRead();
+        return false;
+    }
+    if (const int found = ParamModelFromWord(cellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
+        model = found;
+    version = cellText(*m_pExcelRecordset, 2);
+    const std::string motor = cellText(*m_pExcelRecordset, 3);
+    if (!motor.empty() && (motor[0] == '1' || motor[0] == '2'))
+        engine = motor[0] - '0';
+    return true;
+}
+
+bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records)
+{
+    CAdoConn& conn = *m_pAdoConn;
+    const auto refuse = [this, &conn]() {
+        showText(kTextTableUnreadable);
+        m_pExcelRecordset.reset();
+        conn.CloseExcelRead();
+        return false;
+    };
+    const std::string table = paramValueTableName(model, version);
+    if (table.empty())
+        return refuse();
+    m_strSql = "Select * From [" + table + "]";
+    m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
+    if (!m_bRecordsetOk || !m_pExcelRecordset)
+        return refuse();
+
+    platform::ado::Recordset& rows = *m_pExcelRecordset;
+    const long dataRows = rows.RecordCount() - 1;
+    rows.MoveNext(); // the column names
+    std::vector<std::pair<std::size_t, std::int32_t>> taken;
+    for (long row = 0; row < dataRows && static_cast<std::size_t>(row) < records.size(); ++row, rows.MoveNext()) {
+        const std::optional<std::int32_t> raw = rawValueOf(cellText(rows, 3), cellText(rows, 5));
+        if (!raw)
+            return refuse();
+        if (*raw < 0)
+            continue;
+        const std::string funCode = cellText(rows, 0);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].FunCode == funCode) {
+                taken.emplace_back(i, *raw);
+                break;
+            }
+        }
+    }
+    for (const auto& [index, raw] : taken)
+        records[index].CurValue = raw;
+    m_pExcelRecordset.reset();
+    conn.CloseExcelRead();
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "CTxtDataIO.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "fileexchange/ModelWord.h"
+#include "fileexchange/ParamRecordFilter.h"
+#include "fileexchange/TxtLines.h"
+#include "fileexchange/UiTextBox.h"
+#include "platform/NumberText.h"
+
+using platform::formatInt;
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string twoDigits(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+std::string motorLine(int engine)
+{
+    switch (engine) {
+    case ENGINE_ASYNC:
+        return "1:Engine Asynchronous motor";
+    case ENGINE_SYNC:
+        return "2:Sync motor";
+    default:
+        return "0:Engine NULL";
+    }
+}
+
+bool writesRecord(int model, int engine, const strParamRec& record)
+{
+    if (model == DM_ZUNT0920)
+        return record.Operate != OP_READONLY && record.Kind != PK_HIDDEN;
+    return IsWrittenForMotor(record, engine);
+}
+
+std::string recordLine(int model, const strParamRec& record)
+{
+    if (model == DM_ZUNT0920) {
+        if (record.bNotAvailable)
+            return formatInt(record.Id) + ",1,0,0";
+        return formatInt(record.Id) + ",0," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit);
+    }
+    return record.FunCode + "," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit) + "," +
+           formatInt(record.Operate);
+}
+
+// The value and not-available flag of one record while a file is read.
+struct PendingValue {
+    std::int32_t value;
+    std::uint8_t notAvailable;
+};
+
+} // namespace
+
+std::tm CTxtDataIO::localTime() const
+{
+    if (m_localTime)
+        return m_localTime();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, const std::vector<strParamRec>& records,
+                               std::ostream& file)
+{
+    const std::string word = ParamModelWord(model);
+    if (word.empty())
+        return false;
+    const std::tm now = localTime();
+    std::string out;
+    out += std::string(kParamSignature) + kLineEnd;
+    out += kLineEnd;
+    out += word + kLineEnd;
+    out += text + kLineEnd;
+    out += motorLine(engine) + kLineEnd;
+    out += kLineEnd;
+    out += "Data: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" + twoDigits(now.tm_mday) +
+           kLineEnd;
+    out += "Time: " + twoDigits(now.tm_hour) + "_" + twoDigits(now.tm_min) + "_" + twoDigits(now.tm_sec) + kLineEnd;
+    out += kLineEnd;
+    out += std::string(model == DM_ZUNT0920 ? "//ID   Pwd   Value   UintNum  " : "//FunCode  Value  UintNum  ") +
+           kLineEnd;
+    for (const strParamRec& record : records)
+        if (writesRecord(model, engine, record))
+            out += recordLine(model, record) + kLineEnd;
+    out += "End";
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.flush();
+    return file.good();
+}
+
+bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file)
+{
+    std::string line;
+    if (!ReadTxtLine(file, line) || line != kParamSignature) {
+        ShowPlainBox("Title Err");
+        return false;
+    }
+    std::string modelLine;
+    std::string textLine;
+    std::string motor;
+    if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine) ||
+        !ReadTxtLine(file, motor))
+        return false;
+    if (const int found = ParamModelFromWord(modelLine, true); found != DM_NONE)
+        model = found;
+    text = textLine;
+    if (!motor.empty() && motor[0] >= '0' && motor[0] <= '2')
+        engine = motor[0] - '0';
+    return true;
+}
+
+bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file)
+{
+    std::string line;
+    for (int skipped = 0; skipped < 5; ++skipped)
+        if (!ReadTxtLine(file, line))
+            return false;
+    if (model < DM_ZUNT0408 || model > DM_ZUNT0612_40FLOOR)
+        return true;
+
+    std::vector<PendingValue> pending;
+    pending.reserve(records.size());
+    for (const strParamRec& record : records)
+        pending.push_back({record.CurValue, record.bNotAvailable});
+
+    bool sawEnd = false;
+    while (ReadTxtLine(file, line)) {
+        if (line == "End") {
+            sawEnd = true;
+            break;
+        }
+        const auto fields = FieldsBefore(line, ',');
+        std::optional<std::size_t> target;
+        if (model == DM_ZUNT0920) {
+            if (fields.empty())
+                continue;
+            const std::int32_t id = LeadingInt(fields[0]);
+            for (std::size_t i = 0; i < records.size() && !target; ++i)
+                if (records[i].Id == id)
+                    target = i;
+            if (!target)
+                continue;
+            PendingValue& slot = pending[*target];
+            if (LeadingInt(FieldAt(fields, 1)) != 0) {
+                slot = {0, 1};
+            } else if (!slot.notAvailable) {
+                slot.value = LeadingInt(FieldAt(fields, 2));
+            }
+        } else {
+            const std::string_view key = FieldAt(fields, 0);
+            if (key.empty())
+                continue;
+            for (std::size_t i = 0; i < records.size() && !target; ++i)
+                if (records[i].FunCode == key)
+                    target = i;
+            if (target)
+                pending[*target].value = LeadingInt(FieldAt(fields, 1));
+        }
+    }
+    if (!sawEnd)
+        return false;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i].CurValue = pending[i].value;
+        records[i].bNotAvailable = pending[i].notAvailable;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The text-file object: writes and reads the TXT parameter file and the TXT wave file. The
+// caller opens the file (binary mode: the object writes CR LF itself) and closes it; the
+// object only writes and reads lines. A writer reports failure when the stream is bad after
+// writing; the caller checks its close (std::ofstream::close sets failbit) as well.
+//
+// Readers parse the whole file into temporaries and change the caller's data only when the
+// file was accepted; a file that ends before its "End" line is refused.
+#include <ctime>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "datastore/Records.h"
+#include "datastore/WaveRecords.h"
+
+class CTxtDataIO {
+public:
+    static constexpr const char* kParamSignature = "Quellan Param Date Inf Table";
+    static constexpr const char* kWaveSignature = "Quellan Wave Date Inf Table";
+
+    // The UI-text table (not owned); the wave reader's messages take their texts from it.
+    const TextList* m_pSoftLanguage = nullptr;
+
+    // Where the writers take the local date and time from (the system clock unless set).
+    void SetLocalTimeSource(std::function<std::tm()> source) { m_localTime = std::move(source); }
+
+    // ---- TXT parameter file ----
+    // The whole file: header with model (1-4), motor type (0-2) and the caller's text, then
+    // one line per parameter that the model and motor type carry, then "End". False (nothing
+    // written) for a model outside 1-4, or when the stream failed.
+    bool WriteParamTxt(int model, int engine, const std::string& text, const std::vector<strParamRec>& records,
+                       std::ostream& file);
+    // Lines 1 to 5. A wrong first line shows "Title Err" and gives false; a file that ends
+    // sooner gives false. A model word or motor character outside the known ones leaves that
+    // output as it was. Nothing is changed unless the result is true.
+    bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file);
+    // From line 6 to "End", into the records' current values (and, for model 3, their
+    // not-available flags). False, with no record changed, when the file ends before "End".
+    bool ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file);
+
+    // ---- TXT wave file (code page 936) ----
+    // The enabled channels, the time axis and one row per sample. False (nothing written)
+    // for a model outside 1-4, a text that code page 936 cannot carry, or a failed stream.
+    bool WriteWaveTxt(int model, const WaveChannels& channels, const strWaveTiming& timing,
+                      const WaveSampleLists& lists, std::ostream& file);
+    // Reads the file into the first n channels, the timing block and the first n lists
+    // (appending). With check set the file must be of the given model (2 and 4 take files of
+    // 2); without it the file's model becomes the model. Refusals show UI text 130 (not a
+    // wave file) or 131 (another model) and change nothing.
+    bool ReadWaveTxt(bool check, int& model, WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists,
+                     std::istream& file);
+    // One line converted to code page 936, with its CR LF. False when the text cannot be
+    // converted (nothing is written then) or the stream failed.
+    bool WriteLineChs(const std::string& text, std::ostream& file);
+
+private:
+    std::tm localTime() const;
+
+    std::function<std::tm()> m_localTime;
+};
