@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +31,37 @@ inline std::vector<std::string> registerUiTexts()
     return texts;
 }
 
+// Holds a worker at one point until the test lets it go on.
+class HoldPoint {
+public:
+    // Worker side: tells the test it is here, then waits to be released.
+    void arriveAndWait()
+    {
+        std::unique_lock lock(mutex_);
+        arrived_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+    }
+    // Test side. Real time, as a sanity bound only.
+    bool waitArrived()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return arrived_; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool arrived_ = false;
+    bool released_ = false;
+};
+
 class RegisterLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -42,6 +76,7 @@ protected:
 
     void TearDown() override
     {
+        hold.release();
         if (CCommThread* worker = CDeviceComm::GetThread())
             worker->ResumeThread();
         CDeviceComm::StopWorkerAndDropData();
@@ -66,6 +101,7 @@ protected:
     platform::QueuedMessageTarget queue;
     platform::MessageTargetRegistration window{queue};
     std::optional<RegisterDevicePlayer> player;
+    HoldPoint hold;
 };
 
 } // namespace testsupport
