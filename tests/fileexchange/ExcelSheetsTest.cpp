@@ -1,0 +1,193 @@
+// A workbook opened as a database: sheets as tables, the statement shapes it takes, and when
+// a write connection writes its file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileExchangeTestSupport.h"
+#include "platform/ado/AdoError.h"
+#include "platform/ado/ExcelSheets.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+using platform::ado::AdoError;
+using platform::ado::ExcelSheets;
+using platform::ado::Params;
+using Mode = ExcelSheets::Mode;
+
+namespace {
+
+// Every row of a query as texts, NULL written as "<null>".
+std::vector<std::vector<std::string>> rowsOf(ExcelSheets& sheets, const std::string& sql)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : sheets.Query(sql)->GetRows()) {
+        std::vector<std::string> texts;
+        for (const auto& cell : row)
+            texts.push_back(cell.isNull() ? "<null>" : cell.toString());
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+// A workbook made by the workbook writer: a text sheet with a gap and a number, a Chinese sheet.
+void writeSample(const std::string& path)
+{
+    platform::Workbook workbook;
+    platform::Sheet& infor = workbook.addSheet("Infor");
+    infor.setText(0, 0, "Sign");
+    infor.setText(0, 2, "Third");
+    infor.setText(1, 0, "FunCode Value Table of Quellan");
+    infor.setNumber(1, 1, 1.5);
+    infor.setText(3, 2, "after a gap");
+    workbook.addSheet("功能规范-0612").setText(0, 0, "参数");
+    ASSERT_TRUE(platform::writeWorkbook(workbook, path).ok());
+}
+
+} // namespace
+
+TEST(ExcelSheets, SheetsReadAsTablesOfTextWithoutHeaderRow)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("sample.xls");
+    writeSample(path);
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Read);
+
+    const auto recordset = sheets.Query("Select * From [Infor$]");
+    EXPECT_EQ(recordset->FieldNames(), (std::vector<std::string>{"F1", "F2", "F3"}));
+    const std::vector<std::vector<std::string>> expected{
+        {"Sign", "<null>", "Third"},
+        {"FunCode Value Table of Quellan", "1.5", "<null>"},
+        {"<null>", "<null>", "<null>"},
+        {"<null>", "<null>", "after a gap"},
+    };
+    // Every way of naming the sheet reaches the same table.
+    for (const char* sql : {"Select * From [Infor$]", "SELECT * FROM [Infor]", "select * from Infor",
+                            "Select * From \"Infor$\"", "Select * From [INFOR$]"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(rowsOf(sheets, sql), expected);
+    }
+    EXPECT_EQ(rowsOf(sheets, "Select * From [功能规范-0612$]"), (std::vector<std::vector<std::string>>{{"参数"}}));
+}
+
+TEST(ExcelSheets, RefusesWhatItCannotOpen)
+{
+    fxtest::TempFolder folder;
+    fxtest::writeFile(folder.file("notes.xls"), "plain text, not a workbook\n");
+    struct Case {
+        std::string file;
+        Mode mode;
+    };
+    for (const Case& c : {Case{"missing.xls", Mode::Read}, Case{"notes.xls", Mode::Read},
+                          Case{"notes.xls", Mode::Write}, Case{"", Mode::Read}}) {
+        SCOPED_TRACE(c.file);
+        ExcelSheets sheets;
+        EXPECT_THROW(sheets.Open(c.file.empty() ? "" : folder.file(c.file), c.mode), AdoError);
+        EXPECT_FALSE(sheets.IsOpen());
+    }
+    // A file that is not a workbook is never written over.
+    EXPECT_EQ(fxtest::readFile(folder.file("notes.xls")), "plain text, not a workbook\n");
+}
+
+TEST(ExcelSheets, RefusesStatementsOutsideItsShapes)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("sample.xls");
+    writeSample(path);
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Write);
+    for (const char* sql : {"Select F1 From [Infor$]", "Delete From [Infor$]", "Drop Table Infor",
+                            "Update [Infor$] Set F1 = 'x'", "Select * From [Nowhere$]",
+                            "Insert Into [Nowhere] Values ('a')", "Create Table Infor (Sign nvarchar(50))",
+                            "Create Table [New] Sign nvarchar(50)", "Create Table [New] (A text) extra",
+                            "Create Table [Bad:Name] (A text)", "Create Table [New] (A text); Drop Table Infor",
+                            "Insert Into [Infor$] Values ('a','b','c'); Drop Table Infor"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(sheets.Execute(sql), AdoError);
+    }
+    EXPECT_TRUE(sheets.HasFailed());
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$]").size(), 4u);
+}
+
+TEST(ExcelSheets, WriteConnectionMakesSheetsAndWritesThemOnClose)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("new.xls");
+    {
+        ExcelSheets sheets;
+        sheets.Open(path, Mode::Write);
+        sheets.Execute("Create Table Infor (Sign nvarchar(50),SaveTime nvarchar(100))");
+        sheets.Execute("Insert Into Infor values(?,?)", {"It's a 'quote'", "2026_01_02__03_04_05"});
+        sheets.Execute("Create Table [ZUNT0612_V1.0] ( FunCode nvarchar(20),Value text)");
+        sheets.Execute("Insert Into [ZUNT0612_V1.0] Values (?,?)", {"F0-00", ""});
+        sheets.Execute("Insert Into [ZUNT0612_V1.0] Values ('F0-01', '7')");
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before the close";
+        sheets.Close();
+    }
+    const auto read = platform::readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    ASSERT_EQ(read.workbook.sheets().size(), 2u);
+    EXPECT_EQ(read.workbook.sheets()[0].name(), "Infor");
+    EXPECT_EQ(read.workbook.sheets()[1].name(), "ZUNT0612_V1.0");
+
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Read);
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$]"),
+              (std::vector<std::vector<std::string>>{{"Sign", "SaveTime"}, {"It's a 'quote'", "2026_01_02__03_04_05"}}));
+    EXPECT_EQ(rowsOf(sheets, "Select * From [ZUNT0612_V1.0]"),
+              (std::vector<std::vector<std::string>>{{"FunCode", "Value"}, {"F0-00", "<null>"}, {"F0-01", "7"}}));
+    EXPECT_THROW(sheets.Execute("Create Table [More] (A text)"), AdoError) << "a read connection writes nothing";
+}
+
+TEST(ExcelSheets, AFailedStatementLeavesTheFileAsItWas)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("sample.xls");
+    writeSample(path);
+    const std::string before = fxtest::readFile(path);
+    {
+        ExcelSheets sheets;
+        sheets.Open(path, Mode::Write);
+        sheets.Execute("Create Table [Values] (A text, B text)");
+        sheets.Execute("Insert Into [Values] Values (?,?)", {"1", "2"});
+        EXPECT_THROW(sheets.Execute("Insert Into [Values] Values (?)", {"too few"}), AdoError);
+        sheets.Close();
+    }
+    EXPECT_EQ(fxtest::readFile(path), before);
+}
+
+TEST(ExcelSheets, WritingToAnExistingWorkbookKeepsItsSheets)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("sample.xls");
+    writeSample(path);
+    {
+        ExcelSheets sheets;
+        sheets.Open(path, Mode::Write);
+        sheets.Execute("Create Table [Added] (A text)");
+        sheets.Execute("Insert Into [Infor$] Values (?,?,?)", {"appended", nullptr, "row"});
+        sheets.Close();
+    }
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Read);
+    const auto infor = rowsOf(sheets, "Select * From [Infor$]");
+    ASSERT_EQ(infor.size(), 5u);
+    EXPECT_EQ(infor[1], (std::vector<std::string>{"FunCode Value Table of Quellan", "1.5", "<null>"}));
+    EXPECT_EQ(infor[4], (std::vector<std::string>{"appended", "<null>", "row"}));
+    EXPECT_EQ(rowsOf(sheets, "Select * From [功能规范-0612$]"), (std::vector<std::vector<std::string>>{{"参数"}}));
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Added$]"), (std::vector<std::vector<std::string>>{{"A"}}));
+}
+
+TEST(ExcelSheets, RefusesCellsTheFileCannotHold)
+{
+    fxtest::TempFolder folder;
+    ExcelSheets sheets;
+    sheets.Open(folder.file("limits.xls"), Mode::Write);
+    sheets.Execute("Create Table [Texts] (A text)");
+    EXPECT_NO_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(8216, 'x')}));
+    EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(8217, 'x')}), AdoError);
+    EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string("\xff\xfe")}), AdoError);
+}
