@@ -2,13 +2,11 @@
 // each line speed, measured against its physical floor: request and reply bytes at 10 bits per
 // byte on the line, plus the fixed 80 ms reply wait. A pty moves bytes at no line speed at all,
 // so on a pty the wire part of the floor is never spent; the wait alone is the pty's floor.
-#include "devicelink/CDeviceComm.h"
-#include "devicelink/RegisterErrorReply.h"
+#include "devicelink/CRegisterComm.h"
+#include "platform/MessageBoxService.h"
 #include "tools/sim/SimController.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
 
 namespace {
 
@@ -16,7 +14,7 @@ constexpr unsigned kBauds[] = {9600, 19200, 38400};
 constexpr int kRegisters = 10;
 constexpr int kRequestBytes = 8;
 constexpr int kReplyBytes = 2 * kRegisters + 6;
-constexpr int kReplyWaitMs = 80;
+constexpr int kReplyWaitMs = CRegisterComm::kReadWaitMs;
 
 void ReadTenRegisters(benchmark::State& state)
 {
@@ -30,25 +28,26 @@ void ReadTenRegisters(benchmark::State& state)
         return;
     }
     platform::setSerialDevicePath("COM1", sim.slavePath());
-    CDeviceComm comm;
+    platform::MessageBoxRecorder boxes; // a failed read would otherwise wait for a user
+    CRegisterComm comm;
+    std::vector<std::string> texts(200);
+    comm.m_pSoftLanguage = &texts;
     if (!comm.OpenComm(0, baudIndex)) {
         state.SkipWithError("cannot open the pty");
         return;
     }
 
-    std::vector<std::string> texts(200);
-    std::uint8_t request[kFrameBufferSize];
-    std::uint8_t reply[kFrameBufferSize];
-    int replyLength = 0;
+    std::vector<strParamRec> params(kRegisters);
+    for (int i = 0; i < kRegisters; ++i) {
+        params[i].AddrHi = 0xF0;
+        params[i].AddrLo = i;
+    }
     int failures = 0;
     for (auto _ : state) {
-        const std::uint8_t body[] = {0x01, 0x03, 0xF0, 0x00, 0x00, kRegisters};
-        std::memcpy(request, body, sizeof body);
-        eFrameResult result = comm.Exchange(request, 6, reply, replyLength, {.waitMs = kReplyWaitMs});
-        if (result == FR_OK)
-            result = TestRegisterReadReply(reply, replyLength, kRegisters, 0xF0, 0x00, &texts, comm.m_strErrorText);
-        if (result != FR_OK)
+        if (comm.ReadRegisters(CRegisterComm::kReadParams, params, {}, {}, 1, kRegisters) != 1) {
             ++failures;
+            comm.OpenComm(0, baudIndex);
+        }
     }
     comm.ClosePort();
     sim.stop();
@@ -68,6 +67,8 @@ void ReadTenRegisters(benchmark::State& state)
     state.counters["pty_floor_ms"] = kReplyWaitMs;
     state.counters["device_ms"] = deviceMs;
     state.counters["failures"] = failures;
+    // 1 when every read was answered at its first try (a repeat would add 160 ms).
+    state.counters["tries_per_read"] = static_cast<double>(log.size()) / static_cast<double>(state.iterations());
 }
 
 } // namespace

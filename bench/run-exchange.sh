@@ -18,10 +18,10 @@ trap 'rm -f "$json"' EXIT
 /usr/bin/python3 - "$json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-print(f"{'baud':>6} {'measured ms':>12} {'floor ms':>9} {'vs floor':>9} {'pty floor ms':>13} {'vs pty floor':>13} {'device ms':>10} {'failures':>9}")
+print(f"{'baud':>6} {'measured ms':>12} {'floor ms':>9} {'vs floor':>9} {'pty floor ms':>13} {'vs pty floor':>13} {'device ms':>10} {'tries/read':>10} {'failures':>9}")
 for r in runs:
     measured = r["real_time"]  # milliseconds (the benchmark's unit)
     floor, pty = r["floor_ms"], r["pty_floor_ms"]
     print(f"{int(r['baud']):>6} {measured:>12.2f} {floor:>9.2f} {100 * (measured / floor - 1):>+8.1f}% "
-          f"{pty:>13.2f} {100 * (measured / pty - 1):>+12.1f}% {r['device_ms']:>10.3f} {int(r['failures']):>9}")
+          f"{pty:>13.2f} {100 * (measured / pty - 1):>+12.1f}% {r['device_ms']:>10.3f} {r['tries_per_read']:>10.2f} {int(r['failures']):>9}")
 PY

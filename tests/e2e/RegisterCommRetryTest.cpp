@@ -1,0 +1,106 @@
+// The register protocol's retry wrappers against the simulated controller over a pty, in real
+// time: the simulator's log shows how often a frame was sent, how far apart, and that no
+// request went out while the previous exchange was still going on.
+#include "devicelink/CRegisterComm.h"
+#include "platform/MessageBoxService.h"
+#include "tools/sim/SimController.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using zuntsim::Fault;
+using zuntsim::FaultKind;
+
+namespace {
+
+std::vector<std::string> uiTexts()
+{
+    std::vector<std::string> texts(200);
+    for (int code = 0; code <= 8; ++code)
+        texts[172 + code] = "<code" + std::to_string(code) + ">";
+    texts[181] = "<no reply>";
+    texts[182] = "<refused>";
+    return texts;
+}
+
+class RegisterCommRetry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(sim.start(&error)) << error;
+        platform::resetSerialDevicePaths();
+        platform::setSerialDevicePath("COM1", sim.slavePath());
+        comm.m_pSoftLanguage = &texts;
+        ASSERT_TRUE(comm.OpenComm(0, 0));
+        for (int i = 0; i < 10; ++i) {
+            params[i].AddrHi = 0xF0;
+            params[i].AddrLo = i;
+        }
+    }
+    void TearDown() override
+    {
+        comm.ClosePort();
+        platform::resetSerialDevicePaths();
+    }
+
+    int readParams() { return comm.ReadRegisters(CRegisterComm::kReadParams, params, {}, {}, 1, 10); }
+
+    // Gaps between the arrivals of consecutive requests.
+    static std::vector<std::chrono::milliseconds> gaps(const std::vector<zuntsim::LoggedRequest>& log)
+    {
+        std::vector<std::chrono::milliseconds> result;
+        for (std::size_t i = 1; i < log.size(); ++i)
+            result.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(log[i].received - log[i - 1].received));
+        return result;
+    }
+
+    platform::MessageBoxRecorder boxes;
+    std::vector<std::string> texts = uiTexts();
+    zuntsim::SimController sim;
+    CRegisterComm comm;
+    std::vector<strParamRec> params = std::vector<strParamRec>(10);
+};
+
+} // namespace
+
+TEST_F(RegisterCommRetry, ReadIsRepeatedAfterEachWaitAndPauseUntilTheDeviceAnswers)
+{
+    sim.injectFault(FaultKind::NoReply, 3);
+    ASSERT_EQ(readParams(), 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(params[i].CurValue, 100 + i);
+    EXPECT_TRUE(boxes.texts().empty());
+
+    const auto log = sim.requestLog();
+    ASSERT_EQ(log.size(), 4u);
+    for (const auto& entry : log)
+        EXPECT_EQ(entry.request, log[0].request) << "every try sends the same frame";
+    // Each repeat comes after the 80 ms reply wait and the 80 ms pause (minus scheduling slack).
+    for (const auto gap : gaps(log))
+        EXPECT_GE(gap, 150ms);
+    EXPECT_FALSE(zuntsim::RequestLog::firstOverlap(log, 80ms));
+}
+
+TEST_F(RegisterCommRetry, ReadThatKeepsDrawingDeviceErrorsEndsAfterElevenTriesWithTheDecodedError)
+{
+    sim.injectFault(Fault::deviceError(2, 11));
+    EXPECT_EQ(readParams(), 0);
+    EXPECT_EQ(sim.requestLog().size(), 11u);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"f0-0<code2> : <refused>"});
+    EXPECT_FALSE(comm.IsOpen()) << "a read that finally fails closes the line";
+}
+
+TEST_F(RegisterCommRetry, WriteIsRepeatedOnceAfterOnePause)
+{
+    sim.injectFault(FaultKind::NoReply, 1);
+    EXPECT_EQ(comm.WriteRegister(4321, 1, 0xF1, 0x05), FR_OK);
+    EXPECT_EQ(sim.registers().get(0xF105), 4321);
+
+    const auto log = sim.requestLog();
+    ASSERT_EQ(log.size(), 2u);
+    // 40 + 80 ms of reply wait, then the one 80 ms pause.
+    EXPECT_GE(gaps(log).at(0), 190ms);
+    EXPECT_TRUE(comm.IsOpen());
+    EXPECT_TRUE(boxes.texts().empty());
+}
