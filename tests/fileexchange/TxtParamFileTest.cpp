@@ -1,0 +1,255 @@
+// The TXT parameter file: what is written for each model and motor type, what the readers
+// accept and refuse, and that a refused file changes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datastore/Enums.h"
+#include "datastore/Records.h"
+#include "fileexchange/CTxtDataIO.h"
+#include "platform/MessageBoxService.h"
+
+using platform::MessageBoxRecorder;
+
+namespace {
+
+strParamRec param(std::string funCode, int kind, int value, int minUnit = 0, int operate = OP_ANYTIME, int id = 0)
+{
+    strParamRec record;
+    record.FunCode = std::move(funCode);
+    record.Kind = kind;
+    record.CurValue = value;
+    record.MinUnit = minUnit;
+    record.Operate = operate;
+    record.Id = id;
+    return record;
+}
+
+std::tm fixedTime()
+{
+    std::tm time{};
+    time.tm_year = 2026 - 1900;
+    time.tm_mon = 2; // March
+    time.tm_mday = 7;
+    time.tm_hour = 9;
+    time.tm_min = 5;
+    time.tm_sec = 3;
+    return time;
+}
+
+CTxtDataIO fixedClockIO()
+{
+    CTxtDataIO io;
+    io.SetLocalTimeSource(fixedTime);
+    return io;
+}
+
+std::string written(int model, int engine, const std::vector<strParamRec>& records, const std::string& text = "V1.00")
+{
+    CTxtDataIO io = fixedClockIO();
+    std::ostringstream out;
+    EXPECT_TRUE(io.WriteParamTxt(model, engine, text, records, out));
+    return out.str();
+}
+
+// The record lines of a written file (line 11 up to "End").
+std::vector<std::string> recordLines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(file);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (n > 10 && line != "End")
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+const std::string kHeadModel2 = "Quellan Param Date Inf Table\r\n\r\nZUNT0612\r\nV1.00\r\n";
+
+} // namespace
+
+TEST(TxtParamFile, WritesHeaderRecordLinesAndEndWithoutLineEnd)
+{
+    const std::string file = written(DM_ZUNT0612, ENGINE_SYNC,
+                                     {param("F0-00", PK_NUMBER, 123, 2, OP_STOPPED), param("F0-01", PK_OPTION, -1)});
+    EXPECT_EQ(file, kHeadModel2 + "2:Sync motor\r\n\r\nData: 2026_03_07\r\nTime: 09_05_03\r\n\r\n"
+                                  "//FunCode  Value  UintNum  \r\nF0-00,123,2,1\r\nF0-01,-1,0,0\r\nEnd");
+}
+
+TEST(TxtParamFile, MotorTypeAndModelChooseTheRecordsWritten)
+{
+    const std::vector<strParamRec> records{
+        param("A", PK_NUMBER, 1),       param("H", PK_HIDDEN, 2),       param("NA", PK_NUMBER_ASYNC, 3),
+        param("NS", PK_NUMBER_SYNC, 4), param("OA", PK_OPTION_ASYNC, 5), param("OS", PK_OPTION_SYNC, 6),
+    };
+    struct Case {
+        int engine;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{ENGINE_UNKNOWN, {"A,1,0,0", "NA,3,0,0", "NS,4,0,0", "OA,5,0,0", "OS,6,0,0"}},
+                          Case{ENGINE_ASYNC, {"A,1,0,0", "NA,3,0,0", "OA,5,0,0"}},
+                          Case{ENGINE_SYNC, {"A,1,0,0", "NS,4,0,0", "OS,6,0,0"}}}) {
+        SCOPED_TRACE(c.engine);
+        for (const int model : {DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0612_40FLOOR})
+            EXPECT_EQ(recordLines(written(model, c.engine, records)), c.lines);
+    }
+
+    // Model 3: read-only and hidden records are left out whatever the motor type; a
+    // withheld value is written as protected.
+    std::vector<strParamRec> ext{param("", PK_NUMBER, 10, 1, OP_ANYTIME, 67), param("", PK_NUMBER, 11, 0, OP_READONLY, 68),
+                                 param("", PK_HIDDEN, 12, 0, OP_ANYTIME, 69), param("", 11, -1, 0, OP_STOPPED, 70),
+                                 param("", PK_NUMBER, 99, 3, OP_ANYTIME, 224)};
+    ext[4].bNotAvailable = 1;
+    const std::string file = written(DM_ZUNT0920, ENGINE_ASYNC, ext);
+    EXPECT_NE(file.find("\r\n//ID   Pwd   Value   UintNum  \r\n"), std::string::npos);
+    EXPECT_EQ(recordLines(file), (std::vector<std::string>{"67,0,10,1", "70,0,-1,0", "224,1,0,0"}));
+}
+
+TEST(TxtParamFile, HeadRefusesAnythingButTheExactSignature)
+{
+    for (const char* first : {"quellan Param Date Inf Table", "Quellan Param Date Inf Table ", "Quellan Wave Date Inf Table", ""}) {
+        SCOPED_TRACE(first);
+        MessageBoxRecorder boxes;
+        std::istringstream in(std::string(first) + "\r\n\r\nZUNT0612\r\nV1\r\n1:x\r\n");
+        int model = 0, engine = 0;
+        std::string text = "unchanged";
+        CTxtDataIO io;
+        EXPECT_FALSE(io.ReadParamTxtHead(model, engine, text, in));
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Title Err"}));
+        EXPECT_EQ(boxes.requests()[0].caption, "");
+        EXPECT_EQ(model, 0);
+        EXPECT_EQ(engine, 0);
+        EXPECT_EQ(text, "unchanged");
+    }
+}
+
+TEST(TxtParamFile, HeadMapsModelWordsAndMotorCharacters)
+{
+    struct Case {
+        std::string word;
+        std::string motor;
+        int model;
+        int engine;
+    };
+    for (const Case& c : {Case{"ZUNT0408", "0:Engine NULL", 1, 0}, Case{"ZUNT0612", "1:Engine Asynchronous motor", 2, 1},
+                          Case{"ZUNT0816", "2:Sync motor", 3, 2}, Case{"ZUNT0920", "2", 3, 2},
+                          Case{"ZUNT0612_40Floor", "1", 4, 1}, Case{"zunt0408", "3:Other", 0, 0},
+                          Case{"ZUNT0408 ", "", 0, 0}}) {
+        SCOPED_TRACE(c.word);
+        std::istringstream in("Quellan Param Date Inf Table\n\n" + c.word + "\nfree text, kept\n" + c.motor + "\n");
+        int model = 0, engine = 0;
+        std::string text;
+        CTxtDataIO io;
+        ASSERT_TRUE(io.ReadParamTxtHead(model, engine, text, in));
+        EXPECT_EQ(model, c.model);
+        EXPECT_EQ(engine, c.engine);
+        EXPECT_EQ(text, "free text, kept");
+    }
+}
+
+TEST(TxtParamFile, BodyReadsKeysAndValuesOnlyAsFarAsEnd)
+{
+    std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 1), param("F0-01", PK_NUMBER, 2),
+                                     param("F0-02", PK_NUMBER, 3), param("F0-03", PK_NUMBER, 4)};
+    // Bare LF line ends; fields after the value are not read; a value with no comma after
+    // it reads 0; a later line wins; unknown keys and lines after "End" change nothing.
+    std::istringstream in("\n\n\n\n//FunCode\n"
+                          "F0-00,77,9,9\n"
+                          "F0-01,5\n"
+                          "F0-02,10,0,0\n"
+                          "F0-02,  -11x,0,0\n"
+                          "F9-99,1000,0,0\n"
+                          "End\n"
+                          "F0-03,55,0,0\n");
+    CTxtDataIO io;
+    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0408, records, in));
+    EXPECT_EQ(records[0].CurValue, 77);
+    EXPECT_EQ(records[0].MinUnit, 0);
+    EXPECT_EQ(records[1].CurValue, 0);
+    EXPECT_EQ(records[2].CurValue, -11);
+    EXPECT_EQ(records[3].CurValue, 4);
+}
+
+TEST(TxtParamFile, BodyOfModel3KeepsAProtectedMark)
+{
+    std::vector<strParamRec> records{param("", PK_NUMBER, 1, 0, OP_ANYTIME, 67), param("", PK_NUMBER, 2, 0, OP_ANYTIME, 69),
+                                     param("", PK_NUMBER, 3, 0, OP_ANYTIME, 73)};
+    records[2].bNotAvailable = 1;
+    std::istringstream in("\r\n\r\n\r\n\r\n//ID\r\n"
+                          "67,1,500,0\r\n"
+                          "67,0,600,0\r\n"
+                          "69,0,700,1\r\n"
+                          "73,0,800,0\r\n"
+                          "End");
+    CTxtDataIO io;
+    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0920, records, in));
+    EXPECT_EQ(records[0].CurValue, 0);
+    EXPECT_EQ(records[0].bNotAvailable, 1);
+    EXPECT_EQ(records[1].CurValue, 700);
+    EXPECT_EQ(records[1].bNotAvailable, 0);
+    EXPECT_EQ(records[2].CurValue, 3) << "a record already withheld keeps its value";
+    EXPECT_EQ(records[2].bNotAvailable, 1);
+}
+
+TEST(TxtParamFile, AFileWithoutEndChangesNothing)
+{
+    for (const int model : {DM_ZUNT0612, DM_ZUNT0920}) {
+        SCOPED_TRACE(model);
+        std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 1, 0, OP_ANYTIME, 67)};
+        std::istringstream in("\r\n\r\n\r\n\r\n//x\r\nF0-00,5,0,0\r\n67,0,5,0\r\n");
+        CTxtDataIO io;
+        EXPECT_FALSE(io.ReadParamTxtBody(model, records, in));
+        EXPECT_EQ(records[0].CurValue, 1);
+        EXPECT_EQ(records[0].bNotAvailable, 0);
+    }
+}
+
+TEST(TxtParamFile, WriteThenReadGivesTheValuesBackForEveryModel)
+{
+    for (const int model : {DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0920, DM_ZUNT0612_40FLOOR}) {
+        SCOPED_TRACE(model);
+        std::vector<strParamRec> source{param("F0-00", PK_NUMBER, 0, 0, OP_ANYTIME, 1),
+                                        param("F0-01", PK_OPTION, 65535, 2, OP_STOPPED, 2),
+                                        param("F1-00", PK_NUMBER_SYNC, -1, 1, OP_ANYTIME, 3)};
+        source[1].bNotAvailable = model == DM_ZUNT0920 ? 1 : 0;
+        CTxtDataIO io;
+        std::stringstream file;
+        ASSERT_TRUE(io.WriteParamTxt(model, ENGINE_SYNC, "Ver 2.3", source, file));
+
+        std::vector<strParamRec> target = source;
+        for (strParamRec& record : target) {
+            record.CurValue = 42;
+            record.bNotAvailable = 0;
+        }
+        int readModel = 0, engine = 0;
+        std::string text;
+        ASSERT_TRUE(io.ReadParamTxtHead(readModel, engine, text, file));
+        EXPECT_EQ(readModel, model);
+        EXPECT_EQ(engine, ENGINE_SYNC);
+        EXPECT_EQ(text, "Ver 2.3");
+        ASSERT_TRUE(io.ReadParamTxtBody(readModel, target, file));
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            const bool withheld = source[i].bNotAvailable != 0;
+            EXPECT_EQ(target[i].CurValue, withheld ? 0 : source[i].CurValue) << i;
+            EXPECT_EQ(target[i].bNotAvailable, source[i].bNotAvailable) << i;
+        }
+    }
+}
+
+TEST(TxtParamFile, AFailedWriteIsReported)
+{
+    CTxtDataIO io;
+    std::ofstream full("/dev/full", std::ios::binary);
+    ASSERT_TRUE(full.is_open());
+    EXPECT_FALSE(io.WriteParamTxt(DM_ZUNT0612, ENGINE_ASYNC, "V", {param("F0-00", PK_NUMBER, 1)}, full));
+
+    std::ostringstream out;
+    EXPECT_FALSE(io.WriteParamTxt(7, ENGINE_ASYNC, "V", {param("F0-00", PK_NUMBER, 1)}, out));
+    EXPECT_TRUE(out.str().empty()) << "an unknown model writes nothing";
+}
