@@ -7,6 +7,7 @@
 #include "../TestDatabase.h"
 #include "SyntheticModel.h"
 #include "datastore/CDBOper.h"
+#include "datastore/ModelLoadRules.h"
 #include "platform/MessageBoxService.h"
 
 using platform::MessageBoxRecorder;
@@ -486,6 +487,95 @@ TEST_F(ModelLoadTest, WaveChannelsByLanguage)
     EXPECT_EQ(oper_.LoadWaveInf(LANG_CHINESE, countA, countB, keptA, keptB), 0);
     EXPECT_EQ(keptA.size(), 1u);
     EXPECT_EQ(boxes_.texts().size(), 1u);
+}
+
+
+// The demo models under res/ ------------------------------------------------------------------
+
+class DemoModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeedOptions options;
+        options.resourceFolder = (testdb::sourceDir() / "res").string();
+        options.databasePath = folder_.file("DB/DBServer.db").string();
+        options.adminPassword = "Start123";
+        SeedDatabaseBuilder::Build(options);
+        oper_.SetDBPath(options.databasePath);
+        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
+        ASSERT_EQ(oper_.LoadSoftLanguage(LANG_CHINESE, texts_), 1);
+        oper_.SetSoftLanguage(&texts_);
+    }
+
+    TempFolder folder_;
+    std::vector<std::string> texts_;
+    CDBOper oper_;
+    MessageBoxRecorder boxes_;
+};
+
+// A connect always knows the motor type of kinds 1, 2 and 4.
+TEST_F(DemoModelTest, EveryRegisterModelLoadsForEachMotorTypeAndLanguage)
+{
+    for (const int kind : {DM_ZUNT0408, DM_ZUNT0612}) {
+        for (const int engine : {ENGINE_ASYNC, ENGINE_SYNC}) {
+            for (const int language : {LANG_CHINESE, LANG_ENGLISH, LANG_DEFINE}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " engine " << engine << " language " << language);
+                oper_.m_nDeviceKind = kind;
+                oper_.m_nLanguage = language;
+                std::string version;
+                ASSERT_EQ(oper_.ReadDeviceInf(version), 1);
+                int params = 0, bits = 0, monitor = 0, floors = 0;
+                ASSERT_EQ(oper_.CountParamRows(params, bits, monitor, floors), 1);
+                RegisterTables t;
+                ASSERT_EQ(oper_.LoadParamTables(engine, params, t.params, t.bits, t.monitor, t.status, t.floors), 1)
+                    << (boxes_.texts().empty() ? "" : boxes_.texts().back());
+                EXPECT_EQ(static_cast<int>(t.params.size()), params);
+                EXPECT_EQ(static_cast<int>(t.bits.size()), bits);
+                EXPECT_EQ(static_cast<int>(t.monitor.size()), monitor);
+                EXPECT_EQ(static_cast<int>(t.floors.size()), floors);
+                EXPECT_EQ(t.status.RowNames.size(), 8u);
+                for (const strParamRec& record : t.params)
+                    EXPECT_TRUE(modelload::PassesMotorFilter(engine, record.Kind)) << record.FunCode;
+                if (language != LANG_CHINESE) {
+                    const strParamRec chineseFirst = t.params.front();
+                    ASSERT_EQ(oper_.ApplyParamLanguage(language, engine, params, monitor, t.params, t.bits, t.monitor,
+                                                       t.status), 1);
+                    EXPECT_EQ(t.params.size(), static_cast<std::size_t>(params));
+                    if (language == LANG_ENGLISH) {
+                        EXPECT_NE(t.params.front().Name, chineseFirst.Name);
+                        EXPECT_EQ(t.status.RowNames.size(), 8u);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(boxes_.texts().empty());
+}
+
+TEST_F(DemoModelTest, ExtModelAndWaveChannelsLoad)
+{
+    oper_.m_nDeviceKind = DM_ZUNT0920;
+    std::string version;
+    ASSERT_EQ(oper_.ReadDeviceInf(version), 1);
+    ASSERT_EQ(oper_.LoadExtLanguageTexts(2), 1);
+    int params = 0, bits = 0, monitor = 0, sys = 0;
+    ASSERT_EQ(oper_.CountParamRowsExt(params, bits, monitor, sys), 1);
+    ExtTables t;
+    ASSERT_EQ(oper_.LoadParamTablesExt(params, t.params, t.bits, t.monitor, t.group, t.sys), 1)
+        << (boxes_.texts().empty() ? "" : boxes_.texts().back());
+    EXPECT_EQ(static_cast<int>(t.params.size()), params);
+    EXPECT_EQ(static_cast<int>(t.bits.size()), bits);
+    EXPECT_EQ(static_cast<int>(t.monitor.size()), monitor);
+    EXPECT_EQ(static_cast<int>(t.sys.size()), sys);
+
+    int countA = 0, countB = 0;
+    ASSERT_EQ(oper_.CountWaveInf(countA, countB), 1);
+    std::vector<strWaveInfRec> a, b;
+    ASSERT_EQ(oper_.LoadWaveInf(LANG_ENGLISH, countA, countB, a, b), 1)
+        << (boxes_.texts().empty() ? "" : boxes_.texts().back());
+    EXPECT_EQ(static_cast<int>(a.size()), countA);
+    EXPECT_EQ(static_cast<int>(b.size()), countB);
+    EXPECT_TRUE(boxes_.texts().empty());
 }
 
 } // namespace
