@@ -79,7 +79,7 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
     const bool extended = kind == DM_ZUNT0920;
     const std::string quoted = QuoteIdentifier(tableName);
     const std::string columns = extended
-        ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), Limit int, Amend int)"
+        ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), \"Limit\" int, Amend int)"
         : " (FunCode nvarchar(20), ValueV int, MinUnit int, Unit nvarchar(10), Amend int, Kind int)";
     if (!m_pAdoConn->ExecuteSql("CREATE TABLE " + quoted + columns)) {
         showUiText(extended ? kTextExtSnapshotTableFailed : kTextSnapshotTableFailed);

@@ -1,0 +1,131 @@
+// Language lists: exporting the English texts, importing translated texts back into the
+// user-defined columns, and that an export imported back lands every text where it came from.
+#include <gtest/gtest.h>
+
+#include "SavedTestDatabase.h"
+
+using namespace saveddb;
+
+namespace {
+
+// What the workbook reader hands back for an exported list whose translator wrote "D:" before
+// every English text: the rows up to "End", separators as empty rows.
+void translate(std::vector<std::string>& keys, std::vector<std::string>& texts)
+{
+    ASSERT_FALSE(keys.empty());
+    ASSERT_EQ(keys.back(), "End");
+    keys.pop_back();
+    texts.pop_back();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = keys[i].empty() ? std::string() : "D:" + texts[i];
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+} // namespace
+
+class LanguageListsTest : public SavedRecordsTest {};
+
+TEST_F(LanguageListsTest, Zunt0612ExportImportedBackLandsEveryTextWhereItCameFrom)
+{
+    std::vector<std::string> keys{"stale"};
+    std::vector<std::string> texts;
+    ASSERT_EQ(oper_.ReadDeviceLanguage("ZUNT0612", keys, texts), 1);
+    ASSERT_EQ(keys.size(), texts.size());
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), ""), 11) << "twelve sections";
+    // Section 1: one entry per visible group; the group only hidden rows use is left out.
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 5),
+              (std::vector<std::string>{"F0 Basic", "F1 Motor", "F3 Terminals", "FE Status", ""}));
+
+    translate(keys, texts);
+    ASSERT_EQ(oper_.WriteDeviceLanguage("ZUNT0612", "V1", keys, texts), 1);
+
+    EXPECT_EQ(query("SELECT FunGroupDef, NameDef, AreaInfDef FROM ZUNT0612_Language ORDER BY CountNum"),
+              (Rows{{"D:F0 Basic", "D:Control mode", "0:D:Keypad#1:D:Terminal#"},
+                    {"D:F0 Basic", "D:Run direction", "0:D:Forward#1:D:Reverse#"},
+                    {"D:F0 Basic", "D:Stop direction", "0:D:Forward#1:D:Reverse#"},
+                    {"D:F0 Basic", "", ""},
+                    {"D:F1 Motor", "D:Rated power", ""},
+                    {"D:F1 Motor", "D:Async option", "0:D:Slip off#1:D:Slip on#"},
+                    {"D:F1 Motor", "D:Sync option", "0:D:Angle off#1:D:Angle on#"},
+                    {"", "", ""},
+                    {"D:F3 Terminals", "D:Input bits", "Bit0:D:Up#Bit1:D:Down#Bit2:D:Door#"},
+                    {"D:F3 Terminals", "D:Rated power", ""},
+                    {"D:FE Status", "D:Status word", "A:Run#B:Stop#"},
+                    {"D:FE Status", "D:Fault code", "0:D:No fault#1:D:Over current#"}}));
+    EXPECT_EQ(query("SELECT ErrInfDef FROM ZUNT0612_ErrInf ORDER BY rowid"), (Rows{{"D:No fault"}, {"D:Over current"}}));
+    EXPECT_EQ(query("SELECT NameDef, AreaInfDef FROM ZUNT0612_RTLanguage ORDER BY rowid"),
+              (Rows{{"D:Speed", ""},
+                    {"D:Input word", "Bit0:D:Up#Bit1:D:Down#"},
+                    {"D:Output word", "Bit0:D:Brake#Bit1:D:Fan#"},
+                    {"D:Status", "R1:D:Running#R2:D:Door open#"},
+                    {"D:Mode", ""}}));
+    EXPECT_EQ(query("SELECT NameDef, AreaInfDef FROM ZUNT0612_40Floor ORDER BY rowid"),
+              (Rows{{"D:Floor 50", ""}, {"D:Display", "0:甲#1:乙#"}, {"", ""}}));
+    EXPECT_EQ(query("SELECT NameDef FROM ZUNT0612_WaveInf ORDER BY rowid"), (Rows{{"D:Speed"}, {"D:Current"}}));
+    EXPECT_EQ(query("SELECT NameDef FROM ZUNT0920_WaveInf"), (Rows{{"D:Torque"}}));
+    EXPECT_EQ(query("SELECT ErrNameDef, ErrCauseDef, ErrDealDef FROM ZUNT0612_ErrDeal ORDER BY rowid"),
+              (Rows{{"D:Over current", "D:Heavy load", "D:Check load"},
+                    {"D:Over voltage", "D:Mains high", "D:Check mains"}}));
+}
+
+TEST_F(LanguageListsTest, Zunt0408KeepsItsMonitorOptionRowsApartFromTheStatusWord)
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> texts;
+    ASSERT_EQ(oper_.ReadDeviceLanguage("ZUNT0408", keys, texts), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), ""), 10) << "eleven sections, no 40-floor names";
+    translate(keys, texts);
+    ASSERT_EQ(oper_.WriteDeviceLanguage("ZUNT0408", "V2", keys, texts), 1);
+    EXPECT_EQ(query("SELECT NameDef, AreaInfDef FROM ZUNT0408_RTLanguage ORDER BY rowid"),
+              (Rows{{"D:Door", "0:D:Closed#1:D:Open#"}, {"D:Status", "S1:D:Up#S2:D:Down#"}, {"D:Load", ""}}));
+    EXPECT_EQ(cell("SELECT NameDef FROM ZUNT0612_WaveInf ORDER BY rowid"), "D:Speed");
+    EXPECT_EQ(cell("SELECT ErrDealDef FROM ZUNT0408_ErrDeal"), "D:Check supply");
+}
+
+TEST_F(LanguageListsTest, ImportIsRefusedOrUndoneAsAWhole)
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> texts;
+    ASSERT_EQ(oper_.ReadDeviceLanguage("ZUNT0612", keys, texts), 1);
+    translate(keys, texts);
+    const auto defines = [&] {
+        auto rows = query("SELECT NameDef, AreaInfDef, FunGroupDef FROM ZUNT0612_Language ORDER BY rowid");
+        for (auto& row : query("SELECT ErrNameDef FROM ZUNT0612_ErrDeal ORDER BY rowid"))
+            rows.push_back(row);
+        return rows;
+    };
+    const auto before = defines();
+    EXPECT_EQ(oper_.WriteDeviceLanguage("ZUNT0612", "V7", keys, texts), 0) << "version not registered";
+    EXPECT_EQ(defines(), before);
+
+    // The fault-help table refuses its update, after every other section was written.
+    execute("CREATE TRIGGER refuse BEFORE UPDATE ON ZUNT0612_ErrDeal BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    boxes_.clear();
+    EXPECT_EQ(oper_.WriteDeviceLanguage("ZUNT0612", "V1", keys, texts), 0);
+    EXPECT_FALSE(boxes_.texts().empty());
+    EXPECT_EQ(defines(), before);
+}
+
+TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsRows)
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> texts;
+    ASSERT_EQ(oper_.ReadSoftLanguage(keys, texts), 1);
+    ASSERT_EQ(keys.size(), 332u);
+    EXPECT_EQ(keys[330], "330");
+    EXPECT_EQ(keys.back(), "End");
+    EXPECT_EQ(texts.back(), "End");
+    EXPECT_EQ(texts[82], "This record name is already used.");
+
+    const std::string define331 = cell("SELECT \"Define\" FROM ZUNT_SoftLanguage WHERE CountNum = 2");
+    ASSERT_EQ(oper_.WriteSoftLanguage({"x", "y"}, {"Null", ""}), 1);
+    EXPECT_EQ(query("SELECT \"Define\" FROM ZUNT_SoftLanguage WHERE CountNum < 3 ORDER BY CountNum"),
+              (Rows{{"Null"}, {""}, {define331}}));
+
+    execute("DELETE FROM ZUNT_SoftLanguage");
+    keys.clear();
+    texts.clear();
+    EXPECT_EQ(oper_.ReadSoftLanguage(keys, texts), 0);
+    EXPECT_TRUE(keys.empty());
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A database from the real schema, the real UI texts and this folder's small model tables,
+// opened by a CDBOper whose UI texts are "T0".."T330" so that tests can name the messages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../TestDatabase.h"
+#include "datastore/CDBOper.h"
+#include "platform/MessageBoxService.h"
+
+namespace saveddb {
+
+namespace fs = std::filesystem;
+
+inline std::vector<std::string> numberedTexts()
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i <= 330; ++i)
+        texts.push_back("T" + std::to_string(i));
+    return texts;
+}
+
+inline fs::path makeSavedDatabase(const testdb::TempFolder& folder)
+{
+    const fs::path res = folder.file("res");
+    fs::create_directories(res / "tables");
+    fs::copy_file(testdb::sourceDir() / "res/schema.sql", res / "schema.sql");
+    fs::copy_file(testdb::sourceDir() / "res/tables/ZUNT_SoftLanguage.tsv", res / "tables/ZUNT_SoftLanguage.tsv");
+    for (const auto& entry : fs::directory_iterator(testdb::sourceDir() / "tests/datastore/saved/fixtures/tables"))
+        fs::copy_file(entry.path(), res / "tables" / entry.path().filename());
+    SeedOptions options;
+    options.resourceFolder = res.string();
+    options.databasePath = folder.file("DB/DBServer.db").string();
+    options.adminPassword = "Start123";
+    SeedDatabaseBuilder::Build(options);
+    return options.databasePath;
+}
+
+class SavedRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dbPath_ = makeSavedDatabase(folder_);
+        oper_.InitDB();
+        oper_.SetDBPath(dbPath_.string());
+        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
+        oper_.SetSoftLanguage(&texts_);
+    }
+
+    void execute(const std::string& sql, const SqlParams& params = {})
+    {
+        ASSERT_EQ(oper_.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+    }
+
+    // Every cell of a query as text, row by row.
+    std::vector<std::vector<std::string>> query(const std::string& sql, const SqlParams& params = {})
+    {
+        std::vector<std::vector<std::string>> result;
+        const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql, params);
+        if (!rows)
+            return result;
+        for (const auto& row : rows->GetRows()) {
+            result.emplace_back();
+            for (const auto& cell : row)
+                result.back().push_back(cell.toString());
+        }
+        return result;
+    }
+
+    std::string cell(const std::string& sql, const SqlParams& params = {})
+    {
+        const auto rows = query(sql, params);
+        return rows.empty() || rows.front().empty() ? std::string("<none>") : rows.front().front();
+    }
+
+    // Names of every table and the rows of both catalogues: what "nothing changed" compares.
+    std::vector<std::vector<std::string>> databaseShape()
+    {
+        auto shape = query("SELECT type, name FROM sqlite_master ORDER BY name");
+        for (auto& row : query("SELECT * FROM ZUNT_ParamAmendSave ORDER BY rowid"))
+            shape.push_back(row);
+        for (auto& row : query("SELECT * FROM ZUNT_Wave ORDER BY rowid"))
+            shape.push_back(row);
+        return shape;
+    }
+
+    testdb::TempFolder folder_;
+    fs::path dbPath_;
+    std::vector<std::string> texts_ = numberedTexts();
+    CDBOper oper_;
+    platform::MessageBoxRecorder boxes_;
+};
+
+} // namespace saveddb
