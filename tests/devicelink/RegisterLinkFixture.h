@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -84,6 +85,18 @@ protected:
         comm.ClosePort();
         platform::resetSerialDevicePaths();
         player.reset();
+    }
+
+    // Waits (real time, a sanity bound only) until the player has seen `count` requests.
+    bool waitForRequests(std::size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (player->requests().size() < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
     }
 
     RegisterDevicePlayer& play(RegisterDevicePlayer::WaitRule rule)
