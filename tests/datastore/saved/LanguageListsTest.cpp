@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SavedTestDatabase.h"
+#include "datastore/OptionTextSplit.h"
 
 using namespace saveddb;
 
@@ -128,4 +129,88 @@ TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsR
     texts.clear();
     EXPECT_EQ(oper_.ReadSoftLanguage(keys, texts), 0);
     EXPECT_TRUE(keys.empty());
+}
+
+namespace {
+
+// The shipped seed tables, demo models included.
+class DemoModelLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeedOptions options;
+        options.resourceFolder = (testdb::sourceDir() / "res").string();
+        options.databasePath = folder_.file("DBServer.db").string();
+        options.adminPassword = "Start123";
+        SeedDatabaseBuilder::Build(options);
+        oper_.InitDB();
+        oper_.SetDBPath(options.databasePath);
+        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
+    }
+    Rows query(const std::string& sql)
+    {
+        Rows result;
+        if (const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql))
+            for (const auto& row : rows->GetRows()) {
+                result.emplace_back();
+                for (const auto& cell : row)
+                    result.back().push_back(cell.toString());
+            }
+        return result;
+    }
+    // Rows where the user-defined column is not "D:" + the English one.
+    Rows misplaced(const std::string& table, const std::string& english, const std::string& defined,
+                   const std::string& where = "1")
+    {
+        return query("SELECT rowid, " + english + ", " + defined + " FROM " + table + " WHERE (" + where + ") AND " +
+                     defined + " IS NOT 'D:' || " + english);
+    }
+
+    testdb::TempFolder folder_;
+    CDBOper oper_;
+    platform::MessageBoxRecorder boxes_;
+};
+
+} // namespace
+
+TEST_F(DemoModelLanguageTest, ExportImportedBackLandsEveryTextWhereItCameFrom)
+{
+    for (const std::string device : {"ZUNT0408", "ZUNT0612"}) {
+        SCOPED_TRACE(device);
+        const Rows registered = query("SELECT Version FROM ZUNT_DeviceInf WHERE Device = '" + device + "'");
+        ASSERT_FALSE(registered.empty());
+        std::vector<std::string> keys;
+        std::vector<std::string> texts;
+        ASSERT_EQ(oper_.ReadDeviceLanguage(device, keys, texts), 1);
+        translate(keys, texts);
+        ASSERT_EQ(oper_.WriteDeviceLanguage(device, registered[0][0], keys, texts), 1);
+        EXPECT_TRUE(boxes_.texts().empty());
+
+        EXPECT_EQ(misplaced(device + "_Language", "Name", "NameDef", "Kind <> 40"), Rows{});
+        EXPECT_EQ(misplaced(device + "_Language", "FunGroup", "FunGroupDef",
+                            "FunGroup IN (SELECT FunGroup FROM " + device + "_Language WHERE Kind <> 40)"),
+                  Rows{});
+        EXPECT_EQ(misplaced(device + "_ErrInf", "ErrInfEng", "ErrInfDef"), Rows{});
+        EXPECT_EQ(misplaced(device + "_RTLanguage", "Name", "NameDef"), Rows{});
+        EXPECT_EQ(misplaced("ZUNT0612_WaveInf", "NameEng", "NameDef"), Rows{});
+        EXPECT_EQ(misplaced(device + "_ErrDeal", "ErrCauseEng", "ErrCauseDef"), Rows{});
+        if (device == "ZUNT0612")
+            EXPECT_EQ(misplaced("ZUNT0612_40Floor", "NameEng", "NameDef", "Kind <> 40"), Rows{});
+
+        // Option texts: each item of a row's English text comes back numbered, in its place.
+        for (const auto& row : query("SELECT AreaInf, AreaInfDef, Kind FROM " + device +
+                                     "_Language WHERE Kind IN (1, 2, 3, 4, 5, 12, 13) AND AreaInf <> ''")) {
+            std::string expected;
+            int i = 0;
+            for (const std::string& piece : HashTerminatedItems(row[0]))
+                expected += std::to_string(i++) + ":D:" + ItemWithoutLabel(piece) + "#";
+            EXPECT_EQ(row[1], row[2] == "2" ? CDBOper::AddBitPrefix(expected) : expected) << row[0];
+        }
+        for (const auto& row : query("SELECT AreaInf, AreaInfDef FROM " + device + "_RTLanguage WHERE Kind = 25")) {
+            std::string expected;
+            for (const std::string& piece : HashTerminatedItems(row[0]))
+                expected += ItemLabel(piece) + "D:" + ItemWithoutLabel(piece) + "#";
+            EXPECT_EQ(row[1], expected);
+        }
+    }
 }
