@@ -85,7 +85,8 @@ public:
 
     // Held by the worker while it decodes one reply into the tables and fields, and by a page
     // while it handles a data message, so the page never reads a half-written value. Held
-    // only for that short time, never across an exchange or a sleep.
+    // only for that short time, never across an exchange or a sleep. A page must not suspend
+    // the worker (WorkerPause) while it holds the lock: the worker may be waiting for it.
     std::mutex& TableLock() { return m_TableLock; }
 
     static constexpr int kWriteTimeoutMs = 1000;

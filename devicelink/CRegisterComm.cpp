@@ -113,12 +113,13 @@ eFrameResult CRegisterComm::ReadFrame(int mode, std::span<strParamRec> params, s
         hi = lowByte(realTime[0].AddHi);
         lo = lowByte(realTime[0].AddLo);
         break;
-    default: // the running status: one fixed register
+    default: { // the running status: one fixed register
         count = 1;
         const std::uint16_t reg = mode == kReadRunningKind1 ? kRunningRegisterKind1 : kRunningRegister;
         hi = highByte(reg);
         lo = lowByte(reg);
         break;
+    }
     }
 
     const eFrameResult result = ReadExchange(stationAddr, hi, lo, count, true);
