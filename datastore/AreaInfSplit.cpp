@@ -32,6 +32,18 @@ TextList AreaInfSplit::HashItems(std::string_view text)
     return items;
 }
 
+std::string AreaInfSplit::ItemWithoutLabel(std::string_view item)
+{
+    const std::size_t colon = item.find(':');
+    return std::string(colon == std::string_view::npos ? item : item.substr(colon + 1));
+}
+
+std::string AreaInfSplit::ItemLabel(std::string_view item)
+{
+    const std::size_t colon = item.find(':');
+    return colon == std::string_view::npos ? std::string() : std::string(item.substr(0, colon + 1));
+}
+
 TextList AreaInfSplit::ParamItems(std::string_view text)
 {
     std::string cleaned(text);

@@ -20,6 +20,10 @@ public:
     static void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
     // The '#'-terminated items of text, in order; the tail after the last '#' is dropped.
     static TextList HashItems(std::string_view text);
+    // An item without its label: the text after its first ':' (an item without ':' whole).
+    static std::string ItemWithoutLabel(std::string_view item);
+    // An item's label: the text up to and with its first ':' (empty when it has none).
+    static std::string ItemLabel(std::string_view item);
 
     static constexpr std::string_view kFullWidthColon = "\xEF\xBC\x9A";     // U+FF1A
     static constexpr std::string_view kFullWidthLeftParen = "\xEF\xBC\x88"; // U+FF08

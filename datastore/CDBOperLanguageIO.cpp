@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "datastore/DbTransaction.h"
-#include "datastore/OptionTextSplit.h"
+#include "datastore/AreaInfSplit.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -178,9 +178,9 @@ private:
                 Slot slot;
                 slot.table = languageTable;
                 slot.column = "AreaInfDef";
-                for (const std::string& piece : HashTerminatedItems(row.areaInf)) {
+                for (const std::string& piece : AreaInfSplit::HashItems(row.areaInf)) {
                     slot.keys.push_back(row.funCode);
-                    slot.english.push_back(ItemWithoutLabel(piece));
+                    slot.english.push_back(AreaInfSplit::ItemWithoutLabel(piece));
                 }
                 slot.rows = {{row.rowId, form}};
                 options.slots.push_back(std::move(slot));
@@ -265,10 +265,10 @@ private:
             Slot option;
             option.table = monitorTable;
             option.column = "AreaInfDef";
-            for (const std::string& piece : HashTerminatedItems(rs->GetString("AreaInf"))) {
+            for (const std::string& piece : AreaInfSplit::HashItems(rs->GetString("AreaInf"))) {
                 option.keys.push_back(code);
-                option.english.push_back(ItemWithoutLabel(piece));
-                option.labels.push_back(ItemLabel(piece));
+                option.english.push_back(AreaInfSplit::ItemWithoutLabel(piece));
+                option.labels.push_back(AreaInfSplit::ItemLabel(piece));
             }
             option.rows = {{rowId, kind == 18 || kind == 19 ? TextForm::BitNumbered : TextForm::Labelled}};
             options.slots.push_back(std::move(option));
@@ -398,7 +398,7 @@ std::vector<std::vector<std::pair<std::string, std::string>>> splitSections(cons
 std::string CDBOper::AddBitPrefix(const std::string& text)
 {
     std::string result;
-    for (const std::string& piece : HashTerminatedItems(text))
+    for (const std::string& piece : AreaInfSplit::HashItems(text))
         result += "Bit" + piece + "#";
     return result;
 }

@@ -7,7 +7,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "datastore/OptionTextSplit.h"
+#include "datastore/AreaInfSplit.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -95,7 +95,7 @@ bool copyColumnsFor(int language, CopyColumns& columns)
 void setOptionTexts(strParamRec& record, const std::string& cell, const std::vector<std::string>& faultTexts)
 {
     if (isOptionKind(record.Kind)) {
-        record.AreaTexts = SplitParamOptionText(cell);
+        record.AreaTexts = AreaInfSplit::ParamItems(cell);
         record.MinUnit = 0;
     } else if (record.Kind == PK_FAULT) {
         record.AreaTexts = faultTexts;
@@ -143,7 +143,7 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
                 row.FunCode = rows->GetString("FunCode");
                 row.Name = rows->GetString(columns.floorName);
                 if (row.Kind == PK_OPTION_PAIR) {
-                    row.AreaTexts = SplitParamOptionText(rows->GetString(columns.floorOption));
+                    row.AreaTexts = AreaInfSplit::ParamItems(rows->GetString(columns.floorOption));
                     row.MinUnit = 0;
                 }
             }

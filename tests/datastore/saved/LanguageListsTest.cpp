@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SavedTestDatabase.h"
-#include "datastore/OptionTextSplit.h"
+#include "datastore/AreaInfSplit.h"
 
 using namespace saveddb;
 
@@ -202,14 +202,14 @@ TEST_F(DemoModelLanguageTest, ExportImportedBackLandsEveryTextWhereItCameFrom)
                                      "_Language WHERE Kind IN (1, 2, 3, 4, 5, 12, 13) AND AreaInf <> ''")) {
             std::string expected;
             int i = 0;
-            for (const std::string& piece : HashTerminatedItems(row[0]))
-                expected += std::to_string(i++) + ":D:" + ItemWithoutLabel(piece) + "#";
+            for (const std::string& piece : AreaInfSplit::HashItems(row[0]))
+                expected += std::to_string(i++) + ":D:" + AreaInfSplit::ItemWithoutLabel(piece) + "#";
             EXPECT_EQ(row[1], row[2] == "2" ? CDBOper::AddBitPrefix(expected) : expected) << row[0];
         }
         for (const auto& row : query("SELECT AreaInf, AreaInfDef FROM " + device + "_RTLanguage WHERE Kind = 25")) {
             std::string expected;
-            for (const std::string& piece : HashTerminatedItems(row[0]))
-                expected += ItemLabel(piece) + "D:" + ItemWithoutLabel(piece) + "#";
+            for (const std::string& piece : AreaInfSplit::HashItems(row[0]))
+                expected += AreaInfSplit::ItemLabel(piece) + "D:" + AreaInfSplit::ItemWithoutLabel(piece) + "#";
             EXPECT_EQ(row[1], expected);
         }
     }
