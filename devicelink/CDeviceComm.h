@@ -83,6 +83,71 @@ public:
     // there is removed, WM_COMM_LOST included. A suspended worker must be resumed first.
     static void StopWorkerAndDropData();
 
+    // ---- Probe and device password ----------------------------------------------------
+    // Run by the probing object on the UI thread while no worker runs, before a connection
+    // is made. Results are codes; nothing here shows a message box or closes the line.
+
+    // ProbeFrame modes.
+    enum ProbeFrameMode : int {
+        kProbeKind1 = 0,        // read 2 registers at 0x1000; a kind-1 device answers 10 bytes
+        kProbeKind2 = 1,        // the same request; a kind-2 device answers 8 bytes
+        kProbeIdentify = 2,     // read register 0xFA04, the identifying value of kinds 1 and 2
+    };
+    // ProbeFrameExt modes.
+    enum ProbeFrameExtMode : int {
+        kProbeKind3 = 0,        // 0x80
+        kProbeIdentifyExt = 1,  // 0x84 read of identifier 0x0019
+    };
+    // ProbeDevice modes.
+    enum ProbeDeviceMode : int {
+        kProbeModeProbe = 0,
+        kProbeModeIdentify = 1,
+    };
+    // Results of ProbeDevice and of SendPassword.
+    enum ProbeOutcome : int {
+        kProbeFound = 0,        // ProbeDevice: found or read; SendPassword: accepted
+        kProbeNoAnswer = 1,     // no (valid) answer after every try
+        kProbeDeviceError = 2,  // ProbeDevice: the device refused; SendPassword: password refused
+    };
+
+    // One probe or identifying frame of the register protocol at `stationAddr`. For
+    // kProbeIdentify the value (reply bytes 4 and 5) goes to `value`.
+    eFrameResult ProbeFrame(int mode, int stationAddr, int& value);
+    // One probe or identifying frame of the extended protocol. For kProbeIdentifyExt the value
+    // (reply bytes 2 and 3) goes to `value`.
+    eFrameResult ProbeFrameExt(int mode, int stationAddr, int& value);
+    // Probe (kProbeModeProbe) or read the identifying value (kProbeModeIdentify) of a device
+    // of `kind` at `stationAddr`, with up to 4 more tries after no or a bad reply. Returns a
+    // ProbeOutcome; an unknown kind or mode is kProbeNoAnswer without an exchange. Every frame
+    // result is kept in m_nLastProbeResult.
+    int ProbeDevice(int mode, int stationAddr, int kind, int& value);
+
+    // The search at connect: kind 1 at address 1, kind 2 at 1..5, kind 3 at 33 and then at
+    // 1..5, each ProbeDevice(kProbeModeProbe). True with the first kind and address found;
+    // false when nothing answered (kind and address are then left as they were). The line is
+    // neither opened nor closed here.
+    bool SearchDevice(int& kind, int& stationAddr);
+
+    // Motor type (EngineType) from the identifying value: kinds 1, 2 and 4 give 1
+    // (asynchronous) below 20000 and 2 (synchronous) otherwise; kind 3 keeps the raw value.
+    static int EngineTypeFromValue(int kind, int value);
+
+    // The 16-bit word that a register-protocol device puts in bytes 4 and 5 of its reply to
+    // the password write when it accepts the password.
+    static constexpr std::uint16_t kDevicePasswordWord = 0x5AA5;
+
+    // One password write (register 0x4000) of the register protocol.
+    // FR_OK accepted, FR_DEVICE_ERROR refused, FR_BAD_REPLY / FR_NO_REPLY no valid answer.
+    eFrameResult PasswordFrame(int stationAddr, int password);
+    // One password command (0x88) of the extended protocol, with the same results.
+    eFrameResult PasswordFrameExt(int stationAddr, int password);
+    // Sends the device password (0..65535) to a device of `kind`, with up to 5 more tries after
+    // no or a bad reply; a refusal is not repeated. Returns a ProbeOutcome: kProbeFound
+    // accepted, kProbeNoAnswer, kProbeDeviceError refused. An unknown kind is kProbeNoAnswer
+    // without an exchange.
+    int SendPassword(int kind, int stationAddr, int password);
+    // ---- end of probe and device password ----------------------------------------------
+
     // Held by the worker while it decodes one reply into the tables and fields, and by a page
     // while it handles a data message, so the page never reads a half-written value. Held
     // only for that short time, never across an exchange or a sleep. A page must not suspend
