@@ -1,0 +1,202 @@
+#pragma once
+// A kind-3 protocol object on a pty whose far end an ExtDevicePlayer plays on the fake clock,
+// answered by a small model controller (ExtDevice) unless a test answers itself; with a
+// message queue as the workers' notify window and a message-box recorder.
+#include "ExtDevicePlayer.h"
+#include "RegisterLinkFixture.h"
+#include "devicelink/CExtComm.h"
+
+#include <array>
+#include <map>
+#include <set>
+
+namespace testsupport {
+
+// UI texts with recognisable entries where the extended protocol looks them up.
+inline std::vector<std::string> extUiTexts()
+{
+    std::vector<std::string> texts(200);
+    for (int code = 1; code <= 6; ++code)
+        texts[183 + code] = "<ext" + std::to_string(code) + ">";
+    texts[181] = "<no reply>";
+    texts[182] = "<refused>";
+    texts[183] = "<password refused>";
+    return texts;
+}
+
+// A controller of kind 3 that answers every frame the link sends from its own values.
+struct ExtDevice {
+    std::map<std::uint16_t, std::uint16_t> idValues;  // 0x84 lists; 0x85 writes store here
+    std::set<std::uint16_t> missingIds;               // 0x84: status 0xFFFF
+    std::map<std::uint16_t, std::uint16_t> positions; // 0x89: value at a position
+    std::uint16_t bulkMask = 0;
+    std::array<std::uint8_t, 11> status{};            // 0x82 bytes 3..13
+    std::array<std::uint16_t, 7> carCalls{};          // 0x91 read of 0x07CA (4 used)
+    std::array<std::uint16_t, 7> hallCalls{};         // 0x91 read of 0x07C9
+    std::map<std::uint16_t, std::array<std::uint16_t, 7>> pages;
+    std::uint32_t value32 = 0;
+    std::uint16_t password = 1234;
+    // 0x87 cache replies in turn: state, progress; values are the channel codes + 1000 * k.
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> cacheStates;
+    std::size_t cacheReplies = 0;
+
+    static void putWord(Bytes& frame, std::uint16_t word)
+    {
+        frame.push_back(static_cast<std::uint8_t>(word >> 8));
+        frame.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    }
+    std::uint16_t idValue(std::uint16_t id) const
+    {
+        const auto found = idValues.find(id);
+        return found == idValues.end() ? static_cast<std::uint16_t>(id + 1) : found->second;
+    }
+
+    Bytes respond(const Bytes& request)
+    {
+        const std::uint8_t address = request[0];
+        Bytes reply{address, request[1]};
+        switch (request[1]) {
+        case 0x84:
+            for (std::size_t at = 2; at + 2 < request.size(); at += 2) {
+                const std::uint16_t id = wordAt(request, at);
+                putWord(reply, idValue(id));
+                putWord(reply, missingIds.count(id) ? 0xFFFF : 0);
+            }
+            break;
+        case 0x89: {
+            const std::uint16_t first = wordAt(request, 2);
+            for (std::uint16_t i = 0; i < request[4]; ++i)
+                putWord(reply, positions.count(first + i) ? positions.at(first + i) : 0);
+            putWord(reply, bulkMask);
+            break;
+        }
+        case 0x85:
+            for (std::size_t at = 2; at + 4 < request.size(); at += 4)
+                idValues[wordAt(request, at)] = wordAt(request, at + 2);
+            return request; // the echo
+        case 0x88:
+            return withCrc({address, 0x88, static_cast<std::uint8_t>(wordAt(request, 4) == password ? 1 : 0), 0});
+        case 0x81:
+            return withCrc({address, 0x81, 0, 0});
+        case 0x91: {
+            if (request[2] == 0x02)
+                return withCrc({address, 0x91, 0, 0});
+            const std::uint16_t reg = wordAt(request, 4);
+            std::array<std::uint16_t, 7> words{};
+            if (reg == 0x07CA)
+                words = carCalls;
+            else if (reg == 0x07C9)
+                words = hallCalls;
+            else if (pages.count(reg))
+                words = pages.at(reg);
+            reply.insert(reply.end(), {0x01, 0x00});
+            for (const std::uint16_t word : words)
+                putWord(reply, word);
+            break;
+        }
+        case 0x87: {
+            const std::uint8_t subCode = request[2];
+            if (subCode == 1) {
+                reply.insert(reply.end(), {0x01, 0x00});
+                for (std::size_t slot = 0; slot < 4; ++slot)
+                    putWord(reply, idValue(wordAt(request, 8 + 2 * slot)));
+                reply.insert(reply.end(), 4, 0);
+                break;
+            }
+            const auto [state, progress] =
+                cacheReplies < cacheStates.size() ? cacheStates[cacheReplies] : std::pair<std::uint8_t, std::uint16_t>{4, 0};
+            ++cacheReplies;
+            reply.insert(reply.end(), {state, 0});
+            putWord(reply, progress);
+            reply.insert(reply.end(), 2, 0);
+            for (std::size_t channel = 0; channel < 4; ++channel)
+                putWord(reply, static_cast<std::uint16_t>(wordAt(request, 8 + 2 * channel) + 1000 * cacheReplies));
+            break;
+        }
+        case 0x82:
+            reply.push_back(0);
+            reply.insert(reply.end(), status.begin(), status.end());
+            break;
+        case 0x86:
+            reply.insert(reply.end(), {request[2], request[3]});
+            putWord(reply, static_cast<std::uint16_t>(value32 >> 16));
+            putWord(reply, static_cast<std::uint16_t>(value32 & 0xFFFF));
+            reply.insert(reply.end(), 10, 0);
+            break;
+        default:
+            return {};
+        }
+        return withCrc(reply);
+    }
+};
+
+class ExtLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.ok());
+        platform::resetSerialDevicePaths();
+        platform::setSerialDevicePath("COM1", pty.slavePath());
+        comm.m_pSoftLanguage = &texts;
+        ASSERT_TRUE(comm.OpenComm(0, 0));
+        CDeviceComm::SetNotifyWnd(window.handle());
+    }
+
+    void TearDown() override
+    {
+        hold.release();
+        if (CCommThread* worker = CDeviceComm::GetThread())
+            worker->ResumeThread();
+        CDeviceComm::StopWorkerAndDropData();
+        CDeviceComm::SetNotifyWnd(platform::kNoTarget);
+        comm.ClosePort();
+        platform::resetSerialDevicePaths();
+        player.reset();
+    }
+
+    // The model device answers; `answer` may replace the reply to a request (nullopt: keep it).
+    ExtDevicePlayer& play(ExtDevicePlayer::WaitRule rule,
+                          std::function<std::optional<Bytes>(std::size_t, const Bytes&)> answer = {})
+    {
+        player.reset();
+        player.emplace(pty, clock, std::move(rule), [this, answer](std::size_t index, const Bytes& request) {
+            if (answer)
+                if (std::optional<Bytes> replaced = answer(index, request))
+                    return *replaced;
+            return device.respond(request);
+        });
+        return *player;
+    }
+
+    // Holds the worker when it sends request `index`.
+    void holdAtRequest(std::size_t index)
+    {
+        player->onRequest([this, index](std::size_t i, const Bytes&) {
+            if (i == index)
+                hold.arriveAndWait();
+        });
+    }
+
+    std::vector<platform::WindowMessage> messagesWithId(platform::MessageId id) const
+    {
+        std::vector<platform::WindowMessage> found;
+        for (const platform::WindowMessage& m : queue.posted())
+            if (m.id == id)
+                found.push_back(m);
+        return found;
+    }
+
+    platform::MessageBoxRecorder boxes;
+    platform::FakeClock clock;
+    platform::ScopedClock useFakeClock{clock};
+    PtyPair pty;
+    std::vector<std::string> texts = extUiTexts();
+    CExtComm comm;
+    ExtDevice device;
+    platform::QueuedMessageTarget queue;
+    platform::MessageTargetRegistration window{queue};
+    std::optional<ExtDevicePlayer> player;
+    HoldPoint hold;
+};
+
+} // namespace testsupport
