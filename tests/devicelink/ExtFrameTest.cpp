@@ -336,3 +336,92 @@ TEST_F(ExtFrameTest, RequestsAndDecoding)
             c.check();
     }
 }
+
+TEST_F(ExtFrameTest, ErrorReplyCodes)
+{
+    struct Case {
+        std::uint8_t byte1;
+        std::uint8_t code;
+        int result;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {0xEE, 0, 1, {}},
+        {0xEE, 1, 0, {"1516<ext1>"}},
+        {0xEE, 2, 0, {"1516<ext2>"}},
+        {0xEE, 3, 0, {"1516<ext3>"}},
+        {0xEE, 4, 0, {"1516<ext4>"}},
+        {0xEE, 5, 0, {"1516<ext5>"}},
+        {0xEE, 6, 0, {"1516<ext6>"}},
+        {0xEE, 7, 0, {}},
+        {0x85, 3, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "byte 1 " << int(c.byte1) << ", code " << int(c.code));
+        boxes.clear();
+        EXPECT_EQ(comm.CheckErrorReply(c.byte1, c.code, 15, 16), c.result);
+        EXPECT_EQ(boxes.texts(), c.boxes);
+    }
+}
+
+TEST_F(ExtFrameTest, AnErrorReplyIsNamedByTheNumbersOfItsRequest)
+{
+    struct Case {
+        const char* name;
+        std::function<eFrameResult()> frame;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"write: bytes 4 and 5", [&] { return comm.WriteValueFrame(0, 0x0102, 0x0304, 1, {}, 0); }, "34<ext3>"},
+        {"call: bytes 1 and 2", [&] { return comm.CommandFrame(1, 5, 1); }, "1452<ext3>"},
+        {"fault reset: bytes 1 and 2", [&] { return comm.CommandFrame(4, 0, 1); }, "1290<ext3>"},
+        {"page: bytes 4 and 5", [&] { return comm.PageFrame(3, &bitGroup, 1); }, "415<ext3>"},
+        {"list: bytes 2 and 3", [&] { return comm.ListFrame(0, params, {}, 1, 2); }, "11<ext3>"},
+        {"block read: bytes 2 and 3", [&] { return comm.BlockFrame(0, bottom, top, base, floors, 1, 2, 0x0A0B); },
+         "1011<ext3>"},
+        {"bulk read: bytes 2 and 3", [&] { return comm.BulkReadFrame(0x0A0B, params, 1, 3); }, "1011<ext3>"},
+        {"password: no prefix", [&] { return comm.WriteValueFrame(6, 0, 1, 1, {}, 0); }, "<ext3>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(ExtDevicePlayer::everySleep(), [](std::size_t, const Bytes&) { return extErrorReply(1, 3); });
+        boxes.clear();
+        const std::vector<strParamRec> before = params;
+        EXPECT_EQ(c.frame(), FR_DEVICE_ERROR);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.box}) << "shown at once, by the frame itself";
+        EXPECT_EQ(comm.m_strErrorText, c.box) << "kept for a caller that collects refusals";
+        EXPECT_EQ(params[0].CurValue, before[0].CurValue) << "nothing decoded from an error reply";
+    }
+}
+
+TEST_F(ExtFrameTest, StatusBytesStayWithinTheTableAndTheReply)
+{
+    struct Case {
+        const char* name;
+        int statusCount;
+        std::size_t tableRows;
+        std::vector<std::int32_t> expected;
+    };
+    const std::int32_t u = -1; // untouched
+    const Case cases[] = {
+        {"no status items: nothing written", 0, 3, {u, u, u}},
+        {"one item: the last one, byte 13", 1, 3, {20, u, u}},
+        {"three items", 3, 4, {10, 11, 20, u}},
+        {"eleven items: bytes 3 to 12, then 13", 11, 11, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+        {"fourteen items: no item takes a byte of the CRC", 14, 14,
+         {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, u, u, 20}},
+        {"a count past the table: only the table's rows", 8, 3, {10, 11, 20}},
+    };
+    device.status = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(ExtDevicePlayer::everySleep());
+        std::vector<strSysRec> table(c.tableRows);
+        comm.m_nSysCount = c.statusCount;
+        EXPECT_EQ(comm.MonitorFrame(2, {}, table, 0, 0), FR_OK);
+        std::vector<std::int32_t> values;
+        for (const strSysRec& row : table)
+            values.push_back(row.Value);
+        EXPECT_EQ(values, c.expected);
+    }
+}
