@@ -139,12 +139,14 @@ public:
     // One password write (register 0x4000) of the register protocol.
     // FR_OK accepted, FR_DEVICE_ERROR refused, FR_BAD_REPLY / FR_NO_REPLY no valid answer.
     eFrameResult PasswordFrame(int stationAddr, int password);
-    // One password command (0x88) of the extended protocol, with the same results.
+    // One password command (0x88) of the extended protocol: FR_OK accepted, FR_PWD_REFUSED
+    // refused, FR_DEVICE_ERROR the device's error reply, FR_BAD_REPLY / FR_NO_REPLY no valid
+    // answer. A password outside 0..65535 is not sent (FR_NO_REPLY), in both frames.
     eFrameResult PasswordFrameExt(int stationAddr, int password);
     // Sends the device password (0..65535) to a device of `kind`, with up to 5 more tries after
     // no or a bad reply; a refusal is not repeated. Returns a ProbeOutcome: kProbeFound
-    // accepted, kProbeNoAnswer, kProbeDeviceError refused. An unknown kind is kProbeNoAnswer
-    // without an exchange.
+    // accepted, kProbeNoAnswer, kProbeDeviceError refused. An unknown kind or a password
+    // outside 0..65535 is kProbeNoAnswer without an exchange.
     int SendPassword(int kind, int stationAddr, int password);
     // ---- end of probe and device password ----------------------------------------------
 
@@ -187,4 +189,9 @@ protected:
     static void RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self);
 
     std::mutex m_TableLock;
+
+private:
+    // Set by a probe frame whose reply carried a matching CRC, cleared when ProbeDevice
+    // starts: whether anything at that address answered in a valid frame.
+    bool m_bProbeHeardValidReply = false;
 };
