@@ -31,6 +31,15 @@ const Bytes kReadTwoReply = withCrc({0x01, 0x03, 0x00, 0x04, 0x00, 100, 0x00, 10
 const Bytes kReadOne = withCrc({0x01, 0x03, 0xF1, 0x00, 0x00, 0x01});
 const Bytes kReadOneReply = withCrc({0x01, 0x03, 0x00, 0x02, 0x00, 200});
 
+SimConfig linkedConfig(int kind, std::uint8_t address, const std::string& link)
+{
+    SimConfig config;
+    config.kind = kind;
+    config.stationAddress = address;
+    config.linkPath = link;
+    return config;
+}
+
 std::string tempPath(const std::string& name)
 {
     return ::testing::TempDir() + name + "-" + std::to_string(::getpid());
@@ -145,7 +154,7 @@ TEST(SimControllerLink, LinkPointsToTheSlaveWhileServingAndNeverReplacesAFile)
     const std::string link = tempPath("zuntsim-link");
     ::unlink(link.c_str());
     {
-        SimController sim(SimConfig{.kind = 2, .stationAddress = 3, .registers = {}, .linkPath = link});
+        SimController sim(linkedConfig(2, 3, link));
         std::string error;
         ASSERT_TRUE(sim.start(&error)) << error;
         char target[256] = {};
@@ -157,7 +166,7 @@ TEST(SimControllerLink, LinkPointsToTheSlaveWhileServingAndNeverReplacesAFile)
     }
 
     std::ofstream(link) << "keep me";
-    SimController sim(SimConfig{.kind = 1, .stationAddress = 1, .registers = {}, .linkPath = link});
+    SimController sim(linkedConfig(1, 1, link));
     std::string error;
     EXPECT_FALSE(sim.start(&error));
     EXPECT_NE(error.find("not a symbolic link"), std::string::npos) << error;
@@ -167,9 +176,9 @@ TEST(SimControllerLink, LinkPointsToTheSlaveWhileServingAndNeverReplacesAFile)
     EXPECT_EQ(content, "keep me");
     ::unlink(link.c_str());
 
-    SimController kindThree(SimConfig{.kind = 3, .stationAddress = 33, .registers = {}, .linkPath = {}});
-    EXPECT_FALSE(kindThree.start(&error));
-    EXPECT_FALSE(kindThree.isRunning());
+    SimController unknownKind(linkedConfig(5, 1, {}));
+    EXPECT_FALSE(unknownKind.start(&error));
+    EXPECT_FALSE(unknownKind.isRunning());
 }
 
 // The program as the demo and outside tools run it: path on the first line, serving until SIGTERM.
@@ -219,4 +228,44 @@ TEST(ZuntsimProgram, PrintsThePathServesAndStopsCleanlyOnSigterm)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     struct stat info{};
     EXPECT_NE(::lstat(link.c_str(), &info), 0);
+}
+
+// The model-built controller as the program meets it at connect: probe, refused identifying
+// read, password, identifying value, a call, and the car moving on the device's own time.
+TEST(SimControllerModel, ConnectSequenceOverThePty)
+{
+    SimConfig config;
+    config.kind = 2;
+    config.modelDir = SimController::defaultModelDir();
+    config.devicePassword = 1111;
+    config.manualTime = true;
+    SimController sim(config);
+    std::string error;
+    ASSERT_TRUE(sim.start(&error)) << error;
+    ASSERT_NE(sim.registerDevice(), nullptr);
+    RawPtyClient client(sim.slavePath());
+    ASSERT_TRUE(client.isOpen());
+    auto exchange = [&](const Bytes& request, std::size_t expected) {
+        EXPECT_TRUE(client.write(request));
+        return client.readUntil(expected, 2s);
+    };
+
+    EXPECT_EQ(exchange(withCrc({0x01, 0x03, 0x10, 0x00, 0x00, 0x02}), 8).size(), 8u) << "kind 2 probe reply";
+    const Bytes refused = exchange(withCrc({0x01, 0x03, 0xFA, 0x04, 0x00, 0x01}), 8);
+    ASSERT_EQ(refused.size(), 8u);
+    EXPECT_EQ(hex(Bytes(refused.begin() + 2, refused.begin() + 4)), "80 01");
+    const Bytes accepted = exchange(withCrc({0x01, 0x06, 0x40, 0x00, 0x04, 0x57}), 8);
+    ASSERT_EQ(accepted.size(), 8u);
+    EXPECT_EQ(accepted[4] << 8 | accepted[5], kDevicePasswordWord);
+    EXPECT_EQ(hex(exchange(withCrc({0x01, 0x03, 0xFA, 0x04, 0x00, 0x01}), 8)),
+              hex(withCrc({0x01, 0x03, 0x00, 0x02, 0x61, 0xA8})));
+
+    exchange(withCrc({0x01, 0x06, 0x70, 0x10, 0x00, 0x04}), 8); // car call floor 3
+    sim.advance(3s);
+    const Bytes moving = exchange(withCrc({0x01, 0x03, 0x30, 0x00, 0x00, 0x01}), 8);
+    EXPECT_EQ(hex(moving), hex(withCrc({0x01, 0x03, 0x00, 0x02, 0x00, 0x01}))) << "running up";
+    sim.advance(30s);
+    const Bytes position = exchange(withCrc({0x01, 0x03, 0xF4, 0x02, 0x00, 0x02}), 10);
+    ASSERT_EQ(position.size(), 10u);
+    EXPECT_EQ((position[4] << 24 | position[5] << 16 | position[6] << 8 | position[7]), 106000) << "level at floor 3";
 }

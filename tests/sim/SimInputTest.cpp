@@ -1,4 +1,5 @@
 #include "tools/sim/RegisterFile.h"
+#include "tools/sim/SimController.h"
 #include "tools/sim/SimOptions.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ TEST(SimOptions, CommandLine)
 {
     const std::string file = ::testing::TempDir() + "zuntsim-options-registers.txt";
     std::ofstream(file) << "0x1000 5\n";
+    const std::string tables = SimController::defaultModelDir();
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -50,16 +52,23 @@ TEST(SimOptions, CommandLine)
         int kind;
         int address;
         const char* link;
+        std::string modelDir;
+        std::optional<std::uint16_t> password;
     };
     const Case cases[] = {
-        {"defaults", {}, true, 1, 1, ""},
-        {"all options", {"--kind", "4", "--address", "5", "--link", "/tmp/x", "--registers", file}, true, 4, 5, "/tmp/x"},
-        {"kind 3 is not simulated", {"--kind", "3"}, false, 0, 0, ""},
-        {"address 0", {"--address", "0"}, false, 0, 0, ""},
-        {"address not a number", {"--address", "1x"}, false, 0, 0, ""},
-        {"missing value", {"--kind"}, false, 0, 0, ""},
-        {"unknown option", {"--baud", "9600"}, false, 0, 0, ""},
-        {"missing register file", {"--registers", "/nonexistent/regs.txt"}, false, 0, 0, ""},
+        {"defaults: a model from the source tree's tables, never locked", {}, true, 1, 1, "", tables, {}},
+        {"model options", {"--kind", "2", "--model-dir", "/tmp/t", "--password", "1234", "--identifier", "19999"},
+         true, 2, 1, "", "/tmp/t", 1234},
+        {"a register file replaces the model",
+         {"--kind", "4", "--address", "5", "--link", "/tmp/x", "--registers", file}, true, 4, 5, "/tmp/x", "", {}},
+        {"kind 3 is not simulated", {"--kind", "3"}, false, 0, 0, "", "", {}},
+        {"address 0", {"--address", "0"}, false, 0, 0, "", "", {}},
+        {"address not a number", {"--address", "1x"}, false, 0, 0, "", "", {}},
+        {"password beyond 16 bits", {"--password", "65536"}, false, 0, 0, "", "", {}},
+        {"empty model folder", {"--model-dir", ""}, false, 0, 0, "", "", {}},
+        {"missing value", {"--kind"}, false, 0, 0, "", "", {}},
+        {"unknown option", {"--baud", "9600"}, false, 0, 0, "", "", {}},
+        {"missing register file", {"--registers", "/nonexistent/regs.txt"}, false, 0, 0, "", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +82,8 @@ TEST(SimOptions, CommandLine)
         EXPECT_EQ(options.config.kind, c.kind);
         EXPECT_EQ(options.config.stationAddress, c.address);
         EXPECT_EQ(options.config.linkPath, c.link);
+        EXPECT_EQ(options.config.modelDir, c.modelDir);
+        EXPECT_EQ(options.config.devicePassword, c.password);
     }
     SimOptions options;
     std::string error;

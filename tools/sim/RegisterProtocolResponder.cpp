@@ -1,5 +1,7 @@
 #include "RegisterProtocolResponder.h"
 
+#include "RegisterDevice.h"
+
 namespace zuntsim {
 
 namespace {
@@ -19,7 +21,10 @@ void appendWord(Bytes& frame, std::uint16_t word)
 
 } // namespace
 
-RegisterProtocolResponder::RegisterProtocolResponder(RegisterMap& registers) : registers_(registers) {}
+RegisterProtocolResponder::RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device)
+    : registers_(registers), device_(device)
+{
+}
 
 std::size_t RegisterProtocolResponder::requestLength(ByteView head) const
 {
@@ -61,6 +66,9 @@ Bytes RegisterProtocolResponder::readReply(ByteView request) const
     const std::uint16_t count = wordAt(request, 4);
     if (count == 0 || count > kMaxReadCount)
         return errorReply(request, kBadCount);
+    if (device_)
+        if (const auto refused = device_->refuseRead(first, count))
+            return errorReply(request, *refused);
     const auto words = registers_.readBlock(first, count);
     if (!words)
         return errorReply(request, kUnknownRegister);
@@ -75,7 +83,21 @@ Bytes RegisterProtocolResponder::readReply(ByteView request) const
 
 Bytes RegisterProtocolResponder::writeReply(ByteView request)
 {
-    if (!registers_.update(wordAt(request, 2), wordAt(request, 4)))
+    const std::uint16_t address = wordAt(request, 2);
+    const std::uint16_t value = wordAt(request, 4);
+    if (device_) {
+        const RegisterDevice::WriteAnswer answer = device_->write(address, value);
+        using Action = RegisterDevice::WriteAnswer::Action;
+        if (answer.action == Action::Refused)
+            return errorReply(request, answer.errorCode);
+        if (answer.action == Action::Done) {
+            Bytes reply(request.begin(), request.begin() + 4);
+            appendWord(reply, answer.replyValue);
+            appendCrc(reply);
+            return reply;
+        }
+    }
+    if (!registers_.update(address, value))
         return errorReply(request, kUnknownRegister);
     return Bytes(request.begin(), request.end());
 }

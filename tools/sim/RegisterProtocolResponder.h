@@ -8,20 +8,24 @@
 
 namespace zuntsim {
 
+class RegisterDevice;
+
 class RegisterProtocolResponder final : public ProtocolResponder {
 public:
     static constexpr std::uint8_t kReadRegisters = 0x03;
     static constexpr std::uint8_t kWriteRegister = 0x06;
 
-    // Error codes of the device-error reply.
-    static constexpr std::uint8_t kUnknownFunction = 1;
-    static constexpr std::uint8_t kUnknownRegister = 2;
-    static constexpr std::uint8_t kBadCount = 3;
+    // Error codes of the device-error reply, with the meaning the program gives them.
+    static constexpr std::uint8_t kUnknownFunction = 2; // invalid command
+    static constexpr std::uint8_t kUnknownRegister = 4; // invalid address
+    static constexpr std::uint8_t kBadCount = 5;        // invalid value
 
     // Replies longer than this are refused with kBadCount.
     static constexpr std::size_t kMaxReadCount = 22;
 
-    explicit RegisterProtocolResponder(RegisterMap& registers);
+    // Without a device the registers are plain storage; with one, its commands, password and
+    // refusals apply and it keeps the moving values in the registers.
+    explicit RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device = nullptr);
 
     std::size_t requestLength(ByteView head) const override;
     Bytes respond(ByteView request) override;
@@ -32,6 +36,7 @@ private:
     Bytes writeReply(ByteView request);
 
     RegisterMap& registers_;
+    RegisterDevice* device_;
 };
 
 } // namespace zuntsim

@@ -16,13 +16,13 @@ namespace zuntsim {
 
 namespace {
 
-std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers)
+std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers, RegisterDevice* device)
 {
     switch (kind) {
     case 1:
     case 2:
     case 4:
-        return std::make_unique<RegisterProtocolResponder>(registers);
+        return std::make_unique<RegisterProtocolResponder>(registers, device);
     default:
         return nullptr;
     }
@@ -42,17 +42,54 @@ timespec toTimespec(SimClock::duration duration)
 
 } // namespace
 
-SimController::SimController(SimConfig config)
-    : config_(std::move(config)),
-      registers_(config_.registers ? *config_.registers : DefaultRegisters::forKind(config_.kind))
+SimController::SimController(SimConfig config) : config_(std::move(config))
 {
-    if (auto responder = makeResponder(config_.kind, registers_))
-        handler_ = std::make_unique<RequestHandler>(std::move(responder), config_.stationAddress);
+    const std::uint16_t identifying = config_.identifyingValue.value_or(config_.kind == 1 ? 15000 : 25000);
+    if (!config_.modelDir.empty() && supportsKind(config_.kind)) {
+        RegisterModel model;
+        if (RegisterModel::load(config_.modelDir, config_.kind, identifying, model, setupError_)) {
+            registers_.assign(std::move(model.registers));
+            registerDevice_ = std::make_unique<RegisterDevice>(registers_, model.layout, config_.devicePassword);
+        }
+    } else {
+        registers_.assign(config_.registers ? *config_.registers : DefaultRegisters::forKind(config_.kind));
+    }
+    if (setupError_.empty())
+        if (auto responder = makeResponder(config_.kind, registers_, registerDevice_.get()))
+            handler_ = std::make_unique<RequestHandler>(std::move(responder), config_.stationAddress);
+    lastAdvance_ = SimClock::now();
 }
 
 SimController::~SimController() { stop(); }
 
 bool SimController::supportsKind(int kind) { return kind == 1 || kind == 2 || kind == 4; }
+
+std::string SimController::defaultModelDir() { return ZUNTSIM_DEFAULT_MODEL_DIR; }
+
+void SimController::advance(std::chrono::milliseconds elapsed)
+{
+    std::lock_guard lock(timeMutex_);
+    if (registerDevice_)
+        registerDevice_->advance(elapsed);
+}
+
+void SimController::advanceToNow()
+{
+    if (config_.manualTime)
+        return;
+    std::lock_guard lock(timeMutex_);
+    const auto now = SimClock::now();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastAdvance_);
+    lastAdvance_ += elapsed;
+    if (registerDevice_)
+        registerDevice_->advance(elapsed);
+}
+
+void SimController::raiseFault(int code)
+{
+    if (registerDevice_)
+        registerDevice_->raiseFault(code);
+}
 
 bool SimController::start(std::string* error)
 {
@@ -65,6 +102,8 @@ bool SimController::start(std::string* error)
     };
     if (isRunning())
         return true;
+    if (!setupError_.empty())
+        return fail(setupError_);
     if (!handler_)
         return fail("device kind " + std::to_string(config_.kind) + " is not simulated");
     if (!pty_.open(message))
@@ -220,6 +259,7 @@ void SimController::readIncoming(bool& hungUp)
 
 void SimController::process(const ReceivedFrame& frame)
 {
+    advanceToNow();
     const HandledRequest handled = handler_->handle(frame.bytes);
     const std::uint64_t sequence = log_.append(frame.lastByte, frame.bytes, handled);
 

@@ -4,6 +4,7 @@
 // inject faults and read the request log while it runs.
 #include "FrameAssembler.h"
 #include "PtyMaster.h"
+#include "RegisterDevice.h"
 #include "RegisterMap.h"
 #include "RequestHandler.h"
 #include "RequestLog.h"
@@ -19,8 +20,15 @@ namespace zuntsim {
 struct SimConfig {
     int kind = 1;                                 // 1, 2 or 4: register protocol
     std::uint8_t stationAddress = 1;
-    std::optional<RegisterMap::Values> registers; // the kind's default registers when empty
+    // A plain register map: its registers are storage and nothing moves. Ignored with a model.
+    std::optional<RegisterMap::Values> registers; // the kind's small default map when empty
     std::string linkPath;                         // symlink to the slave while running; none when empty
+    // The folder of the model seed tables (see defaultModelDir()); when set, the controller is
+    // built from the model of its kind and its elevator, calls, fault and password work.
+    std::string modelDir;
+    std::optional<std::uint16_t> devicePassword;  // locked until written to 0x4000; never locked when empty
+    std::optional<std::uint16_t> identifyingValue; // 0xFA04: 15000 (asynchronous) for kind 1, else 25000
+    bool manualTime = false;                      // the elevator moves only through advance()
 };
 
 class SimController {
@@ -31,6 +39,8 @@ public:
     SimController& operator=(const SimController&) = delete;
 
     static bool supportsKind(int kind);
+    // The seed tables of the source tree, which the demo and the tests share.
+    static std::string defaultModelDir();
 
     // Opens the pty pair (and the link) and starts serving; false with a message on failure.
     bool start(std::string* error = nullptr);
@@ -44,6 +54,13 @@ public:
     std::uint8_t stationAddress() const { return config_.stationAddress; }
 
     RegisterMap& registers() { return registers_; }
+    // The controller behind the registers of a model-built kind 1, 2 or 4; null otherwise.
+    RegisterDevice* registerDevice() { return registerDevice_.get(); }
+
+    // Moves the device's time on (the elevator, the wave cache); with manualTime the only way.
+    void advance(std::chrono::milliseconds elapsed);
+    // Raises a drive fault with its fault number (0 clears it, as a fault reset does).
+    void raiseFault(int code);
 
     void injectFault(FaultKind kind, int count = 1);
     void injectFault(const Fault& fault);
@@ -69,8 +86,14 @@ private:
     void process(const ReceivedFrame& frame);
     void writeDue(SimClock::time_point now, bool& writeBlocked);
 
+    void advanceToNow();
+
     SimConfig config_;
     RegisterMap registers_;
+    std::string setupError_;
+    std::unique_ptr<RegisterDevice> registerDevice_;
+    std::mutex timeMutex_;
+    SimClock::time_point lastAdvance_{};
     std::unique_ptr<RequestHandler> handler_;
     RequestLog log_;
     PtyMaster pty_;

@@ -2,7 +2,9 @@
 
 #include "RegisterFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace zuntsim {
 
@@ -19,11 +21,17 @@ bool parseInt(const std::string& text, int low, int high, int& value)
 
 const char* SimOptions::usage()
 {
-    return "usage: zuntsim [--address N] [--kind 1|2|4] [--registers FILE] [--link PATH]\n"
+    return "usage: zuntsim [--address N] [--kind 1|2|4] [--model-dir DIR] [--password N] [--identifier N]\n"
+           "               [--registers FILE] [--link PATH]\n"
            "Serves a simulated ZUNT controller on a new pty and prints the pty's path on the first line.\n"
            "  --address N       station address, 1 to 247 (default 1)\n"
            "  --kind K          device kind: 1 ZUNT0408, 2 ZUNT0612, 4 ZUNT0612 with 40 floors (default 1)\n"
-           "  --registers FILE  register map, one \"0xADDR VALUE\" per line (default: a built-in map)\n"
+           "  --model-dir DIR   folder of the model seed tables the controller is built from\n"
+           "                    (default: the source tree's res/tables)\n"
+           "  --password N      device password, 0 to 65535: locked until it is sent (default: never locked)\n"
+           "  --identifier N    identifying value, 0 to 65535 (default 15000 for kind 1, else 25000)\n"
+           "  --registers FILE  a plain register map instead of a model, one \"0xADDR VALUE\" per line;\n"
+           "                    its registers are storage only, nothing moves\n"
            "  --link PATH       also make PATH a symbolic link to the pty while serving\n"
            "Runs until SIGINT or SIGTERM.\n";
 }
@@ -31,6 +39,7 @@ const char* SimOptions::usage()
 bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& options, std::string& error)
 {
     SimOptions parsed;
+    parsed.config.modelDir = SimController::defaultModelDir();
     std::string registerFile;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
@@ -38,7 +47,9 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             parsed.showHelp = true;
             continue;
         }
-        if (name != "--address" && name != "--kind" && name != "--registers" && name != "--link") {
+        static const char* const known[] = {"--address", "--kind", "--registers", "--link",
+                                            "--model-dir", "--password", "--identifier"};
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
             error = "unknown option " + name;
             return false;
         }
@@ -62,6 +73,19 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             parsed.config.kind = number;
         } else if (name == "--registers") {
             registerFile = value;
+        } else if (name == "--model-dir") {
+            if (value.empty()) {
+                error = "--model-dir needs a folder";
+                return false;
+            }
+            parsed.config.modelDir = value;
+        } else if (name == "--password" || name == "--identifier") {
+            if (!parseInt(value, 0, 0xFFFF, number)) {
+                error = name + " must be a number from 0 to 65535";
+                return false;
+            }
+            (name == "--password" ? parsed.config.devicePassword : parsed.config.identifyingValue)
+                = static_cast<std::uint16_t>(number);
         } else {
             parsed.config.linkPath = value;
         }
@@ -71,6 +95,7 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
         if (!RegisterFile::load(registerFile, values, error))
             return false;
         parsed.config.registers = std::move(values);
+        parsed.config.modelDir.clear();
     }
     options = std::move(parsed);
     return true;
