@@ -1,0 +1,30 @@
+#pragma once
+// The program's push button: a solid background, or a 3-pixel top band over horizontal strips
+// whose colour changes step by step; a centred caption coloured by state (red under the mouse
+// or pressed, white when disabled, m_crText otherwise). Owners set the look before the first
+// draw and may change it at any time; update() (or disabling and enabling) redraws it.
+#include <QColor>
+
+#include "app/widgets/COwnerDrawButton.h"
+
+class CButX : public COwnerDrawButton {
+    Q_OBJECT
+public:
+    explicit CButX(QWidget* parent = nullptr);
+    ~CButX() override;
+
+    int m_nStripHeight = 1;   // rows per gradient strip
+    bool m_bGradient = false; // false: one solid m_crBase
+    int m_nColorStep = 0;     // subtracted from red, green and blue per strip; may be negative
+    QColor m_crBase;          // solid colour, and the colour the gradient starts from
+    QColor m_crTopBand;       // the top band in gradient mode
+    QColor m_crText;          // caption in the normal state
+
+protected:
+    int DrawBackground(QPainter& painter, const QRect& rect) override;
+    void DrawCaption(QPainter& painter, const QString& text, const QRect& itemRect, QRect captionRect, bool pressed,
+                     bool disabled) override;
+
+    // The steps by their own names, as the program calls them.
+    int DrawGradientBackground(QPainter& painter, const QRect& rect);
+};
