@@ -269,3 +269,39 @@ TEST(SimControllerModel, ConnectSequenceOverThePty)
     ASSERT_EQ(position.size(), 10u);
     EXPECT_EQ((position[4] << 24 | position[5] << 16 | position[6] << 8 | position[7]), 106000) << "level at floor 3";
 }
+
+// Kind 3 over the pty: the probe and the identifying read as the program sends them, a list
+// read that ends at the silence after it, and the cache moving on the device's own time.
+TEST(SimControllerModel, KindThreeOverThePty)
+{
+    SimConfig config;
+    config.kind = 3;
+    config.stationAddress = 33;
+    config.manualTime = true;
+    config.waveCacheSamples = 2;
+    SimController sim(config);
+    std::string error;
+    ASSERT_TRUE(sim.start(&error)) << error;
+    ASSERT_NE(sim.extendedDevice(), nullptr);
+    RawPtyClient client(sim.slavePath());
+    ASSERT_TRUE(client.isOpen());
+    auto exchange = [&](const Bytes& request, std::size_t expected) {
+        EXPECT_TRUE(client.write(request));
+        return client.readUntil(expected, 2s);
+    };
+
+    EXPECT_EQ(hex(exchange(withCrc({0x21, 0x80}), 6)), hex(withCrc({0x21, 0x80, 0x09, 0x20})));
+    EXPECT_EQ(hex(exchange(withCrc({0x21, 0x84, 0x00, 0x19}), 8)), hex(withCrc({0x21, 0x84, 0x00, 0x01, 0x00, 0x00})));
+    EXPECT_EQ(exchange(withCrc({0x21, 0x84, 0x00, 0xE0, 0x00, 0xE1, 0x00, 0x19, 0x00, 0x43}), 20).size(), 20u);
+
+    const Bytes start = withCrc({0x21, 0x87, 0x03, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC,
+                                 0x01, 0xAD});
+    EXPECT_EQ(exchange(start, 18).at(2), WaveCache::kNotReady);
+    sim.advance(300ms);
+    const Bytes poll = withCrc({0x21, 0x87, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC,
+                                0x01, 0xAD});
+    EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kValues);
+    EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kValues);
+    EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kExhausted);
+    EXPECT_EQ(sim.requestLog().size(), 7u);
+}

@@ -1,6 +1,7 @@
 #include "SimController.h"
 
 #include "DefaultRegisters.h"
+#include "ExtendedProtocolResponder.h"
 #include "RegisterProtocolResponder.h"
 
 #include <algorithm>
@@ -16,9 +17,14 @@ namespace zuntsim {
 
 namespace {
 
-std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers, RegisterDevice* device)
+std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers, RegisterDevice* device,
+                                                 ExtendedDevice* extended)
 {
     switch (kind) {
+    case 3:
+        if (!extended)
+            return nullptr;
+        return std::make_unique<ExtendedProtocolResponder>(*extended);
     case 1:
     case 2:
     case 4:
@@ -44,8 +50,15 @@ timespec toTimespec(SimClock::duration duration)
 
 SimController::SimController(SimConfig config) : config_(std::move(config))
 {
-    const std::uint16_t identifying = config_.identifyingValue.value_or(config_.kind == 1 ? 15000 : 25000);
-    if (!config_.modelDir.empty() && supportsKind(config_.kind)) {
+    const std::uint16_t identifying
+        = config_.identifyingValue.value_or(config_.kind == 1 ? 15000 : config_.kind == 3 ? 1 : 25000);
+    if (config_.kind == 3) {
+        ExtendedModel model;
+        const std::string dir = config_.modelDir.empty() ? defaultModelDir() : config_.modelDir;
+        if (ExtendedModel::load(dir, identifying, model, setupError_))
+            extendedDevice_ = std::make_unique<ExtendedDevice>(std::move(model), config_.devicePassword,
+                                                               config_.waveCacheSamples);
+    } else if (!config_.modelDir.empty() && supportsKind(config_.kind)) {
         RegisterModel model;
         if (RegisterModel::load(config_.modelDir, config_.kind, identifying, model, setupError_)) {
             registers_.assign(std::move(model.registers));
@@ -55,14 +68,14 @@ SimController::SimController(SimConfig config) : config_(std::move(config))
         registers_.assign(config_.registers ? *config_.registers : DefaultRegisters::forKind(config_.kind));
     }
     if (setupError_.empty())
-        if (auto responder = makeResponder(config_.kind, registers_, registerDevice_.get()))
+        if (auto responder = makeResponder(config_.kind, registers_, registerDevice_.get(), extendedDevice_.get()))
             handler_ = std::make_unique<RequestHandler>(std::move(responder), config_.stationAddress);
     lastAdvance_ = SimClock::now();
 }
 
 SimController::~SimController() { stop(); }
 
-bool SimController::supportsKind(int kind) { return kind == 1 || kind == 2 || kind == 4; }
+bool SimController::supportsKind(int kind) { return kind >= 1 && kind <= 4; }
 
 std::string SimController::defaultModelDir() { return ZUNTSIM_DEFAULT_MODEL_DIR; }
 
@@ -71,6 +84,8 @@ void SimController::advance(std::chrono::milliseconds elapsed)
     std::lock_guard lock(timeMutex_);
     if (registerDevice_)
         registerDevice_->advance(elapsed);
+    if (extendedDevice_)
+        extendedDevice_->advance(elapsed);
 }
 
 void SimController::advanceToNow()
@@ -83,12 +98,16 @@ void SimController::advanceToNow()
     lastAdvance_ += elapsed;
     if (registerDevice_)
         registerDevice_->advance(elapsed);
+    if (extendedDevice_)
+        extendedDevice_->advance(elapsed);
 }
 
 void SimController::raiseFault(int code)
 {
     if (registerDevice_)
         registerDevice_->raiseFault(code);
+    if (extendedDevice_)
+        extendedDevice_->raiseFault(code);
 }
 
 bool SimController::start(std::string* error)

@@ -3,6 +3,7 @@
 // thread until stopped, and lets its owner (a test or the zuntsim program) change registers,
 // inject faults and read the request log while it runs.
 #include "FrameAssembler.h"
+#include "ExtendedDevice.h"
 #include "PtyMaster.h"
 #include "RegisterDevice.h"
 #include "RegisterMap.h"
@@ -18,16 +19,19 @@
 namespace zuntsim {
 
 struct SimConfig {
-    int kind = 1;                                 // 1, 2 or 4: register protocol
+    int kind = 1;                                 // 1, 2 or 4: register protocol; 3: extended protocol
     std::uint8_t stationAddress = 1;
     // A plain register map: its registers are storage and nothing moves. Ignored with a model.
     std::optional<RegisterMap::Values> registers; // the kind's small default map when empty
     std::string linkPath;                         // symlink to the slave while running; none when empty
     // The folder of the model seed tables (see defaultModelDir()); when set, the controller is
     // built from the model of its kind and its elevator, calls, fault and password work.
+    // Kind 3 is always built from its model, from defaultModelDir() when this is empty.
     std::string modelDir;
     std::optional<std::uint16_t> devicePassword;  // locked until written to 0x4000; never locked when empty
-    std::optional<std::uint16_t> identifyingValue; // 0xFA04: 15000 (asynchronous) for kind 1, else 25000
+    // 0xFA04: 15000 (asynchronous) for kind 1, 25000 for kinds 2, 4; identifier 0x0019 of kind 3: 1
+    std::optional<std::uint16_t> identifyingValue;
+    std::size_t waveCacheSamples = WaveCache::kDefaultSamples; // kind 3
     bool manualTime = false;                      // the elevator moves only through advance()
 };
 
@@ -56,6 +60,8 @@ public:
     RegisterMap& registers() { return registers_; }
     // The controller behind the registers of a model-built kind 1, 2 or 4; null otherwise.
     RegisterDevice* registerDevice() { return registerDevice_.get(); }
+    // The controller behind the extended protocol of kind 3; null for the other kinds.
+    ExtendedDevice* extendedDevice() { return extendedDevice_.get(); }
 
     // Moves the device's time on (the elevator, the wave cache); with manualTime the only way.
     void advance(std::chrono::milliseconds elapsed);
@@ -92,6 +98,7 @@ private:
     RegisterMap registers_;
     std::string setupError_;
     std::unique_ptr<RegisterDevice> registerDevice_;
+    std::unique_ptr<ExtendedDevice> extendedDevice_;
     std::mutex timeMutex_;
     SimClock::time_point lastAdvance_{};
     std::unique_ptr<RequestHandler> handler_;

@@ -21,16 +21,19 @@ bool parseInt(const std::string& text, int low, int high, int& value)
 
 const char* SimOptions::usage()
 {
-    return "usage: zuntsim [--address N] [--kind 1|2|4] [--model-dir DIR] [--password N] [--identifier N]\n"
+    return "usage: zuntsim [--address N] [--kind 1|2|3|4] [--model-dir DIR] [--password N] [--identifier N]\n"
            "               [--registers FILE] [--link PATH]\n"
            "Serves a simulated ZUNT controller on a new pty and prints the pty's path on the first line.\n"
-           "  --address N       station address, 1 to 247 (default 1)\n"
-           "  --kind K          device kind: 1 ZUNT0408, 2 ZUNT0612, 4 ZUNT0612 with 40 floors (default 1)\n"
+           "  --address N       station address, 1 to 247 (default 1, for kind 3 33)\n"
+           "  --kind K          device kind: 1 ZUNT0408, 2 ZUNT0612, 3 ZUNT0920 (extended protocol),\n"
+           "                    4 ZUNT0612 with 40 floors (default 1)\n"
            "  --model-dir DIR   folder of the model seed tables the controller is built from\n"
            "                    (default: the source tree's res/tables)\n"
-           "  --password N      device password, 0 to 65535: locked until it is sent (default: never locked)\n"
-           "  --identifier N    identifying value, 0 to 65535 (default 15000 for kind 1, else 25000)\n"
-           "  --registers FILE  a plain register map instead of a model, one \"0xADDR VALUE\" per line;\n"
+           "  --password N      device password, 0 to 65535: locked until it is sent (default: never locked);\n"
+           "                    kinds 1, 2, 4 refuse the identifying read, kind 3 parameter writes\n"
+           "  --identifier N    identifying value, 0 to 65535 (default 15000 for kind 1, 25000 for kinds 2\n"
+           "                    and 4, 1 (asynchronous) for kind 3)\n"
+           "  --registers FILE  kinds 1, 2, 4: a plain register map instead of a model, one \"0xADDR VALUE\" per line;\n"
            "                    its registers are storage only, nothing moves\n"
            "  --link PATH       also make PATH a symbolic link to the pty while serving\n"
            "Runs until SIGINT or SIGTERM.\n";
@@ -41,6 +44,7 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
     SimOptions parsed;
     parsed.config.modelDir = SimController::defaultModelDir();
     std::string registerFile;
+    bool addressGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
@@ -65,9 +69,10 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
                 return false;
             }
             parsed.config.stationAddress = static_cast<std::uint8_t>(number);
+            addressGiven = true;
         } else if (name == "--kind") {
             if (!parseInt(value, 1, 4, number) || !SimController::supportsKind(number)) {
-                error = "--kind must be 1, 2 or 4";
+                error = "--kind must be 1, 2, 3 or 4";
                 return false;
             }
             parsed.config.kind = number;
@@ -89,6 +94,12 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
         } else {
             parsed.config.linkPath = value;
         }
+    }
+    if (parsed.config.kind == 3 && !addressGiven)
+        parsed.config.stationAddress = 33;
+    if (parsed.config.kind == 3 && !registerFile.empty()) {
+        error = "--registers is for the register protocol of kinds 1, 2 and 4";
+        return false;
     }
     if (!registerFile.empty()) {
         RegisterMap::Values values;

@@ -1,0 +1,82 @@
+#pragma once
+// The behaviour of a kind-3 controller behind its item table: the elevator's moving values,
+// status bytes, call words and terminal pages, the fault reset, the device password and the
+// high-speed wave cache. The extended protocol responder asks it for every answer.
+// Locked: the serve loop and the owner of the simulator call it from different threads.
+#include "ElevatorModel.h"
+#include "ExtendedModel.h"
+#include "WaveCache.h"
+
+#include <mutex>
+#include <optional>
+
+namespace zuntsim {
+
+class ExtendedDevice {
+public:
+    // Error codes of the extended protocol's error reply (byte 1 0xEE, code in byte 2).
+    static constexpr std::uint8_t kInvalidCommand = 1;
+    static constexpr std::uint8_t kInvalidIdentifier = 2;
+    static constexpr std::uint8_t kValueOutOfRange = 3;
+    static constexpr std::uint8_t kChangeNotAllowedNow = 4;
+    static constexpr std::uint8_t kPasswordRequired = 5;
+
+    static constexpr std::uint16_t kCarCallRegister = 0x07CA;
+    static constexpr std::uint16_t kHallCallRegister = 0x07C9;
+    static constexpr std::size_t kCarCallWords = 4;
+    static constexpr std::size_t kHallCallWords = 7;
+
+    struct ItemValue {
+        std::uint16_t value = 0;
+        bool available = false;
+    };
+
+    // password: parameter writes are refused until it is sent with 0x88; none = never locked.
+    ExtendedDevice(ExtendedModel model, std::optional<std::uint16_t> password,
+                   std::size_t cacheSamples = WaveCache::kDefaultSamples);
+
+    void advance(std::chrono::milliseconds elapsed);
+
+    ItemValue itemById(std::uint16_t id) const;
+    ItemValue itemAt(std::size_t position) const;
+    std::size_t itemCount() const;
+    // Writes all pairs or none: the error code of the first pair refused, nothing when written.
+    std::optional<std::uint8_t> write(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& pairs);
+    bool sendPassword(std::uint16_t password);
+    bool locked() const;
+
+    // A call written to 0x07CA (car) or 0x07C9 (hall); the error code when refused.
+    std::optional<std::uint8_t> call(std::uint16_t reg, std::uint16_t value);
+    void resetFault();
+    void raiseFault(int code);
+
+    std::vector<std::uint8_t> statusBytes() const;
+    // The 7 words of a 0x91 read of a call-word or terminal-page register; nothing for another one.
+    std::optional<std::vector<std::uint16_t>> readWords(std::uint16_t reg) const;
+    // The 32-bit value at a position: the car position at its position, else the item's value.
+    std::optional<std::uint32_t> value32(std::size_t position) const;
+
+    // Sampling: sub-code 3 starts the cache with a delay, 2 polls it; the channel codes are
+    // monitor identifiers. Sub-code 1 is the real-time read of the same channels.
+    WaveCache::Poll startCache(std::uint16_t delayTenths, const std::array<std::uint16_t, 4>& channels);
+    WaveCache::Poll pollCache();
+
+    const ExtendedLayout& layout() const { return model_.layout; }
+    ElevatorModel elevator() const;
+
+private:
+    void publish();
+    void setItem(std::uint16_t id, std::uint16_t value);
+    std::uint32_t carPosition() const;
+    WaveCache::Sample sampleChannels() const;
+
+    mutable std::mutex mutex_;
+    ExtendedModel model_;
+    std::optional<std::uint16_t> password_;
+    bool locked_;
+    ElevatorModel elevator_;
+    WaveCache cache_;
+    std::array<std::uint16_t, 4> channels_{};
+};
+
+} // namespace zuntsim
