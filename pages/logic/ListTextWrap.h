@@ -1,0 +1,31 @@
+#pragma once
+// How the list control breaks a cell text or a header title that is wider than its room,
+// and where the text starts vertically. Widths come from a measuring function of the caller
+// (the font is a window matter); positions count characters, not bytes.
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct WrappedText {
+    std::string Text; // with '\n' where it is broken
+    int TopOffset = 0; // pixels below the top of the text room
+};
+
+class ListTextWrap {
+public:
+    using Measure = std::function<int(std::string_view utf8)>; // width on one line, pixels
+
+    // Longest cell text drawn, in characters.
+    static constexpr int kMaxCellChars = 511;
+
+    // A cell text that does not fit is broken once at the last blank whose text before it
+    // fits, or, when it has no blank at all, after its middle character. A text that fits
+    // is centred on the line height; one that did not fit starts at the top.
+    static WrappedText WrapCell(std::string_view text, int roomWidth, int cellHeight, int lineHeight,
+                                const Measure& measure);
+    // A header title that does not fit has its blanks turned into line feeds from the front
+    // until the part before the last one fits; it then starts 1 pixel below the top, and is
+    // centred on the line height otherwise.
+    static WrappedText WrapHeader(std::string_view title, int roomWidth, int itemHeight, int lineHeight,
+                                  const Measure& measure);
+};
