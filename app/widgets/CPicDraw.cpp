@@ -267,16 +267,16 @@ bool CPicDraw::DrawWaveGrid(QPainter& painter, int x, int y, int cx, int cy)
 
     const auto drawGrid = [&](const QPen& pen, int spacing) {
         painter.setPen(pen);
-        // Lines run from x to x + cx - 1 (the end point is not drawn), at every spacing less one.
+        // Lines run from x to x + cx: a flat-capped cosmetic line leaves its end point out.
         const int rows = std::max(1, cy / spacing - 1);
         for (int k = 1; k <= rows; ++k) {
             const int lineY = y + spacing * k - 1;
-            painter.drawLine(x, lineY, x + cx - 1, lineY);
+            painter.drawLine(x, lineY, x + cx, lineY);
         }
         const int columns = std::max(1, cx / spacing - 1);
         for (int k = 1; k <= columns; ++k) {
             const int lineX = x + spacing * k - 1;
-            painter.drawLine(lineX, y, lineX, y + cy - 1);
+            painter.drawLine(lineX, y, lineX, y + cy);
         }
     };
 
