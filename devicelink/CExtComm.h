@@ -189,7 +189,7 @@ public:
     strExtWaveData m_WaveData;
 
     // Position of the monitor's 0x86 read; the main window sets it when it shows the monitor.
-    int m_nPosReadIndex = 0;
+    std::atomic<int> m_nPosReadIndex{0};
     // The parameter page reads it; nothing here changes it.
     int m_nRunning = 0;
     int m_nWaveStationAddr = 0;
@@ -217,7 +217,7 @@ private:
     // noReplyText and closes the line, after a device error UI text 182 at once.
     template <typename Frame>
     int RetryRead(Frame frame, int pauseMs, const std::string& noReplyText);
-    // The error test with its decimal prefix; noPrefix for the password.
+    // The error test with the prefix that names the request (empty for the password).
     int CheckErrorReplyText(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix);
     // The read exchange of the read buffers.
     eFrameResult ReadExchange(int bodyLength, const ExchangeOptions& options);
