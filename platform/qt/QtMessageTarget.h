@@ -19,7 +19,8 @@ class QtMessageTarget final : public QObject, public MessageTarget {
 public:
     using Handler = std::function<LResult(MessageId id, WParam wParam, LParam lParam)>;
 
-    // `handler` receives posted messages (on this object's thread) and sent ones.
+    // `handler` receives posted messages (on this object's thread) and sent ones. It must not
+    // delete this target while it runs (a window that closes on a message uses deleteLater).
     explicit QtMessageTarget(Handler handler, QObject* parent = nullptr);
     ~QtMessageTarget() override;
 
