@@ -2,8 +2,12 @@
 // where the values go and what they post.
 #include "ExtLinkFixture.h"
 
+#include "devicelink/WorkerPause.h"
+
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 using namespace testsupport;
 using platform::WindowMessage;
@@ -346,4 +350,61 @@ TEST_F(ExtWorkersTest, AStartIsRefusedWhenItsTablesAreTooShort)
         EXPECT_FALSE(CDeviceComm::IsThreadRunning());
     }
     EXPECT_TRUE(player->requests().empty());
+}
+
+// A UI write while the monitor worker polls: the worker is parked between two of its exchanges
+// for the whole write, then goes on with its pass where it stopped.
+TEST_F(ExtWorkersTest, AUiWriteRunsWhileTheWorkerIsParkedBetweenExchanges)
+{
+    const std::thread::id ui = std::this_thread::get_id();
+    // The worker's waits are its 40 ms reads; the UI's are the 120 ms waits of its writes
+    // (its 10 ms settling sleeps are none).
+    play([ui](std::size_t, long ms) { return std::this_thread::get_id() == ui ? ms == 120 : true; },
+         [](std::size_t, const Bytes& request) -> std::optional<Bytes> {
+             if (request[1] == 0x81)
+                 return extErrorReply(request[0], 4); // the fault reset is refused every time
+             return std::nullopt;
+         });
+    const auto waitForRequests = [&](std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (player->requests().size() < count)
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+        return true;
+    };
+    const struct {
+        int mode;
+        int result;
+    } writes[] = {{CExtComm::kWriteCarCall, FR_OK}, {CExtComm::kWriteFaultReset, FR_DEVICE_ERROR},
+                  {CExtComm::kWriteHallUp, FR_OK}};
+
+    ASSERT_NE(comm.StartMonitorThread(sys, items, carCalls, hallCalls, DM_ZUNT0920, 1, 6, 5), nullptr);
+    for (const auto& write : writes) {
+        ASSERT_TRUE(waitForRequests(player->requests().size() + 3));
+        int result = -1;
+        {
+            WorkerPause pause(CDeviceComm::GetThread());
+            const std::size_t before = player->requests().size();
+            result = comm.WriteParam(write.mode, 3, 0, 1);
+            const auto during = player->requests();
+            ASSERT_EQ(during.size(), before + 1) << "one try, and no read of the worker while it is parked";
+            EXPECT_NE(during.back()[1], 0x87);
+        }
+        EXPECT_EQ(result, write.result);
+    }
+    ASSERT_TRUE(waitForRequests(player->requests().size() + 8));
+    CDeviceComm::StopWorkerAndDropData();
+
+    // The worker's reads, the writes taken out, are whole passes one after the other.
+    const std::vector<std::string> pass{"items 4", "items 2", "status", "read 07ca", "read 07c9", "value32 0"};
+    std::size_t reads = 0;
+    for (const Bytes& request : player->requests()) {
+        if (request[1] == 0x81 || (request[1] == 0x91 && request[2] == 0x02))
+            continue;
+        EXPECT_EQ(describe(request), pass[reads % pass.size()]) << "read " << reads;
+        ++reads;
+    }
+    EXPECT_GE(reads, 3u * 3 + 8);
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"1290<ext4>", "<refused>"}));
+    EXPECT_TRUE(comm.IsOpen());
 }
