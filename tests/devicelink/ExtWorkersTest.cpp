@@ -367,9 +367,11 @@ TEST_F(ExtWorkersTest, AUiWriteRunsWhileTheWorkerIsParkedBetweenExchanges)
          });
     const auto waitForRequests = [&](std::size_t count) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (player->requests().size() < count)
+        while (player->requests().size() < count) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         return true;
     };
     const struct {
