@@ -1,0 +1,111 @@
+#include "pages/widgets/CHeadCtrlX.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "pages/logic/ListTextWrap.h"
+#include "pages/widgets/ListLook.h"
+
+CHeadCtrlX::CHeadCtrlX(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setFont(ListLook::ListFont(fontHeight_, fontWidth_));
+}
+
+void CHeadCtrlX::SetTitles(std::vector<std::string> titles, std::string alignments)
+{
+    titles_ = std::move(titles);
+    alignments_ = std::move(alignments);
+    viewport()->update();
+}
+
+void CHeadCtrlX::SetBackground(ColorRef color, int flag)
+{
+    red_ = RedOf(color);
+    green_ = GreenOf(color);
+    blue_ = BlueOf(color);
+    flag_ = flag;
+    viewport()->update();
+}
+
+void CHeadCtrlX::SetHeightFactor(float factor)
+{
+    heightFactor_ = factor > 0.0f ? factor : 1.0f;
+    updateGeometry();
+}
+
+void CHeadCtrlX::SetFontHW(int height, int width)
+{
+    fontHeight_ = height;
+    fontWidth_ = width;
+    setFont(ListLook::ListFont(fontHeight_, fontWidth_));
+    updateGeometry();
+}
+
+void CHeadCtrlX::SetTextColor(ColorRef color)
+{
+    textColor_ = color;
+    viewport()->update();
+}
+
+int CHeadCtrlX::PlainHeight() const { return QHeaderView::sizeHint().height(); }
+
+QSize CHeadCtrlX::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(static_cast<int>(static_cast<float>(size.height()) * heightFactor_));
+    return size;
+}
+
+void CHeadCtrlX::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    painter->save();
+    const QColor background(red_, green_, blue_);
+    // The leftmost pixel column stays unfilled: it separates the items.
+    painter->fillRect(rect.adjusted(1, 0, 0, 0), background);
+
+    const QFont font = ListLook::ListFont(fontHeight_, fontWidth_);
+    painter->setFont(font);
+    painter->setPen(ListLook::ToQColor(textColor_));
+    const QFontMetrics metrics(font);
+
+    const std::size_t index = static_cast<std::size_t>(logicalIndex);
+    const std::string title = index < titles_.size() ? titles_[index] : std::string();
+    const char alignment = index < alignments_.size() ? alignments_[index] : '1';
+
+    QRect textRect = rect.adjusted(ListLook::kTextMargin, 0, -ListLook::kTextMargin, 0);
+    Qt::Alignment horizontal = Qt::AlignHCenter;
+    if (alignment == '0') {
+        horizontal = Qt::AlignLeft;
+        textRect.adjust(ListLook::kHeaderAlignInset, 0, 0, 0);
+    } else if (alignment == '2') {
+        horizontal = Qt::AlignRight;
+        textRect.adjust(0, 0, -ListLook::kHeaderAlignInset, 0);
+    }
+    const WrappedText wrapped = ListTextWrap::WrapHeader(
+        title, textRect.width(), rect.height(), metrics.height(),
+        [&metrics](std::string_view utf8) {
+            return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        });
+    textRect.setTop(rect.top() + wrapped.TopOffset);
+    painter->setClipRect(rect);
+    painter->drawText(textRect, static_cast<int>(horizontal | Qt::AlignTop), QString::fromStdString(wrapped.Text));
+    painter->restore();
+}
+
+void CHeadCtrlX::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    if (count() == 0)
+        return;
+    // The strip beyond the last column takes the header colour as well.
+    const int last = logicalIndex(count() - 1);
+    const int right = sectionViewportPosition(last) + sectionSize(last);
+    if (right + 1 >= viewport()->width())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(QRect(right + 1, 0, viewport()->width() - right - 1, viewport()->height()), QColor(red_, green_, blue_));
+}

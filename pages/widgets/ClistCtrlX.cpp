@@ -1,0 +1,180 @@
+#include "pages/widgets/ClistCtrlX.h"
+
+#include <QHeaderView>
+
+#include "devicelink/UiText.h"
+#include "pages/logic/ListKinds.h"
+#include "pages/logic/MonitorListFiller.h"
+#include "pages/widgets/CHeadCtrlX.h"
+#include "pages/widgets/ListCellDelegate.h"
+#include "pages/widgets/ListContentModel.h"
+#include "pages/widgets/ListLook.h"
+
+ClistCtrlX::ClistCtrlX(QWidget* parent)
+    : QTableView(parent), model_(new ListContentModel(content_, this)), header_(new CHeadCtrlX(this))
+{
+    setHorizontalHeader(header_);
+    setModel(model_);
+    setItemDelegate(new ListCellDelegate(*this, this));
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    header_->setSectionResizeMode(QHeaderView::Interactive);
+    header_->setStretchLastSection(false);
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { m_nClickedColumn = column; });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit RowDoubleClicked(index.row());
+    });
+}
+
+ClistCtrlX::~ClistCtrlX() = default;
+
+void ClistCtrlX::SetColColor(int column, ColorRef color)
+{
+    content_.Colors().SetColumnBackground(column, color);
+    viewport()->update();
+}
+
+void ClistCtrlX::SetItemTextColor(int column, int row, ColorRef color)
+{
+    content_.Colors().SetCellText(column, row, color);
+    viewport()->update();
+}
+
+void ClistCtrlX::SetBkColor(ColorRef color)
+{
+    bkColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, ListLook::ToQColor(color));
+    setPalette(p);
+    viewport()->update();
+}
+
+void ClistCtrlX::SetTextColor(ColorRef color)
+{
+    textColor_ = color;
+    viewport()->update();
+}
+
+void ClistCtrlX::SetRowHeigt(int height)
+{
+    rowHeight_ = height;
+    if (height < 1)
+        return;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void ClistCtrlX::SetHeaderHeight(float factor) { header_->SetHeightFactor(factor); updateGeometries(); }
+void ClistCtrlX::SetHeaderFontHW(int height, int width) { header_->SetFontHW(height, width); updateGeometries(); }
+void ClistCtrlX::SetHeaderTextColor(ColorRef color) { header_->SetTextColor(color); }
+void ClistCtrlX::SetHeaderBKColor(ColorRef color, int flag) { header_->SetBackground(color, flag); }
+
+void ClistCtrlX::ConfigureAsPageList(int whiteColumns)
+{
+    for (int c = 0; c < whiteColumns; ++c)
+        SetColColor(c, ListLook::kWhite);
+    SetBkColor(ListLook::kWhite);
+    SetRowHeigt(ListLook::kRowHeight);
+    SetHeaderHeight(ListLook::kHeaderHeightFactor);
+    SetHeaderFontHW(ListLook::kHeaderFontHeight, ListLook::kHeaderFontWidth);
+    SetHeaderTextColor(ListLook::kHeaderText);
+    SetHeaderBKColor(ListLook::kHeaderBackground, 1);
+    setShowGrid(true);
+}
+
+bool ClistCtrlX::SetListStyle(int kind)
+{
+    const std::span<const ListColumnSpec> columns = ListKinds::Columns(kind);
+    if (columns.empty())
+        return false;
+    std::vector<std::string> titles;
+    for (const ListColumnSpec& c : columns)
+        titles.push_back(UiText(m_pSoftLanguage, c.TitleText));
+    header_->SetTitles(std::move(titles), std::string(columns.size(), '1'));
+    content_.SetColumnCount(static_cast<int>(columns.size()));
+    Refresh();
+    columnWidths_.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        columnWidths_.push_back(columns[i].Width);
+        setColumnWidth(static_cast<int>(i), columns[i].Width);
+    }
+    return true;
+}
+
+int ClistCtrlX::InsertItem(int row, const std::string& text)
+{
+    const int at = content_.InsertRow(row, text);
+    Refresh();
+    return at;
+}
+
+bool ClistCtrlX::SetItemText(int row, int column, const std::string& text)
+{
+    const bool done = content_.SetText(row, column, text);
+    Refresh();
+    return done;
+}
+
+void ClistCtrlX::DeleteAllItems()
+{
+    content_.DeleteAllRows();
+    Refresh();
+}
+
+void ClistCtrlX::InsertStateItems(std::span<const strExtRealTimeRec> extItems, std::span<const strSysRec> statusItems,
+                                  std::span<const strRealTimeRec> items, const strStatusWordText& statusTexts)
+{
+    m_nEditView = 0;
+    const MonitorListFiller filler(m_pSoftLanguage);
+    m_nStateRowCount = m_nDeviceKind == DM_ZUNT0920
+        ? filler.InsertStateItemsExt(content_, extItems, statusItems)
+        : filler.InsertStateItems(content_, m_nDeviceKind, items, statusTexts);
+    Refresh();
+}
+
+void ClistCtrlX::UpdateStateValues(std::span<const strExtRealTimeRec> extItems, std::span<const strSysRec> statusItems,
+                                   std::span<const strRealTimeRec> items, const strStatusWordText& statusTexts,
+                                   const strRealTimeExtra& extra, int& doorCode)
+{
+    const MonitorListFiller filler(m_pSoftLanguage);
+    if (m_nDeviceKind == DM_ZUNT0920)
+        filler.UpdateStateValuesExt(content_, extItems, statusItems);
+    else
+        filler.UpdateStateValues(content_, m_nDeviceKind, items, statusTexts, extra, doorCode);
+    Refresh();
+}
+
+void ClistCtrlX::FillGroupParams(std::span<const strParamRec> table, const std::string& group)
+{
+    m_nEditView = 1;
+    setUpdatesEnabled(false);
+    m_GroupView = ParamListFiller(m_pSoftLanguage).FillGroupParams(content_, m_nDeviceKind, table, group);
+    Refresh();
+    setUpdatesEnabled(true);
+}
+
+void ClistCtrlX::FillParamList(std::span<const strParamRec> group)
+{
+    ParamListFiller(m_pSoftLanguage).FillParamList(content_, m_nDeviceKind, group);
+    Refresh();
+}
+
+void ClistCtrlX::FillParamListExt(std::span<strParamRec> group)
+{
+    ParamListFiller(m_pSoftLanguage).FillParamListExt(content_, group);
+    Refresh();
+}
+
+QFont ClistCtrlX::CellFont() const { return ListLook::ListFont(cellFontHeight_, cellFontWidth_); }
+
+void ClistCtrlX::Refresh()
+{
+    model_->Sync();
+    viewport()->update();
+}

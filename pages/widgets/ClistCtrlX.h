@@ -1,0 +1,103 @@
+#pragma once
+// The report list of every page table: draws each cell itself (list font, per-column
+// backgrounds, per-cell text colours, a too-wide text broken once), carries the grey
+// CHeadCtrlX header and switches between the fixed column layouts (list kinds). The rows
+// are filled by the fillers below from the connected device's record tables.
+#include <QTableView>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "datastore/Records.h"
+#include "pages/logic/ListContent.h"
+#include "pages/logic/ParamListFiller.h"
+
+class CHeadCtrlX;
+class ListContentModel;
+
+class ClistCtrlX : public QTableView {
+    Q_OBJECT
+public:
+    explicit ClistCtrlX(QWidget* parent = nullptr);
+    ~ClistCtrlX() override;
+
+    // --- configuration (once, by the owning page)
+    void SetColColor(int column, ColorRef color);
+    void SetItemTextColor(int column, int row, ColorRef color);
+    void SetBkColor(ColorRef color);
+    void SetTextColor(ColorRef color);
+    // 0 (or less) keeps the view's own row height.
+    void SetRowHeigt(int height);
+    void SetHeaderHeight(float factor);
+    void SetHeaderFontHW(int height, int width);
+    void SetHeaderTextColor(ColorRef color);
+    void SetHeaderBKColor(ColorRef color, int flag);
+    // The configuration every page uses: white columns 0..whiteColumns-1 and list
+    // background, row height 28, header factor 1.5, header font 12 x 0, header text
+    // RGB(1,1,1) on RGB(200,200,200), grid lines, one full row selected at a time.
+    void ConfigureAsPageList(int whiteColumns);
+    // Replaces the columns with those of a list kind; false (and nothing changed) for a
+    // number that is no list kind.
+    bool SetListStyle(int kind);
+
+    // --- rows
+    int GetItemCount() const { return content_.RowCount(); }
+    int ColumnCount() const { return content_.ColumnCount(); }
+    int InsertItem(int row, const std::string& text);
+    bool SetItemText(int row, int column, const std::string& text);
+    std::string GetItemText(int row, int column) const { return content_.Text(row, column); }
+    void DeleteAllItems();
+
+    // --- fillers (Part of the pages' rules, see pages/logic)
+    // The monitor list of the device kind m_nDeviceKind.
+    void InsertStateItems(std::span<const strExtRealTimeRec> extItems, std::span<const strSysRec> statusItems,
+                          std::span<const strRealTimeRec> items, const strStatusWordText& statusTexts);
+    // doorCode: the door field of the status word when it is a known code (kinds 1, 2, 4).
+    void UpdateStateValues(std::span<const strExtRealTimeRec> extItems, std::span<const strSysRec> statusItems,
+                           std::span<const strRealTimeRec> items, const strStatusWordText& statusTexts,
+                           const strRealTimeExtra& extra, int& doorCode);
+    // The parameter group `group` of the table (list kind 0 must be set).
+    void FillGroupParams(std::span<const strParamRec> table, const std::string& group);
+    void FillParamList(std::span<const strParamRec> group);
+    void FillParamListExt(std::span<strParamRec> group);
+
+    // --- what the drawing reads
+    const ListContent& Content() const { return content_; }
+    ListContent& Content() { return content_; }
+    CHeadCtrlX* Header() const { return header_; }
+    ColorRef BkColor() const { return bkColor_; }
+    ColorRef TextColor() const { return textColor_; }
+    int RowHeight() const { return rowHeight_; }
+    QFont CellFont() const;
+    const std::vector<int>& ColumnWidths() const { return columnWidths_; }
+
+    // --- fields the owner and the fillers set
+    bool m_bEngineKnown = false;
+    bool m_bRunning = false;
+    bool m_bOnline = false;
+    bool m_bWorker = true;
+    int m_nEditView = 0;       // 0 monitor or nothing editable, 1 parameter group, 2..6 terminal views
+    int m_nClickedColumn = -1; // column of the last header click
+    int m_nBitsMode = 0;
+    int m_nDeviceKind = DM_NONE;
+    int m_nStationAddress = 0;
+    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    ParamGroupView m_GroupView;   // where the shown parameter group lies in its table
+    int m_nStateRowCount = 0;     // rows inserted by the monitor filler
+
+signals:
+    void RowDoubleClicked(int row);
+
+private:
+    void Refresh();
+
+    ListContent content_;
+    ListContentModel* model_;
+    CHeadCtrlX* header_;
+    ColorRef bkColor_ = Rgb(255, 255, 255);
+    ColorRef textColor_ = kMarkBlack;
+    int rowHeight_ = 0;
+    int cellFontHeight_ = 12;
+    int cellFontWidth_ = 0;
+    std::vector<int> columnWidths_;
+};

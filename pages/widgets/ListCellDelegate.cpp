@@ -1,0 +1,59 @@
+#include "pages/widgets/ListCellDelegate.h"
+
+#include <QPainter>
+
+#include "pages/logic/ListTextWrap.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "pages/widgets/ListLook.h"
+
+ListCellDelegate::ListCellDelegate(const ClistCtrlX& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int row = index.row();
+    const int column = index.column();
+    const ListColorMarks& marks = list_.Content().Colors();
+    QRect cell = option.rect;
+    if (column == 0)
+        cell.adjust(-ListLook::kFirstColumnShift, 0, 0, 0);
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    if (selected) {
+        painter->fillRect(cell, option.palette.color(QPalette::Active, QPalette::Highlight));
+    } else {
+        painter->fillRect(cell, ListLook::ToQColor(list_.BkColor()));
+        if (const auto c = marks.ColumnBackground(column))
+            painter->fillRect(cell, ListLook::ToQColor(*c));
+        if (const auto c = marks.CellBackground(column, row))
+            painter->fillRect(cell, ListLook::ToQColor(*c));
+    }
+
+    QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+                           : ListLook::ToQColor(list_.TextColor());
+    if (const auto c = marks.ColumnText(column))
+        text = ListLook::ToQColor(*c);
+    if (const auto c = marks.CellText(column, row))
+        text = ListLook::ToQColor(*c);
+
+    // The vertical centring follows the line height of the window's own font.
+    const int lineHeight = QFontMetrics(list_.font()).height();
+    const QFont font = list_.CellFont();
+    const QFontMetrics metrics(font);
+    const QRect room = cell.adjusted(ListLook::kTextMargin, 0, -ListLook::kTextMargin, 0);
+    const WrappedText wrapped = ListTextWrap::WrapCell(
+        list_.Content().Text(row, column), room.width(), cell.height(), lineHeight,
+        [&metrics](std::string_view utf8) {
+            return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        });
+    painter->setFont(font);
+    painter->setPen(text);
+    // Line by line at the font's own height, so that two lines fit the 28-pixel row.
+    int top = room.top() + wrapped.TopOffset;
+    for (const QString& line : QString::fromStdString(wrapped.Text).split(QLatin1Char('\n'))) {
+        painter->drawText(QPoint(room.left(), top + metrics.ascent()), line);
+        top += metrics.height();
+    }
+    painter->restore();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The look of the owner-drawn lists and labels in one place: fonts, colours, row and header
+// heights and the margins the cells draw with.
+#include <QColor>
+#include <QFont>
+#include <QStringList>
+
+#include "pages/logic/ListColor.h"
+
+namespace ListLook {
+
+// Every page configures its lists this way.
+constexpr int kRowHeight = 28;
+constexpr float kHeaderHeightFactor = 1.5f;
+constexpr int kHeaderFontHeight = 12;
+constexpr int kHeaderFontWidth = 0;
+constexpr ColorRef kHeaderText = Rgb(1, 1, 1);
+constexpr ColorRef kHeaderBackground = Rgb(200, 200, 200);
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+
+// Cell drawing.
+constexpr int kCellFontHeight = 12;
+constexpr int kTextMargin = 5;        // on the left and the right of a cell or a title
+constexpr int kFirstColumnShift = 2;  // column 0 starts this much further left
+constexpr int kHeaderAlignInset = 3;  // left- and right-aligned titles
+
+// The coloured label.
+constexpr ColorRef kLabelBackground = Rgb(97, 111, 133);
+constexpr int kLabelPointSize = 8;
+constexpr int kLabelWeight = 500;
+
+inline QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline ColorRef FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+
+// The lists' face "宋体" with the faces that stand in for it where it is not installed.
+inline QStringList ListFontFamilies()
+{
+    return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei")};
+}
+inline QStringList LabelFontFamilies()
+{
+    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")};
+}
+
+// A font of the given cell height in pixels; a width above 0 narrows or widens the
+// characters to about that average width.
+QFont ListFont(int height, int width);
+
+} // namespace ListLook

@@ -1,0 +1,257 @@
+#include <cstdlib>
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "pages/logic/ListKinds.h"
+#include "pages/widgets/CHeadCtrlX.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "pages/widgets/ListLook.h"
+#include "QtTestApp.h"
+
+namespace {
+
+std::vector<std::string> UiTexts()
+{
+    std::vector<std::string> t(331);
+    t[135] = "功能码";
+    t[136] = "名称";
+    t[137] = "设定范围";
+    t[138] = "当前值";
+    t[139] = "单位";
+    t[140] = "出厂值";
+    t[141] = "更改方式";
+    t[142] = "Group";
+    t[143] = "State";
+    t[144] = "Logic";
+    t[146] = "Item";
+    t[155] = "任意更改";
+    t[156] = "停机更改";
+    t[157] = "只读";
+    t[163] = "?";
+    return t;
+}
+
+std::vector<strParamRec> Group()
+{
+    std::vector<strParamRec> table(4);
+    const char* names[] = {"Maximum output frequency of the inverter", "Run command source", "Acceleration time",
+                           "Deceleration"};
+    for (int i = 0; i < 4; ++i) {
+        table[i].FunGroup = "F0";
+        table[i].FunCode = "F0-0" + std::to_string(i);
+        table[i].Name = names[i];
+        table[i].Area = "0~600";
+        table[i].MinUnit = 2;
+        table[i].ValueV = 50.0f;
+        table[i].UnitName = "Hz";
+    }
+    table[1].Kind = PK_OPTION;
+    table[1].MinUnit = 0;
+    table[1].ValueV = 0;
+    table[1].AreaTexts = {"0:Keypad", "1:Terminal", "2:Serial link"};
+    table[0].CurValue = table[0].RefValue = 5000; // factory: black
+    table[1].CurValue = table[1].RefValue = 2;    // differs from the factory: blue
+    table[2].CurValue = 1234;                     // edited on the PC: red
+    table[2].RefValue = 5000;
+    table[3].Operate = OP_READONLY;
+    table[3].CurValue = table[3].RefValue = 5000;
+    return table;
+}
+
+// Counts the pixels close to one colour inside a rectangle of the picture (text is drawn
+// smoothed, so its edges only come near the pen colour).
+int CountPixels(const QImage& image, const QRect& rect, const QColor& color, int tolerance = 0)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor p(image.pixel(x, y));
+            if (std::abs(p.red() - color.red()) <= tolerance && std::abs(p.green() - color.green()) <= tolerance
+                && std::abs(p.blue() - color.blue()) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+constexpr int kInk = 60; // tolerance for text pixels
+
+class ClistCtrlXTest : public ::testing::Test {
+protected:
+    ClistCtrlXTest()
+    {
+        list.m_pSoftLanguage = &texts;
+        list.m_nDeviceKind = DM_ZUNT0612;
+        list.ConfigureAsPageList(3);
+        list.SetListStyle(ListKinds::kParamGroup);
+        list.resize(840, 220);
+    }
+    QImage Picture()
+    {
+        list.show();
+        QCoreApplication::processEvents();
+        return list.grab().toImage();
+    }
+    QRect CellRect(int row, int column)
+    {
+        return list.visualRect(list.model()->index(row, column)).translated(list.viewport()->pos());
+    }
+
+    QApplication& app = TestApp(); // before any widget
+    std::vector<std::string> texts = UiTexts();
+    ClistCtrlX list;
+};
+
+} // namespace
+
+TEST_F(ClistCtrlXTest, SwitchingListKindsLeavesExactlyTheNewColumns)
+{
+    ASSERT_TRUE(list.SetListStyle(ListKinds::kExtTerminalGroup));
+    EXPECT_EQ(list.ColumnCount(), 8);
+    ASSERT_TRUE(list.SetListStyle(ListKinds::kParamGroup));
+    EXPECT_EQ(list.ColumnCount(), 7);
+    EXPECT_EQ(list.model()->columnCount(), 7);
+    EXPECT_EQ(list.Header()->Titles(),
+              (std::vector<std::string>{"功能码", "名称", "设定范围", "当前值", "单位", "出厂值", "更改方式"}));
+    const int widths[] = {70, 150, 120, 120, 60, 120, 75};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(list.columnWidth(c), widths[c]) << c;
+
+    EXPECT_FALSE(list.SetListStyle(7));
+    EXPECT_EQ(list.ColumnCount(), 7);
+}
+
+TEST_F(ClistCtrlXTest, RowAndHeaderHeights)
+{
+    list.FillGroupParams(Group(), "F0");
+    Picture();
+    EXPECT_EQ(list.rowHeight(0), 28);
+    EXPECT_EQ(list.Header()->height(), static_cast<int>(list.Header()->PlainHeight() * 1.5f));
+
+    ClistCtrlX plain;
+    const int own = plain.verticalHeader()->defaultSectionSize();
+    plain.SetRowHeigt(0);
+    EXPECT_EQ(plain.verticalHeader()->defaultSectionSize(), own);
+}
+
+TEST_F(ClistCtrlXTest, GroupFillAndRefreshShowTextsAndMarks)
+{
+    auto table = Group();
+    list.FillGroupParams(table, "F0");
+    EXPECT_EQ(list.m_nEditView, 1);
+    EXPECT_EQ(list.m_GroupView.FirstIndex, 0);
+    list.FillParamList(std::span<const strParamRec>(table));
+    ASSERT_EQ(list.model()->rowCount(), 4);
+    EXPECT_EQ(list.model()->index(0, 3).data().toString(), "50.00");
+    EXPECT_EQ(list.model()->index(1, 3).data().toString(), "2:Serial link");
+    EXPECT_EQ(list.model()->index(3, 2).data().toString(), "Null");
+
+    const QImage image = Picture();
+    SaveScreenshot(list, "list-group-marks.png");
+    EXPECT_GT(CountPixels(image, CellRect(0, 3), Qt::black, kInk), 0);
+    EXPECT_GT(CountPixels(image, CellRect(1, 3), QColor(0, 0, 255), kInk), 0);
+    EXPECT_GT(CountPixels(image, CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
+    EXPECT_EQ(CountPixels(image, CellRect(0, 3), QColor(255, 0, 0), kInk), 0);
+}
+
+TEST_F(ClistCtrlXTest, SelectedRowKeepsItsRedMark)
+{
+    auto table = Group();
+    list.FillGroupParams(table, "F0");
+    list.FillParamList(std::span<const strParamRec>(table));
+    list.selectRow(2);
+    const QImage image = Picture();
+    SaveScreenshot(list, "list-selected-row.png");
+    const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_GT(CountPixels(image, CellRect(2, 0), highlight), 0);
+    EXPECT_GT(CountPixels(image, CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
+}
+
+TEST_F(ClistCtrlXTest, RepeatedPollingKeepsTheListAndItsMarksTheSameSize)
+{
+    auto table = Group();
+    list.FillGroupParams(table, "F0");
+    for (int pass = 0; pass < 200; ++pass) {
+        table[2].CurValue = 1000 + pass;
+        list.FillParamList(std::span<const strParamRec>(table));
+    }
+    EXPECT_EQ(list.model()->rowCount(), 4);
+    EXPECT_EQ(list.Content().Colors().CellTextCount(), 4u);
+    EXPECT_EQ(list.model()->index(2, 3).data().toString(), "11.99");
+
+    list.DeleteAllItems();
+    EXPECT_EQ(list.model()->rowCount(), 0);
+    EXPECT_EQ(list.Content().Colors().CellTextCount(), 0u);
+}
+
+TEST_F(ClistCtrlXTest, LongCellTextIsBrokenInsideItsCell)
+{
+    auto table = Group();
+    list.FillGroupParams(table, "F0");
+    // Column 1 is 150 pixels wide: the long name needs two lines, and both show.
+    const QImage image = Picture();
+    const QRect name = CellRect(0, 1);
+    const QRect upper(name.left(), name.top(), name.width(), name.height() / 2);
+    const QRect lower(name.left(), name.top() + name.height() / 2, name.width(), name.height() / 2);
+    EXPECT_GT(CountPixels(image, upper, Qt::black, kInk), 0);
+    EXPECT_GT(CountPixels(image, lower, Qt::black, kInk), 0);
+}
+
+TEST_F(ClistCtrlXTest, MonitorListAndHeaderClicks)
+{
+    list.SetListStyle(ListKinds::kMonitor);
+    list.m_nDeviceKind = DM_ZUNT0920;
+    std::vector<strExtRealTimeRec> items(2);
+    items[0].Name = "运行速度";
+    items[0].MinUnit = 2;
+    items[0].Value = 175;
+    items[0].UnitName = "m/s";
+    items[1].Name = "输出电流";
+    items[1].Value = 12;
+    items[1].UnitName = "A";
+    std::vector<strSysRec> status(1);
+    status[0].Name = "状态";
+    status[0].Kind = 1;
+    status[0].AreaTexts = {"停机", "运行"};
+    status[0].Value = 1;
+    list.InsertStateItems(items, status, {}, strStatusWordText{});
+    int door = 0;
+    list.UpdateStateValues(items, status, {}, strStatusWordText{}, strRealTimeExtra{}, door);
+    EXPECT_EQ(list.m_nEditView, 0);
+    EXPECT_EQ(list.m_nStateRowCount, 3);
+    EXPECT_EQ(list.model()->index(0, 1).data().toString(), "1.75 m/s");
+    EXPECT_EQ(list.model()->index(2, 1).data().toString(), "运行");
+    list.resize(260, 200);
+    Picture();
+    SaveScreenshot(list, "list-monitor.png");
+
+    QSignalSpy spy(&list, &ClistCtrlX::RowDoubleClicked);
+
+    const QRect cell = list.visualRect(list.model()->index(1, 0));
+    // A click, then the second press followed by the double-click event, as a window
+    // system delivers them.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+
+    const int x = list.Header()->sectionViewportPosition(1) + 10;
+    QTest::mouseClick(list.Header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    EXPECT_EQ(list.m_nClickedColumn, 1);
+}
+
+TEST_F(ClistCtrlXTest, HeaderPaintsGreyBeyondTheLastColumn)
+{
+    list.SetListStyle(ListKinds::kMonitor);
+    list.resize(400, 120);
+    const QImage image = Picture();
+    const QRect header = list.Header()->geometry();
+    const QRect beyond(header.left() + 240, header.top() + 2, 100, header.height() - 4);
+    EXPECT_EQ(CountPixels(image, beyond, QColor(200, 200, 200)), beyond.width() * beyond.height());
+}
