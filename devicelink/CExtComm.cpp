@@ -240,12 +240,14 @@ eFrameResult CExtComm::BlockFrame(int mode, int& bottomFloor, int& topFloor, int
     return FR_OK;
 }
 
-bool CExtComm::WriteFits(int mode, std::span<const ExtIdValue> pairs, int pairCount)
+bool CExtComm::WriteFits(int mode, int value, std::span<const ExtIdValue> pairs, int pairCount)
 {
     switch (mode) {
     case kWriteValue:
-    case kWritePassword:
         return true;
+    case kWritePassword:
+        // Cut to 16 bits another password would be sent than the one typed.
+        return value >= 0 && value <= 0xFFFF;
     case kWritePairs:
         return pairCount >= 1 && pairCount <= kMaxWritePairs && static_cast<std::size_t>(pairCount) <= pairs.size();
     default:
@@ -256,7 +258,7 @@ bool CExtComm::WriteFits(int mode, std::span<const ExtIdValue> pairs, int pairCo
 eFrameResult CExtComm::WriteValueFrame(int mode, int id, int value, int stationAddr,
                                        std::span<const ExtIdValue> pairs, int pairCount)
 {
-    if (!WriteFits(mode, pairs, pairCount))
+    if (!WriteFits(mode, value, pairs, pairCount))
         return FR_NO_REPLY;
 
     int bodyLength = 6;

@@ -145,7 +145,8 @@ public:
     int ReadWaveFrame(int mode, int delay, int stationAddr, strExtWaveData& wave);
     // FR_OK written, FR_BAD_REPLY or FR_NO_REPLY (no valid reply after 1 + 5 tries),
     // FR_DEVICE_ERROR, FR_PWD_REFUSED; the line stays open. A request that cannot be sent
-    // (unknown mode, pairs that do not fit) is FR_NO_REPLY at once, without a message.
+    // (unknown mode, pairs that do not fit, a password outside 0..65535) is FR_NO_REPLY at
+    // once, without a message.
     int WriteParam(int mode, int value, int id, int stationAddr, std::span<const ExtIdValue> pairs = {},
                    int pairCount = 0);
 
@@ -211,7 +212,7 @@ private:
     static bool ListFits(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits, int count);
     static bool BlockFits(int mode, std::span<strFloorRec> floors, int count);
     bool MonitorFits(int mode, std::span<strExtRealTimeRec> items, int count) const;
-    static bool WriteFits(int mode, std::span<const ExtIdValue> pairs, int pairCount);
+    static bool WriteFits(int mode, int value, std::span<const ExtIdValue> pairs, int pairCount);
 
     // Runs a read frame up to 1 + kRetries times, pauseMs apart; after the last failure shows
     // noReplyText and closes the line, after a device error UI text 182 at once.

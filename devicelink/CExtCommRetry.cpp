@@ -87,7 +87,7 @@ int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span
                          int pairCount)
 {
     const bool command = mode >= kWriteCarCall && mode <= kWriteFaultReset;
-    if (!command && !WriteFits(mode, pairs, pairCount))
+    if (!command && !WriteFits(mode, value, pairs, pairCount))
         return FR_NO_REPLY;
     const auto frame = [&] {
         CCommThread::BetweenExchanges();

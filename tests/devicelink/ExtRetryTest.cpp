@@ -241,6 +241,8 @@ TEST_F(ExtRetryTest, ARequestThatCannotBeSentIsRefusedWithoutAnExchange)
              return comm.ReadMonitor(4, {}, {}, 0, 0);
          }},
         {"wave of an unknown mode", [&] { return comm.ReadWaveFrame(0, 0, 1, wave); }},
+        {"password outside 16 bits", [&] { return comm.WriteParam(6, 0x10000, 0, 1) == FR_NO_REPLY ? 0 : 1; }},
+        {"negative password", [&] { return comm.WriteParam(6, -1, 0, 1) == FR_NO_REPLY ? 0 : 1; }},
         {"write of an unknown mode", [&] { return comm.WriteParam(7, 0, 0, 1) == FR_NO_REPLY ? 0 : 1; }},
         {"write of more pairs than fit a frame", [&] { return comm.WriteParam(5, 0, 0, 1, pairs, 12) == FR_NO_REPLY ? 0 : 1; }},
         {"write of more pairs than given", [&] { return comm.WriteParam(5, 0, 0, 1, std::span(pairs).first(1), 2) == FR_NO_REPLY ? 0 : 1; }},
