@@ -2,7 +2,7 @@
 // The fixed column layouts ("list kinds") that the pages switch their lists between.
 #include <span>
 
-struct ListColumnSpec {
+struct ListColumnLayout {
     int TitleText; // UI text of the column title
     int Width;     // pixels
 };
@@ -23,5 +23,5 @@ public:
     };
 
     // The columns of a list kind; empty for a number that is no list kind.
-    static std::span<const ListColumnSpec> Columns(int kind);
+    static std::span<const ListColumnLayout> Columns(int kind);
 };

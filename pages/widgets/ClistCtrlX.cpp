@@ -90,11 +90,11 @@ void ClistCtrlX::ConfigureAsPageList(int whiteColumns)
 
 bool ClistCtrlX::SetListStyle(int kind)
 {
-    const std::span<const ListColumnSpec> columns = ListKinds::Columns(kind);
+    const std::span<const ListColumnLayout> columns = ListKinds::Columns(kind);
     if (columns.empty())
         return false;
     std::vector<std::string> titles;
-    for (const ListColumnSpec& c : columns)
+    for (const ListColumnLayout& c : columns)
         titles.push_back(UiText(m_pSoftLanguage, c.TitleText));
     header_->SetTitles(std::move(titles), std::string(columns.size(), '1'));
     content_.SetColumnCount(static_cast<int>(columns.size()));

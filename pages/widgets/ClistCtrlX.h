@@ -48,7 +48,7 @@ public:
     std::string GetItemText(int row, int column) const { return content_.Text(row, column); }
     void DeleteAllItems();
 
-    // --- fillers (Part of the pages' rules, see pages/logic)
+    // --- fillers (their rules live in pages/logic)
     // The monitor list of the device kind m_nDeviceKind.
     void InsertStateItems(std::span<const strExtRealTimeRec> extItems, std::span<const strSysRec> statusItems,
                           std::span<const strRealTimeRec> items, const strStatusWordText& statusTexts);

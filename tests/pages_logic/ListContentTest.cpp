@@ -70,7 +70,7 @@ TEST(ListKinds, ColumnsOfTheListedKindsOnly)
     };
     for (const Case& c : cases) {
         std::vector<int> titles, widths;
-        for (const ListColumnSpec& s : ListKinds::Columns(c.kind)) {
+        for (const ListColumnLayout& s : ListKinds::Columns(c.kind)) {
             titles.push_back(s.TitleText);
             widths.push_back(s.Width);
         }
