@@ -1,0 +1,43 @@
+#include "app/shell/CKVTDlg_2App.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CaptionText.h"
+#include "app/shell/ShellSettings.h"
+#include "platform/qt/QtMessageBoxService.h"
+
+bool CKVTDlg_2App::HasDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0')
+        return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+int CKVTDlg_2App::InitInstance(int& argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "vurn: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); nothing to show.\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // Numbers are written and read the same way whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QString::fromLatin1(caption::kProduct));
+
+    platform::qt::QtMessageBoxService messageBoxes;
+    const ShellSettings settings = ShellSettings::Load();
+
+    CKVTDlg_2Dlg::Environment environment;
+    environment.defaultLoginWord = settings.defaultLoginWord;
+    CKVTDlg_2Dlg mainWindow(environment);
+    mainWindow.DoModal();
+    return 0;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The main window: owns everything that lives longer than one dialog (the five pages, the data
+// store and file objects, both protocol objects, the probing link, the device tables, the
+// UI-text table, the logged-in user), runs the start-up (database, login, UI texts, window,
+// pages, tab bar), switches the pages with its tab bar, connects to and disconnects from the
+// controller, and cleans up in a fixed order when it closes.
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/ConnectPrompts.h"
+#include "app/shell/DeviceTables.h"
+#include "app/shell/FloorTable.h"
+#include "app/widgets/TitleBar.h"
+#include "datastore/Records.h"
+#include "devicelink/CDeviceComm.h"
+#include "platform/qt/QtMessageTarget.h"
+
+class CButX;
+class CPicDraw;
+class CDBOper;
+class CRegisterComm;
+class CExtComm;
+class CTxtDataIO;
+class CExcelDataIO;
+class CStateDlg;
+class CParamDlg;
+class CWaveDlg;
+class CDateOperDlg;
+class CErrHelpDlg;
+
+// Where the main window finds what it needs; the defaults are the program's own folder.
+struct MainWindowEnvironment {
+    QString databasePath;              // empty: SoftResoure/DB/DBServer.db next to the program
+    QString pictureFolder;             // empty: SoftResoure/Pic next to the program
+    QString defaultLoginWord;          // pre-fills the login boxes
+    ConnectPrompts* prompts = nullptr; // null: the program's dialogs
+};
+
+class CKVTDlg_2Dlg : public QDialog {
+    Q_OBJECT
+public:
+    // Tab numbers; the connect button is entry 7 of the button table.
+    enum Tab : int { kTabNone = 0, kTabMonitor = 1, kTabParam = 2, kTabWave = 3, kTabAnalyse = 4, kTabData = 5,
+                     kTabHelp = 6, kConnectButton = 7 };
+    static constexpr int kWindowWidth = 1000;
+    static constexpr int kWindowHeight = 730;
+    static constexpr int kTabTop = 50;
+    static constexpr int kTabHeight = 26;
+
+    using Environment = MainWindowEnvironment;
+
+    explicit CKVTDlg_2Dlg(Environment environment = {}, QWidget* parent = nullptr);
+    ~CKVTDlg_2Dlg() override;
+
+    // Start-up, the window's own loop, then the clean-up. The result is not used.
+    int DoModal();
+    // The start-up in its order; false after a failed or cancelled login (then nothing is shown).
+    bool OnInitDialog();
+    // The clean-up; runs once (also from the destructor).
+    void PostNcDestroy();
+
+    // Tab bar and pages.
+    void LayoutTabBar();
+    void SetButtonCaptions();
+    void HighlightTab();
+    void OnBnClickedMonitor();
+    void OnBnClickedParam();
+    void OnBnClickedWave();
+    void OnBnClickedAnalyse();
+    void OnBnClickedDataManage();
+    void OnBnClickedHelp();
+    int ShowMonitorPage();
+    int ShowParamPage();
+    int ShowWavePage();
+    int ShowDataPage();
+    int ShowHelpPage();
+    platform::LResult OnShowMonitor(platform::WParam wParam, platform::LParam lParam);
+
+    // Connection.
+    void OnBnClickedConnect();
+    void StopComm();
+    platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
+    int ReadFloorTable();
+    int ReadFloorDisplay();
+    void UpdatePages();
+
+    // What tests and the pages look at.
+    platform::TargetHandle Handle() const { return m_Target.handle(); }
+    CButX* TabButton(int number) const;
+    CLoadDlg& LoginDialog() { return m_dlgLogin; }
+    QWidget* ClientArea() const { return m_pClient; }
+    QRect PageRect() const;
+    CStateDlg* StatePage() const { return m_pStateDlg.get(); }
+    CParamDlg* ParamPage() const { return m_pParamDlg.get(); }
+    CWaveDlg* WavePage() const { return m_pWaveDlg.get(); }
+    CDateOperDlg* DataPage() const { return m_pDateOperDlg.get(); }
+    CErrHelpDlg* HelpPage() const { return m_pErrHelpDlg.get(); }
+    CPicDraw* PicDraw() const { return m_pPicDraw.get(); }
+    CDBOper* DBOper() const { return m_pDBOper.get(); }
+    const DeviceTables* Tables() const { return m_pTables.get(); }
+    const FloorTable& Floors() const { return m_Floors; }
+    const std::vector<std::string>& SoftLanguage() const { return *m_pSoftLanguage; }
+
+    bool m_bOnline = false;
+    bool m_bPageShown = false;
+    int m_nCurTab = kTabNone;
+    int m_nPrevTab = kTabNone;
+    int m_nTabWidth = 0;
+    int m_nTabHeight = kTabHeight;
+    int m_nTabTop = kTabTop;
+    int m_nWndWidth = kWindowWidth;
+    int m_nWndHeight = 700;
+    int m_nPort = 0;
+    int m_nBaud = 0;
+    int m_nAddress = 1;
+    int m_nDeviceModel = DM_NONE;
+    std::string m_strVersion;
+    int m_nEngineType = ENGINE_UNKNOWN;
+    int m_nFloorTableSize = FloorTable::kSize;
+    bool m_bLoginFailed = false;
+    int m_nLanguage = LANG_DEFINE;
+    strUserInfor m_User;
+    QString m_strCaption;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ReleaseAll(bool loginFailed);
+    void ShowUiMessage(int text);
+    void ClearCallWords();
+    CDeviceComm& ProtocolFor(int kind);
+    void PaintClientArea();
+    void MovePageIntoPlace(QWidget* page);
+    void HideAllPagesBut(QWidget* shown);
+    void ForgetTablesInPages();
+    void SetTabLook(int number, bool selected);
+    // After the 40-floor switch: the pages that follow the connection's kind take kind 4.
+    void Switch40FloorKind();
+    void TakeNewTables(std::unique_ptr<DeviceTables> tables);
+    platform::LResult HandleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
+
+    Environment m_Environment;
+    QWidget* m_pClient;
+    std::array<CButX*, 8> m_pTabButtons{}; // indexed 1..7
+    CButX* m_btnMonitor;
+    CButX* m_btnParam;
+    CButX* m_btnWave;
+    CButX* m_btnAnalyse;
+    CButX* m_btnDataManage;
+    CButX* m_btnHelp;
+    CButX* m_btnConnect;
+    TitleBarImages m_TitleImages;
+
+    CDeviceComm m_probeComm;
+    std::unique_ptr<CStateDlg> m_pStateDlg;
+    std::unique_ptr<CParamDlg> m_pParamDlg;
+    std::unique_ptr<CWaveDlg> m_pWaveDlg;
+    std::unique_ptr<CDateOperDlg> m_pDateOperDlg;
+    std::unique_ptr<CErrHelpDlg> m_pErrHelpDlg;
+    std::unique_ptr<CTxtDataIO> m_pTxtIO;
+    std::unique_ptr<CPicDraw> m_pPicDraw;
+    std::unique_ptr<CDBOper> m_pDBOper;
+    std::unique_ptr<CExtComm> m_pExtComm;
+    std::unique_ptr<CRegisterComm> m_pRegComm;
+    std::unique_ptr<CExcelDataIO> m_pExcelIO;
+    std::unique_ptr<ConnectPrompts> m_pOwnPrompts;
+    ConnectPrompts* m_pPrompts = nullptr;
+    CLoadDlg m_dlgLogin;
+
+    std::unique_ptr<DeviceTables> m_pTables;
+    std::vector<strWaveInfRec> m_WaveInf;
+    std::vector<strWaveInfRec> m_ExtWaveInf;
+    FloorTable m_Floors;
+    std::array<std::int32_t, 4> m_CarCallWords{};
+    std::array<std::int32_t, 8> m_HallCallWords{};
+    std::unique_ptr<std::vector<std::string>> m_pSoftLanguage;
+    const std::vector<std::string>* m_pSoftLanguageView = nullptr; // what the dialogs are handed
+
+    bool m_bInitialised = false;
+    bool m_bReleased = false;
+    // Last: unregistered before anything else of the window goes.
+    platform::qt::QtMessageTarget m_Target;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The installation's settings in SoftResoure/Settings.ini next to the program: which device
+// each port name opens ([Ports] COM1=/dev/ttyUSB0 ...) and the default word that pre-fills
+// the login boxes ([Login] DefaultWord=...).
+#include <QString>
+
+struct ShellSettings {
+    QString defaultLoginWord;
+
+    // <program folder>SoftResoure/Settings.ini
+    static QString DefaultPath();
+    // Reads the file (a missing file gives the defaults) and hands the port mapping to the
+    // serial line; entries that are not COM1..COM8 are ignored.
+    static ShellSettings Load(const QString& path = DefaultPath());
+};

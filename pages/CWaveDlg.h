@@ -1,0 +1,54 @@
+#pragma once
+// The waveform page. For now it shows its title; what the main window needs of it is in
+// place: the fields it sets, the layout hook, ending a run and the handling of a lost link.
+#include <string>
+#include <vector>
+
+#include "datastore/Records.h"
+#include "pages/PagePlaceholder.h"
+#include "platform/MessageTargetRegistry.h"
+#include "platform/qt/QtMessageTarget.h"
+
+class CRegisterComm;
+class CExtComm;
+class CPicDraw;
+class CDBOper;
+class CTxtDataIO;
+
+class CWaveDlg : public PagePlaceholder {
+    Q_OBJECT
+public:
+    explicit CWaveDlg(QWidget* parent = nullptr);
+    ~CWaveDlg() override;
+
+    void LayoutControls();
+    void OnBnClickedStop();
+    platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
+
+    platform::TargetHandle Handle() const { return m_Target.handle(); }
+
+    platform::TargetHandle m_hMainWnd = platform::kNoTarget;
+    bool m_bOnline = false;
+    bool m_bValueView = false;
+    bool m_bSampling = false;
+    int m_nDeviceModel = DM_NONE;
+    int m_nAddress = 1;
+    std::string m_strVersion;
+    CRegisterComm* m_pRegComm = nullptr;
+    CExtComm* m_pExtComm = nullptr;
+    CPicDraw* m_pPicDraw = nullptr;
+    CDBOper* m_pDBOper = nullptr;
+    CTxtDataIO* m_pTxtIO = nullptr;
+    std::vector<strWaveInfRec>* m_pWaveInf = nullptr;
+    int m_nWaveInfCount = 0;
+    std::vector<strWaveInfRec>* m_pExtWaveInf = nullptr;
+    int m_nExtWaveInfCount = 0;
+    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    int m_nTabHeight = 0;
+    int m_nTabWidth = 0;
+
+private:
+    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
+
+    platform::qt::QtMessageTarget m_Target;
+};

@@ -1,0 +1,321 @@
+// The main window on the offscreen platform: start-up through a scripted login, the tab bar,
+// connect against the simulated controller, the loss of the link, disconnect, and connects that
+// fail without touching the previous connection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/widgets/CButX.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/CDateOperDlg.h"
+#include "pages/CErrHelpDlg.h"
+#include "pages/CParamDlg.h"
+#include "pages/CStateDlg.h"
+#include "pages/CWaveDlg.h"
+#include "tests/app_shell/ShellFixture.h"
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "app_shell_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr)
+            application_ = new QApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete application_;
+        application_ = nullptr;
+    }
+
+private:
+    QApplication* application_ = nullptr;
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class ScriptedPrompts : public ConnectPrompts {
+public:
+    bool ChoosePort(int& port, int& baud) override
+    {
+        port = 0;
+        baud = 2;
+        return true;
+    }
+    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
+    bool ConfirmDisconnect() override { return confirm; }
+    bool confirm = true;
+};
+
+void processEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
+        environment.prompts = &prompts;
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        processEvents();
+    }
+
+    // Types name and password into the login window once it runs, then presses OK (or Cancel).
+    void scriptLogin(const QString& name, const QString& password, bool cancel = false)
+    {
+        QTimer::singleShot(0, window.get(), [this, name, password, cancel] {
+            CLoadDlg& login = window->LoginDialog();
+            login.UserNameEdit()->setText(name);
+            login.PasswordEdit()->setText(password);
+            (cancel ? login.CancelButton() : login.OkButton())->click();
+        });
+    }
+    void startUp()
+    {
+        scriptLogin(QStringLiteral("admin"), QString::fromLatin1(shelltest::kAdminPassword));
+        ASSERT_TRUE(window->OnInitDialog());
+        // What the start-up said about pictures is not what these tests look at.
+        boxes.clear();
+    }
+    QString text(int index) const { return QString::fromStdString(window->SoftLanguage().at(static_cast<std::size_t>(index))); }
+    CButX* tab(int number) const { return window->TabButton(number); }
+    void connect()
+    {
+        tab(CKVTDlg_2Dlg::kConnectButton)->click();
+        processEvents();
+    }
+    void saveScreenshot(const char* name)
+    {
+        QDir().mkpath(QStringLiteral(VURN_SCREENSHOT_DIR));
+        window->grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+    }
+
+    platform::MessageBoxRecorder boxes;
+    shelltest::TempFolder folder;
+    ScriptedPrompts prompts;
+    CKVTDlg_2Dlg::Environment environment;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+};
+
+TEST_F(MainWindowTest, StartsOfflineWithTheTabBarInPlace)
+{
+    startUp();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(1000, 730));
+    EXPECT_EQ(window->m_strCaption, QStringLiteral("VURN V1.11"));
+    EXPECT_EQ(window->m_User.UserName, "admin");
+    EXPECT_EQ(window->m_User.nUserLimit, UL_SUPER);
+    EXPECT_EQ(window->m_nLanguage, LANG_CHINESE);
+    EXPECT_FALSE(window->m_bOnline);
+
+    struct Expected {
+        int tab;
+        QRect rect;
+        bool enabled;
+        int caption;
+    };
+    const Expected buttons[] = {
+        {CKVTDlg_2Dlg::kConnectButton, QRect(QPoint(2, 50), QPoint(164, 75)), true, 38},
+        {CKVTDlg_2Dlg::kTabMonitor, QRect(QPoint(166, 50), QPoint(330, 75)), false, 40},
+        {CKVTDlg_2Dlg::kTabParam, QRect(QPoint(332, 50), QPoint(496, 75)), false, 41},
+        {CKVTDlg_2Dlg::kTabWave, QRect(QPoint(498, 50), QPoint(662, 75)), true, 42},
+        {CKVTDlg_2Dlg::kTabData, QRect(QPoint(664, 50), QPoint(828, 75)), true, 43},
+        {CKVTDlg_2Dlg::kTabHelp, QRect(QPoint(830, 50), QPoint(991, 75)), true, 45},
+    };
+    for (const Expected& b : buttons) {
+        SCOPED_TRACE(b.tab);
+        EXPECT_EQ(tab(b.tab)->geometry(), b.rect);
+        EXPECT_EQ(tab(b.tab)->isEnabled(), b.enabled);
+        EXPECT_EQ(tab(b.tab)->text(), text(b.caption));
+        EXPECT_TRUE(tab(b.tab)->isVisible());
+    }
+    EXPECT_FALSE(tab(CKVTDlg_2Dlg::kTabAnalyse)->isVisible());
+    EXPECT_FALSE(tab(CKVTDlg_2Dlg::kTabAnalyse)->isEnabled());
+    // No page shows before a tab asks for one.
+    for (QWidget* page : std::initializer_list<QWidget*>{window->StatePage(), window->ParamPage(), window->WavePage(),
+                                                         window->DataPage(), window->HelpPage()}) {
+        EXPECT_EQ(page->parentWidget(), window->ClientArea());
+        EXPECT_FALSE(page->isVisible());
+    }
+    saveScreenshot("main-offline.png");
+}
+
+TEST_F(MainWindowTest, CancelledLoginEndsBeforeTheWindowShows)
+{
+    scriptLogin({}, {}, true);
+    EXPECT_FALSE(window->OnInitDialog());
+    EXPECT_TRUE(window->m_bLoginFailed);
+    EXPECT_FALSE(window->isVisible());
+    // No page was created as a window of the main window.
+    EXPECT_EQ(window->StatePage()->parentWidget(), nullptr);
+    window->PostNcDestroy();
+}
+
+TEST_F(MainWindowTest, TabsShowTheirPagesAndTheMonitorNeedsAConnection)
+{
+    startUp();
+    tab(CKVTDlg_2Dlg::kTabHelp)->click();
+    EXPECT_TRUE(window->HelpPage()->isVisible());
+    EXPECT_EQ(window->HelpPage()->geometry(), window->PageRect());
+    EXPECT_EQ(window->m_nCurTab, CKVTDlg_2Dlg::kTabHelp);
+    EXPECT_TRUE(window->m_bPageShown);
+
+    tab(CKVTDlg_2Dlg::kTabWave)->click();
+    tab(CKVTDlg_2Dlg::kTabWave)->click();
+    EXPECT_TRUE(window->WavePage()->isVisible());
+    EXPECT_FALSE(window->HelpPage()->isVisible());
+    EXPECT_EQ(window->m_nCurTab, CKVTDlg_2Dlg::kTabWave);
+    EXPECT_EQ(tab(CKVTDlg_2Dlg::kTabWave)->m_crBase, QColor(236, 240, 243));
+    EXPECT_EQ(tab(CKVTDlg_2Dlg::kTabHelp)->m_crBase, QColor(200, 200, 200));
+
+    // Offline the monitor says so and the current tab and page stay.
+    window->OnBnClickedMonitor();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{window->SoftLanguage()[46]});
+    EXPECT_EQ(window->m_nCurTab, CKVTDlg_2Dlg::kTabWave);
+    EXPECT_TRUE(window->WavePage()->isVisible());
+}
+
+struct ConnectCase {
+    int simKind;
+    int kind;
+    const char* caption;
+    int topFloor;
+};
+
+TEST_F(MainWindowTest, ConnectShowsTheMonitorAndDisconnectGoesBackOffline)
+{
+    startUp();
+    const ConnectCase cases[] = {
+        {1, DM_ZUNT0408, "VURN V1.11 ------ Device: ZUNT0408 ----- Engine: Asynchronous", 9},
+        {2, DM_ZUNT0612, "VURN V1.11 ------ Device: ZUNT0612 ----- Engine: Sync", 16},
+        {4, DM_ZUNT0612_40FLOOR, "VURN V1.11 ------ Device: ZUNT0612 ----- Engine: Sync ----- Nonstandard: 40 floors",
+         40},
+        {3, DM_ZUNT0920, "VURN V1.11 ------ Device: ZUNT0920 ----- Engine: Asynchronous", 20},
+    };
+    for (const ConnectCase& c : cases) {
+        SCOPED_TRACE("simulated kind " + std::to_string(c.simKind));
+        shelltest::SimulatedController controller(c.simKind, c.simKind == 3 ? 33 : 1);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        EXPECT_EQ(window->m_strCaption.toStdString(), c.caption);
+        EXPECT_EQ(window->m_nDeviceModel, c.kind);
+        EXPECT_EQ(window->Floors().topFloor, c.topFloor);
+        EXPECT_EQ(window->Floors().floors[0].FloorText, "1");
+        EXPECT_EQ(window->m_nCurTab, CKVTDlg_2Dlg::kTabMonitor);
+        EXPECT_TRUE(window->StatePage()->isVisible());
+        EXPECT_TRUE(window->StatePage()->m_bOnline);
+        EXPECT_EQ(window->StatePage()->m_nDeviceModel, c.kind);
+        EXPECT_EQ(window->ParamPage()->m_nDeviceModel, c.kind);
+        // The fault help keeps the kind found at connect.
+        EXPECT_EQ(window->HelpPage()->m_nDeviceModel, c.kind == DM_ZUNT0612_40FLOOR ? DM_ZUNT0612 : c.kind);
+        EXPECT_EQ(window->ParamPage()->m_pParams, &window->Tables()->params);
+        EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+        for (int enabled : {CKVTDlg_2Dlg::kTabMonitor, CKVTDlg_2Dlg::kTabParam, CKVTDlg_2Dlg::kTabWave,
+                            CKVTDlg_2Dlg::kTabData, CKVTDlg_2Dlg::kTabHelp, CKVTDlg_2Dlg::kConnectButton})
+            EXPECT_TRUE(tab(enabled)->isEnabled()) << enabled;
+        EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(39));
+        if (c.simKind == 2)
+            saveScreenshot("main-connected.png");
+
+        prompts.confirm = false;
+        connect();
+        EXPECT_TRUE(window->m_bOnline);
+
+        prompts.confirm = true;
+        connect();
+        EXPECT_FALSE(window->m_bOnline);
+        EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+        EXPECT_FALSE(window->StatePage()->m_bOnline);
+        EXPECT_FALSE(window->ParamPage()->m_bOnline);
+        EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(38));
+        EXPECT_FALSE(tab(CKVTDlg_2Dlg::kTabMonitor)->isEnabled());
+        EXPECT_TRUE(tab(CKVTDlg_2Dlg::kTabParam)->isEnabled());
+        EXPECT_EQ(window->ParamPage()->m_btnRealTime->text(), text(47));
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+    }
+}
+
+TEST_F(MainWindowTest, ALostLinkDropsToOfflineAndAReconnectWorks)
+{
+    startUp();
+    shelltest::SimulatedController controller(1);
+    ASSERT_TRUE(controller.started());
+    connect();
+    ASSERT_TRUE(window->m_bOnline);
+    ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+
+    controller.sim().injectFault(zuntsim::FaultKind::NoReply, 100);
+    ASSERT_TRUE(shelltest::waitFor([&] { return !window->m_bOnline; }, processEvents));
+    EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(38));
+    EXPECT_FALSE(window->StatePage()->m_bOnline);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{window->SoftLanguage()[CRegisterComm::kTextNoReply]});
+    // The tabs stay as they were online.
+    EXPECT_TRUE(tab(CKVTDlg_2Dlg::kTabMonitor)->isEnabled());
+
+    controller.sim().clearFaults();
+    boxes.clear();
+    connect();
+    EXPECT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
+{
+    startUp();
+    {
+        shelltest::SimulatedController controller(1);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline);
+        connect(); // disconnect
+        ASSERT_FALSE(window->m_bOnline);
+    }
+    const DeviceTables* tables = window->Tables();
+    const QString caption = window->m_strCaption;
+    const std::string version = window->m_strVersion;
+    ASSERT_TRUE(window->DBOper()->AdoConn()->ExecuteSql("DROP TABLE \"ZUNT0612_RealTime\""));
+
+    struct Case {
+        const char* name;
+        int simKind;
+        int text;
+    };
+    const Case cases[] = {{"no port", 0, 51}, {"tables of the new model unreadable", 2, 54}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<shelltest::SimulatedController> controller;
+        if (c.simKind != 0)
+            controller = std::make_unique<shelltest::SimulatedController>(c.simKind);
+        else
+            platform::setSerialDevicePath("COM1", "/nonexistent/tty");
+        boxes.clear();
+        connect();
+        EXPECT_FALSE(window->m_bOnline);
+        ASSERT_FALSE(boxes.texts().empty());
+        EXPECT_EQ(boxes.texts().back(), window->SoftLanguage()[static_cast<std::size_t>(c.text)]);
+        EXPECT_EQ(window->Tables(), tables);
+        EXPECT_EQ(window->ParamPage()->m_pParams, &tables->params);
+        EXPECT_EQ(window->m_nDeviceModel, DM_ZUNT0408);
+        EXPECT_EQ(window->m_strCaption, caption);
+        EXPECT_EQ(window->m_strVersion, version);
+        EXPECT_EQ(window->DBOper()->m_nDeviceKind, DM_ZUNT0408);
+        platform::setSerialDevicePath("COM1", "");
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// What the shell's tests share: a database built from the shipped seed tables, a simulated
+// controller behind a pty that COM1 opens, and the message boxes recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "datastore/CDBOper.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tools/sim/SimController.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+inline constexpr const char* kAdminPassword = "Start123";
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vurn-shell-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The program's database from res/, first user admin / Start123.
+inline std::string buildDatabase(const TempFolder& folder)
+{
+    SeedOptions options;
+    options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
+    options.databasePath = (folder.path() / "DB/DBServer.db").string();
+    options.adminPassword = kAdminPassword;
+    SeedDatabaseBuilder::Build(options);
+    return options.databasePath;
+}
+
+// A simulated controller built from the demo models, reachable as COM1 while it runs.
+class SimulatedController {
+public:
+    explicit SimulatedController(int kind, int address = 1, std::optional<std::uint16_t> password = {})
+    {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = static_cast<std::uint8_t>(address);
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        config.devicePassword = password;
+        sim_ = std::make_unique<zuntsim::SimController>(config);
+        std::string error;
+        started_ = sim_->start(&error);
+        EXPECT_TRUE(started_) << error;
+        platform::setSerialDevicePath("COM1", sim_->slavePath());
+    }
+    ~SimulatedController()
+    {
+        sim_->stop();
+        platform::setSerialDevicePath("COM1", "");
+    }
+    zuntsim::SimController& sim() { return *sim_; }
+    bool started() const { return started_; }
+
+private:
+    std::unique_ptr<zuntsim::SimController> sim_;
+    bool started_ = false;
+};
+
+// Waits, running `step` between looks, until `done` holds or the bound passes (a sanity bound,
+// not a timing assertion).
+inline bool waitFor(const std::function<bool()>& done, const std::function<void()>& step,
+                    std::chrono::seconds bound = std::chrono::seconds(30))
+{
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace shelltest
