@@ -76,6 +76,34 @@ TEST(RegisterProtocolResponder, WriteStoresOnlyWhatItEchoes)
     EXPECT_FALSE(registers.contains(0x4000)) << "a refused write must not create the register";
 }
 
+// For a standard Modbus master: only the read reply changes, to the one-byte count of Modbus
+// RTU; refusals and writes keep the device's own frames.
+TEST(RegisterProtocolResponder, StandardReadRepliesCarryAOneByteCount)
+{
+    struct Case {
+        const char* name;
+        Bytes request; // without CRC
+        Bytes reply;   // without CRC
+    };
+    const Case cases[] = {
+        {"read two words: 2N + 5 bytes, data from byte 3",
+         {0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, {0x01, 0x03, 0x04, 0x00, 0x00, 0x12, 0x34}},
+        {"read ten registers gives 25 bytes",
+         {0x01, 0x03, 0xF0, 0x00, 0x00, 0x0A},
+         {0x01, 0x03, 0x14, 0, 100, 0, 101, 0, 102, 0, 103, 0, 104, 0, 105, 0, 106, 0, 107, 0, 108, 0, 109}},
+        {"a refused read keeps the device's error reply",
+         {0x01, 0x03, 0x20, 0x00, 0x00, 0x01}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
+        {"a write is still echoed",
+         {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}, {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterMap registers(smallMap());
+        RegisterProtocolResponder responder(registers, nullptr, true);
+        EXPECT_EQ(hex(responder.respond(withCrc(c.request))), hex(withCrc(c.reply)));
+    }
+}
+
 TEST(RegisterProtocolResponder, KnowsTheLengthOfItsOwnRequestsOnly)
 {
     RegisterMap registers;

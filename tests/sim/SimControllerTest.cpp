@@ -149,6 +149,22 @@ TEST_F(SimControllerTest, ServesAgainAfterTheClientClosedAndReopened)
     EXPECT_EQ(hex(again.readUntil(kReadOneReply.size(), 2s)), hex(kReadOneReply));
 }
 
+TEST(SimControllerConfig, StandardModbusRepliesOnlyWhenAskedFor)
+{
+    for (const bool standard : {false, true}) {
+        SCOPED_TRACE(standard);
+        SimConfig config;
+        config.standardModbusReplies = standard;
+        SimController sim(config);
+        std::string error;
+        ASSERT_TRUE(sim.start(&error)) << error;
+        RawPtyClient client(sim.slavePath());
+        ASSERT_TRUE(client.write(kReadTwo));
+        const Bytes expected = standard ? withCrc({0x01, 0x03, 0x04, 0x00, 100, 0x00, 101}) : kReadTwoReply;
+        EXPECT_EQ(hex(client.readUntil(expected.size(), 2s)), hex(expected));
+    }
+}
+
 TEST(SimControllerLink, LinkPointsToTheSlaveWhileServingAndNeverReplacesAFile)
 {
     const std::string link = tempPath("zuntsim-link");

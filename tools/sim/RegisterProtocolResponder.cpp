@@ -21,8 +21,9 @@ void appendWord(Bytes& frame, std::uint16_t word)
 
 } // namespace
 
-RegisterProtocolResponder::RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device)
-    : registers_(registers), device_(device)
+RegisterProtocolResponder::RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device,
+                                                     bool standardReadReplies)
+    : registers_(registers), device_(device), standardReadReplies_(standardReadReplies)
 {
 }
 
@@ -74,7 +75,10 @@ Bytes RegisterProtocolResponder::readReply(ByteView request) const
         return errorReply(request, kUnknownRegister);
 
     Bytes reply{request[0], kReadRegisters};
-    appendWord(reply, static_cast<std::uint16_t>(2 * count));
+    if (standardReadReplies_)
+        reply.push_back(static_cast<std::uint8_t>(2 * count)); // at most 44: one byte holds it
+    else
+        appendWord(reply, static_cast<std::uint16_t>(2 * count));
     for (const std::uint16_t word : *words)
         appendWord(reply, word);
     appendCrc(reply);

@@ -3,6 +3,9 @@
 // A read reply is address, 0x03, the byte count 2N as a 16-bit word, the N words and the CRC
 // (2N + 6 bytes). A refused request draws the 8-byte error reply:
 // address, function, 0x80, 0x01, 0x00, code, CRC.
+// With standard replies a read reply takes the layout of Modbus RTU instead: address, 0x03, the
+// byte count 2N as one byte, the N words and the CRC (2N + 5 bytes), so that an ordinary Modbus
+// master can read the same registers. Everything else stays as it is.
 #include "ProtocolResponder.h"
 #include "RegisterMap.h"
 
@@ -25,7 +28,8 @@ public:
 
     // Without a device the registers are plain storage; with one, its commands, password and
     // refusals apply and it keeps the moving values in the registers.
-    explicit RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device = nullptr);
+    explicit RegisterProtocolResponder(RegisterMap& registers, RegisterDevice* device = nullptr,
+                                       bool standardReadReplies = false);
 
     std::size_t requestLength(ByteView head) const override;
     Bytes respond(ByteView request) override;
@@ -37,6 +41,7 @@ private:
 
     RegisterMap& registers_;
     RegisterDevice* device_;
+    bool standardReadReplies_;
 };
 
 } // namespace zuntsim

@@ -18,7 +18,7 @@ namespace zuntsim {
 namespace {
 
 std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& registers, RegisterDevice* device,
-                                                 ExtendedDevice* extended)
+                                                 ExtendedDevice* extended, bool standardModbusReplies)
 {
     switch (kind) {
     case 3:
@@ -28,7 +28,7 @@ std::unique_ptr<ProtocolResponder> makeResponder(int kind, RegisterMap& register
     case 1:
     case 2:
     case 4:
-        return std::make_unique<RegisterProtocolResponder>(registers, device);
+        return std::make_unique<RegisterProtocolResponder>(registers, device, standardModbusReplies);
     default:
         return nullptr;
     }
@@ -68,7 +68,8 @@ SimController::SimController(SimConfig config) : config_(std::move(config))
         registers_.assign(config_.registers ? *config_.registers : DefaultRegisters::forKind(config_.kind));
     }
     if (setupError_.empty())
-        if (auto responder = makeResponder(config_.kind, registers_, registerDevice_.get(), extendedDevice_.get()))
+        if (auto responder = makeResponder(config_.kind, registers_, registerDevice_.get(), extendedDevice_.get(),
+                                           config_.standardModbusReplies))
             handler_ = std::make_unique<RequestHandler>(std::move(responder), config_.stationAddress);
     lastAdvance_ = SimClock::now();
 }

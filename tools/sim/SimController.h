@@ -33,6 +33,10 @@ struct SimConfig {
     std::optional<std::uint16_t> identifyingValue;
     std::size_t waveCacheSamples = WaveCache::kDefaultSamples; // kind 3
     bool manualTime = false;                      // the elevator moves only through advance()
+    // Kinds 1, 2, 4: answer 0x03 reads in the Modbus RTU layout (one-byte count, 2N + 5 bytes)
+    // rather than the device's own, for measuring an ordinary Modbus master against the
+    // simulator. The program's own link cannot read such replies.
+    bool standardModbusReplies = false;
 };
 
 class SimController {
