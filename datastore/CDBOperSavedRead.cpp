@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "datastore/AreaInfSplit.h"
+#include "datastore/ModelLoadRules.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -16,23 +17,6 @@ namespace {
 
 constexpr int kTextSnapshotEmpty = 88;
 constexpr int kTextNoWave = 91;
-
-bool isOptionKind(int kind)
-{
-    switch (kind) {
-    case PK_OPTION:
-    case PK_INTEGER:
-    case PK_BITS_A:
-    case PK_BITS_B:
-    case PK_BITS_C:
-    case PK_OPTION_ASYNC:
-    case PK_OPTION_SYNC:
-    case PK_OPTION_PAIR:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isMotorSpecific(int kind) { return kind >= PK_NUMBER_ASYNC && kind <= PK_OPTION_SYNC; }
 
@@ -94,7 +78,7 @@ bool copyColumnsFor(int language, CopyColumns& columns)
 
 void setOptionTexts(strParamRec& record, const std::string& cell, const std::vector<std::string>& faultTexts)
 {
-    if (isOptionKind(record.Kind)) {
+    if (modelload::HasOptionTexts(record.Kind)) {
         record.AreaTexts = AreaInfSplit::ParamItems(cell);
         record.MinUnit = 0;
     } else if (record.Kind == PK_FAULT) {
