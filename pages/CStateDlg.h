@@ -1,38 +1,112 @@
 #pragma once
-// The real-time monitor page. For now it shows its title; what the main window needs of it is
-// in place: the fields it sets, the floor-control and value-list hooks, the monitor worker's
-// start and the forwarding of a lost link.
+// The real-time monitor page: the shaft picture with the moving car and its doors on the left,
+// the list of live monitor values in the middle, and on the right the car-call buttons and the
+// floor labels with their hall-call triangles. While online it runs the monitor worker of the
+// connected kind and shows every pass; its call buttons and the fault-reset, lock and fire
+// buttons send their command with the worker held still.
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "datastore/Records.h"
-#include "pages/PagePlaceholder.h"
+#include "pages/logic/CallLamps.h"
+#include "pages/logic/CarAnimation.h"
+#include "pages/logic/DoorAnimation.h"
+#include "pages/logic/MonitorCommands.h"
+#include "pages/logic/MonitorLayout.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/qt/QtMessageTarget.h"
 
 class CRegisterComm;
 class CExtComm;
+class CDeviceComm;
 class CPicDraw;
+class CButShape;
+class CStaShape;
+class ClistCtrlX;
+class QGroupBox;
+class QPushButton;
 
-class CStateDlg : public PagePlaceholder {
+class CStateDlg : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kFloors = MonitorLayout::kFloorButtons;
+    static constexpr int kHallButtons = MonitorLayout::kHallButtons;
+    // The shaft picture's surface and where the painter draws into it.
+    static constexpr int kShaftSurfaceWidth = 140;
+    static constexpr int kShaftSurfaceHeight = 600;
+    static constexpr int kShaftHeightPaint = 583;
+    static constexpr int kShaftHeightStep = 580;
+    // UI texts.
+    enum : int {
+        kTextOffline = 164,
+        kTextResetDone = 203,
+        kTextPauseFailed = 205,
+        kTextLinkLost = 206,
+        kTextResetRefused = 207,
+        kTextFaultReset = 214,
+        kTextLock = 253,
+        kTextFire = 254,
+        kTextListGroup = 256,
+        kTextCarGroup = 257,
+        kTextHallGroup = 258,
+    };
+
     explicit CStateDlg(QWidget* parent = nullptr);
     ~CStateDlg() override;
 
+    // --- called by the main window
     void HideFloorControls();
     void LayoutFloorControls();
     void SetupValueList();
     // Stops a running worker, names this page the notify window and starts the monitor worker
     // of the protocol object of the page's kind. True when it started.
     bool StartPollThread();
+    // Stops the monitor worker after a failed command and drops every monitor data message
+    // still queued here; every other message stays.
+    void StopPollThread();
+
+    // --- message handlers
+    platform::LResult OnMonitorData(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnMonitorDataEx(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnCarCall(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnHallCall(platform::WParam wParam, platform::LParam lParam);
     // WM_COMM_LOST: offline, and the message goes on to the main window.
     platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
+    void OnBnClickedFaultReset();
+    void OnBnClickedLock();
+    void OnBnClickedFire();
+    // Timer 1 steps the car, timer 2 the door frames.
+    void OnTimer(int timer);
 
     // The window the worker posts to.
     platform::TargetHandle Handle() const { return m_Target.handle(); }
+
+    // --- what tests and the main window look at
+    CButShape* CarCallButton(int index) const;
+    CButShape* HallCallButton(int index) const;
+    CStaShape* FloorLabel(int index) const;
+    ClistCtrlX* ValueList() const { return m_lstValue; }
+    QGroupBox* ListGroup() const { return m_grpList; }
+    QGroupBox* CarGroup() const { return m_grpCar; }
+    QGroupBox* HallGroup() const { return m_grpHall; }
+    QPushButton* FaultResetButton() const { return m_btnFaultReset; }
+    QPushButton* LockButton() const { return m_btnLock; }
+    QPushButton* FireButton() const { return m_btnFire; }
+    const QImage& ShaftSurface() const { return m_imgShaft; }
+    bool PicturesReady() const { return m_bPicturesReady; }
+    int CurrentFloor() const { return m_nCurFloor; }
+    bool CarTimerRunning() const { return m_tmCar.isActive(); }
+    bool DoorTimerRunning() const { return m_tmDoor.isActive(); }
+    const CallLamps& Lamps() const { return m_Lamps; }
+
+    // --- fields the main window writes
     platform::TargetHandle m_hMainWnd = platform::kNoTarget;
     bool m_bOnline = false;
     int m_nDeviceModel = DM_NONE;
@@ -41,7 +115,7 @@ public:
     int m_nFloorTableSize = 56;
     int m_nBottomFloor = 0;
     int m_nTopFloor = 0;
-    int m_nFloorCount = 0;
+    int m_nFloorCount = 1;
     std::vector<strFloorRec>* m_pFloors = nullptr;
     std::vector<strParamRec>* m_pParams = nullptr;
     std::vector<strRealTimeRec>* m_pRealTime = nullptr;
@@ -58,14 +132,66 @@ public:
     CRegisterComm* m_pRegComm = nullptr;
     CExtComm* m_pExtComm = nullptr;
     const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    // The have-sample flag: the next pass places the car without moving it.
     bool m_bFirstData = false;
     int m_nWndWidth = 0;
     int m_nPageHeight = 0;
     int m_nTabHeight = 0;
     int m_nTabWidth = 0;
 
-private:
-    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
+private:
+    enum class CommandEnding { WaitThenResume, ResumeAtOnce, ResetResultThenResume };
+
+    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
+    void InitValueList();
+    void CreateFloorControls();
+    void SetCaptions();
+    void ShowText(int index) const;
+    CDeviceComm* ProtocolObject() const;
+
+    // The pass's lamps onto the buttons; redraws only the buttons that changed.
+    void DecodeCallWords(std::span<const std::int32_t> carWords, std::span<const std::int32_t> hallWords);
+    void RefreshCallLamps();
+    void CarMovement(std::int64_t position);
+    void DoorStep(int doorState);
+    // Live value of a monitor row; false when the row is not in the table.
+    static bool RowValue(std::span<const strRealTimeRec> rows, std::size_t row, int& value);
+    void SetPainterFloor(int floor);
+    // The painter into the off-screen surface, then onto the page. Skipped before the first paint.
+    void DrawShaft(int height);
+
+    // One command: offline check, the worker held, the write, and what its result asks for.
+    void RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending);
+    int WriteCommand(const MonitorCommand& command);
+
+    QPushButton* m_btnFaultReset;
+    QPushButton* m_btnLock;
+    QPushButton* m_btnFire;
+    QGroupBox* m_grpList;
+    QGroupBox* m_grpCar;
+    QGroupBox* m_grpHall;
+    ClistCtrlX* m_lstValue;
+    std::array<CButShape*, kFloors> m_pCarButtons{};
+    std::array<CButShape*, kHallButtons> m_pHallButtons{};
+    std::array<CStaShape*, kFloors> m_pFloorLabels{};
+
+    bool m_bPicturesReady = false;
+    bool m_bShaftFresh = false; // the surface holds a drawing not yet shown
+    QImage m_imgShaft;
+    bool m_bMonitorPhase = false;
+    int m_nPrevFloor = 1;
+    int m_nCurFloor = 0;
+    CallLamps m_Lamps;
+    CarAnimation m_CarAnim;
+    DoorAnimation m_DoorAnim;
+    QTimer m_tmCar;
+    QTimer m_tmDoor;
+    CDeviceComm* m_pLastComm = nullptr;
+
+    // Last: unregistered before anything else of the page goes.
     platform::qt::QtMessageTarget m_Target;
 };

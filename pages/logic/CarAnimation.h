@@ -18,6 +18,8 @@ public:
     std::int64_t OnTick();
 
     bool TimerRunning() const { return timerRunning_; }
+    // The run has reached its target: further ticks give the same position.
+    bool Arrived() const { return stepCounter_ >= steps_; }
     bool HaveSample() const { return haveSample_; }
     std::int64_t Position() const { return position_; }
     int Steps() const { return steps_; }
