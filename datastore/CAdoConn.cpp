@@ -26,6 +26,22 @@ AdoError asAdoError(const std::exception& failure)
     return AdoError(SQLITE_NOMEM, failure.what(), sqlite3_errstr(SQLITE_NOMEM));
 }
 
+// Runs a call into the database layer; whatever it throws reaches report as an AdoError.
+// True when the call ran through.
+template <class Call, class Report>
+bool guarded(Call&& call, Report&& report)
+{
+    try {
+        call();
+        return true;
+    } catch (const AdoError& error) {
+        report(error);
+    } catch (const std::exception& failure) {
+        report(asAdoError(failure));
+    }
+    return false;
+}
+
 } // namespace
 
 CAdoConn::CAdoConn() = default;
@@ -53,15 +69,9 @@ int CAdoConn::OpenDatabase(const std::string& path, int kind)
     }
     if (!m_pDbConnection)
         CreateDbConnection();
-    try {
-        m_pDbConnection->OpenFile(path);
-        return 1;
-    } catch (const AdoError& error) {
-        showBox(error.description());
-    } catch (const std::exception& failure) {
-        showBox(failure.what());
-    }
-    return 0;
+    return guarded([&] { m_pDbConnection->OpenFile(path); }, [this](const AdoError& e) { showBox(e.description()); })
+               ? 1
+               : 0;
 }
 
 bool CAdoConn::IsDbOpen() const { return m_pDbConnection && m_pDbConnection->IsOpen(); }
@@ -73,15 +83,9 @@ RecordsetPtr CAdoConn::GetRecordset(const std::string& sql, const SqlParams& par
         return nullptr;
     }
     m_pDbRecordset.reset();
-    try {
-        m_pDbRecordset = m_pDbConnection->Query(sql, params);
-        return m_pDbRecordset;
-    } catch (const AdoError& error) {
-        showComposed(kTextQueryFailed, error, true);
-    } catch (const std::exception& failure) {
-        showComposed(kTextQueryFailed, asAdoError(failure), true);
-    }
-    return nullptr;
+    guarded([&] { m_pDbRecordset = m_pDbConnection->Query(sql, params); },
+            [this](const AdoError& e) { showComposed(kTextQueryFailed, e, true); });
+    return m_pDbRecordset;
 }
 
 int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::int64_t* rowsAffected)
@@ -92,19 +96,13 @@ int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::i
         showUiText(kTextNotOpen);
         return 0;
     }
-    try {
-        const std::int64_t changed = m_pDbConnection->Execute(sql, params);
-        if (rowsAffected)
-            *rowsAffected = changed;
-        return 1;
-    } catch (const AdoError& error) {
-        showBox(error.description());
-        showComposed(kTextCommandFailed, error, false);
-    } catch (const std::exception& failure) {
-        showBox(failure.what());
-        showComposed(kTextCommandFailed, asAdoError(failure), false);
-    }
-    return 0;
+    std::int64_t changed = 0;
+    if (!guarded([&] { changed = m_pDbConnection->Execute(sql, params); },
+                 [this](const AdoError& e) { showCommandFailure(e); }))
+        return 0;
+    if (rowsAffected)
+        *rowsAffected = changed;
+    return 1;
 }
 
 int CAdoConn::runTransactionStep(void (Connection::*step)())
@@ -113,17 +111,7 @@ int CAdoConn::runTransactionStep(void (Connection::*step)())
         showUiText(kTextNotOpen);
         return 0;
     }
-    try {
-        ((*m_pDbConnection).*step)();
-        return 1;
-    } catch (const AdoError& error) {
-        showBox(error.description());
-        showComposed(kTextCommandFailed, error, false);
-    } catch (const std::exception& failure) {
-        showBox(failure.what());
-        showComposed(kTextCommandFailed, asAdoError(failure), false);
-    }
-    return 0;
+    return guarded([&] { ((*m_pDbConnection).*step)(); }, [this](const AdoError& e) { showCommandFailure(e); }) ? 1 : 0;
 }
 
 int CAdoConn::BeginTrans() { return runTransactionStep(&Connection::Begin); }
@@ -161,15 +149,7 @@ int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& p
 {
     if (!side)
         side = std::make_unique<ExcelSheets>();
-    try {
-        side->Open(path, mode);
-        return 1;
-    } catch (const AdoError& error) {
-        showBox(error.description());
-    } catch (const std::exception& failure) {
-        showBox(failure.what());
-    }
-    return 0;
+    return guarded([&] { side->Open(path, mode); }, [this](const AdoError& e) { showBox(e.description()); }) ? 1 : 0;
 }
 
 int CAdoConn::OpenExcelRead(const std::string& path)
@@ -195,16 +175,10 @@ RecordsetPtr CAdoConn::GetExcelRecordset(const std::string& sql, std::uint8_t& o
         return nullptr;
     }
     m_pExcelReadRecordset.reset();
-    try {
-        m_pExcelReadRecordset = m_pExcelReadConnection->Query(sql, params);
+    if (guarded([&] { m_pExcelReadRecordset = m_pExcelReadConnection->Query(sql, params); },
+                [this](const AdoError& e) { showComposed(kTextQueryFailed, e, true); }))
         ok = 1;
-        return m_pExcelReadRecordset;
-    } catch (const AdoError& error) {
-        showComposed(kTextQueryFailed, error, true);
-    } catch (const std::exception& failure) {
-        showComposed(kTextQueryFailed, asAdoError(failure), true);
-    }
-    return nullptr;
+    return m_pExcelReadRecordset;
 }
 
 int CAdoConn::ExecuteExcelSql(const std::string& sql, const SqlParams& params)
@@ -213,15 +187,10 @@ int CAdoConn::ExecuteExcelSql(const std::string& sql, const SqlParams& params)
         showUiText(kTextNotOpen);
         return 0;
     }
-    try {
-        m_pExcelWriteConnection->Execute(sql, params);
-        return 1;
-    } catch (const AdoError& error) {
-        showBox(error.description());
-    } catch (const std::exception& failure) {
-        showBox(failure.what());
-    }
-    return 0;
+    return guarded([&] { m_pExcelWriteConnection->Execute(sql, params); },
+                   [this](const AdoError& e) { showBox(e.description()); })
+               ? 1
+               : 0;
 }
 
 void CAdoConn::CloseExcelRead()
@@ -235,17 +204,9 @@ void CAdoConn::CloseExcelRead()
 int CAdoConn::CloseExcelWrite()
 {
     int result = 1;
-    if (m_pExcelWriteConnection) {
-        try {
-            m_pExcelWriteConnection->Close();
-        } catch (const AdoError& error) {
-            showBox(error.description());
-            result = 0;
-        } catch (const std::exception& failure) {
-            showBox(failure.what());
-            result = 0;
-        }
-    }
+    if (m_pExcelWriteConnection
+        && !guarded([&] { m_pExcelWriteConnection->Close(); }, [this](const AdoError& e) { showBox(e.description()); }))
+        result = 0;
     m_pExcelWriteConnection.reset();
     return result;
 }
@@ -269,6 +230,12 @@ void CAdoConn::showUiText(int index) const
     // Before the texts are loaded there is nothing to say.
     if (const std::string* text = uiText(index))
         showBox(*text);
+}
+
+void CAdoConn::showCommandFailure(const AdoError& error) const
+{
+    showBox(error.description());
+    showComposed(kTextCommandFailed, error, false);
 }
 
 void CAdoConn::showComposed(int headIndex, const AdoError& error, bool withDescription) const

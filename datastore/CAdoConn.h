@@ -83,6 +83,8 @@ private:
     const std::string* uiText(int index) const;
     void showBox(const std::string& text) const;
     // UI text head, a line break, UI text 53, ':' and the error's fixed text.
+    // A failed command: the layer's own description, then the composed message.
+    void showCommandFailure(const platform::ado::AdoError& error) const;
     void showComposed(int headIndex, const platform::ado::AdoError& error, bool withDescription) const;
     void showUiText(int index) const;
     // Opens one Excel side, creating its connection object when there is none.
