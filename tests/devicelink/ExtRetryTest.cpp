@@ -198,8 +198,9 @@ TEST_F(ExtRetryTest, WritesTryOncePauseOnceThenRepeatFiveTimesBackToBack)
             const auto shown = boxes.texts();
             ASSERT_EQ(shown.size(), scenario.boxes.size());
             for (std::size_t i = 0; i < shown.size(); ++i)
-                if (scenario.boxes[i] != "*")
+                if (scenario.boxes[i] != "*") {
                     EXPECT_EQ(shown[i], scenario.boxes[i]);
+                }
             EXPECT_TRUE(comm.IsOpen()) << "a write never closes the line";
         }
     }

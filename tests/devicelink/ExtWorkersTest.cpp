@@ -238,8 +238,9 @@ TEST_F(ExtWorkersTest, ACacheRunToItsEndAndTheNextRunStartsClean)
         EXPECT_EQ(requests[i][0], 7);
         EXPECT_EQ(wordAt(requests[i], 8), 0x0101);
         EXPECT_EQ(wordAt(requests[i], 14), 0x0104);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(wordAt(requests[i], 4), 0);
+        }
     }
     EXPECT_EQ(comm.m_nWaveMode, CExtComm::kWaveCachePoll);
 

@@ -194,8 +194,9 @@ TEST_F(DemoModelLanguageTest, ExportImportedBackLandsEveryTextWhereItCameFrom)
         EXPECT_EQ(misplaced(device + "_RTLanguage", "Name", "NameDef"), Rows{});
         EXPECT_EQ(misplaced("ZUNT0612_WaveInf", "NameEng", "NameDef"), Rows{});
         EXPECT_EQ(misplaced(device + "_ErrDeal", "ErrCauseEng", "ErrCauseDef"), Rows{});
-        if (device == "ZUNT0612")
+        if (device == "ZUNT0612") {
             EXPECT_EQ(misplaced("ZUNT0612_40Floor", "NameEng", "NameDef", "Kind <> 40"), Rows{});
+        }
 
         // Option texts: each item of a row's English text comes back numbered, in its place.
         for (const auto& row : query("SELECT AreaInf, AreaInfDef, Kind FROM " + device +
