@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds and runs the program's benchmark on the offscreen platform, then prints the start-up
+# to the login window (in-process and as a process) and the connect at 38400 baud from the
+# connect button to the monitor worker's first data message, against the sum of the fixed reply
+# waits of the exchanges made. A pty moves bytes at no line speed, so that sum is the whole floor
+# on a pty; on a real line at 38400 baud the bytes add about 0.26 ms each.
+# BUILD_DIR selects the build folder (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target app_bench >/dev/null
+# The process start-up runs the program from its folder, which needs a database to open.
+db="$build/bin/SoftResoure/DB/DBServer.db"
+if [ ! -f "$db" ]; then
+  "$build/bin/mkdb" --db "$db"
+fi
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+QT_QPA_PLATFORM=offscreen "$build/bin/app_bench" --benchmark_format=json "$@" >"$json" 2>/dev/null
+/usr/bin/python3 - "$json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+for r in runs:
+    if r.get("error_occurred"):
+        print(f"{r['name']}: {r.get('error_message', 'failed')}")
+runs = [r for r in runs if not r.get("error_occurred")]
+print("start-up to the login window (offscreen)")
+print(f"{'run':>30} {'shown ms':>9} {'painted ms':>11}")
+for r in runs:
+    if r["name"].startswith("Startup"):
+        where = "in-process (main window)" if "InProcess" in r["name"] else "process start"
+        print(f"{where:>30} {r['real_time']:>9.1f} {r['painted_ms']:>11.1f}")
+print()
+print("connect at 38400 baud, connect button to the first monitor data (pty: no line time);")
+print("'connect ms': until the connect returned (probe, tables, floors, monitor page shown, worker started)")
+print(f"{'kind':>4} {'measured ms':>12} {'floor ms':>9} {'vs floor':>9} {'exchanges':>10} {'unanswered':>11} "
+      f"{'connect ms':>11} {'its floor':>10} {'exchanges':>10} {'boxes':>6}")
+for r in runs:
+    if r["name"].startswith("ConnectToMonitor"):
+        measured, floor = r["real_time"], r["floor_ms"]
+        print(f"{int(r['kind']):>4} {measured:>12.1f} {floor:>9.1f} {100 * (measured / floor - 1):>+8.1f}% "
+              f"{r['exchanges']:>10.0f} {r['unanswered']:>11.0f} {r['connect_ms']:>11.1f} "
+              f"{r['connect_floor_ms']:>10.1f} {r['connect_exchanges']:>10.0f} {int(r['boxes']):>6}")
+PY
