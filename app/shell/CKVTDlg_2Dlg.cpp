@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/admin/CAdminDlg.h"
 #include "app/shell/CaptionText.h"
 #include "app/shell/DeviceConnector.h"
 #include "app/shell/FloorReader.h"
@@ -185,6 +186,16 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     m_pErrHelpDlg->m_pSoftLanguage = texts;
     m_pDateOperDlg->m_nLanguage = m_nLanguage;
     m_pErrHelpDlg->m_nLanguage = m_nLanguage;
+
+    // Super users and administrators meet the administration first; its result is not used.
+    if (m_User.nUserLimit == UL_SUPER || m_User.nUserLimit == UL_ADMIN) {
+        CAdminDlg admin(this);
+        admin.SetLoginUser(m_User);
+        admin.m_pDBOper = m_pDBOper.get();
+        admin.m_pExcelDataIO = m_pExcelIO.get();
+        admin.m_pSoftLanguage = texts;
+        admin.DoModal();
+    }
 
     // Place the window 10 pixels above the vertical centre, unclamped.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

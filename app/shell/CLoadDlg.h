@@ -2,9 +2,10 @@
 // The login window: the login picture with a strip of controls below it (user name, password,
 // language, OK and Cancel). It checks name and password against the user table, allows five
 // failed attempts, and leaves the result, the user's name, password and rights and the chosen
-// language for the main window. Its texts come from the login lists of the UI-text table,
+// language for the main window (the typed password is checked and then forgotten). Its texts come from the login lists of the UI-text table,
 // since the table itself is loaded only after the login.
 #include <QDialog>
+#include <QSize>
 
 #include <string>
 #include <vector>
@@ -32,13 +33,15 @@ public:
 
     CPicDraw* m_pPicDraw = nullptr; // set by the caller
     CDBOper* m_pDBOper = nullptr;   // set by the caller
-    QString m_strDefaultWord;       // pre-fills both boxes; set by the caller
+    QString m_strDefaultWord;       // pre-fills both boxes; set by the caller (empty: none)
 
     bool m_bLoginOK = false;
     int m_nLoginCount = 0;
     int m_nLanguage = LANG_CHINESE;
     int m_nUserLimit = UL_USER;
     std::string m_strUserName;
+    // The typed password is needed for the check only: it is wiped right after it, so this
+    // stays empty.
     std::string m_strUserPwd;
 
     QLineEdit* UserNameEdit() const { return m_pUserName; }
@@ -47,8 +50,17 @@ public:
     QPushButton* CancelButton() const { return m_pCancel; }
     QRadioButton* EnglishButton() const { return m_pEnglish; }
 
+    QRadioButton* ChineseButton() const { return m_pChinese; }
+    QRadioButton* DefineButton() const { return m_pDefine; }
+    QLabel* UserNameLabel() const { return m_pUserLabel; }
+    QLabel* PasswordLabel() const { return m_pPasswordLabel; }
+
     void OnBnClickedOk();
     void OnBnClickedCancel();
+
+    // The login picture's size as shown: widths below 500 become 500 and above 1000 become
+    // 1000, the height following at the picture's own ratio.
+    static QSize FitPicture(int width, int height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,7 +74,8 @@ private:
     void LayoutControls();
     void ChooseLanguage(int language);
     const std::vector<std::string>& ListOf(int language) const;
-    QString Entry(int language, std::size_t index) const;
+    // Entry index of a language's login list, or fallback where the list is shorter.
+    QString Entry(int language, std::size_t index, const QString& fallback) const;
 
     QLabel* m_pUserLabel;
     QLabel* m_pPasswordLabel;

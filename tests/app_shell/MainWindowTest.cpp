@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/widgets/CButX.h"
 #include "devicelink/CRegisterComm.h"
@@ -83,6 +84,15 @@ protected:
             login.PasswordEdit()->setText(password);
             (cancel ? login.CancelButton() : login.OkButton())->click();
         });
+        // A super user or administrator meets the administration dialog next: leave it at once.
+        auto* leaveAdministration = new QTimer(window.get());
+        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
+            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+                admin->OnBnClickedOk();
+                leaveAdministration->deleteLater();
+            }
+        });
+        leaveAdministration->start(10);
     }
     void startUp()
     {

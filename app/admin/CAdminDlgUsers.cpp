@@ -1,0 +1,196 @@
+// The user page of the administration dialog: the user list, new users, the logged-in user's
+// own password, and deleting users of equal or lower rights.
+#include "app/admin/CAdminDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "app/admin/InputCharRules.h"
+#include "app/widgets/UiText.h"
+#include "datastore/CDBOper.h"
+
+namespace {
+
+// UI texts of the user page.
+constexpr int kTextAdministrator = 12;
+constexpr int kTextUser = 13;
+constexpr int kTextSuper = 26;
+constexpr int kTextNameExists = 27;
+constexpr int kTextPasswordsDiffer = 28;
+constexpr int kTextCreateFailed = 30;
+constexpr int kTextCreated = 31;
+constexpr int kTextDeleteFailed = 32;
+constexpr int kTextNothingSelected = 33;
+constexpr int kTextChangeFailed = 34;
+constexpr int kTextChanged = 35;
+constexpr int kTextNameRefused = 36;
+constexpr int kTextPasswordRefused = 37;
+constexpr int kTextHigherRights = 330;
+
+constexpr int kNameColumn = 0;
+constexpr int kRightsTextColumn = 1;
+constexpr int kRightsColumn = 2;
+
+// The rights of a user row. Anything but 0, 1 or 2 counts as an ordinary user, as the login
+// check reads it: a damaged row must never look like a super user.
+int rightsOf(const platform::ado::Value& cell)
+{
+    std::int64_t rights = -1;
+    if (cell.type() == platform::ado::Value::Type::Integer) {
+        rights = cell.toInt64();
+    } else if (cell.type() == platform::ado::Value::Type::Text) {
+        const std::string text = cell.toString();
+        if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
+            rights = text[0] - '0';
+    }
+    return rights >= UL_SUPER && rights <= UL_USER ? static_cast<int>(rights) : UL_USER;
+}
+
+// The name the login knows a stored user by: without blanks and line feeds.
+QString loginNameOf(QString stored)
+{
+    stored.remove(QLatin1Char(' '));
+    stored.remove(QLatin1Char('\n'));
+    return stored;
+}
+
+QTableWidgetItem* centredItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString cellText(const QTableWidget& list, int row, int column)
+{
+    const QTableWidgetItem* item = list.item(row, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+} // namespace
+
+void CAdminDlg::FillUserList()
+{
+    m_pUserList->setRowCount(0);
+    m_nUserCount = 0;
+    const RecordsetPtr rows = m_pDBOper != nullptr ? m_pDBOper->GetUserRecordset() : nullptr;
+    m_pListRows = rows;
+    if (!rows || !rows->HasField("UserName") || !rows->HasField("UserLimit"))
+        return;
+    m_nUserCount = static_cast<int>(rows->RecordCount());
+    int row = 0;
+    for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext(), ++row) {
+        const int rights = rightsOf(rows->Field("UserLimit"));
+        const int rightsText = rights == UL_SUPER ? kTextSuper : rights == UL_ADMIN ? kTextAdministrator : kTextUser;
+        m_pUserList->insertRow(row);
+        m_pUserList->setItem(row, kNameColumn, centredItem(QString::fromStdString(rows->GetString("UserName"))));
+        m_pUserList->setItem(row, kRightsTextColumn, centredItem(UiText(m_pSoftLanguage, rightsText)));
+        m_pUserList->setItem(row, kRightsColumn, centredItem(QString::number(rights)));
+    }
+}
+
+int CAdminDlg::CheckInputChars(const QString& text, int mode)
+{
+    const InputCharMode charMode = mode == 1 ? InputCharMode::UserName : InputCharMode::Password;
+    if (InputCharRules::AcceptsAll(text, charMode))
+        return 1;
+    ShowUiMessage(charMode == InputCharMode::UserName ? kTextNameRefused : kTextPasswordRefused);
+    return 0;
+}
+
+void CAdminDlg::OnBnClickedRadioAdmin()
+{
+    if (m_pAdminBox->isChecked())
+        m_pUserBox->setChecked(false);
+}
+
+void CAdminDlg::OnBnClickedRadioUser()
+{
+    if (m_pUserBox->isChecked())
+        m_pAdminBox->setChecked(false);
+}
+
+void CAdminDlg::OnBnClickedNewUserOk()
+{
+    const QString name = m_pNewName->text();
+    if (!CheckInputChars(name, 1))
+        return;
+    if (name.isEmpty()) {
+        ShowUiMessage(kTextNameRefused);
+        return;
+    }
+    // A name is one identity whatever its letter case: "Admin" may not stand beside "admin".
+    for (int row = 0; row < m_pUserList->rowCount(); ++row) {
+        if (loginNameOf(cellText(*m_pUserList, row, kNameColumn)).compare(name, Qt::CaseInsensitive) == 0) {
+            ShowUiMessage(kTextNameExists);
+            return;
+        }
+    }
+    const QString password = m_pNewPwd->text();
+    if (!CheckInputChars(password, 0))
+        return;
+    if (password.isEmpty()) {
+        ShowUiMessage(kTextPasswordRefused);
+        return;
+    }
+    if (password != m_pNewPwdRepeat->text()) {
+        ShowUiMessage(kTextPasswordsDiffer);
+        return;
+    }
+    const std::string rights = m_pAdminBox->isChecked() ? "1" : "2";
+    if (m_pDBOper == nullptr || m_pDBOper->InsertUser(name.toStdString(), password.toStdString(), rights) == 0) {
+        ShowUiMessage(kTextCreateFailed);
+        return;
+    }
+    ShowUiMessage(kTextCreated);
+    FillUserList();
+}
+
+void CAdminDlg::OnBnClickedChangePwdOk()
+{
+    const QString password = m_pOwnPwd->text();
+    if (!CheckInputChars(password, 0))
+        return;
+    if (password.isEmpty()) {
+        ShowUiMessage(kTextPasswordRefused);
+        return;
+    }
+    if (password != m_pOwnPwdRepeat->text()) {
+        ShowUiMessage(kTextPasswordsDiffer);
+        return;
+    }
+    if (m_pDBOper == nullptr || m_pDBOper->UpdateUserPwd(m_strUserName, password.toStdString()) == 0) {
+        ShowUiMessage(kTextChangeFailed);
+        return;
+    }
+    ShowUiMessage(kTextChanged);
+}
+
+void CAdminDlg::OnBnClickedDeleteUser()
+{
+    bool anySelected = false;
+    int deleted = 0;
+    for (int row = 0; row < m_pUserList->rowCount(); ++row) {
+        if (!m_pUserList->selectionModel()->isRowSelected(row, QModelIndex()))
+            continue;
+        anySelected = true;
+        bool isNumber = false;
+        const int rights = cellText(*m_pUserList, row, kRightsColumn).toInt(&isNumber);
+        // A smaller number is more rights: nobody deletes a user above himself.
+        if (!isNumber || rights < m_nUserLimit) {
+            ShowUiMessage(kTextHigherRights);
+            break;
+        }
+        const QString name = loginNameOf(cellText(*m_pUserList, row, kNameColumn));
+        if (m_pDBOper == nullptr || m_pDBOper->DeleteUser(name.toStdString()) == 0) {
+            ShowUiMessage(kTextDeleteFailed);
+            break;
+        }
+        ++deleted;
+    }
+    if (deleted > 0)
+        FillUserList();
+    if (!anySelected)
+        ShowUiMessage(kTextNothingSelected);
+}
