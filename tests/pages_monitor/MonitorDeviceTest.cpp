@@ -1,0 +1,237 @@
+// The monitor page in the main window against the simulated controller: a car call clicked on
+// the page moves the simulated car and the page shows the new floor; a fault reset; a command
+// whose link fails ends the monitoring. Screenshots of the page for kinds 2 and 3 go to the
+// build's screenshots folder.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/admin/CAdminDlg.h"
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/ConnectPrompts.h"
+#include "app/widgets/CButX.h"
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/CStateDlg.h"
+#include "pages/monitor/CButShape.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tests/app_shell/ShellFixture.h"
+#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tools/sim/SimController.h"
+
+namespace {
+
+class ScriptedPrompts : public ConnectPrompts {
+public:
+    bool ChoosePort(int& port, int& baud) override
+    {
+        port = 0;
+        baud = 2;
+        return true;
+    }
+    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
+    bool ConfirmDisconnect() override { return true; }
+};
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A controller whose elevator moves only when the test advances its time.
+class ManualController {
+public:
+    ManualController(int kind, int address)
+    {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = static_cast<std::uint8_t>(address);
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        config.manualTime = true;
+        sim_ = std::make_unique<zuntsim::SimController>(config);
+        std::string error;
+        started_ = sim_->start(&error);
+        EXPECT_TRUE(started_) << error;
+        platform::setSerialDevicePath("COM1", sim_->slavePath());
+    }
+    ~ManualController()
+    {
+        sim_->stop();
+        platform::setSerialDevicePath("COM1", "");
+    }
+    zuntsim::SimController& sim() { return *sim_; }
+    bool started() const { return started_; }
+    zuntsim::ElevatorModel elevator()
+    {
+        return sim_->registerDevice() != nullptr ? sim_->registerDevice()->elevator()
+                                                 : sim_->extendedDevice()->elevator();
+    }
+
+private:
+    std::unique_ptr<zuntsim::SimController> sim_;
+    bool started_ = false;
+};
+
+class MonitorDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MonitorTestApp();
+        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
+        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+        environment.prompts = &prompts;
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        QTimer::singleShot(0, window.get(), [this] {
+            CLoadDlg& login = window->LoginDialog();
+            login.UserNameEdit()->setText(QStringLiteral("admin"));
+            login.PasswordEdit()->setText(QString::fromLatin1(shelltest::kAdminPassword));
+            login.OkButton()->click();
+        });
+        // A super user meets the administration dialog next: leave it at once.
+        auto* leaveAdministration = new QTimer(window.get());
+        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
+            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+                admin->OnBnClickedOk();
+                leaveAdministration->deleteLater();
+            }
+        });
+        leaveAdministration->start(10);
+        ASSERT_TRUE(window->OnInitDialog());
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ProcessEvents();
+    }
+
+    CStateDlg& page() const { return *window->StatePage(); }
+    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
+
+    void Connect()
+    {
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+    }
+    bool WaitFor(const std::function<bool()>& done, ManualController* controller = nullptr)
+    {
+        return shelltest::waitFor(done, [controller] {
+            if (controller != nullptr)
+                controller->sim().advance(std::chrono::milliseconds(100));
+            ProcessEvents();
+        });
+    }
+    void Click(QWidget* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ProcessEvents();
+    }
+
+    platform::MessageBoxRecorder boxes;
+    shelltest::TempFolder folder;
+    ScriptedPrompts prompts;
+    CKVTDlg_2Dlg::Environment environment;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+};
+
+TEST_F(MonitorDeviceTest, ACarCallMovesTheCarAndThePageShowsTheNewFloor)
+{
+    struct Case {
+        int kind;
+        int address;
+        const char* screenshot;
+    };
+    const Case cases[] = {{2, 1, "monitor-kind2.png"}, {3, 33, "monitor-kind3.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ManualController controller(c.kind, c.address);
+        ASSERT_TRUE(controller.started());
+        Connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        ASSERT_TRUE(page().isVisible());
+        const int start = controller.elevator().currentFloor();
+        ASSERT_TRUE(WaitFor([&] { return page().CurrentFloor() == start; }));
+        ASSERT_TRUE(WaitFor([&] { return page().CarCallButton(start - 1)->m_bCurrentFloor; }));
+        EXPECT_GT(page().ValueList()->GetItemCount(), 0);
+
+        const int target = start + 4;
+        CButShape* button = page().CarCallButton(target - 1);
+        ASSERT_TRUE(button->isVisible());
+        Click(button);
+        EXPECT_TRUE(button->m_bLit); // at once, before the controller answers
+        EXPECT_TRUE(controller.elevator().carCalls().contains(target));
+        // The controller reports the call: the lamp stays lit while the car is on its way.
+        ASSERT_TRUE(WaitFor([&] { return controller.elevator().running(); }, &controller));
+        ASSERT_TRUE(WaitFor([&] { return page().CurrentFloor() == target; }, &controller));
+        ASSERT_TRUE(WaitFor([&] { return page().CarCallButton(target - 1)->m_bCurrentFloor; }));
+        EXPECT_FALSE(page().CarCallButton(start - 1)->m_bCurrentFloor);
+        ASSERT_TRUE(WaitFor([&] { return !page().CarCallButton(target - 1)->m_bLit; }, &controller));
+        // Let a few passes and animation steps paint the picture before it is taken.
+        WaitFor([&] { return page().PicturesReady(); });
+        for (int i = 0; i < 10; ++i) {
+            controller.sim().advance(std::chrono::milliseconds(100));
+            QTest::qWait(40);
+        }
+        SaveMonitorScreenshot(*window, QString::fromLatin1(c.screenshot));
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+
+        Connect(); // disconnect
+        ASSERT_FALSE(window->m_bOnline);
+    }
+}
+
+TEST_F(MonitorDeviceTest, AFaultResetIsReportedAndTheMonitoringGoesOn)
+{
+    ManualController controller(2, 1);
+    ASSERT_TRUE(controller.started());
+    Connect();
+    ASSERT_TRUE(window->m_bOnline);
+    controller.sim().raiseFault(12);
+    page().FaultResetButton()->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CStateDlg::kTextResetDone)});
+    EXPECT_EQ(controller.elevator().faultCode(), 0);
+    EXPECT_TRUE(window->m_bOnline);
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+
+    // Refused: the device's error and the page's own notice, and the monitoring goes on.
+    boxes.clear();
+    controller.sim().injectFault(zuntsim::Fault::deviceError(4, 20).onlyFunction(0x06));
+    page().FaultResetButton()->click();
+    const std::vector<std::string> shown = boxes.texts();
+    ASSERT_EQ(shown.size(), 2U) << testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find(text(CRegisterComm::kTextDeviceRefused)), std::string::npos);
+    EXPECT_EQ(shown[1], text(CStateDlg::kTextResetRefused));
+    EXPECT_TRUE(window->m_bOnline);
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+TEST_F(MonitorDeviceTest, ACallWhoseLinkFailsEndsTheMonitoring)
+{
+    ManualController controller(2, 1);
+    ASSERT_TRUE(controller.started());
+    Connect();
+    ASSERT_TRUE(window->m_bOnline);
+    ASSERT_TRUE(WaitFor([&] { return page().CurrentFloor() >= 1; }));
+
+    controller.sim().injectFault(zuntsim::Fault::of(zuntsim::FaultKind::NoReply, 100).onlyFunction(0x06));
+    Click(page().CarCallButton(2));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{text(CRegisterComm::kTextNoReply), text(CStateDlg::kTextLinkLost)}));
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    EXPECT_FALSE(page().m_bOnline);
+    EXPECT_FALSE(window->m_bOnline);
+    // No pass of the stopped worker is handled afterwards.
+    const int floor = page().CurrentFloor();
+    ProcessEvents();
+    EXPECT_EQ(page().CurrentFloor(), floor);
+}
+
+} // namespace
