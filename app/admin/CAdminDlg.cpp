@@ -133,6 +133,14 @@ QWidget* CAdminDlg::Control(int id) const
     return found != m_Controls.end() ? found->second : nullptr;
 }
 
+std::vector<int> CAdminDlg::ControlIds() const
+{
+    std::vector<int> ids;
+    for (const auto& entry : m_Controls)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 void CAdminDlg::CreateControls()
 {
     // Group boxes first, so that the controls they frame lie above them.
@@ -190,6 +198,13 @@ void CAdminDlg::CreateControls()
     Add(IDC_BROWSE_FUNCODE, new QPushButton(QStringLiteral("..."), m_pClient));
     Add(IDC_IMPORT_FUNCODE_OK, new QPushButton(QStringLiteral("确定"), m_pClient));
 
+    // A group box's title sits on its frame line, the frame spanning the box's whole rectangle.
+    for (auto& [id, control] : m_Controls)
+        if (auto* group = qobject_cast<QGroupBox*>(control))
+            group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #b4b4b4; border-radius: 2px;"
+                                                " margin-top: 6px; padding-top: 6px; }"
+                                                "QGroupBox::title { subcontrol-origin: margin; left: 7px;"
+                                                " padding: 0px 2px; }"));
     for (QLineEdit* password : {m_pNewPwd, m_pNewPwdRepeat, m_pOwnPwd, m_pOwnPwdRepeat})
         password->setEchoMode(QLineEdit::Password);
     for (auto& [id, control] : m_Controls)

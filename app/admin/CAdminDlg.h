@@ -145,6 +145,8 @@ public:
 
     // A control by its number; null for a number the dialog does not have.
     QWidget* Control(int id) const;
+    // The numbers of all controls, in ascending order.
+    std::vector<int> ControlIds() const;
     // The client area, whose coordinates every position of the layout is given in.
     QWidget* ClientArea() const { return m_pClient; }
     QTableWidget* UserList() const { return m_pUserList; }

@@ -81,8 +81,10 @@ CLoadDlg::CLoadDlg(QWidget* parent)
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pOk->setAutoDefault(false);
     m_pCancel->setAutoDefault(false);
-    m_pOk->setFlat(true);
-    m_pCancel->setFlat(true);
+    // Flat buttons: a one-pixel frame, no raised edge.
+    for (QPushButton* button : {m_pOk, m_pCancel})
+        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #404040; background: white; }"
+                                             "QPushButton:pressed { background: #d8d8d8; }"));
     QPalette red = m_pChinese->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_pChinese->setPalette(red);
@@ -149,6 +151,9 @@ void CLoadDlg::OnInitDialog()
     m_pDefine->hide();
     m_pChinese->setChecked(true);
 
+    m_DefineList.clear();
+    m_ChineseList.clear();
+    m_EnglishList.clear();
     if (m_pDBOper != nullptr && m_pDBOper->LoadLoginLanguage(m_DefineList, m_ChineseList, m_EnglishList) == 1) {
         m_pDefine->setText(Entry(LANG_DEFINE, kLanguageName, m_pDefine->text()));
         m_pEnglish->setText(Entry(LANG_ENGLISH, kLanguageName, m_pEnglish->text()));
