@@ -135,6 +135,7 @@ protected:
         ProcessEvents();
     }
 
+    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
     ScriptedPrompts prompts;

@@ -116,6 +116,7 @@ protected:
         return n;
     }
 
+    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     CPicDraw painter;
     CRegisterComm reg;

@@ -20,3 +20,8 @@ inline void SaveMonitorScreenshot(QWidget& widget, const QString& fileName)
     QDir().mkpath(dir);
     widget.grab().save(QDir(dir).filePath(fileName));
 }
+
+// The first member of a fixture whose other members need the application (pixmaps, widgets).
+struct MonitorTestAppFirst {
+    MonitorTestAppFirst() { MonitorTestApp(); }
+};
