@@ -58,9 +58,11 @@ MonitorLayoutResult MonitorLayout::Layout(const MonitorLayoutInput& in)
     const int hallCellHeight = (hall.Height() - shape.TopOffset) / hallRowsForHeight;
 
     for (int k = 0; k < shape.Columns * shape.Rows; ++k) {
-        const int index = in.BottomFloor + k - 1;
-        if (index >= floorCount)
+        // One cell per floor of the range. (Stopping once bottom + k - 1 reached the floor
+        // count would leave the top floors of a range above floor 1 without controls.)
+        if (k >= floorCount)
             break;
+        const int index = in.BottomFloor + k - 1;
         // A floor the page has no controls or floor-table row for is not laid out.
         if (index < 0 || index >= kFloorButtons || k >= static_cast<int>(in.FloorTable.size()))
             continue;

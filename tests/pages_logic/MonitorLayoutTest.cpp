@@ -111,9 +111,11 @@ TEST(MonitorLayout, BottomFloorAboveOne)
 {
     const auto floors = FloorTable();
     const MonitorLayoutResult r = MonitorLayout::Layout(Page(DM_ZUNT0612, 2, 10, floors));
-    // Cells are filled while bottom + k - 1 stays below the floor count (9).
-    ASSERT_EQ(r.CarCalls.size(), 8u);
+    // Every floor of the range 2..10 gets its cell, the top floor included.
+    ASSERT_EQ(r.CarCalls.size(), 9u);
     EXPECT_EQ(r.CarCalls[0].Index, 1);
+    EXPECT_EQ(r.CarCalls.back().Index, 9);
+    EXPECT_FALSE(r.HallCalls.back().UpShown); // nobody calls up at the top floor
     EXPECT_EQ(r.CarCalls[0].Text, "L1"); // floor texts from row 0 on
     EXPECT_EQ(r.HallCalls[0].UpIndex, 2);
     EXPECT_TRUE(r.HallCalls[0].DownShown);

@@ -142,14 +142,13 @@ TEST_F(MonitorPageTest, TheFloorGridsFollowKindAndFloorRange)
         int carButtons;
         bool lockFire;
     };
-    // Cells are filled while bottom + k - 1 stays below the floor count, so a range starting
-    // at floor 2 shows floors 2 to (floor count).
+    // One cell per floor of the range: a range starting at floor 2 shows floors 2 to top.
     const Case cases[] = {
         {"kind 2, 20 floors", DM_ZUNT0612, 1, 20, 20, false},
         {"kind 4, 40 floors", DM_ZUNT0612_40FLOOR, 1, 40, 40, false},
         {"kind 2 after kind 4, 40 floors", DM_ZUNT0612, 1, 40, 40, false},
         {"kind 3, 16 floors", DM_ZUNT0920, 1, 16, 16, true},
-        {"kind 1, bottom floor 2", DM_ZUNT0408, 2, 9, 7, false},
+        {"kind 1, bottom floor 2", DM_ZUNT0408, 2, 9, 8, false},
         {"floor range not read", DM_ZUNT0612, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
