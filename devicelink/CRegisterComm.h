@@ -112,7 +112,8 @@ public:
     bool TakeWaveSample(platform::WParam number, WaveSampleQueue::Values& values);
 
     // Which set the kind-2/4 monitor worker reads next: 1 the full set, 0 the short set.
-    std::uint8_t m_byMonitorPhase = 1;
+    // Atomic: the worker flips it after each set while the page reads it with the data.
+    std::atomic<std::uint8_t> m_byMonitorPhase{1};
     // 1 while the device reports that it is running (read modes 5 and 6).
     std::atomic<std::uint8_t> m_byRunning{0};
     std::uint8_t m_ReadRequest[kFrameBufferSize];

@@ -196,7 +196,7 @@ TEST_F(RegisterWorkersTest, MonitorReadThatFinallyFailsEndsTheWorkerWithoutItsDa
     EXPECT_EQ(realTime[0].Value, 1000);
     EXPECT_EQ(realTime[15].Value, 1015);
     EXPECT_EQ(carCalls[0], -1);
-    EXPECT_EQ(comm.m_byMonitorPhase, 1);
+    EXPECT_EQ(comm.m_byMonitorPhase.load(), 1);
     // Two answered waits, then 11 waits and 10 pauses of the failing read.
     EXPECT_EQ(clock.sleepsMs(), std::vector<long>(2 + 21, 80));
 
