@@ -4,6 +4,7 @@
 // message queue as the workers' notify window and a message-box recorder.
 #include "ExtDevicePlayer.h"
 #include "RegisterLinkFixture.h"
+#include "WorkerLinkFixture.h"
 #include "devicelink/CExtComm.h"
 
 #include <array>
@@ -130,29 +131,9 @@ struct ExtDevice {
     }
 };
 
-class ExtLinkTest : public ::testing::Test {
+class ExtLinkTest : public WorkerLinkTest<CExtComm, ExtDevicePlayer> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(pty.ok());
-        platform::resetSerialDevicePaths();
-        platform::setSerialDevicePath("COM1", pty.slavePath());
-        comm.m_pSoftLanguage = &texts;
-        ASSERT_TRUE(comm.OpenComm(0, 0));
-        CDeviceComm::SetNotifyWnd(window.handle());
-    }
-
-    void TearDown() override
-    {
-        hold.release();
-        if (CCommThread* worker = CDeviceComm::GetThread())
-            worker->ResumeThread();
-        CDeviceComm::StopWorkerAndDropData();
-        CDeviceComm::SetNotifyWnd(platform::kNoTarget);
-        comm.ClosePort();
-        platform::resetSerialDevicePaths();
-        player.reset();
-    }
+    ExtLinkTest() : WorkerLinkTest(extUiTexts()) {}
 
     // The model device answers; `answer` may replace the reply to a request (nullopt: keep it).
     ExtDevicePlayer& play(ExtDevicePlayer::WaitRule rule,
@@ -186,17 +167,7 @@ protected:
         return found;
     }
 
-    platform::MessageBoxRecorder boxes;
-    platform::FakeClock clock;
-    platform::ScopedClock useFakeClock{clock};
-    PtyPair pty;
-    std::vector<std::string> texts = extUiTexts();
-    CExtComm comm;
     ExtDevice device;
-    platform::QueuedMessageTarget queue;
-    platform::MessageTargetRegistration window{queue};
-    std::optional<ExtDevicePlayer> player;
-    HoldPoint hold;
 };
 
 } // namespace testsupport

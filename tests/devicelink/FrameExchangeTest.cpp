@@ -2,6 +2,7 @@
 #include "devicelink/RegisterErrorReply.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
+#include "LinkOnPty.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,7 @@ class FrameExchangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pty.ok());
-        platform::resetSerialDevicePaths();
-        platform::setSerialDevicePath("COM1", pty.slavePath());
-        comm.m_pSoftLanguage = &texts;
-        ASSERT_TRUE(comm.OpenComm(0, 0));
+        ASSERT_NO_FATAL_FAILURE(testsupport::openOnPty(comm, pty, texts));
         clock.setSleepHook([this](std::chrono::milliseconds) { playDevice(); });
     }
     void TearDown() override

@@ -2,19 +2,10 @@
 // A register-protocol object on a pty whose far end a RegisterDevicePlayer plays, on the fake
 // clock, with a message queue as the workers' notify window and a message-box recorder.
 #include "RegisterDevicePlayer.h"
-#include "devicelink/CCommThread.h"
+#include "WorkerLinkFixture.h"
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
-#include "platform/MessageTargetRegistry.h"
-#include "platform/QueuedMessageTarget.h"
-#include "platform/SerialLine.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,60 +23,9 @@ inline std::vector<std::string> registerUiTexts()
     return texts;
 }
 
-// Holds a worker at one point until the test lets it go on.
-class HoldPoint {
-public:
-    // Worker side: tells the test it is here, then waits to be released.
-    void arriveAndWait()
-    {
-        std::unique_lock lock(mutex_);
-        arrived_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return released_; });
-    }
-    // Test side. Real time, as a sanity bound only.
-    bool waitArrived()
-    {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return arrived_; });
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool arrived_ = false;
-    bool released_ = false;
-};
-
-class RegisterLinkTest : public ::testing::Test {
+class RegisterLinkTest : public WorkerLinkTest<CRegisterComm, RegisterDevicePlayer> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(pty.ok());
-        platform::resetSerialDevicePaths();
-        platform::setSerialDevicePath("COM1", pty.slavePath());
-        comm.m_pSoftLanguage = &texts;
-        ASSERT_TRUE(comm.OpenComm(0, 0));
-        CDeviceComm::SetNotifyWnd(window.handle());
-    }
-
-    void TearDown() override
-    {
-        hold.release();
-        if (CCommThread* worker = CDeviceComm::GetThread())
-            worker->ResumeThread();
-        CDeviceComm::StopWorkerAndDropData();
-        CDeviceComm::SetNotifyWnd(platform::kNoTarget);
-        comm.ClosePort();
-        platform::resetSerialDevicePaths();
-        player.reset();
-    }
+    RegisterLinkTest() : WorkerLinkTest(registerUiTexts()) {}
 
     // Waits (real time, a sanity bound only) until the player has seen `count` requests.
     bool waitForRequests(std::size_t count)
@@ -104,17 +44,6 @@ protected:
         player.emplace(pty, clock, std::move(rule));
         return *player;
     }
-
-    platform::MessageBoxRecorder boxes;
-    platform::FakeClock clock;
-    platform::ScopedClock useFakeClock{clock};
-    PtyPair pty;
-    std::vector<std::string> texts = registerUiTexts();
-    CRegisterComm comm;
-    platform::QueuedMessageTarget queue;
-    platform::MessageTargetRegistration window{queue};
-    std::optional<RegisterDevicePlayer> player;
-    HoldPoint hold;
 };
 
 } // namespace testsupport
