@@ -82,4 +82,16 @@ inline void addMonitorRegisters(zuntsim::RegisterMap& map)
     map.set(0xF403, 0x86A0);
 }
 
+// The device of the worker tests: the live values, parameters at 0xF100 (100 + i), bit
+// parameters at 0xF200 (500 + i), wave channels at 0x3100 (300 + i), 0x1000 = 0 and 0x3000 = 3.
+inline void addWorkerRegisters(zuntsim::RegisterMap& map)
+{
+    addMonitorRegisters(map);
+    addRegisters(map, 0xF100, 30, 100);
+    addRegisters(map, 0xF200, 80, 500);
+    addRegisters(map, 0x3100, 5, 300);
+    map.set(0x1000, 0);
+    map.set(0x3000, 3);
+}
+
 } // namespace testsupport

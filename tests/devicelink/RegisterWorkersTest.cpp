@@ -34,12 +34,7 @@ protected:
     {
         RegisterLinkTest::SetUp();
         RegisterDevicePlayer& device = play(RegisterDevicePlayer::exchangeWaits());
-        addMonitorRegisters(device.registers);
-        addRegisters(device.registers, 0xF100, 30, 100);
-        addRegisters(device.registers, 0xF200, 80, 500);
-        addRegisters(device.registers, 0x3100, 5, 300);
-        device.registers.set(0x1000, 0);
-        device.registers.set(0x3000, 3);
+        addWorkerRegisters(device.registers);
     }
 
     // Holds the worker when it sends request `index`, and waits until it got there.
