@@ -12,6 +12,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/SimOnCom1.h"
 
 TEST(CInputPwdDlgOverLink, WrongPasswordIsRefusedByTheDeviceAndTheRightOneEndsWithOk)
 {
@@ -20,10 +21,7 @@ TEST(CInputPwdDlgOverLink, WrongPasswordIsRefusedByTheDeviceAndTheRightOneEndsWi
     config.modelDir = zuntsim::SimController::defaultModelDir();
     config.devicePassword = 2468;
     zuntsim::SimController sim(config);
-    std::string error;
-    ASSERT_TRUE(sim.start(&error)) << error;
-    platform::resetSerialDevicePaths();
-    platform::setSerialDevicePath("COM1", sim.slavePath());
+    ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/SimOnCom1.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,7 @@ TEST_P(ProbeOnSimulator, FindsTheControllerReadsItsValueAndUnlocksIt)
     config.devicePassword = c.password;
     config.identifyingValue = c.identifyingValue;
     zuntsim::SimController sim(config);
-    std::string error;
-    ASSERT_TRUE(sim.start(&error)) << error;
-    platform::resetSerialDevicePaths();
-    platform::setSerialDevicePath("COM1", sim.slavePath());
+    ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));
@@ -83,10 +81,7 @@ TEST(ProbeSearchOnSimulator, Kind1AwayFromAddress1IsNotFound)
     config.kind = 1;
     config.stationAddress = 3;
     zuntsim::SimController sim(config);
-    std::string error;
-    ASSERT_TRUE(sim.start(&error)) << error;
-    platform::resetSerialDevicePaths();
-    platform::setSerialDevicePath("COM1", sim.slavePath());
+    ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));

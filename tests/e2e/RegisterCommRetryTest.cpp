@@ -4,6 +4,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/SimOnCom1.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ class RegisterCommRetry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(sim.start(&error)) << error;
-        platform::resetSerialDevicePaths();
-        platform::setSerialDevicePath("COM1", sim.slavePath());
+        ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
         comm.m_pSoftLanguage = &texts;
         ASSERT_TRUE(comm.OpenComm(0, 0));
         for (int i = 0; i < 10; ++i) {

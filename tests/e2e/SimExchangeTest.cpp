@@ -4,6 +4,7 @@
 #include "devicelink/RegisterErrorReply.h"
 #include "platform/MessageBoxService.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/SimOnCom1.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ class SimExchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(sim.start(&error)) << error;
-        platform::resetSerialDevicePaths();
-        platform::setSerialDevicePath("COM1", sim.slavePath());
+        ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
         comm.m_pSoftLanguage = &texts;
     }
     void TearDown() override
