@@ -10,6 +10,7 @@
 
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Connection.h"
+#include "tests/support/TempFolder.h"
 
 using platform::ado::AdoError;
 using platform::ado::Connection;
@@ -20,19 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vurn-ado-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    fs::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 fs::path makeDatabase(const TempFolder& folder)
 {

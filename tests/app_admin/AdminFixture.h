@@ -18,26 +18,13 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/TempFolder.h"
 
 namespace admintest {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vurn-admin-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 class AdminTest : public ::testing::Test {
 protected:

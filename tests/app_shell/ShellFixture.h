@@ -16,6 +16,7 @@
 #include "platform/SerialLine.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/TempFolder.h"
 
 namespace shelltest {
 
@@ -23,21 +24,7 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kAdminPassword = "Start123";
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vurn-shell-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 // The program's database from res/, first user admin / Start123.
 inline std::string buildDatabase(const TempFolder& folder)

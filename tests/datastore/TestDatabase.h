@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/TempFolder.h"
 
 namespace testdb {
 
@@ -16,22 +17,7 @@ namespace fs = std::filesystem;
 inline fs::path sourceDir() { return VURN_SOURCE_DIR; }
 inline fs::path fixtureTables() { return sourceDir() / "tests/datastore/fixtures/tables"; }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vurn-datastore-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 inline void writeFile(const fs::path& path, const std::string& content)
 {
