@@ -10,6 +10,7 @@
 
 #include "pages/logic/ValueFormat.h"
 #include "UiTextsFixture.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace {
 
@@ -41,41 +42,7 @@ void CheckNumberTexts()
         EXPECT_EQ(ValueFormat::NumberText(c.raw, c.decimals), c.text) << c.raw << " / " << c.decimals;
 }
 
-// Switches LC_NUMERIC to German (comma as decimal point) for the scope, building the locale
-// in a temporary folder when the system has none installed.
-class CommaDecimalLocale {
-public:
-    CommaDecimalLocale()
-    {
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr)
-            return;
-        folder_ = std::filesystem::temp_directory_path() / ("vurn-pages-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        ::setenv("LOCPATH", folder_.c_str(), 1);
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    }
-    ~CommaDecimalLocale()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        if (!folder_.empty()) {
-            ::unsetenv("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
-    static bool Active()
-    {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
-        return std::string(buffer) == "1,5";
-    }
-
-private:
-    std::filesystem::path folder_;
-};
+using testsupport::CommaDecimalLocale;
 
 } // namespace
 
@@ -87,7 +54,7 @@ TEST(ValueFormat, NumberTextByDecimals)
 TEST(ValueFormat, NumberTextIgnoresACommaDecimalLocale)
 {
     CommaDecimalLocale comma;
-    if (!CommaDecimalLocale::Active())
+    if (!CommaDecimalLocale::active())
         GTEST_SKIP() << "no comma-decimal locale on this system";
     CheckNumberTexts();
     EXPECT_EQ(ValueFormat::StepText(2), "0.01");

@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -139,43 +140,14 @@ TEST(NumberText, ParsesStrictly)
 
 namespace {
 
-// Switches LC_NUMERIC to German (comma as decimal point) for the scope, building the locale
-// in a temporary folder when the system has none installed.
-class CommaDecimalLocale {
-public:
-    CommaDecimalLocale()
-    {
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            return;
-        folder_ = std::filesystem::temp_directory_path() / ("vurn-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        ::setenv("LOCPATH", folder_.c_str(), 1);
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    }
-    ~CommaDecimalLocale()
-    {
-        std::setlocale(LC_NUMERIC, "C");
-        if (!folder_.empty()) {
-            ::unsetenv("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
-    bool active() const { return cFormat("%.1f", 1.5) == "1,5"; }
-
-private:
-    std::filesystem::path folder_;
-};
+using testsupport::CommaDecimalLocale;
 
 } // namespace
 
 TEST(NumberText, IgnoresACommaDecimalLocale)
 {
     CommaDecimalLocale german;
-    if (!german.active())
+    if (!CommaDecimalLocale::active())
         GTEST_SKIP() << "no locale with a comma decimal point available";
 
     EXPECT_EQ(formatFixed(1.5, 2), "1.50");
