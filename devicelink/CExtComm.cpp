@@ -143,26 +143,35 @@ eFrameResult CExtComm::ListFrame(int mode, std::span<strParamRec> params, std::s
     return FR_OK;
 }
 
-eFrameResult CExtComm::BulkReadFrame(int firstPosition, std::span<strParamRec> params, int stationAddr, int count)
+eFrameResult CExtComm::PositionReadExchange(int stationAddr, int firstPosition, int count,
+                                            const ExchangeOptions& options)
 {
-    if (count < 1 || count > kMaxBulkItems || static_cast<std::size_t>(count) > params.size())
-        return FR_NO_REPLY;
-
     const std::uint8_t body[] = {lowByte(stationAddr), kBlockFunction, highByte(firstPosition), lowByte(firstPosition),
                                  static_cast<std::uint8_t>(count), 0x00};
     std::memcpy(m_ReadRequest, body, sizeof body);
-    const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), {.waitMs = kBulkWaitMs});
+    const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), options);
     if (sent != FR_OK)
         return sent;
 
     // Length and error reply are checked before anything is decoded: a reply of another
-    // frame must never become a parameter's value.
+    // frame must never become a table's value.
     const int length = m_nReadReplyLength;
     if (length == kErrorReplyLength
         && CheckErrorReplyText(m_ReadReply[1], m_ReadReply[2], ExtErrorPrefix(body[2], body[3])) == 0)
         return FR_DEVICE_ERROR;
     if (length != 2 * count + 6 || !ReplyCrcMatches(m_ReadReply, length))
         return FR_BAD_REPLY;
+    return FR_OK;
+}
+
+eFrameResult CExtComm::BulkReadFrame(int firstPosition, std::span<strParamRec> params, int stationAddr, int count)
+{
+    if (count < 1 || count > kMaxBulkItems || static_cast<std::size_t>(count) > params.size())
+        return FR_NO_REPLY;
+
+    const eFrameResult result = PositionReadExchange(stationAddr, firstPosition, count, {.waitMs = kBulkWaitMs});
+    if (result != FR_OK)
+        return result;
 
     std::lock_guard lock(m_TableLock);
     DecodeMissingMask(m_ReadReply[2 * count + 2], m_ReadReply[2 * count + 3]);
@@ -198,20 +207,11 @@ eFrameResult CExtComm::BlockFrame(int mode, int& bottomFloor, int& topFloor, int
     if (!BlockFits(mode, floors, count))
         return FR_NO_REPLY;
 
-    const std::uint8_t body[] = {lowByte(stationAddr), kBlockFunction, highByte(firstPosition), lowByte(firstPosition),
-                                 static_cast<std::uint8_t>(count), 0x00};
-    std::memcpy(m_ReadRequest, body, sizeof body);
     // Block reads do not clear the queues first.
-    const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), {.waitMs = kBlockWaitMs, .clearFirst = false});
-    if (sent != FR_OK)
-        return sent;
-
-    const int length = m_nReadReplyLength;
-    if (length == kErrorReplyLength
-        && CheckErrorReplyText(m_ReadReply[1], m_ReadReply[2], ExtErrorPrefix(body[2], body[3])) == 0)
-        return FR_DEVICE_ERROR;
-    if (length != 2 * count + 6 || !ReplyCrcMatches(m_ReadReply, length))
-        return FR_BAD_REPLY;
+    const eFrameResult result =
+        PositionReadExchange(stationAddr, firstPosition, count, {.waitMs = kBlockWaitMs, .clearFirst = false});
+    if (result != FR_OK)
+        return result;
 
     std::lock_guard lock(m_TableLock);
     switch (mode) {

@@ -222,6 +222,9 @@ private:
     int CheckErrorReplyText(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix);
     // The read exchange of the read buffers.
     eFrameResult ReadExchange(int bodyLength, const ExchangeOptions& options);
+    // The 0x89 request of `count` words from a position, its exchange and the reply tests
+    // shared by the bulk and the block reads (error reply, 2N+6 bytes, CRC).
+    eFrameResult PositionReadExchange(int stationAddr, int firstPosition, int count, const ExchangeOptions& options);
     // The 16-bit word at `byte` of the last read reply.
     std::int32_t ReadWord(int byte) const;
 
