@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class AreaInfSplit {
 public:

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "datastore/CAdoConn.h"
-#include "datastore/Enums.h"
-#include "datastore/Records.h"
-#include "datastore/WaveRecords.h"
+#include "records/Enums.h"
+#include "records/Records.h"
+#include "records/WaveRecords.h"
 
 class CDBOper {
 public:

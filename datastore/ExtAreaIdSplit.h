@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class ExtAreaIdSplit {
 public:

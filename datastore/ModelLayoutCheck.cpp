@@ -1,6 +1,6 @@
 #include "datastore/ModelLayoutCheck.h"
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 namespace {
 

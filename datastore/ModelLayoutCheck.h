@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class ModelLayoutCheck {
 public:

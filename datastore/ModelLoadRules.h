@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 namespace modelload {
 

@@ -3,7 +3,7 @@
 // status word: eight row names and the value texts of the two 4-bit fields.
 #include <string_view>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class StatusWordSplit {
 public:

@@ -15,8 +15,8 @@
 #include <span>
 #include <string>
 
-#include "datastore/Records.h"
-#include "datastore/WaveRecords.h"
+#include "records/Records.h"
+#include "records/WaveRecords.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/ExtWaveSampleQueue.h"
 

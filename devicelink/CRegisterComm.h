@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/WaveSampleQueue.h"
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <mutex>
 
-#include "datastore/WaveRecords.h"
+#include "records/WaveRecords.h"
 
 class ExtWaveSampleQueue {
 public:

@@ -1,6 +1,6 @@
 #include "CExcelDataIO.h"
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 #include "datastore/ProgramFolder.h"
 #include "fileexchange/UiTextBox.h"
 

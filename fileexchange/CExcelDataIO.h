@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "datastore/CAdoConn.h"
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class CExcelDataIO {
 public:

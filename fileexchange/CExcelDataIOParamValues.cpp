@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 #include "fileexchange/ModelWord.h"
 #include "fileexchange/ParamRecordFilter.h"
 #include "fileexchange/UiTextBox.h"

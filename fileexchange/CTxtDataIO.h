@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
-#include "datastore/WaveRecords.h"
+#include "records/Records.h"
+#include "records/WaveRecords.h"
 
 class CTxtDataIO {
 public:

@@ -1,6 +1,6 @@
 #include "ModelWord.h"
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 std::string ParamModelWord(int model)
 {

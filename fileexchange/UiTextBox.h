@@ -2,7 +2,7 @@
 // The message boxes of the file-exchange objects: a UI text, no caption, an OK button.
 #include <string>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 // UI text n of the table, or empty when there is no table or no such entry.
 std::string UiTextOf(const TextList* texts, int index);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 #include "pages/PagePlaceholder.h"
 
 class CDBOper;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "pages/PagePlaceholder.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/qt/QtMessageTarget.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "pages/logic/CallLamps.h"
 #include "pages/logic/CarAnimation.h"
 #include "pages/logic/DoorAnimation.h"

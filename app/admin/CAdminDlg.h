@@ -12,7 +12,7 @@
 
 #include "app/widgets/CaptionedDialog.h"
 #include "datastore/CAdoConn.h"
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class QAbstractButton;
 class QCheckBox;

@@ -17,7 +17,7 @@
 #include "app/shell/DeviceTables.h"
 #include "app/shell/FloorTable.h"
 #include "app/widgets/TitleBar.h"
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
 #include "platform/qt/QtMessageTarget.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "app/shell/CaptionText.h"
 
 #include "datastore/CDBOper.h"
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 namespace caption {
 

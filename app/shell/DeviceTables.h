@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 struct DeviceTables {
     // The kind the tables were loaded for (DM_NONE: nothing loaded). A kind-4 connection keeps

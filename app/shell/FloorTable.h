@@ -3,7 +3,7 @@
 // each time the monitor is shown. Entry n belongs to floor n + 1.
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 struct FloorTable {
     static constexpr int kSize = 56;

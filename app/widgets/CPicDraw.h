@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/widgets/PictureFolder.h"
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 class QPainter;
 class QPaintDevice;

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "datastore/Enums.h"
-#include "datastore/Records.h"
+#include "records/Enums.h"
+#include "records/Records.h"
 #include "fileexchange/CExcelDataIO.h"
 
 namespace {

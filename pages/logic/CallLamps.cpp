@@ -1,6 +1,6 @@
 #include "pages/logic/CallLamps.h"
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 namespace {
 

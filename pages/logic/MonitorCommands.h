@@ -5,7 +5,7 @@
 // nothing.
 #include <span>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 struct MonitorCommand {
     enum class Channel { None, Register, Extended };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 struct PixelRect {
     int Left = 0;

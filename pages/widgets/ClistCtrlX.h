@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ParamListFiller.h"
 

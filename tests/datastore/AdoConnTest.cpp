@@ -6,7 +6,7 @@
 
 #include "TestDatabase.h"
 #include "datastore/CAdoConn.h"
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 #include "platform/MessageBoxService.h"
 
 using platform::MessageBoxRecorder;

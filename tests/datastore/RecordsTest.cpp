@@ -1,7 +1,7 @@
 // The kind-3 bit-group block counts bit rows per Kind in a fixed slot order that the pages rely on.
 #include <gtest/gtest.h>
 
-#include "datastore/Records.h"
+#include "records/Records.h"
 
 TEST(Records, BitGroupCountsKindsInTheirFixedOrder)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Small record tables whose rows name registers that a player's register map then holds.
-#include "datastore/Records.h"
+#include "records/Records.h"
 #include "tools/sim/RegisterMap.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 
 #include "FileExchangeTestSupport.h"
 #include "datastore/CAdoConn.h"
-#include "datastore/Enums.h"
-#include "datastore/Records.h"
+#include "records/Enums.h"
+#include "records/Records.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/Connection.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Enums.h"
-#include "datastore/Records.h"
+#include "records/Enums.h"
+#include "records/Records.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "platform/MessageBoxService.h"
 

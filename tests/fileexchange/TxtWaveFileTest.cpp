@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FileExchangeTestSupport.h"
-#include "datastore/Enums.h"
-#include "datastore/WaveRecords.h"
+#include "records/Enums.h"
+#include "records/WaveRecords.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "platform/MessageBoxService.h"
 #include "platform/TextCodec.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/CallLamps.h"
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 namespace {
 

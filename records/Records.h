@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "datastore/Enums.h"
+#include "records/Enums.h"
 
 using TextList = std::vector<std::string>;
 
