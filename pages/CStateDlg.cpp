@@ -9,9 +9,9 @@
 #include <climits>
 #include <mutex>
 
-#include "app/widgets/CPicDraw.h"
-#include "app/widgets/DialogFonts.h"
-#include "app/widgets/UiText.h"
+#include "widgets/CPicDraw.h"
+#include "widgets/DialogFonts.h"
+#include "widgets/UiText.h"
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"

@@ -14,9 +14,9 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "app/widgets/DialogFonts.h"
-#include "app/widgets/DialogResult.h"
-#include "app/widgets/UiText.h"
+#include "widgets/DialogFonts.h"
+#include "widgets/DialogResult.h"
+#include "widgets/UiText.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 

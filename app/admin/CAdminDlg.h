@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 #include "datastore/CAdoConn.h"
 #include "records/Records.h"
 

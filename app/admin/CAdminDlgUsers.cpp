@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "app/admin/InputCharRules.h"
-#include "app/widgets/UiText.h"
+#include "widgets/UiText.h"
 #include "datastore/CDBOper.h"
 
 namespace {

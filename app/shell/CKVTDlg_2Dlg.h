@@ -16,7 +16,7 @@
 #include "app/shell/ConnectPrompts.h"
 #include "app/shell/DeviceTables.h"
 #include "app/shell/FloorTable.h"
-#include "app/widgets/TitleBar.h"
+#include "widgets/TitleBar.h"
 #include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
 #include "platform/qt/QtMessageTarget.h"

@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/widgets/CPicDraw.h"
-#include "app/widgets/DialogFonts.h"
+#include "widgets/CPicDraw.h"
+#include "widgets/DialogFonts.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 

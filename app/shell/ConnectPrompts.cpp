@@ -1,9 +1,9 @@
 #include "app/shell/ConnectPrompts.h"
 
-#include "app/widgets/CInputPwdDlg.h"
-#include "app/widgets/CSetComDlg.h"
-#include "app/widgets/CShowSureDlg.h"
-#include "app/widgets/DialogResult.h"
+#include "widgets/CInputPwdDlg.h"
+#include "widgets/CSetComDlg.h"
+#include "widgets/CShowSureDlg.h"
+#include "widgets/DialogResult.h"
 
 namespace {
 constexpr int kConfirmDisconnect = 6;

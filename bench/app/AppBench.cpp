@@ -37,7 +37,7 @@
 #include "app/shell/CKVTDlg_2App.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
-#include "app/widgets/CButX.h"
+#include "widgets/CButX.h"
 #include "bench/app/FirstMessageWatch.h"
 #include "bench/app/LoginShownWatch.h"
 #include "bench/app/ProtocolWaitFloor.h"

@@ -11,7 +11,7 @@
 
 #include <set>
 
-#include "app/widgets/DialogResult.h"
+#include "widgets/DialogResult.h"
 #include "tests/app_admin/AdminFixture.h"
 
 namespace {

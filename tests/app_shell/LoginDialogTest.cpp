@@ -19,8 +19,8 @@
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
-#include "app/widgets/CPicDraw.h"
-#include "app/widgets/PictureFolder.h"
+#include "widgets/CPicDraw.h"
+#include "widgets/PictureFolder.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace {

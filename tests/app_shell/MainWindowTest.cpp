@@ -11,7 +11,7 @@
 
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/widgets/CButX.h"
+#include "widgets/CButX.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CDateOperDlg.h"
 #include "pages/CErrHelpDlg.h"

@@ -15,7 +15,7 @@
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
 #include "app/shell/ConnectPrompts.h"
-#include "app/widgets/CButX.h"
+#include "widgets/CButX.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CStateDlg.h"

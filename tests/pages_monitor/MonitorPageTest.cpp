@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/widgets/CPicDraw.h"
+#include "widgets/CPicDraw.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CStateDlg.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/widgets/CInputPwdDlg.h"
-#include "app/widgets/DialogResult.h"
+#include "widgets/CInputPwdDlg.h"
+#include "widgets/DialogResult.h"
 #include "devicelink/CDeviceComm.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Screenshots.h"
-#include "app/widgets/CButX.h"
+#include "widgets/CButX.h"
 
 namespace {
 

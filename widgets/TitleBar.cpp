@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/widgets/DialogFonts.h"
+#include "widgets/DialogFonts.h"
 
 namespace {
 

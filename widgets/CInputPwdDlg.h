@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 
 class CDeviceComm;
 class QGroupBox;

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "Screenshots.h"
-#include "app/widgets/CPicDraw.h"
-#include "app/widgets/TitleBar.h"
+#include "widgets/CPicDraw.h"
+#include "widgets/TitleBar.h"
 #include "platform/MessageBoxService.h"
 
 namespace {

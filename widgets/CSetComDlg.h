@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 
 class QComboBox;
 class QGroupBox;

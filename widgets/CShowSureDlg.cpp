@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/widgets/DialogFonts.h"
-#include "app/widgets/DialogResult.h"
-#include "app/widgets/DialogUnits.h"
-#include "app/widgets/UiText.h"
+#include "widgets/DialogFonts.h"
+#include "widgets/DialogResult.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/UiText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/widgets/UiText.h"
+#include "widgets/UiText.h"
 #include "platform/MessageBoxService.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/widgets/DialogFonts.h"
-#include "app/widgets/DialogResult.h"
-#include "app/widgets/DialogUnits.h"
-#include "app/widgets/UiText.h"
+#include "widgets/DialogFonts.h"
+#include "widgets/DialogResult.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/UiText.h"
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtMessageTarget.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/PictureFolder.h"
+#include "widgets/PictureFolder.h"
 #include "records/Records.h"
 
 class QPainter;

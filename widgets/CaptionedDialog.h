@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QString>
 
-#include "app/widgets/TitleBar.h"
+#include "widgets/TitleBar.h"
 
 class CaptionedDialog : public QDialog {
     Q_OBJECT

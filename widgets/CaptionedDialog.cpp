@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "app/widgets/DialogResult.h"
+#include "widgets/DialogResult.h"
 
 CaptionedDialog::CaptionedDialog(QWidget* parent, EnterKey enterKey)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_enterKey(enterKey)

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "Screenshots.h"
-#include "app/widgets/CInputPwdDlg.h"
-#include "app/widgets/CSetComDlg.h"
-#include "app/widgets/CShowOnlyDlg.h"
-#include "app/widgets/CShowSureDlg.h"
-#include "app/widgets/DialogResult.h"
+#include "widgets/CInputPwdDlg.h"
+#include "widgets/CSetComDlg.h"
+#include "widgets/CShowOnlyDlg.h"
+#include "widgets/CShowSureDlg.h"
+#include "widgets/DialogResult.h"
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/WindowMessages.h"

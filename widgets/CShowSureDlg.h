@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 
 class QLabel;
 class QPushButton;

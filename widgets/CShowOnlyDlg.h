@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 #include "platform/MessageTarget.h"
 #include "platform/MessageTargetRegistry.h"
 

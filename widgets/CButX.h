@@ -5,7 +5,7 @@
 // draw and may change it at any time; update() (or disabling and enabling) redraws it.
 #include <QColor>
 
-#include "app/widgets/COwnerDrawButton.h"
+#include "widgets/COwnerDrawButton.h"
 
 class CButX : public COwnerDrawButton {
     Q_OBJECT
