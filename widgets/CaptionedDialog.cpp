@@ -65,25 +65,11 @@ void CaptionedDialog::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-bool CaptionedDialog::isSwallowedKey(int key) const
-{
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return m_enterKey == EnterKey::Swallowed;
-    default:
-        return false;
-    }
-}
-
 bool CaptionedDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this
-        && isSwallowedKey(static_cast<QKeyEvent*>(event)->key()))
+        && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), m_enterKey))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -8,12 +8,13 @@
 #include <QRect>
 #include <QString>
 
+#include "widgets/SwallowedKeys.h"
 #include "widgets/TitleBar.h"
 
 class CaptionedDialog : public QDialog {
     Q_OBJECT
 public:
-    enum class EnterKey { Passes, Swallowed };
+    using EnterKey = ::EnterKey;
 
     CaptionedDialog(QWidget* parent, EnterKey enterKey);
 
@@ -38,8 +39,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool isSwallowedKey(int key) const;
-
     EnterKey m_enterKey;
     QString m_strTitle;
 };

@@ -17,6 +17,7 @@
 #include "widgets/CButX.h"
 #include "widgets/CPicDraw.h"
 #include "widgets/PictureFolder.h"
+#include "widgets/SwallowedKeys.h"
 #include "widgets/UiText.h"
 #include "datastore/CDBOper.h"
 #include "devicelink/CExtComm.h"
@@ -51,11 +52,6 @@ constexpr int kTextLoadFailed = 54;
 
 constexpr int kExtPositionId = 67;
 constexpr int kBackgroundTop = 75;
-
-bool isSwallowedKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
-}
 
 struct TabLook {
     QColor topBand;
@@ -335,7 +331,7 @@ void CKVTDlg_2Dlg::mousePressEvent(QMouseEvent* event)
 void CKVTDlg_2Dlg::keyPressEvent(QKeyEvent* event)
 {
     // Neither key ends the window: it closes only through its close command.
-    if (isSwallowedKey(event->key())) {
+    if (IsSwallowedKey(event->key(), EnterKey::Swallowed)) {
         event->accept();
         return;
     }
@@ -348,7 +344,8 @@ bool CKVTDlg_2Dlg::eventFilter(QObject* watched, QEvent* event)
         PaintClientArea();
         return true;
     }
-    if (event->type() == QEvent::KeyPress && isSwallowedKey(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress
+        && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
         return true;
     return QDialog::eventFilter(watched, event);
 }

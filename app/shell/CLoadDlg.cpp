@@ -17,6 +17,7 @@
 
 #include "widgets/CPicDraw.h"
 #include "widgets/DialogFonts.h"
+#include "widgets/SwallowedKeys.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 
@@ -42,11 +43,6 @@ constexpr int kMinPictureWidth = 500;
 constexpr int kMaxPictureWidth = 1000;
 constexpr int kCornerDiameter = 30;
 constexpr double kOpacity = 250.0 / 255.0;
-
-bool isSwallowedKey(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
-}
 
 void showOk(const QString& text, const QWidget* owner)
 {
@@ -263,7 +259,7 @@ void CLoadDlg::mousePressEvent(QMouseEvent* event)
 
 void CLoadDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (isSwallowedKey(event->key())) {
+    if (IsSwallowedKey(event->key(), EnterKey::Swallowed)) {
         event->accept();
         return;
     }
@@ -272,7 +268,8 @@ void CLoadDlg::keyPressEvent(QKeyEvent* event)
 
 bool CLoadDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isSwallowedKey(static_cast<QKeyEvent*>(event)->key()))
+    if (event->type() == QEvent::KeyPress
+        && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
         return true;
     return QDialog::eventFilter(watched, event);
 }
