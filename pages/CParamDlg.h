@@ -7,8 +7,6 @@
 
 #include "records/Records.h"
 #include "pages/PagePlaceholder.h"
-#include "platform/MessageTargetRegistry.h"
-#include "platform/qt/QtMessageTarget.h"
 
 class QPushButton;
 class CRegisterComm;
@@ -28,14 +26,7 @@ public:
 
     void LoadDeviceParams();
     void OnBnClickedShowParam();
-    platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
 
-    platform::TargetHandle Handle() const { return m_Target.handle(); }
-    // Sends a message to the page as the main window does.
-    platform::LResult Send(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
-
-    platform::TargetHandle m_hMainWnd = platform::kNoTarget;
-    bool m_bOnline = false;
     bool m_bRealTimeRead = false;
     bool m_bParamView = false;
     bool m_bTablesTaken = false;
@@ -60,8 +51,7 @@ public:
     int m_nTabHeight = 0;
     QPushButton* m_btnRealTime; // control 1124
 
-private:
-    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
-
-    platform::qt::QtMessageTarget m_Target;
+protected:
+    // The real-time reading ends, and the real-time button says so.
+    void OnLinkLost() override;
 };

@@ -1,7 +1,6 @@
 #include "pages/CStateDlg.h"
 
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -77,20 +76,15 @@ const strRealTimeExtra& NoExtra()
 } // namespace
 
 CStateDlg::CStateDlg(QWidget* parent)
-    : QWidget(parent),
+    : TabPage(parent),
       m_btnFaultReset(new QPushButton(this)),
       m_btnLock(new QPushButton(this)),
       m_btnFire(new QPushButton(this)),
       m_grpList(new QGroupBox(this)),
       m_grpCar(new QGroupBox(this)),
       m_grpHall(new QGroupBox(this)),
-      m_lstValue(new ClistCtrlX(this)),
-      m_Target([this](platform::MessageId id, platform::WParam w, platform::LParam l) { return handleMessage(id, w, l); })
+      m_lstValue(new ClistCtrlX(this))
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
     setFont(ShellDlgFont());
 
     // The group boxes lie behind the controls they frame.
@@ -116,7 +110,6 @@ CStateDlg::CStateDlg(QWidget* parent)
     CreateFloorControls();
     m_Lamps = CallLamps{};
     SetCaptions();
-    hide();
 }
 
 CStateDlg::~CStateDlg()
@@ -325,19 +318,16 @@ void CStateDlg::StopPollThread()
     }
     platform::sleepMs(kCommandSettleMs);
     // Every queued monitor message goes, wherever it stands in the queue.
-    m_Target.removePosted({platform::WM_MONITOR_DATA, platform::WM_MONITOR_DATA_EXT});
+    RemovePosted({platform::WM_MONITOR_DATA, platform::WM_MONITOR_DATA_EXT});
 }
 
-platform::LResult CStateDlg::OnCommLost(platform::WParam, platform::LParam)
+void CStateDlg::OnLinkLost()
 {
-    m_bOnline = false;
     m_bFirstData = false;
     m_CarAnim.Reset();
-    platform::sendMessageTo(m_hMainWnd, platform::WM_COMM_LOST, 0, 0);
-    return 0;
 }
 
-platform::LResult CStateDlg::handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
+platform::LResult CStateDlg::OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
 {
     switch (id) {
     case platform::WM_MONITOR_DATA:
@@ -348,8 +338,6 @@ platform::LResult CStateDlg::handleMessage(platform::MessageId id, platform::WPa
         return OnCarCall(wParam, lParam);
     case platform::WM_HALL_CALL:
         return OnHallCall(wParam, lParam);
-    case platform::WM_COMM_LOST:
-        return OnCommLost(wParam, lParam);
     default:
         return 0;
     }
@@ -583,20 +571,6 @@ void CStateDlg::paintEvent(QPaintEvent*)
     painter.drawImage(QPoint(0, 0), m_imgShaft);
 }
 
-void CStateDlg::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
-
 // ---- commands -------------------------------------------------------------------------------
 
 void CStateDlg::ShowText(int index) const
@@ -632,7 +606,7 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
         if (worker != nullptr)
             worker->ResumeThread();
         StopPollThread();
-        m_Target.send(platform::WM_COMM_LOST, 0, 0);
+        Send(platform::WM_COMM_LOST, 0, 0);
         ShowText(kTextLinkLost);
         return;
     }

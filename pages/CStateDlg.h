@@ -6,7 +6,6 @@
 // buttons send their command with the worker held still.
 #include <QImage>
 #include <QTimer>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -20,8 +19,7 @@
 #include "pages/logic/DoorAnimation.h"
 #include "pages/logic/MonitorCommands.h"
 #include "pages/logic/MonitorLayout.h"
-#include "platform/MessageTargetRegistry.h"
-#include "platform/qt/QtMessageTarget.h"
+#include "pages/TabPage.h"
 
 class CRegisterComm;
 class CExtComm;
@@ -33,7 +31,7 @@ class ClistCtrlX;
 class QGroupBox;
 class QPushButton;
 
-class CStateDlg : public QWidget {
+class CStateDlg : public TabPage {
     Q_OBJECT
 public:
     static constexpr int kFloors = MonitorLayout::kFloorButtons;
@@ -77,16 +75,11 @@ public:
     platform::LResult OnMonitorDataEx(platform::WParam wParam, platform::LParam lParam);
     platform::LResult OnCarCall(platform::WParam wParam, platform::LParam lParam);
     platform::LResult OnHallCall(platform::WParam wParam, platform::LParam lParam);
-    // WM_COMM_LOST: offline, and the message goes on to the main window.
-    platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
     void OnBnClickedFaultReset();
     void OnBnClickedLock();
     void OnBnClickedFire();
     // Timer 1 steps the car, timer 2 the door frames.
     void OnTimer(int timer);
-
-    // The window the worker posts to.
-    platform::TargetHandle Handle() const { return m_Target.handle(); }
 
     // --- what tests and the main window look at
     CButShape* CarCallButton(int index) const;
@@ -106,9 +99,7 @@ public:
     bool DoorTimerRunning() const { return m_tmDoor.isActive(); }
     const CallLamps& Lamps() const { return m_Lamps; }
 
-    // --- fields the main window writes
-    platform::TargetHandle m_hMainWnd = platform::kNoTarget;
-    bool m_bOnline = false;
+    // --- fields the main window writes (besides the page base's m_hMainWnd and m_bOnline)
     int m_nDeviceModel = DM_NONE;
     int m_nValueListKind = DM_NONE;
     int m_nAddress = 1;
@@ -141,12 +132,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    platform::LResult OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam) override;
+    // The have-sample flag goes, and the car stops where it is.
+    void OnLinkLost() override;
 
 private:
     enum class CommandEnding { WaitThenResume, ResumeAtOnce, ResetResultThenResume };
 
-    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
     void InitValueList();
     void CreateFloorControls();
     void SetCaptions();
@@ -191,7 +183,4 @@ private:
     QTimer m_tmCar;
     QTimer m_tmDoor;
     CDeviceComm* m_pLastComm = nullptr;
-
-    // Last: unregistered before anything else of the page goes.
-    platform::qt::QtMessageTarget m_Target;
 };

@@ -6,8 +6,6 @@
 
 #include "records/Records.h"
 #include "pages/PagePlaceholder.h"
-#include "platform/MessageTargetRegistry.h"
-#include "platform/qt/QtMessageTarget.h"
 
 class CRegisterComm;
 class CExtComm;
@@ -23,12 +21,7 @@ public:
 
     void LayoutControls();
     void OnBnClickedStop();
-    platform::LResult OnCommLost(platform::WParam wParam, platform::LParam lParam);
 
-    platform::TargetHandle Handle() const { return m_Target.handle(); }
-
-    platform::TargetHandle m_hMainWnd = platform::kNoTarget;
-    bool m_bOnline = false;
     bool m_bValueView = false;
     bool m_bSampling = false;
     int m_nDeviceModel = DM_NONE;
@@ -47,8 +40,7 @@ public:
     int m_nTabHeight = 0;
     int m_nTabWidth = 0;
 
-private:
-    platform::LResult handleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
-
-    platform::qt::QtMessageTarget m_Target;
+protected:
+    // A run in progress has ended.
+    void OnLinkLost() override;
 };

@@ -221,9 +221,8 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     }
 
     LayoutTabBar();
-    m_pStateDlg->m_hMainWnd = Handle();
-    m_pParamDlg->m_hMainWnd = Handle();
-    m_pWaveDlg->m_hMainWnd = Handle();
+    for (TabPage* page : LinkedPages())
+        page->m_hMainWnd = Handle();
 
     m_pTabButtons = {nullptr, m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp,
                      m_btnConnect};
@@ -640,11 +639,9 @@ void CKVTDlg_2Dlg::StopComm()
     if (wasRunning)
         platform::sleepMs(10);
     // Every queued data message goes, at whichever page it waits, and nothing else.
-    for (platform::TargetHandle page : {m_pStateDlg ? m_pStateDlg->Handle() : platform::kNoTarget,
-                                        m_pParamDlg ? m_pParamDlg->Handle() : platform::kNoTarget,
-                                        m_pWaveDlg ? m_pWaveDlg->Handle() : platform::kNoTarget})
-        if (page != platform::kNoTarget)
-            platform::removePostedFrom(page, WorkerDataMessages());
+    for (TabPage* page : LinkedPages())
+        if (page != nullptr)
+            platform::removePostedFrom(page->Handle(), WorkerDataMessages());
 }
 
 void CKVTDlg_2Dlg::ForgetTablesInPages()
@@ -698,7 +695,6 @@ void CKVTDlg_2Dlg::UpdatePages()
     monitor.m_pCarCallWords = std::span<std::int32_t>(m_CarCallWords);
     monitor.m_pHallCallWords = std::span<std::int32_t>(m_HallCallWords);
     monitor.m_nAddress = m_nAddress;
-    monitor.m_bOnline = m_bOnline;
 
     m_pPicDraw->m_nDeviceModel = m_nDeviceModel;
 
@@ -714,16 +710,16 @@ void CKVTDlg_2Dlg::UpdatePages()
     params.m_nAddress = m_nAddress;
     params.m_strVersion = m_strVersion;
     params.m_nDeviceModel = m_nDeviceModel;
-    params.m_bOnline = m_bOnline;
 
     CWaveDlg& wave = *m_pWaveDlg;
     wave.m_pRegComm = m_pRegComm.get();
     wave.m_pExtComm = m_pExtComm.get();
     wave.m_nDeviceModel = m_nDeviceModel;
     wave.m_nAddress = m_nAddress;
-    wave.m_bOnline = m_bOnline;
     wave.m_strVersion = m_strVersion;
     wave.m_pPicDraw = m_pPicDraw.get();
+
+    SetPagesOnline(m_bOnline);
 
     m_pErrHelpDlg->m_nDeviceModel = m_nDeviceModel;
 
@@ -784,9 +780,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         m_btnMonitor->setEnabled(false);
         m_btnAnalyse->setEnabled(false);
         m_bOnline = false;
-        m_pWaveDlg->m_bOnline = false;
-        m_pParamDlg->m_bOnline = false;
-        m_pStateDlg->m_bOnline = false;
+        SetPagesOnline(false);
         m_pParamDlg->Send(platform::WM_COMM_LOST, 0, 0);
         m_pParamDlg->m_btnRealTime->setText(UiText(m_pSoftLanguageView, kTextRealTimeReading));
         return;
@@ -857,8 +851,17 @@ platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
 {
     m_btnConnect->setText(UiText(m_pSoftLanguageView, kTextConnect));
     m_bOnline = false;
-    m_pStateDlg->m_bOnline = false;
-    m_pWaveDlg->m_bOnline = false;
-    m_pParamDlg->m_bOnline = false;
+    SetPagesOnline(false);
     return 0;
+}
+
+std::array<TabPage*, 3> CKVTDlg_2Dlg::LinkedPages() const
+{
+    return {m_pStateDlg.get(), m_pParamDlg.get(), m_pWaveDlg.get()};
+}
+
+void CKVTDlg_2Dlg::SetPagesOnline(bool online)
+{
+    for (TabPage* page : LinkedPages())
+        page->m_bOnline = online;
 }

@@ -33,6 +33,7 @@ class CParamDlg;
 class CWaveDlg;
 class CDateOperDlg;
 class CErrHelpDlg;
+class TabPage;
 
 // Where the main window finds what it needs; the defaults are the program's own folder.
 struct MainWindowEnvironment {
@@ -143,6 +144,9 @@ private:
     void MovePageIntoPlace(QWidget* page);
     void HideAllPagesBut(QWidget* shown);
     void ForgetTablesInPages();
+    // The pages that follow the connection: they forward a lost link and have an online flag.
+    std::array<TabPage*, 3> LinkedPages() const;
+    void SetPagesOnline(bool online);
     void SetTabLook(int number, bool selected);
     // After the 40-floor switch: the pages that follow the connection's kind take kind 4.
     void Switch40FloorKind();

@@ -1,6 +1,6 @@
 // The main window on the offscreen platform: start-up through a scripted login, the tab bar,
-// connect against the simulated controller, the loss of the link, disconnect, and connects that
-// fail without touching the previous connection.
+// connect against the simulated controller, the loss of the link (also as a page reports it),
+// disconnect, and connects that fail without touching the previous connection.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include "pages/CParamDlg.h"
 #include "pages/CStateDlg.h"
 #include "pages/CWaveDlg.h"
+#include "platform/WindowMessages.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace {
@@ -282,6 +283,32 @@ TEST_F(MainWindowTest, ALostLinkDropsToOfflineAndAReconnectWorks)
     connect();
     EXPECT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+TEST_F(MainWindowTest, ThePagesThatFollowTheConnectionGoOnlineAndAnyOfThemEndsItOnALostLink)
+{
+    startUp();
+    shelltest::SimulatedController controller(2);
+    ASSERT_TRUE(controller.started());
+    const std::pair<const char*, TabPage*> pages[] = {
+        {"monitor", window->StatePage()}, {"parameters", window->ParamPage()}, {"waveform", window->WavePage()}};
+    for (const auto& [losing, losingPage] : pages) {
+        SCOPED_TRACE(std::string("lost on the ") + losing + " page");
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        for (const auto& [name, page] : pages) {
+            EXPECT_TRUE(page->m_bOnline) << name;
+            EXPECT_EQ(page->m_hMainWnd, window->Handle()) << name;
+        }
+
+        // As a page's failed command does: the worker stops, then the page learns of the loss.
+        window->StopComm();
+        losingPage->Send(platform::WM_COMM_LOST, 0, 0);
+        EXPECT_FALSE(window->m_bOnline);
+        for (const auto& [name, page] : pages)
+            EXPECT_FALSE(page->m_bOnline) << name;
+        EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(38));
+    }
 }
 
 TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
