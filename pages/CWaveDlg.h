@@ -1,27 +1,155 @@
 #pragma once
-// The waveform page. For now it shows its title; what the main window needs of it is in
-// place: the fields it sets, the layout hook, ending a run and the handling of a lost link.
+// The waveform page: up to four device values (channels) chosen from the connected model's
+// wave definitions, recorded in real time (kinds 1, 2, 4 at 100 ms, kind 3 at 40 ms) or from a
+// kind-3 device's high-speed cache after a delay, and drawn across the 700 x 500 plot. Beside
+// the plot the value axes of the channels, below it the time axis; on the left the values
+// under the cursor, the per-channel up, down and zoom buttons, the time window's shift and
+// interval buttons, and Run and Stop. Every sample a worker pass took is taken exactly once.
+#include <QColor>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "pages/CWavePlot.h"
+#include "pages/TabPage.h"
+#include "pages/logic/wave/WaveTimeAxis.h"
 #include "records/Records.h"
-#include "pages/PagePlaceholder.h"
+#include "records/WaveRecords.h"
 
-class CRegisterComm;
+class CButX;
+class CDBOper;
+class CDeviceComm;
 class CExtComm;
 class CPicDraw;
-class CDBOper;
+class CRegisterComm;
+class CShowOnlyDlg;
+class CShowTimeDlg;
+class CStaX;
 class CTxtDataIO;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
 
-class CWaveDlg : public PagePlaceholder {
+class CWaveDlg : public TabPage {
     Q_OBJECT
 public:
+    static constexpr int kChannels = kWaveChannelCount;
+    // The register worker refreshes the first five definitions of kinds 1, 2 and 4.
+    static constexpr int kRegisterDefinitions = 5;
+
+    // UI texts.
+    enum : int {
+        kTextNotConnected = 46,
+        kTextExport = 269,
+        kTextImport = 270,
+        kTextSaveDb = 271,
+        kTextLoadDb = 272,
+        kTextRecordMode = 273,
+        kTextRestore = 274,
+        kTextReset = 275,
+        kTextDataGroup = 276,
+        kTextTimeGroup = 277,
+        kTextScaleGroup = 278,
+        kTextZoom = 279,
+        kTextAtCursor = 280,
+        kTextChannel = 281,
+        kTextShift = 282,
+        kTextSampleInterval = 283,
+        kTextTime = 284,
+        kTextRun = 285,
+        kTextStop = 286,
+        kTextInterval = 287,
+        kTextChannelTaken = 288,
+        kTextShowChannel1 = 307, // to 310
+        kTextViewValues = 311,
+    };
+    // The function buttons, numbered as the highlighted-button field counts them.
+    enum FunctionButton : int {
+        kButtonExport = 1,
+        kButtonImport,
+        kButtonRestore,
+        kButtonSaveDb,
+        kButtonLoadDb,
+        kButtonRecordMode,
+        kButtonReset,
+    };
+    static constexpr int kFunctionButtons = 7;
+    // The context menu's items.
+    enum MenuItem : int {
+        kMenuShowChannel1 = 32776, // to 32779
+        kMenuViewValues = 32780,
+    };
+
     explicit CWaveDlg(QWidget* parent = nullptr);
     ~CWaveDlg() override;
 
+    // --- called by the main window
+    // Places every control and resets channels, time axis and samples.
     void LayoutControls();
+    // Stop button; also before the main window shows another page, connects or disconnects.
     void OnBnClickedStop();
 
+    // --- handlers (public for the main window's and the tests' calls)
+    void OnBnClickedRun();
+    void OnChannelChosen(int channel, int item);
+    void OnBnClickedRecordMode();
+    void OnBnClickedReset();
+    void OnBnClickedRestoreScale();
+    void OnBnClickedNotAvailable(int button);
+    // Mode wave::kScaleUp .. wave::kZoomOut, channel 0 to 3.
+    void ScaleChannel(int mode, int channel);
+    void OnBnClickedShiftLeft();  // the window one division later
+    void OnBnClickedShiftRight(); // one division earlier
+    void OnBnClickedIntervalUp();
+    void OnBnClickedIntervalDown();
+    void OnBnClickedColor(int channel);
+    // A context-menu item, as if chosen from the menu.
+    void OnMenuCommand(int item);
+    platform::LResult OnWaveData(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnWaveDataExt(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnCursorValues(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnPlotScrolled(platform::WParam wParam, platform::LParam lParam);
+
+    // The colour dialog; tests put a chooser of their own in its place. Nothing: cancelled.
+    using ColorChooser = std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
+    void SetColorChooser(ColorChooser chooser) { m_ChooseColor = std::move(chooser); }
+
+    // --- what tests and the main window look at
+    const WaveChannels& Channels() const { return m_Channels; }
+    const strWaveTiming& Timing() const { return m_Timing; }
+    const CWavePlot& Plot() const { return m_Plot; }
+    CWavePlot& Plot() { return m_Plot; }
+    std::int64_t SampleCount() const { return m_nSampleCount; }
+    int IntervalFactor() const { return m_nInterval; }
+    bool CacheMode() const { return m_bCacheMode; }
+    bool CursorShown() const { return m_bCursorShown; }
+    const CWavePlot::ChannelFlags& DisplayFlags() const { return m_bShow; }
+    CShowOnlyDlg* ProgressDialog() const { return m_pProgress.get(); }
+    CShowTimeDlg* RecordModeDialog() const { return m_pTimeDlg; }
+    QPushButton* RunButton() const { return m_btnRun; }
+    QPushButton* StopButton() const { return m_btnStop; }
+    QComboBox* ChannelCombo(int channel) const;
+    CButX* FunctionButton(int number) const;
+    CButX* ColorButton(int channel) const;
+    QPushButton* ScaleButton(int mode, int channel) const;
+    QPushButton* ShiftLeftButton() const { return m_btnShiftLeft; }
+    QPushButton* IntervalUpButton() const { return m_btnIntervalUp; }
+    CStaX* ValueAxisLabel(int channel, int index) const;
+    CStaX* TimeAxisLabel(int index) const;
+    CStaX* ChannelTitle(int channel) const;
+    CStaX* CursorValueLabel(int channel) const;
+    CStaX* CursorTimeLabel() const { return m_staCursorTime; }
+    CStaX* IntervalLabel() const { return m_staInterval; }
+    int HighlightedButton() const { return m_nHighlighted; }
+
+    // --- fields the main window writes
     bool m_bValueView = false;
     bool m_bSampling = false;
     int m_nDeviceModel = DM_NONE;
@@ -41,6 +169,84 @@ public:
     int m_nTabWidth = 0;
 
 protected:
-    // A run in progress has ended.
+    platform::LResult OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam) override;
+    // A lost link ends the recording with the samples taken.
     void OnLinkLost() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void SetTexts();
+    void ShowText(int index) const;
+    void ShowPlainText(const char* text) const;
+    QString ChannelText(int channel, const char* suffix) const;
+
+    // The definitions offered for the connected kind: kinds 1, 2, 4 the first five.
+    std::span<const strWaveInfRec> Definitions() const;
+    std::optional<wave::RecordingMode> Mode() const;
+    void ResetPage();
+    void FillCombos();
+    void SetValueAxisLabels(int channel);
+    void SetTimeAxisLabels();
+    void SetIntervalLabel();
+    void SetChannelColor(int channel, WaveColor color);
+    void HighlightButton(int number);
+    void EnableControls(bool enabled);
+    void RedrawPlot();
+
+    bool StartWaveThread();
+    // Stops this page's worker and drops its data messages still queued here.
+    void StopWaveThread();
+    // What Stop, the end of the cache and a lost link share.
+    void EndRecording();
+    void AppendSample(int delay, const std::array<std::int32_t, kChannels>& raw);
+    void ShowProgress();
+    void HideProgress();
+    void ShowContextMenu(const QPoint& at);
+    bool InsidePlot(const QPoint& point) const;
+
+    // Controls.
+    std::array<CButX*, kFunctionButtons> m_btnFunction{};
+    std::array<CButX*, kChannels> m_btnColor{};
+    std::array<QComboBox*, kChannels> m_cboChannel{};
+    std::array<QGroupBox*, kChannels> m_grpChoice{};
+    QPushButton* m_btnRun = nullptr;
+    QPushButton* m_btnStop = nullptr;
+    QGroupBox* m_grpData = nullptr;
+    QGroupBox* m_grpScale = nullptr;
+    QGroupBox* m_grpTime = nullptr;
+    std::array<CStaX*, kChannels> m_staTitle{};
+    std::array<CStaX*, kChannels> m_staCursorValue{};
+    CStaX* m_staCursorTime = nullptr;
+    std::array<CStaX*, kChannels> m_staScaleName{};
+    std::array<CStaX*, kChannels> m_staZoom{};
+    std::array<std::array<QPushButton*, kChannels>, 4> m_btnScale{}; // by scaling mode
+    QLabel* m_staShift = nullptr;
+    QPushButton* m_btnShiftLeft = nullptr;
+    QPushButton* m_btnShiftRight = nullptr;
+    CStaX* m_staInterval = nullptr;
+    QPushButton* m_btnIntervalUp = nullptr;
+    QPushButton* m_btnIntervalDown = nullptr;
+    std::array<std::array<CStaX*, 6>, kChannels> m_staValueAxis{};
+    std::array<CStaX*, wave::kTimeLabelCount> m_staTimeAxis{};
+
+    // State.
+    bool m_bWorkerRunning = false;
+    bool m_bBackgroundReady = false;
+    CWavePlot::ChannelFlags m_bShow{};
+    bool m_bCursorShown = false;
+    std::optional<int> m_nCursorX;
+    bool m_bCacheMode = false;
+    WaveChannels m_Channels{};
+    strWaveTiming m_Timing{};
+    strExtWaveData m_ExtWave{};
+    int m_nInterval = 1;
+    std::int64_t m_nSampleCount = 0;
+    int m_nHighlighted = 0;
+    CWavePlot m_Plot;
+    std::unique_ptr<CShowOnlyDlg> m_pProgress;
+    CShowTimeDlg* m_pTimeDlg = nullptr;
+    ColorChooser m_ChooseColor;
 };

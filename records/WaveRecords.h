@@ -41,24 +41,25 @@ struct strChannelRec {
 constexpr std::array<WaveColor, kWaveChannelCount> kDefaultChannelColors{
     MakeWaveColor(255, 0, 0), MakeWaveColor(0, 255, 0), MakeWaveColor(0, 255, 255), MakeWaveColor(0, 0, 255)};
 
-// The time axis, ten words, all in milliseconds on the recording's own time axis. The k-th
-// sample (from 1) lies at k * TimeUnit + Delay * 100.
+// The time axis, all times in milliseconds on the recording's own time axis. The k-th sample
+// (from 1) lies at k * TimeUnit + Delay * 100. Times are 64-bit: a live window moves on by one
+// sample spacing per sample, and 32-bit milliseconds run out after 24.8 days.
 struct strWaveTiming {
     std::int32_t DivisionCount = 7;
-    std::int32_t ViewStart = 0;
-    std::int32_t ViewEnd = 0;
-    std::int32_t StartTime = 0; // first sample
-    std::int32_t EndTime = 0;   // last sample (while recording: end of the planned span)
-    std::int32_t DivisionTime = 0;
-    std::int32_t PixelTime = 0; // TimeUnit times the page's interval factor
-    std::int32_t TimeUnit = 0;  // between two samples: 100 (kinds 1, 2, 4), 40 or 2 (kind 3)
+    std::int64_t ViewStart = 0;
+    std::int64_t ViewEnd = 0;
+    std::int64_t StartTime = 0; // first sample
+    std::int64_t EndTime = 0;   // last sample (while recording: end of the planned span)
+    std::int64_t DivisionTime = 0;
+    std::int64_t PixelTime = 0; // TimeUnit times the page's interval factor
+    std::int64_t TimeUnit = 0;  // between two samples: 100 (kinds 1, 2, 4), 40 or 2 (kind 3)
     std::int32_t Delay = 0;     // kind-3 cache recording: delay in 0.1 s units
     std::int32_t Reserved = 0;
 };
 
 // One sample of one channel.
 struct strListInfor {
-    std::int32_t Time = 0;   // ms
+    std::int64_t Time = 0;   // ms
     std::int32_t RawValue = 0;
     float Value = 0.0f;      // raw / 10^MinUnit of the channel
 };

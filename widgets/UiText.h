@@ -7,3 +7,6 @@
 #include <vector>
 
 QString UiText(const std::vector<std::string>* table, int index);
+
+// What a button of a function that is not built yet says, in both languages.
+inline constexpr const char* kNotAvailableText = "This function is not available yet.\n该功能暂不可用。";

@@ -20,7 +20,7 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 
-const char* const CAdminDlg::kNotAvailableText = "This function is not available yet.\n该功能暂不可用。";
+const char* const CAdminDlg::kNotAvailableText = ::kNotAvailableText;
 
 namespace {
 

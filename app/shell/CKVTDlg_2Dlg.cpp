@@ -495,6 +495,9 @@ void CKVTDlg_2Dlg::OnBnClickedParam()
 
 void CKVTDlg_2Dlg::OnBnClickedWave()
 {
+    // Choosing the waveform tab again ends a recording before the page is reset.
+    if (m_pWaveDlg->m_bSampling)
+        m_pWaveDlg->OnBnClickedStop();
     StopComm();
     m_nCurTab = kTabWave;
     m_bPageShown = true;

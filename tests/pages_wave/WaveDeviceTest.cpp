@@ -1,0 +1,396 @@
+// The waveform page in the main window against the simulated controller: a real-time recording
+// of four channels holds exactly the values the controller served, in order (kinds 2 and 3); a
+// kind-3 cache recording shows its progress, ends by itself at the end of the cache and holds
+// the cache's values; leaving the page and a controller that goes away both end a recording
+// cleanly. Screenshots of a recording in progress and of a zoomed plot go to the build's
+// screenshots folder.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <memory>
+
+#include "app/admin/CAdminDlg.h"
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/ConnectPrompts.h"
+#include "app/widgets/CButX.h"
+#include "app/widgets/CShowOnlyDlg.h"
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/CShowTimeDlg.h"
+#include "pages/CWaveDlg.h"
+#include "pages/logic/wave/WaveScaling.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tests/app_shell/ShellFixture.h"
+#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tests/support/SimOnCom1.h"
+#include "tools/sim/SimController.h"
+
+namespace {
+
+class ScriptedPrompts : public ConnectPrompts {
+public:
+    bool ChoosePort(int& port, int& baud) override
+    {
+        port = 0;
+        baud = 2;
+        return true;
+    }
+    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
+    bool ConfirmDisconnect() override { return true; }
+};
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+using Served = std::vector<std::array<std::int32_t, kWaveChannelCount>>;
+
+std::int32_t WordAt(const zuntsim::Bytes& bytes, std::size_t at)
+{
+    return static_cast<std::int32_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+// The first four values of every wave read the controller answered in time: register reads of
+// the five wave registers (kinds 1, 2, 4), real-time or cache reads with values (kind 3). A reply
+// that was not all written within the client's wait (a loaded machine) went unread: the client
+// asked again, and a cache poll then takes the next sample.
+Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, std::uint16_t firstWaveRegister)
+{
+    const std::chrono::milliseconds wait(kind == 3 ? CExtComm::kWaveWaitMs : CRegisterComm::kReadWaitMs);
+    Served served;
+    for (const zuntsim::LoggedRequest& entry : log) {
+        if (!entry.replyWritten || *entry.replyWritten - entry.received > wait)
+            continue;
+        const zuntsim::Bytes& q = entry.request;
+        const zuntsim::Bytes& a = entry.reply;
+        std::size_t from = 0;
+        if (kind != 3 && q.size() >= 6 && q[1] == 0x03 && WordAt(q, 2) == firstWaveRegister && WordAt(q, 4) == 5
+            && a.size() == 16 && a[1] == 0x03)
+            from = 4;
+        else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && q[2] == 1 && a.size() >= 16 && a[1] == 0x87)
+            from = 4;
+        else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && (q[2] == 2 || q[2] == 3) && a.size() >= 16
+                 && a[2] == 2)
+            from = 8;
+        if (from == 0)
+            continue;
+        std::array<std::int32_t, kWaveChannelCount> values{};
+        for (std::size_t c = 0; c < values.size(); ++c)
+            values[c] = WordAt(a, from + 2 * c);
+        served.push_back(values);
+    }
+    return served;
+}
+
+class WaveDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MonitorTestApp();
+        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
+        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+        environment.prompts = &prompts;
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        QTimer::singleShot(0, window.get(), [this] {
+            CLoadDlg& login = window->LoginDialog();
+            login.UserNameEdit()->setText(QStringLiteral("admin"));
+            login.PasswordEdit()->setText(QString::fromLatin1(shelltest::kAdminPassword));
+            login.OkButton()->click();
+        });
+        // A super user meets the administration dialog next: leave it at once.
+        auto* leaveAdministration = new QTimer(window.get());
+        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
+            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+                admin->OnBnClickedOk();
+                leaveAdministration->deleteLater();
+            }
+        });
+        leaveAdministration->start(10);
+        ASSERT_TRUE(window->OnInitDialog());
+        window->show();
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (sim)
+            sim->stop();
+        platform::setSerialDevicePath("COM1", "");
+        ProcessEvents();
+    }
+
+    // Starts the controller, connects and shows the waveform page.
+    void ConnectAndShowWave(zuntsim::SimConfig config)
+    {
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        sim = std::make_unique<zuntsim::SimController>(config);
+        ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(*sim));
+        Click(window->TabButton(CKVTDlg_2Dlg::kConnectButton));
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+        ASSERT_TRUE(page().isVisible());
+        sim->clearLog();
+    }
+
+    CWaveDlg& page() const { return *window->WavePage(); }
+    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
+
+    bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
+    {
+        return shelltest::waitFor(done, [] { ProcessEvents(); }, bound);
+    }
+    void Click(QWidget* button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        ProcessEvents();
+    }
+    // The page's samples of the four channels, one row per sample.
+    Served Recorded() const
+    {
+        Served rows(page().Plot().Store().Samples(0).size());
+        for (int c = 0; c < kWaveChannelCount; ++c) {
+            const WaveSampleList& list = page().Plot().Store().Samples(c);
+            EXPECT_EQ(list.size(), rows.size()) << "channel " << c + 1;
+            for (std::size_t k = 0; k < std::min(list.size(), rows.size()); ++k)
+                rows[k][static_cast<std::size_t>(c)] = list[k].RawValue;
+        }
+        return rows;
+    }
+    // Every sample on the grid: the k-th at k x the spacing after the delay.
+    void ExpectGridTimes(std::int64_t spacing, std::int64_t offset) const
+    {
+        const WaveSampleList& list = page().Plot().Store().Samples(0);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            ASSERT_EQ(list[k].Time, offset + static_cast<std::int64_t>(k + 1) * spacing) << "sample " << k + 1;
+    }
+    // The page holds the served values from the first on, in order, none twice: at most the
+    // passes still under way or queued when the recording was stopped are not among them.
+    void ExpectServedInOrder(int kind, std::uint16_t firstWaveRegister, std::size_t atLeast) const
+    {
+        const Served served = ServedValues(sim->requestLog(), kind, firstWaveRegister);
+        const Served recorded = Recorded();
+        ASSERT_GE(recorded.size(), atLeast);
+        ASSERT_LE(recorded.size(), served.size());
+        EXPECT_LE(served.size() - recorded.size(), 2u) << "samples lost at the stop";
+        EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), served.begin()))
+            << "recorded " << testing::PrintToString(recorded) << "\nserved " << testing::PrintToString(served);
+        EXPECT_EQ(page().SampleCount(), static_cast<std::int64_t>(recorded.size()));
+    }
+
+    MonitorTestAppFirst app;
+    platform::MessageBoxRecorder boxes;
+    shelltest::TempFolder folder;
+    ScriptedPrompts prompts;
+    CKVTDlg_2Dlg::Environment environment;
+    std::unique_ptr<zuntsim::SimController> sim;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+};
+
+constexpr std::uint16_t kKind2WaveRegister = 0x2010;
+
+TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
+{
+    zuntsim::SimConfig config;
+    config.kind = 2;
+    config.manualTime = true; // nothing but the test changes the wave registers
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    for (int c = 0; c < kWaveChannelCount; ++c)
+        ASSERT_EQ(page().ChannelCombo(c)->currentIndex(), c + 1);
+
+    // The registers change faster than the page is polled: four waves across their ranges.
+    int counter = 0;
+    QTimer changer;
+    QObject::connect(&changer, &QTimer::timeout, [&] {
+        ++counter;
+        const double phase = counter / 100.0;
+        const std::array<double, 5> values{2000 + 1800 * std::sin(phase), 2000 + 1500 * std::cos(phase),
+                                           500 + 400 * std::sin(2 * phase), 1000 + 900 * std::sin(phase / 2), 5400};
+        for (std::uint16_t r = 0; r < 5; ++r)
+            sim->registers().set(kKind2WaveRegister + r, static_cast<std::uint16_t>(values[r]));
+    });
+    changer.start(15);
+
+    Click(page().RunButton());
+    ASSERT_TRUE(page().m_bSampling);
+    EXPECT_FALSE(page().RunButton()->isEnabled());
+    EXPECT_FALSE(page().ChannelCombo(0)->isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 60; }));
+    SaveMonitorScreenshot(*window, QStringLiteral("wave-recording-kind2.png"));
+    Click(page().StopButton());
+    changer.stop();
+
+    EXPECT_FALSE(page().m_bSampling);
+    EXPECT_TRUE(page().RunButton()->isEnabled());
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    ASSERT_NO_FATAL_FAILURE(ExpectServedInOrder(2, kKind2WaveRegister, 60));
+    ASSERT_NO_FATAL_FAILURE(ExpectGridTimes(100, 0));
+    EXPECT_EQ(page().Timing().EndTime, 100 * page().SampleCount());
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+
+    // The recorded plot, zoomed in on channel 1 and moved up, read at the cursor.
+    page().ScaleChannel(wave::kZoomIn, 0);
+    page().ScaleChannel(wave::kScaleUp, 0);
+    page().OnMenuCommand(CWaveDlg::kMenuViewValues);
+    QTest::mouseMove(&page(), QPoint(CWavePlot::kOriginX + 10, 300));
+    ProcessEvents();
+    EXPECT_TRUE(page().CursorShown());
+    SaveMonitorScreenshot(*window, QStringLiteral("wave-zoomed-kind2.png"));
+}
+
+TEST_F(WaveDeviceTest, AKind3RealTimeRecordingHoldsEveryServedSampleOnceAndInOrder)
+{
+    zuntsim::SimConfig config;
+    config.kind = 3;
+    config.stationAddress = 33;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    // A running car moves the speed, current and torque channels.
+    ASSERT_FALSE(sim->extendedDevice()->call(zuntsim::ExtendedDevice::kCarCallRegister, 0x40 + 8).has_value());
+
+    Click(page().RunButton());
+    ASSERT_TRUE(page().m_bSampling);
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 40; }));
+    Click(page().StopButton());
+
+    ASSERT_NO_FATAL_FAILURE(ExpectServedInOrder(3, 0, 40));
+    ASSERT_NO_FATAL_FAILURE(ExpectGridTimes(40, 0));
+    EXPECT_EQ(page().Timing().EndTime, 40 * page().SampleCount());
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
+{
+    zuntsim::SimConfig config;
+    config.kind = 3;
+    config.stationAddress = 33;
+    config.waveCacheSamples = 60;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    ASSERT_TRUE(page().FunctionButton(CWaveDlg::kButtonRecordMode)->isVisible());
+
+    // The recording mode: the cache after a delay of 0.8 s.
+    QTimer::singleShot(0, [this] {
+        CShowTimeDlg& dialog = *page().RecordModeDialog();
+        dialog.CacheRadio()->click();
+        dialog.DelayEdit()->selectAll();
+        QTest::keyClicks(dialog.DelayEdit(), QStringLiteral("8"));
+        EXPECT_EQ(dialog.SecondsLabel()->text(), QStringLiteral("0.8s"));
+        dialog.OkButton()->click();
+    });
+    Click(page().FunctionButton(CWaveDlg::kButtonRecordMode));
+    ASSERT_TRUE(page().CacheMode());
+    EXPECT_EQ(page().Timing().ViewStart, 802);
+    EXPECT_EQ(page().Timing().ViewEnd, 2200);
+
+    Click(page().RunButton());
+    ASSERT_TRUE(page().m_bSampling);
+    CShowOnlyDlg& progress = *page().ProgressDialog();
+    EXPECT_TRUE(progress.isVisible());
+    // While the delay runs the bar moves on; it goes once values arrive.
+    int highest = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        highest = std::max(highest, progress.ProgressBar()->value());
+        return page().SampleCount() > 0;
+    }));
+    EXPECT_GT(highest, 0);
+    EXPECT_FALSE(progress.isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !page().m_bSampling; }));
+
+    EXPECT_TRUE(page().RunButton()->isEnabled());
+    EXPECT_FALSE(page().StopButton()->isEnabled());
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    // Each of the 60 cached samples once (a poll asked again takes the next one).
+    const Served served = ServedValues(sim->requestLog(), 3, 0);
+    EXPECT_EQ(Recorded(), served);
+    EXPECT_LE(served.size(), 60u);
+    EXPECT_GE(served.size(), 50u);
+    ASSERT_NO_FATAL_FAILURE(ExpectGridTimes(2, 800));
+    EXPECT_EQ(page().Timing().EndTime, 2 * page().SampleCount() + 800);
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+TEST_F(WaveDeviceTest, LeavingThePageEndsTheRecording)
+{
+    zuntsim::SimConfig config;
+    config.kind = 2;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+    EXPECT_FALSE(page().m_bSampling);
+    EXPECT_FALSE(page().isVisible());
+    EXPECT_TRUE(page().RunButton()->isEnabled());
+    const std::int64_t kept = page().SampleCount();
+    EXPECT_EQ(page().Timing().EndTime, 100 * kept);
+    // The monitor's worker runs now; no wave message reaches the page any more.
+    for (int i = 0; i < 20; ++i) {
+        QTest::qWait(20);
+        ProcessEvents();
+    }
+    EXPECT_EQ(page().SampleCount(), kept);
+    EXPECT_TRUE(window->m_bOnline);
+
+    // Back on the page: a fresh page, and a recording runs again.
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+    EXPECT_FALSE(page().Plot().HasAnyData());
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
+    // Choosing the waveform tab again while it records ends the recording and resets the page.
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+    EXPECT_FALSE(page().m_bSampling);
+    EXPECT_TRUE(page().RunButton()->isEnabled());
+    EXPECT_FALSE(page().Plot().HasAnyData());
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
+{
+    struct Case {
+        int kind;
+        int address;
+    };
+    for (const Case c : {Case{2, 1}, Case{3, 33}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        zuntsim::SimConfig config;
+        config.kind = c.kind;
+        config.stationAddress = static_cast<std::uint8_t>(c.address);
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+        Click(page().RunButton());
+        ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+
+        sim->stop();
+        ASSERT_TRUE(WaitFor([&] { return !page().m_bSampling; }));
+        EXPECT_FALSE(page().m_bOnline);
+        EXPECT_FALSE(window->m_bOnline);
+        EXPECT_TRUE(page().RunButton()->isEnabled());
+        EXPECT_FALSE(page().StopButton()->isEnabled());
+        EXPECT_TRUE(page().ChannelCombo(0)->isEnabled());
+        EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+        const std::int64_t kept = page().SampleCount();
+        EXPECT_GE(kept, 5);
+        EXPECT_EQ(page().Plot().Store().Samples(0).size(), static_cast<std::size_t>(kept));
+        EXPECT_EQ(page().Timing().EndTime, page().Timing().PixelTime * kept);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(181)});
+
+        // Offline, Run only says so.
+        boxes.clear();
+        Click(page().RunButton());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CWaveDlg::kTextNotConnected)});
+        boxes.clear();
+        sim.reset();
+    }
+}
+
+} // namespace
