@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/widgets/DialogResult.h"
-#include "app/widgets/DialogUnits.h"
+#include "widgets/DialogResult.h"
+#include "widgets/DialogUnits.h"
 #include "platform/MessageBoxService.h"
 #include "platform/NumberText.h"
 

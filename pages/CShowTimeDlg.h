@@ -5,7 +5,7 @@
 // fields after OK. Every opening starts in real-time mode with delay 0.
 #include <QString>
 
-#include "app/widgets/CaptionedDialog.h"
+#include "widgets/CaptionedDialog.h"
 
 class QGroupBox;
 class QLabel;

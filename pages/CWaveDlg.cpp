@@ -14,12 +14,12 @@
 
 #include <algorithm>
 
-#include "app/widgets/CButX.h"
-#include "app/widgets/CPicDraw.h"
-#include "app/widgets/CShowOnlyDlg.h"
-#include "app/widgets/DialogFonts.h"
-#include "app/widgets/DialogResult.h"
-#include "app/widgets/UiText.h"
+#include "widgets/CButX.h"
+#include "widgets/CPicDraw.h"
+#include "widgets/CShowOnlyDlg.h"
+#include "widgets/DialogFonts.h"
+#include "widgets/DialogResult.h"
+#include "widgets/UiText.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CShowTimeDlg.h"
