@@ -953,7 +953,7 @@ void CWaveDlg::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-// ---- painting ---------------------------------------------------------------------------------
+// ---- painting -------------------------------------------------------------------------------
 
 void CWaveDlg::paintEvent(QPaintEvent*)
 {
