@@ -34,14 +34,8 @@ namespace {
 constexpr int kStopSettleMs = 10;
 
 // The function buttons' looks: normal and highlighted.
-struct ButtonLook {
-    QColor base;
-    int step;
-    QColor topBand;
-    QColor text;
-};
-const ButtonLook kNormalLook{QColor(236, 240, 243), 1, QColor(220, 220, 220), QColor(0, 0, 0)};
-const ButtonLook kHighlightLook{QColor(219, 224, 228), 2, QColor(150, 150, 150), QColor(255, 0, 0)};
+const CButXLook kNormalLook{QColor(220, 220, 220), QColor(236, 240, 243), 1, QColor(0, 0, 0)};
+const CButXLook kHighlightLook{QColor(150, 150, 150), QColor(219, 224, 228), 2, QColor(255, 0, 0)};
 
 // The function buttons' texts, in the order of their numbers.
 constexpr std::array<int, CWaveDlg::kFunctionButtons> kFunctionTexts{
@@ -70,16 +64,6 @@ WaveColor ToWaveColor(const QColor& color)
 QRect Span(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-void ApplyLook(CButX* button, const ButtonLook& look)
-{
-    button->m_bGradient = true;
-    button->m_crBase = look.base;
-    button->m_nColorStep = look.step;
-    button->m_crTopBand = look.topBand;
-    button->m_crText = look.text;
-    button->update();
 }
 
 std::optional<QColor> AskColor(const QColor& initial, QWidget* parent)
@@ -140,7 +124,7 @@ void CWaveDlg::CreateControls()
     m_grpTime = new QGroupBox(this);
     for (int b = 0; b < kFunctionButtons; ++b) {
         auto* button = new CButX(this);
-        ApplyLook(button, kNormalLook);
+        button->SetLook(kNormalLook);
         button->setFocusPolicy(Qt::NoFocus);
         m_btnFunction[static_cast<std::size_t>(b)] = button;
     }
@@ -472,19 +456,15 @@ void CWaveDlg::SetChannelColor(int channel, WaveColor color)
         label->SetColors(color, kWhite);
     for (CStaX* label : {m_staTitle[i], m_staCursorValue[i], m_staScaleName[i], m_staZoom[i]})
         label->SetColors(color, kWhite);
-    CButX* button = m_btnColor[i];
-    button->m_bGradient = true;
-    button->m_nColorStep = 0;
-    button->m_crBase = ToQColor(color);
-    button->m_crTopBand = ToQColor(color);
-    button->update();
+    // A flat field of the channel's colour.
+    m_btnColor[i]->SetLook({ToQColor(color), ToQColor(color), 0, m_btnColor[i]->m_crText});
 }
 
 void CWaveDlg::HighlightButton(int number)
 {
     m_nHighlighted = number;
     for (int b = 1; b <= kFunctionButtons; ++b)
-        ApplyLook(FunctionButton(b), b == number ? kHighlightLook : kNormalLook);
+        FunctionButton(b)->SetLook(b == number ? kHighlightLook : kNormalLook);
     update();
 }
 

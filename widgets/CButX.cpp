@@ -9,6 +9,16 @@ CButX::CButX(QWidget* parent) : COwnerDrawButton(parent) {}
 
 CButX::~CButX() = default;
 
+void CButX::SetLook(const CButXLook& look)
+{
+    m_bGradient = true;
+    m_crTopBand = look.topBand;
+    m_crBase = look.base;
+    m_nColorStep = look.colorStep;
+    m_crText = look.text;
+    update();
+}
+
 int CButX::DrawBackground(QPainter& painter, const QRect& rect)
 {
     return DrawGradientBackground(painter, rect);

@@ -7,6 +7,14 @@
 
 #include "widgets/COwnerDrawButton.h"
 
+// A gradient look as the tab bar and the pages' function buttons switch between them.
+struct CButXLook {
+    QColor topBand;
+    QColor base;
+    int colorStep = 0;
+    QColor text;
+};
+
 class CButX : public COwnerDrawButton {
     Q_OBJECT
 public:
@@ -19,6 +27,9 @@ public:
     QColor m_crBase;          // solid colour, and the colour the gradient starts from
     QColor m_crTopBand;       // the top band in gradient mode
     QColor m_crText;          // caption in the normal state
+
+    // Gradient mode with the look's colours and step, redrawn.
+    void SetLook(const CButXLook& look);
 
 protected:
     int DrawBackground(QPainter& painter, const QRect& rect) override;

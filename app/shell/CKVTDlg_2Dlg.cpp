@@ -53,24 +53,8 @@ constexpr int kTextLoadFailed = 54;
 constexpr int kExtPositionId = 67;
 constexpr int kBackgroundTop = 75;
 
-struct TabLook {
-    QColor topBand;
-    QColor base;
-    int colorStep;
-    QColor text;
-};
-const TabLook kNormalLook{QColor(0, 0, 0), QColor(200, 200, 200), 15, QColor(255, 255, 255)};
-const TabLook kSelectedLook{QColor(150, 150, 150), QColor(236, 240, 243), 4, QColor(0, 0, 0)};
-
-void applyLook(CButX* button, const TabLook& look)
-{
-    button->m_bGradient = true;
-    button->m_crTopBand = look.topBand;
-    button->m_crBase = look.base;
-    button->m_nColorStep = look.colorStep;
-    button->m_crText = look.text;
-    button->update();
-}
+const CButXLook kNormalLook{QColor(0, 0, 0), QColor(200, 200, 200), 15, QColor(255, 255, 255)};
+const CButXLook kSelectedLook{QColor(150, 150, 150), QColor(236, 240, 243), 4, QColor(0, 0, 0)};
 
 template <typename T>
 std::span<T> all(std::vector<T>& rows)
@@ -95,7 +79,7 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     m_pClient->installEventFilter(this);
 
     for (CButX* button : {m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp, m_btnConnect}) {
-        applyLook(button, kNormalLook);
+        button->SetLook(kNormalLook);
         button->installEventFilter(this);
     }
     connect(m_btnMonitor, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedMonitor);
@@ -428,7 +412,7 @@ void CKVTDlg_2Dlg::SetTabLook(int number, bool selected)
     CButX* button = TabButton(number);
     if (button == nullptr)
         return;
-    applyLook(button, selected ? kSelectedLook : kNormalLook);
+    button->SetLook(selected ? kSelectedLook : kNormalLook);
     // Disabling and enabling again repaints it and leaves it enabled.
     button->setEnabled(false);
     button->setEnabled(true);

@@ -8,15 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,13 +19,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CLoadDlg.h"
-#include "app/shell/ConnectPrompts.h"
 #include "app/shell/DeviceConnector.h"
+#include "bench/pages/PageBenchSession.h"
 #include "widgets/CButX.h"
 #include "widgets/CPicDraw.h"
 #include "datastore/CDBOper.h"
@@ -39,47 +31,19 @@
 #include "pages/CStateDlg.h"
 #include "pages/monitor/CButShape.h"
 #include "platform/MessageBoxService.h"
-#include "platform/SerialLine.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
-#include "tools/sim/SimController.h"
 
 namespace {
 
-constexpr const char* kAdminPassword = "Bench123";
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "monitor_bench";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-std::string BuildDatabase(const QTemporaryDir& folder)
-{
-    SeedOptions options;
-    options.resourceFolder = std::string(VURN_SOURCE_DIR) + "/res";
-    options.databasePath = QDir(folder.path()).filePath(QStringLiteral("DB/DBServer.db")).toStdString();
-    options.adminPassword = kAdminPassword;
-    SeedDatabaseBuilder::Build(options);
-    return options.databasePath;
-}
-
-QString PictureFolder()
-{
-    return QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-}
+using pagebench::App;
+using pagebench::PictureFolder;
 
 // The page with the demo ZUNT0612 tables, laid out as the main window lays it out.
 struct PageBench {
     PageBench()
     {
-        App();
+        App("monitor_bench");
         db.InitDB();
-        db.SetDBPath(BuildDatabase(folder));
+        db.SetDBPath(pagebench::BuildDatabase(folder));
         db.OpenDB("DBServer", DB_ACCESS);
         db.LoadSoftLanguage(LANG_CHINESE, texts);
         DeviceConnector connector(probe, reg, ext, db);
@@ -173,73 +137,13 @@ void BM_MonitorDataMessageKind2(benchmark::State& state)
 }
 BENCHMARK(BM_MonitorDataMessageKind2)->Unit(benchmark::kMicrosecond);
 
-class BenchPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 int MeasureCpuShare(int seconds)
 {
-    QApplication& app = App();
-    QTemporaryDir folder;
-    const QString link = QDir(folder.path()).filePath(QStringLiteral("zuntsim-link"));
-    QProcess sim;
-    sim.start(QStringLiteral(VURN_PROGRAM_DIR "/zuntsim"),
-              {QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--model-dir"),
-               QString::fromStdString(zuntsim::SimController::defaultModelDir()), QStringLiteral("--link"), link});
-    for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!QFileInfo::exists(link)) {
-        std::fprintf(stderr, "zuntsim did not start\n");
+    QApplication& app = App("monitor_bench");
+    pagebench::Session session(2);
+    if (!session.Connected())
         return 1;
-    }
-    platform::setSerialDevicePath("COM1", link.toStdString());
-
-    platform::MessageBoxRecorder boxes;
-    BenchPrompts prompts;
-    CKVTDlg_2Dlg::Environment environment;
-    environment.databasePath = QString::fromStdString(BuildDatabase(folder));
-    environment.pictureFolder = PictureFolder();
-    environment.prompts = &prompts;
-    auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-    QTimer::singleShot(0, window.get(), [&window] {
-        CLoadDlg& login = window->LoginDialog();
-        login.UserNameEdit()->setText(QStringLiteral("admin"));
-        login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
-        login.OkButton()->click();
-    });
-    QTimer leaveAdministration;
-    QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
-        if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-            admin->OnBnClickedOk();
-            leaveAdministration.stop();
-        }
-    });
-    leaveAdministration.start(10);
-    if (!window->OnInitDialog()) {
-        std::fprintf(stderr, "the login did not succeed\n");
-        return 1;
-    }
-    window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
-    if (!window->m_bOnline) {
-        std::fprintf(stderr, "no connection to zuntsim\n");
-        return 1;
-    }
+    CKVTDlg_2Dlg* window = &session.Window();
 
     // Keep the car travelling: alternately call the top and the bottom floor.
     CStateDlg& page = *window->StatePage();
@@ -262,18 +166,10 @@ int MeasureCpuShare(int seconds)
     });
     watcher.start(100);
 
-    const double cpuBefore = CpuSeconds();
-    const auto wallBefore = std::chrono::steady_clock::now();
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-    const double cpu = CpuSeconds() - cpuBefore;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const pagebench::CpuShare share = pagebench::RunEventLoopFor(app, seconds);
     std::printf("monitoring a kind-2 controller for %.1f s: CPU %.2f s = %.1f %% of one core; %d car calls, "
                 "%d floor changes shown, %zu message boxes\n",
-                wall, cpu, 100.0 * cpu / wall, calls, floorChanges, boxes.texts().size());
-    window.reset();
-    sim.terminate();
-    sim.waitForFinished(3000);
+                share.wallSeconds, share.cpuSeconds, share.Percent(), calls, floorChanges, session.MessageBoxCount());
     return 0;
 }
 
@@ -284,7 +180,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--cpu-seconds") == 0)
             return MeasureCpuShare(std::atoi(argv[i + 1]));
-    App(); // before any widget or pixmap
+    App("monitor_bench"); // before any widget or pixmap
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

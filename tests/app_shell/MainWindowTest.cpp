@@ -20,6 +20,7 @@
 #include "pages/CWaveDlg.h"
 #include "platform/WindowMessages.h"
 #include "tests/app_shell/ShellFixture.h"
+#include "tests/app_shell/ShellSession.h"
 
 namespace {
 
@@ -43,19 +44,6 @@ private:
     QApplication* application_ = nullptr;
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-class ScriptedPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return confirm; }
-    bool confirm = true;
-};
 
 void processEvents()
 {
@@ -117,7 +105,7 @@ protected:
 
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
-    ScriptedPrompts prompts;
+    shelltest::ScriptedPrompts prompts;
     CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<CKVTDlg_2Dlg> window;
 };

@@ -24,22 +24,11 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellFixture.h"
+#include "tests/app_shell/ShellSession.h"
 #include "tests/pages_monitor/MonitorTestApp.h"
 #include "tools/sim/SimController.h"
 
 namespace {
-
-class ScriptedPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
 
 void ProcessEvents()
 {
@@ -89,22 +78,7 @@ protected:
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &prompts;
         window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        QTimer::singleShot(0, window.get(), [this] {
-            CLoadDlg& login = window->LoginDialog();
-            login.UserNameEdit()->setText(QStringLiteral("admin"));
-            login.PasswordEdit()->setText(QString::fromLatin1(shelltest::kAdminPassword));
-            login.OkButton()->click();
-        });
-        // A super user meets the administration dialog next: leave it at once.
-        auto* leaveAdministration = new QTimer(window.get());
-        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
-            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-                admin->OnBnClickedOk();
-                leaveAdministration->deleteLater();
-            }
-        });
-        leaveAdministration->start(10);
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(shelltest::startLoggedIn(*window));
         boxes.clear();
     }
     void TearDown() override
@@ -138,7 +112,7 @@ protected:
     MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
-    ScriptedPrompts prompts;
+    shelltest::ScriptedPrompts prompts;
     CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<CKVTDlg_2Dlg> window;
 };

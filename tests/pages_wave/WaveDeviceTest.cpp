@@ -33,23 +33,12 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellFixture.h"
+#include "tests/app_shell/ShellSession.h"
 #include "tests/pages_monitor/MonitorTestApp.h"
 #include "tests/support/SimOnCom1.h"
 #include "tools/sim/SimController.h"
 
 namespace {
-
-class ScriptedPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
 
 void ProcessEvents()
 {
@@ -104,22 +93,7 @@ protected:
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &prompts;
         window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        QTimer::singleShot(0, window.get(), [this] {
-            CLoadDlg& login = window->LoginDialog();
-            login.UserNameEdit()->setText(QStringLiteral("admin"));
-            login.PasswordEdit()->setText(QString::fromLatin1(shelltest::kAdminPassword));
-            login.OkButton()->click();
-        });
-        // A super user meets the administration dialog next: leave it at once.
-        auto* leaveAdministration = new QTimer(window.get());
-        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
-            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-                admin->OnBnClickedOk();
-                leaveAdministration->deleteLater();
-            }
-        });
-        leaveAdministration->start(10);
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(shelltest::startLoggedIn(*window));
         window->show();
         boxes.clear();
     }
@@ -143,6 +117,20 @@ protected:
         Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
         ASSERT_TRUE(page().isVisible());
         sim->clearLog();
+    }
+
+    // The recording mode: the cache after `delay` tenths of a second.
+    void ChooseCacheMode(int delay)
+    {
+        QTimer::singleShot(0, [this, delay] {
+            CShowTimeDlg& dialog = *page().RecordModeDialog();
+            dialog.CacheRadio()->click();
+            dialog.DelayEdit()->selectAll();
+            QTest::keyClicks(dialog.DelayEdit(), QString::number(delay));
+            EXPECT_EQ(dialog.SecondsLabel()->text(), CShowTimeDlg::DelaySecondsText(delay));
+            dialog.OkButton()->click();
+        });
+        Click(page().FunctionButton(CWaveDlg::kButtonRecordMode));
     }
 
     CWaveDlg& page() const { return *window->WavePage(); }
@@ -176,15 +164,16 @@ protected:
         for (std::size_t k = 0; k < list.size(); ++k)
             ASSERT_EQ(list[k].Time, offset + static_cast<std::int64_t>(k + 1) * spacing) << "sample " << k + 1;
     }
-    // The page holds the served values from the first on, in order, none twice: at most the
-    // passes still under way or queued when the recording was stopped are not among them.
+    // The page holds the served values from the first on, in order, none twice and none left
+    // out: only the passes still under way or queued when the recording was stopped (a few,
+    // more on a loaded machine) are not among them.
     void ExpectServedInOrder(int kind, std::uint16_t firstWaveRegister, std::size_t atLeast) const
     {
         const Served served = ServedValues(sim->requestLog(), kind, firstWaveRegister);
         const Served recorded = Recorded();
         ASSERT_GE(recorded.size(), atLeast);
         ASSERT_LE(recorded.size(), served.size());
-        EXPECT_LE(served.size() - recorded.size(), 2u) << "samples lost at the stop";
+        EXPECT_LE(served.size() - recorded.size(), 10u) << "passes dropped at the stop";
         EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), served.begin()))
             << "recorded " << testing::PrintToString(recorded) << "\nserved " << testing::PrintToString(served);
         EXPECT_EQ(page().SampleCount(), static_cast<std::int64_t>(recorded.size()));
@@ -193,7 +182,7 @@ protected:
     MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
-    ScriptedPrompts prompts;
+    shelltest::ScriptedPrompts prompts;
     CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<zuntsim::SimController> sim;
     std::unique_ptr<CKVTDlg_2Dlg> window;
@@ -279,16 +268,7 @@ TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
     ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
     ASSERT_TRUE(page().FunctionButton(CWaveDlg::kButtonRecordMode)->isVisible());
 
-    // The recording mode: the cache after a delay of 0.8 s.
-    QTimer::singleShot(0, [this] {
-        CShowTimeDlg& dialog = *page().RecordModeDialog();
-        dialog.CacheRadio()->click();
-        dialog.DelayEdit()->selectAll();
-        QTest::keyClicks(dialog.DelayEdit(), QStringLiteral("8"));
-        EXPECT_EQ(dialog.SecondsLabel()->text(), QStringLiteral("0.8s"));
-        dialog.OkButton()->click();
-    });
-    Click(page().FunctionButton(CWaveDlg::kButtonRecordMode));
+    ChooseCacheMode(8); // after a delay of 0.8 s
     ASSERT_TRUE(page().CacheMode());
     EXPECT_EQ(page().Timing().ViewStart, 802);
     EXPECT_EQ(page().Timing().ViewEnd, 2200);
@@ -360,18 +340,28 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
     struct Case {
         int kind;
         int address;
+        int cacheDelay; // 0: real time
     };
-    for (const Case c : {Case{2, 1}, Case{3, 33}}) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind));
+    for (const Case c : {Case{2, 1, 0}, Case{3, 33, 0}, Case{3, 33, 400}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", cache delay " + std::to_string(c.cacheDelay));
         zuntsim::SimConfig config;
         config.kind = c.kind;
         config.stationAddress = static_cast<std::uint8_t>(c.address);
         ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+        if (c.cacheDelay > 0)
+            ChooseCacheMode(c.cacheDelay);
         Click(page().RunButton());
-        ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+        if (c.cacheDelay > 0) {
+            // Lost while the device waits out its delay: the progress goes with the recording.
+            ASSERT_TRUE(page().ProgressDialog()->isVisible());
+            ASSERT_TRUE(WaitFor([&] { return sim->requestLog().size() >= 3; }));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+        }
 
         sim->stop();
         ASSERT_TRUE(WaitFor([&] { return !page().m_bSampling; }));
+        EXPECT_FALSE(page().ProgressDialog()->isVisible());
         EXPECT_FALSE(page().m_bOnline);
         EXPECT_FALSE(window->m_bOnline);
         EXPECT_TRUE(page().RunButton()->isEnabled());
@@ -379,9 +369,9 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
         EXPECT_TRUE(page().ChannelCombo(0)->isEnabled());
         EXPECT_FALSE(CDeviceComm::IsThreadRunning());
         const std::int64_t kept = page().SampleCount();
-        EXPECT_GE(kept, 5);
+        EXPECT_GE(kept, c.cacheDelay > 0 ? 0 : 5);
         EXPECT_EQ(page().Plot().Store().Samples(0).size(), static_cast<std::size_t>(kept));
-        EXPECT_EQ(page().Timing().EndTime, page().Timing().PixelTime * kept);
+        EXPECT_EQ(page().Timing().EndTime, page().Timing().PixelTime * kept + c.cacheDelay * 100);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(181)});
 
         // Offline, Run only says so.

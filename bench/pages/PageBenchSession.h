@@ -1,0 +1,173 @@
+#pragma once
+// What the page benchmarks share: the offscreen application, the demo database, the pictures,
+// the process's CPU time, and a session of the whole program logged in and connected to a
+// zuntsim of its own process on a pty link.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/admin/CAdminDlg.h"
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/ConnectPrompts.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tools/sim/SimController.h"
+#include "widgets/CButX.h"
+
+namespace pagebench {
+
+inline constexpr const char* kAdminPassword = "Bench123";
+
+// The one application, on the offscreen platform unless the caller chose another.
+inline QApplication& App(const char* programName)
+{
+    static int argc = 1;
+    static std::string name = programName;
+    static char* argv[] = {name.data(), nullptr};
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+inline std::string BuildDatabase(const QTemporaryDir& folder)
+{
+    SeedOptions options;
+    options.resourceFolder = std::string(VURN_SOURCE_DIR) + "/res";
+    options.databasePath = QDir(folder.path()).filePath(QStringLiteral("DB/DBServer.db")).toStdString();
+    options.adminPassword = kAdminPassword;
+    SeedDatabaseBuilder::Build(options);
+    return options.databasePath;
+}
+
+inline QString PictureFolder()
+{
+    return QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+}
+
+// User and system CPU time of the whole process, worker threads included.
+inline double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct CpuShare {
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+    double Percent() const { return wallSeconds > 0 ? 100.0 * cpuSeconds / wallSeconds : 0.0; }
+};
+
+// Runs the event loop for `seconds` and measures what the process spent meanwhile.
+inline CpuShare RunEventLoopFor(QApplication& app, int seconds)
+{
+    const double cpuBefore = CpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    return {CpuSeconds() - cpuBefore, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count()};
+}
+
+class BenchPrompts : public ConnectPrompts {
+public:
+    bool ChoosePort(int& port, int& baud) override
+    {
+        port = 0;
+        baud = 2;
+        return true;
+    }
+    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
+    bool ConfirmDisconnect() override { return true; }
+};
+
+// zuntsim of `kind` in its own process, the main window logged in as the super user and
+// connected to it at 38400 baud; the monitor page is shown. Connected() says whether all went
+// well (what did not is on stderr).
+class Session {
+public:
+    explicit Session(int kind)
+    {
+        const QString link = QDir(folder_.path()).filePath(QStringLiteral("zuntsim-link"));
+        sim_.start(QStringLiteral(VURN_PROGRAM_DIR "/zuntsim"),
+                   {QStringLiteral("--kind"), QString::number(kind), QStringLiteral("--model-dir"),
+                    QString::fromStdString(zuntsim::SimController::defaultModelDir()), QStringLiteral("--link"),
+                    link});
+        for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!QFileInfo::exists(link)) {
+            std::fprintf(stderr, "zuntsim did not start\n");
+            return;
+        }
+        platform::setSerialDevicePath("COM1", link.toStdString());
+
+        environment_.databasePath = QString::fromStdString(BuildDatabase(folder_));
+        environment_.pictureFolder = PictureFolder();
+        environment_.prompts = &prompts_;
+        window_ = std::make_unique<CKVTDlg_2Dlg>(environment_);
+        QTimer::singleShot(0, window_.get(), [this] {
+            CLoadDlg& login = window_->LoginDialog();
+            login.UserNameEdit()->setText(QStringLiteral("admin"));
+            login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
+            login.OkButton()->click();
+        });
+        QTimer leaveAdministration;
+        QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
+            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+                admin->OnBnClickedOk();
+                leaveAdministration.stop();
+            }
+        });
+        leaveAdministration.start(10);
+        if (!window_->OnInitDialog()) {
+            std::fprintf(stderr, "the login did not succeed\n");
+            return;
+        }
+        window_->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        if (!window_->m_bOnline) {
+            std::fprintf(stderr, "no connection to zuntsim\n");
+            return;
+        }
+        connected_ = true;
+    }
+    ~Session()
+    {
+        window_.reset();
+        sim_.terminate();
+        sim_.waitForFinished(3000);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool Connected() const { return connected_; }
+    CKVTDlg_2Dlg& Window() { return *window_; }
+    std::size_t MessageBoxCount() const { return boxes_.texts().size(); }
+
+private:
+    QTemporaryDir folder_;
+    QProcess sim_;
+    platform::MessageBoxRecorder boxes_;
+    BenchPrompts prompts_;
+    CKVTDlg_2Dlg::Environment environment_;
+    std::unique_ptr<CKVTDlg_2Dlg> window_;
+    bool connected_ = false;
+};
+
+} // namespace pagebench

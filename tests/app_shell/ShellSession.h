@@ -1,0 +1,52 @@
+#pragma once
+// The main window as a user starts it in the tests: connect prompts that answer from a script,
+// and the start-up that logs in as the database's first user and leaves the administration
+// dialog a super user meets at once.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/admin/CAdminDlg.h"
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/ConnectPrompts.h"
+#include "tests/app_shell/ShellFixture.h"
+
+namespace shelltest {
+
+// COM1 at 38400 baud, no device password, and a disconnect confirmed unless `confirm` is cleared.
+class ScriptedPrompts : public ConnectPrompts {
+public:
+    bool ChoosePort(int& port, int& baud) override
+    {
+        port = 0;
+        baud = 2;
+        return true;
+    }
+    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
+    bool ConfirmDisconnect() override { return confirm; }
+    bool confirm = true;
+};
+
+// Runs the start-up of `window` as admin / kAdminPassword: true when the main window came up.
+inline bool startLoggedIn(CKVTDlg_2Dlg& window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        CLoadDlg& login = window.LoginDialog();
+        login.UserNameEdit()->setText(QStringLiteral("admin"));
+        login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
+        login.OkButton()->click();
+    });
+    auto* leaveAdministration = new QTimer(&window);
+    QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
+        if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+            admin->OnBnClickedOk();
+            leaveAdministration->deleteLater();
+        }
+    });
+    leaveAdministration->start(10);
+    return window.OnInitDialog();
+}
+
+} // namespace shelltest
