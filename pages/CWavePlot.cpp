@@ -133,6 +133,7 @@ void CWavePlot::DrawChannel(QPainter& painter, int channel, std::int64_t timeLim
 {
     const strChannelRec& record = (*channels_)[static_cast<std::size_t>(channel)];
     store_.WindowPoints(channel, record, *timing_, timeLimit, kHeight, points_);
+    wave::CompressColumns(points_);
     if (points_.empty())
         return;
     QPen pen(ToQColor(record.Color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

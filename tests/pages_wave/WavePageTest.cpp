@@ -5,9 +5,11 @@
 // recording-mode dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -298,6 +300,42 @@ TEST_F(WavePageTest, TheContextMenuShowsChannelsAndTheValueCursorReadsThem)
     page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 3);
     page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 3);
     EXPECT_FALSE(page->DisplayFlags()[3]);
+}
+
+TEST_F(WavePageTest, TheContextMenuOpensOnThePlotOnlyWhileNotRecording)
+{
+    Show(DM_ZUNT0612);
+    Record(10);
+    page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 2); // channel 3 hidden
+    // Whatever menu opens is read and closed at once.
+    std::vector<std::pair<QString, bool>> items;
+    int menus = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            ++menus;
+            items.clear();
+            for (const QAction* action : menu->actions())
+                items.emplace_back(action->text(), action->isChecked());
+            menu->close();
+        }
+    });
+    closer.start(5);
+    const auto rightClick = [&](QPoint at) {
+        QTest::mouseClick(page.get(), Qt::RightButton, {}, at);
+        QTest::qWait(30);
+    };
+
+    rightClick(QPoint(500, 300));
+    ASSERT_EQ(menus, 1);
+    EXPECT_EQ(items, (std::vector<std::pair<QString, bool>>{
+                         {"<307>", true}, {"<308>", true}, {"<309>", false}, {"<310>", true}, {"<311>", false}}));
+    rightClick(QPoint(100, 300)); // beside the plot
+    EXPECT_EQ(menus, 1);
+    page->m_bSampling = true;
+    rightClick(QPoint(500, 300));
+    EXPECT_EQ(menus, 1);
+    page->m_bSampling = false;
 }
 
 TEST_F(WavePageTest, FunctionsNotBuiltYetSaySoAndLightTheirButton)

@@ -3,6 +3,9 @@
 // shifted window, zoomed channel) and the samples under the cursor at both ends and past them.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
+
 #include "pages/logic/wave/WaveSampleStore.h"
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/logic/wave/WaveTimeAxis.h"
@@ -147,6 +150,56 @@ TEST(WaveSampleStoreTest, WindowPointsFollowTheShiftTheIntervalAndTheZoom)
     // A channel without a span draws nothing.
     r.channels[0].ShowMin = r.channels[0].ShowMax;
     EXPECT_TRUE(r.Points(0, r.timing.EndTime).empty());
+}
+
+TEST(WaveSampleStoreTest, ColumnsOfManySamplesKeepTheirEndsAndTheirRange)
+{
+    // An hour in view: 52 samples to a column.
+    Recording r(36000);
+    r.channels[0].ShowMax = 100;
+    r.timing.EndTime = wave::LastSampleTime(r.timing, 36000);
+    wave::ApplyInterval(r.timing, 52);
+    const std::vector<PlotPoint> all = r.Points(0, r.timing.EndTime);
+    std::vector<PlotPoint> kept = all;
+    wave::CompressColumns(kept);
+    ASSERT_EQ(all.size(), 36000u - 51u); // the window starts at the 52nd sample
+    EXPECT_LE(kept.size(), 4u * 700u);
+
+    struct Column {
+        PlotPoint first, last;
+        int top = INT32_MAX, bottom = INT32_MIN;
+        int points = 0;
+    };
+    const auto columns = [](const std::vector<PlotPoint>& points) {
+        std::map<int, Column> byX;
+        for (const PlotPoint& p : points) {
+            Column& c = byX[p.X];
+            if (c.points++ == 0)
+                c.first = p;
+            c.last = p;
+            c.top = std::min(c.top, p.Y);
+            c.bottom = std::max(c.bottom, p.Y);
+        }
+        return byX;
+    };
+    const auto before = columns(all);
+    const auto after = columns(kept);
+    ASSERT_EQ(before.size(), after.size());
+    for (const auto& [x, column] : before) {
+        SCOPED_TRACE(x);
+        const Column& c = after.at(x);
+        EXPECT_EQ(c.first, column.first);
+        EXPECT_EQ(c.last, column.last);
+        EXPECT_EQ(c.top, column.top);
+        EXPECT_EQ(c.bottom, column.bottom);
+        EXPECT_LE(c.points, 4);
+    }
+    // One sample to a column: nothing to leave out.
+    wave::ApplyInterval(r.timing, 1);
+    std::vector<PlotPoint> single = r.Points(0, r.timing.EndTime);
+    const std::vector<PlotPoint> unchanged = single;
+    wave::CompressColumns(single);
+    EXPECT_EQ(single, unchanged);
 }
 
 TEST(WaveSampleStoreTest, TheCursorReadsTheSampleUnderItAndNothingPastTheRecording)

@@ -15,6 +15,8 @@ const WaveSampleList& NoSamples()
     return none;
 }
 
+constexpr std::size_t kGrowthFloor = 1024;
+
 bool ValidChannel(int channel)
 {
     return channel >= 0 && channel < kWaveChannelCount;
@@ -65,7 +67,11 @@ void WaveSampleStore::AddSample(int delay, const std::array<std::int32_t, kWaveC
         sample.Time = time;
         sample.RawValue = raw[c];
         sample.Value = static_cast<float>(raw[c] / std::pow(10.0, channel.MinUnit));
-        lists_[c].push_back(sample);
+        // Grown by a quarter at a time: an hour's samples leave little unused room behind.
+        WaveSampleList& list = lists_[c];
+        if (list.size() == list.capacity())
+            list.reserve(list.size() + list.size() / 4 + kGrowthFloor);
+        list.push_back(sample);
     }
     ++nextSample_;
 }
@@ -86,19 +92,53 @@ std::size_t WaveSampleStore::FirstAtOrAfter(const WaveSampleList& list, std::int
     return static_cast<std::size_t>(it - list.begin());
 }
 
+void CompressColumns(std::vector<PlotPoint>& points)
+{
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t end = i + 1;
+        PlotPoint top = points[i];
+        PlotPoint bottom = points[i];
+        while (end < points.size() && points[end].X == points[i].X) {
+            if (points[end].Y < top.Y)
+                top = points[end];
+            if (points[end].Y > bottom.Y)
+                bottom = points[end];
+            ++end;
+        }
+        const PlotPoint first = points[i];
+        const PlotPoint last = points[end - 1];
+        points[out++] = first;
+        if (end - i > 2) {
+            points[out++] = top;
+            points[out++] = bottom;
+        }
+        if (end - i > 1)
+            points[out++] = last;
+        i = end;
+    }
+    points.resize(out);
+}
+
 void WaveSampleStore::WindowPoints(int channel, const strChannelRec& record, const strWaveTiming& timing,
                                    std::int64_t timeLimit, int height, std::vector<PlotPoint>& out) const
 {
     out.clear();
-    if (!ValidChannel(channel) || !Drawable(record) || timing.TimeUnit <= 0)
+    const std::optional<RowMapper> rows = RowMapper::Of(record, height);
+    if (!ValidChannel(channel) || !rows || timing.TimeUnit <= 0)
         return;
     const WaveSampleList& list = lists_[static_cast<std::size_t>(channel)];
     const std::int64_t factor = std::max<std::int64_t>(1, timing.PixelTime / timing.TimeUnit);
     const std::int64_t last = std::min(timing.ViewEnd, timeLimit);
-    for (std::size_t i = FirstAtOrAfter(list, timing.ViewStart), drawn = 0; i < list.size() && list[i].Time <= last;
-         ++i, ++drawn) {
-        const std::optional<int> row = RowOf(record, list[i].Value, height);
-        out.push_back({static_cast<int>(static_cast<std::int64_t>(drawn) / factor), row.value_or(0)});
+    // The i-th drawn sample at column i / factor, counted without a division per sample.
+    int column = 0;
+    std::int64_t inColumn = 0;
+    for (std::size_t i = FirstAtOrAfter(list, timing.ViewStart); i < list.size() && list[i].Time <= last; ++i) {
+        out.push_back({column, rows->Row(list[i].Value)});
+        if (++inColumn == factor) {
+            inColumn = 0;
+            ++column;
+        }
     }
 }
 

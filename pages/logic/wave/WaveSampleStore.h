@@ -25,6 +25,11 @@ struct CursorReading {
     std::array<std::optional<float>, kWaveChannelCount> Values{};
 };
 
+// Where several points share a pixel column (an interval factor above 1), keeps of each run only
+// its first, highest, lowest and last point: a one-pixel line through them covers the same
+// pixels as one through all of them, at a few points per column however many samples it holds.
+void CompressColumns(std::vector<PlotPoint>& points);
+
 class WaveSampleStore {
 public:
     WaveSampleStore();

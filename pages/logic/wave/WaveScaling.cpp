@@ -114,11 +114,29 @@ std::optional<std::array<std::string, kValueLabelCount>> ValueLabels(const strCh
 
 std::optional<int> RowOf(const strChannelRec& record, double value, int height)
 {
-    if (!Drawable(record) || !std::isfinite(value))
+    const std::optional<RowMapper> mapper = RowMapper::Of(record, height);
+    if (!mapper || !std::isfinite(value))
         return std::nullopt;
-    const double row = height * (static_cast<double>(record.ShowMax) - value) / Span(record);
-    const double band = kRowBand * height;
-    return static_cast<int>(std::clamp(row, -band, band + height));
+    return mapper->Row(value);
+}
+
+std::optional<RowMapper> RowMapper::Of(const strChannelRec& record, int height)
+{
+    if (!Drawable(record))
+        return std::nullopt;
+    return RowMapper(record.ShowMax, Span(record), height);
+}
+
+RowMapper::RowMapper(double top, double span, int height)
+    : top_(top), span_(span), height_(height), low_(-kRowBand * height), high_(kRowBand * height + height)
+{
+}
+
+int RowMapper::Row(double value) const
+{
+    // Clamped before the conversion: a row out of int's range would be undefined.
+    const double row = height_ * (top_ - value) / span_;
+    return static_cast<int>(std::isnan(row) ? high_ : std::clamp(row, low_, high_));
 }
 
 } // namespace wave

@@ -46,4 +46,21 @@ std::string CursorValueText(const std::optional<float>& value, const strChannelR
 // heights so that no conversion overflows. Nothing when the channel is not drawable.
 std::optional<int> RowOf(const strChannelRec& record, double value, int height);
 
+// RowOf for many values of one channel: the range is looked at once.
+class RowMapper {
+public:
+    // Nothing when the channel is not drawable.
+    static std::optional<RowMapper> Of(const strChannelRec& record, int height);
+    int Row(double value) const;
+
+private:
+    RowMapper(double top, double span, int height);
+
+    double top_;
+    double span_;
+    double height_;
+    double low_;
+    double high_;
+};
+
 } // namespace wave
