@@ -15,8 +15,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -177,12 +175,5 @@ int MeasureCpuShare(int seconds)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--cpu-seconds") == 0)
-            return MeasureCpuShare(std::atoi(argv[i + 1]));
-    App("monitor_bench"); // before any widget or pixmap
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pagebench::BenchMain(argc, argv, "monitor_bench", MeasureCpuShare);
 }

@@ -2,6 +2,8 @@
 // What the page benchmarks share: the offscreen application, the demo database, the pictures,
 // the process's CPU time, and a session of the whole program logged in and connected to a
 // zuntsim of its own process on a pty link.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,9 +26,9 @@
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
-#include "app/shell/ConnectPrompts.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
 #include "tools/sim/SimController.h"
 #include "widgets/CButX.h"
@@ -85,18 +88,6 @@ inline CpuShare RunEventLoopFor(QApplication& app, int seconds)
     app.exec();
     return {CpuSeconds() - cpuBefore, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count()};
 }
-
-class BenchPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
 
 // zuntsim of `kind` in its own process, the main window logged in as the super user and
 // connected to it at 38400 baud; the monitor page is shown. Connected() says whether all went
@@ -164,10 +155,24 @@ private:
     QTemporaryDir folder_;
     QProcess sim_;
     platform::MessageBoxRecorder boxes_;
-    BenchPrompts prompts_;
+    testsupport::ScriptedPrompts prompts_;
     CKVTDlg_2Dlg::Environment environment_;
     std::unique_ptr<CKVTDlg_2Dlg> window_;
     bool connected_ = false;
 };
+
+// The main of a page benchmark: `--cpu-seconds N` runs measureCpuShare(N), anything else the
+// Google benchmarks with their own options.
+inline int BenchMain(int argc, char** argv, const char* programName, int (*measureCpuShare)(int seconds))
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cpu-seconds") == 0)
+            return measureCpuShare(std::atoi(argv[i + 1]));
+    App(programName); // before any widget or pixmap
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace pagebench

@@ -20,8 +20,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "bench/pages/PageBenchSession.h"
@@ -157,12 +155,5 @@ int MeasureCpuShare(int seconds)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--cpu-seconds") == 0)
-            return MeasureCpuShare(std::atoi(argv[i + 1]));
-    pagebench::App("wave_bench"); // before any widget or pixmap
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pagebench::BenchMain(argc, argv, "wave_bench", MeasureCpuShare);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The main window as a user starts it in the tests: connect prompts that answer from a script,
-// and the start-up that logs in as the database's first user and leaves the administration
+// The main window as a user starts it in the tests: connect prompts that answer from a script
+// (tests/support), and the start-up that logs in as the database's first user and leaves the administration
 // dialog a super user meets at once.
 #include <QApplication>
 #include <QLineEdit>
@@ -10,24 +10,12 @@
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
-#include "app/shell/ConnectPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace shelltest {
 
-// COM1 at 38400 baud, no device password, and a disconnect confirmed unless `confirm` is cleared.
-class ScriptedPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2;
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return confirm; }
-    bool confirm = true;
-};
+using ScriptedPrompts = testsupport::ScriptedPrompts;
 
 // Runs the start-up of `window` as admin / kAdminPassword: true when the main window came up.
 inline bool startLoggedIn(CKVTDlg_2Dlg& window)
