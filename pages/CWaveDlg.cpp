@@ -533,6 +533,8 @@ void CWaveDlg::OnBnClickedRun()
     const int delay = *mode == wave::RecordingMode::ExtCache ? m_Timing.Delay : 0;
     m_Timing = wave::DefaultTiming(*mode, delay);
     SetIntervalLabel();
+    // The delay is the progress's total; without one there is no progress to show.
+    m_pProgress->m_nTotal = m_Timing.Delay;
     if (*mode == wave::RecordingMode::ExtCache && m_Timing.Delay != 0)
         ShowProgress();
     CDeviceComm::SetNotifyWnd(Handle());
@@ -628,7 +630,6 @@ void CWaveDlg::OnLinkLost()
 
 void CWaveDlg::ShowProgress()
 {
-    m_pProgress->m_nTotal = m_Timing.Delay;
     m_pProgress->OnProgress(0, 0);
     m_pProgress->setFixedSize(340, 130);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -30,6 +30,7 @@
 #include "pages/CShowTimeDlg.h"
 #include "pages/CWaveDlg.h"
 #include "pages/logic/wave/WaveScaling.h"
+#include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellFixture.h"
@@ -322,11 +323,17 @@ TEST_F(WaveDeviceTest, LeavingThePageEndsTheRecording)
     EXPECT_EQ(page().SampleCount(), kept);
     EXPECT_TRUE(window->m_bOnline);
 
-    // Back on the page: a fresh page, and a recording runs again.
+    // Back on the page: a fresh page, and a recording runs again, without channel 2 this time.
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
     EXPECT_FALSE(page().Plot().HasAnyData());
+    page().OnChannelChosen(1, 0);
     Click(page().RunButton());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
+    EXPECT_EQ(page().ChannelTitle(1)->text().toStdString(), text(CWaveDlg::kTextChannel) + " 2: NULL");
+    EXPECT_EQ(page().ValueAxisLabel(1, 0)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(page().Plot().Store().Samples(1).empty());
+    for (const int c : {0, 2, 3})
+        EXPECT_FALSE(page().Plot().Store().Samples(c).empty()) << "channel " << c + 1;
     // Choosing the waveform tab again while it records ends the recording and resets the page.
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
     EXPECT_FALSE(page().m_bSampling);
