@@ -230,9 +230,11 @@ TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
     EXPECT_EQ(page().Timing().EndTime, 100 * page().SampleCount());
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 
-    // The recorded plot, zoomed in on channel 1 and moved up, read at the cursor.
-    page().ScaleChannel(wave::kZoomIn, 0);
-    page().ScaleChannel(wave::kScaleUp, 0);
+    // The recorded plot with channel 1 zoomed out and channel 2 zoomed in, read at the cursor.
+    page().ScaleChannel(wave::kZoomOut, 0);
+    page().ScaleChannel(wave::kZoomIn, 1);
+    EXPECT_EQ(page().ValueAxisLabel(0, 0)->text(), QStringLiteral("4.800"));
+    EXPECT_EQ(page().ValueAxisLabel(1, 5)->text(), QStringLiteral("0.800"));
     page().OnMenuCommand(CWaveDlg::kMenuViewValues);
     QTest::mouseMove(&page(), QPoint(CWavePlot::kOriginX + 10, 300));
     ProcessEvents();
