@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "datastore/FailureText.h"
 #include "records/Enums.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
@@ -13,12 +14,6 @@ using platform::ado::Connection;
 using platform::ado::ExcelSheets;
 
 namespace {
-
-// UI texts of this object's messages.
-constexpr int kTextNotOpen = 46;
-constexpr int kTextCommandFailed = 52;
-constexpr int kTextErrorCode = 53;
-constexpr int kTextQueryFailed = 54;
 
 // Anything else that escapes the database layer (memory, mostly) is reported like its errors.
 AdoError asAdoError(const std::exception& failure)
@@ -79,12 +74,12 @@ bool CAdoConn::IsDbOpen() const { return m_pDbConnection && m_pDbConnection->IsO
 RecordsetPtr CAdoConn::GetRecordset(const std::string& sql, const SqlParams& params)
 {
     if (!IsDbOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return nullptr;
     }
     m_pDbRecordset.reset();
     guarded([&] { m_pDbRecordset = m_pDbConnection->Query(sql, params); },
-            [this](const AdoError& e) { showComposed(kTextQueryFailed, e, true); });
+            [this](const AdoError& e) { showComposed(kUiQueryFailed, e, true); });
     return m_pDbRecordset;
 }
 
@@ -93,7 +88,7 @@ int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::i
     if (rowsAffected)
         *rowsAffected = 0;
     if (!IsDbOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return 0;
     }
     std::int64_t changed = 0;
@@ -108,7 +103,7 @@ int CAdoConn::ExecuteSql(const std::string& sql, const SqlParams& params, std::i
 int CAdoConn::runTransactionStep(void (Connection::*step)())
 {
     if (!IsDbOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return 0;
     }
     return guarded([&] { ((*m_pDbConnection).*step)(); }, [this](const AdoError& e) { showCommandFailure(e); }) ? 1 : 0;
@@ -171,12 +166,12 @@ RecordsetPtr CAdoConn::GetExcelRecordset(const std::string& sql, std::uint8_t& o
 {
     ok = 0;
     if (!IsExcelReadOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return nullptr;
     }
     m_pExcelReadRecordset.reset();
     if (guarded([&] { m_pExcelReadRecordset = m_pExcelReadConnection->Query(sql, params); },
-                [this](const AdoError& e) { showComposed(kTextQueryFailed, e, true); }))
+                [this](const AdoError& e) { showComposed(kUiQueryFailed, e, true); }))
         ok = 1;
     return m_pExcelReadRecordset;
 }
@@ -184,7 +179,7 @@ RecordsetPtr CAdoConn::GetExcelRecordset(const std::string& sql, std::uint8_t& o
 int CAdoConn::ExecuteExcelSql(const std::string& sql, const SqlParams& params)
 {
     if (!IsExcelWriteOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return 0;
     }
     return guarded([&] { m_pExcelWriteConnection->Execute(sql, params); },
@@ -213,40 +208,25 @@ int CAdoConn::CloseExcelWrite()
 
 // ---- end of the Excel sides ----
 
-const std::string* CAdoConn::uiText(int index) const
-{
-    if (!m_pSoftLanguage || index < 0 || static_cast<std::size_t>(index) >= m_pSoftLanguage->size())
-        return nullptr;
-    return &(*m_pSoftLanguage)[static_cast<std::size_t>(index)];
-}
-
 void CAdoConn::showBox(const std::string& text) const
 {
     platform::messageBoxes().show({text, kApplicationTitle, platform::MsgButtons::Ok, nullptr});
 }
 
-void CAdoConn::showUiText(int index) const
-{
-    // Before the texts are loaded there is nothing to say.
-    if (const std::string* text = uiText(index))
-        showBox(*text);
-}
+void CAdoConn::showUiText(UiTextId text) const { showBox(UiText(m_pSoftLanguage, text)); }
 
 void CAdoConn::showCommandFailure(const AdoError& error) const
 {
     showBox(error.description());
-    showComposed(kTextCommandFailed, error, false);
+    showComposed(kUiCommandFailed, error, false);
 }
 
-void CAdoConn::showComposed(int headIndex, const AdoError& error, bool withDescription) const
+void CAdoConn::showComposed(UiTextId head, const AdoError& error, bool withDescription) const
 {
     std::string detail = error.systemText();
-    if (const std::string* codeLabel = uiText(kTextErrorCode))
-        detail = *codeLabel + ":" + detail;
     // A failed query shows no other box, so its own description (which table, which column)
     // goes on a last line.
     if (withDescription && !error.description().empty())
         detail += "\r\n" + error.description();
-    const std::string* head = uiText(headIndex);
-    showBox(head ? *head + "\r\n" + detail : detail);
+    showBox(ComposeFailureText(m_pSoftLanguage, head, detail));
 }

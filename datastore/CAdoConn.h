@@ -15,6 +15,7 @@
 #include "platform/ado/ExcelSheets.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Value.h"
+#include "records/UiTextCatalogue.h"
 
 namespace platform::ado {
 class AdoError;
@@ -76,17 +77,15 @@ public:
 
     const std::string& DbPath() const { return m_strDbPath; }
     // The UI-text table the messages take their texts from; nullptr until it is loaded.
-    void SetSoftLanguage(const std::vector<std::string>* texts) { m_pSoftLanguage = texts; }
+    void SetSoftLanguage(const UiTextTable* texts) { m_pSoftLanguage = texts; }
 
 private:
-    // UI text n, or nullptr when the table is missing or shorter.
-    const std::string* uiText(int index) const;
     void showBox(const std::string& text) const;
-    // UI text head, a line break, UI text 53, ':' and the error's fixed text.
     // A failed command: the layer's own description, then the composed message.
     void showCommandFailure(const platform::ado::AdoError& error) const;
-    void showComposed(int headIndex, const platform::ado::AdoError& error, bool withDescription) const;
-    void showUiText(int index) const;
+    // The failure text composed under head (ComposeFailureText) from the error's fixed text.
+    void showComposed(UiTextId head, const platform::ado::AdoError& error, bool withDescription) const;
+    void showUiText(UiTextId text) const;
     // Opens one Excel side, creating its connection object when there is none.
     int openExcel(std::unique_ptr<platform::ado::ExcelSheets>& side, const std::string& path,
                   platform::ado::ExcelSheets::Mode mode);
@@ -100,5 +99,5 @@ private:
     std::unique_ptr<platform::ado::ExcelSheets> m_pExcelReadConnection;
     RecordsetPtr m_pExcelReadRecordset;
     std::unique_ptr<platform::ado::ExcelSheets> m_pExcelWriteConnection;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 };

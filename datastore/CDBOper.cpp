@@ -1,5 +1,6 @@
 #include "CDBOper.h"
 
+#include "datastore/FailureText.h"
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
@@ -7,10 +8,6 @@
 using platform::ado::QuoteIdentifier;
 
 namespace {
-
-constexpr int kTextNotOpen = 46;
-constexpr int kTextQueryFailed = 54;
-constexpr int kTextErrorCode = 53;
 
 std::string errDealTable(int kind)
 {
@@ -70,33 +67,17 @@ int CDBOper::OpenDB(const std::string& /*name*/, int kind)
     return m_pAdoConn->OpenDatabase(m_strDBPath, kind);
 }
 
-void CDBOper::SetSoftLanguage(const std::vector<std::string>* texts)
+void CDBOper::SetSoftLanguage(const UiTextTable* texts)
 {
     m_pSoftLanguage = texts;
     m_pAdoConn->SetSoftLanguage(texts);
 }
 
-const std::string* CDBOper::uiText(int index) const
-{
-    if (!m_pSoftLanguage || index < 0 || static_cast<std::size_t>(index) >= m_pSoftLanguage->size())
-        return nullptr;
-    return &(*m_pSoftLanguage)[static_cast<std::size_t>(index)];
-}
-
-void CDBOper::showUiText(int index) const
-{
-    if (const std::string* text = uiText(index))
-        platform::showMessage(*text);
-}
+void CDBOper::showUiText(UiTextId text) const { platform::showMessage(UiText(m_pSoftLanguage, text)); }
 
 void CDBOper::showReadError(const std::exception& failure) const
 {
-    std::string text = failure.what();
-    if (const std::string* codeLabel = uiText(kTextErrorCode))
-        text = *codeLabel + ":" + text;
-    if (const std::string* head = uiText(kTextQueryFailed))
-        text = *head + "\r\n" + text;
-    platform::showMessage(text);
+    platform::showMessage(ComposeFailureText(m_pSoftLanguage, kUiQueryFailed, failure.what()));
 }
 
 int CDBOper::GetErrDealCount(int kind)
@@ -194,7 +175,7 @@ RecordsetPtr CDBOper::GetDeviceInfRecordset()
 int CDBOper::GetFamilyTableNames(std::vector<std::string>& names)
 {
     if (!m_pAdoConn->IsDbOpen()) {
-        showUiText(kTextNotOpen);
+        showUiText(kUiConnectionNotOpen);
         return 0;
     }
     // A failed listing must not read as "no such names": a new record table could then be

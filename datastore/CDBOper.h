@@ -12,6 +12,7 @@
 #include "datastore/CAdoConn.h"
 #include "records/Enums.h"
 #include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 #include "records/WaveRecords.h"
 
 class CDBOper {
@@ -34,7 +35,7 @@ public:
     // The connection object, lent to the device-model import; owned by this object.
     CAdoConn* AdoConn() const { return m_pAdoConn.get(); }
     // Hands the loaded UI-text table to this object and its connection object.
-    void SetSoftLanguage(const std::vector<std::string>* texts);
+    void SetSoftLanguage(const UiTextTable* texts);
 
     // --- fault help --------------------------------------------------------------------------
     // Rows of the kind's fault-help table; 0 when it has none or cannot be read.
@@ -81,7 +82,7 @@ public:
     // --- UI texts ---------------------------------------------------------------------------
     // Appends the language's column of every UI-text row in CountNum order. 1 when rows were
     // read, 0 when there are none or they cannot be read (nothing appended).
-    int LoadSoftLanguage(int language, std::vector<std::string>& texts);
+    int LoadSoftLanguage(int language, UiTextTable& texts);
     // Appends the login dialog's seven texts per language. 1 or 0 as above.
     int LoadLoginLanguage(std::vector<std::string>& defineList, std::vector<std::string>& chineseList,
                           std::vector<std::string>& englishList);
@@ -216,10 +217,8 @@ public:
     std::vector<std::string> m_ExtLanguageTexts; // texts of ZUNT0920_Language, text n at n - 1
 
 private:
-    // UI text n, or nullptr when the table is missing or shorter.
-    const std::string* uiText(int index) const;
-    // An ownerless box with an empty caption showing UI text n (nothing before texts load).
-    void showUiText(int index) const;
+    // An ownerless box with an empty caption showing a UI text.
+    void showUiText(UiTextId text) const;
     // A recordset read that failed (a missing column): shown like a failed query.
     void showReadError(const std::exception& failure) const;
     // rowid of the row CheckUser would pick for name, or -1.
@@ -232,5 +231,5 @@ private:
 
     std::unique_ptr<CAdoConn> m_pAdoConn;
     std::string m_strDBPath;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 };

@@ -8,11 +8,6 @@ using platform::ado::QuoteIdentifier;
 
 namespace {
 
-constexpr int kTextNoSnapshotRow = 87;
-constexpr int kTextNoWaveRow = 91;
-constexpr int kTextDeleteFailed = 92;
-constexpr int kTextCommentFailed = 93;
-
 constexpr int kSelectSnapshots = 1;
 
 const char* catalogueOf(int selector) { return selector == kSelectSnapshots ? "ZUNT_ParamAmendSave" : "ZUNT_Wave"; }
@@ -127,7 +122,7 @@ int CDBOper::GetParamSaveExplan(const std::string& tableName, std::string& comme
 {
     if (readComment(*m_pAdoConn, "ZUNT_ParamAmendSave", tableName, comment))
         return 1;
-    showUiText(kTextNoSnapshotRow);
+    showUiText(kUiSnapshotNotFound);
     return 0;
 }
 
@@ -135,7 +130,7 @@ int CDBOper::GetWaveExplan(const std::string& tableName, std::string& comment)
 {
     if (readComment(*m_pAdoConn, "ZUNT_Wave", tableName, comment))
         return 1;
-    showUiText(kTextNoWaveRow);
+    showUiText(kUiWaveRecordMissing);
     return 0;
 }
 
@@ -144,14 +139,14 @@ int CDBOper::UpdateSavedExplan(int selector, const std::string& comment, const s
     if (m_pAdoConn->ExecuteSql(std::string("UPDATE ") + catalogueOf(selector) + " SET Explan = ? WHERE TableName = ?",
                                {comment, tableName}))
         return 1;
-    showUiText(kTextCommentFailed);
+    showUiText(kUiCommentNotChanged);
     return 0;
 }
 
 int CDBOper::DeleteSavedRecord(int selector, const std::string& tableName)
 {
     const std::string catalogue = catalogueOf(selector);
-    const int noRowText = selector == kSelectSnapshots ? kTextNoSnapshotRow : kTextNoWaveRow;
+    const UiTextId noRowText = selector == kSelectSnapshots ? kUiSnapshotNotFound : kUiWaveRecordMissing;
     const RecordsetPtr entry =
         m_pAdoConn->GetRecordset("SELECT rowid FROM " + catalogue + " WHERE TableName = ? ORDER BY rowid LIMIT 1",
                                  {tableName});
@@ -175,17 +170,17 @@ int CDBOper::DeleteSavedRecord(int selector, const std::string& tableName)
     if (!m_pAdoConn->ExecuteSql("DELETE FROM " + catalogue + " WHERE rowid = ?", {rowId}))
         return 0;
     if (tableExists && !m_pAdoConn->ExecuteSql("DROP TABLE " + QuoteIdentifier(tableName))) {
-        showUiText(kTextDeleteFailed); // the transaction's end puts the row back
+        showUiText(kUiRecordNotDeleted); // the transaction's end puts the row back
         return 0;
     }
     if (!transaction.Commit()) {
-        showUiText(kTextDeleteFailed);
+        showUiText(kUiRecordNotDeleted);
         return 0;
     }
     // A record whose table was already gone is no longer listed, but the user learns that
     // its values could not be found.
     if (!tableExists) {
-        showUiText(kTextDeleteFailed);
+        showUiText(kUiRecordNotDeleted);
         return 0;
     }
     return 1;

@@ -14,10 +14,6 @@ using namespace modelload;
 namespace {
 
 constexpr char kPrefix0612[] = "ZUNT0612";
-constexpr int kTextBitsA = 72;
-constexpr int kTextBitsB = 73;
-constexpr int kTextBitsC = 74;
-constexpr int kTextBitsCKind1 = 81;
 
 std::string table(const std::string& prefix, const char* suffix) { return QuoteIdentifier(prefix + suffix); }
 
@@ -119,11 +115,10 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
             bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
             if (kind == PK_BITS_A)
                 bit.bValueForm = bit.FactoryValue < (kind1 ? 100 : 32) ? 1 : 0;
-            const int label = kind == PK_BITS_A ? kTextBitsA
-                              : kind == PK_BITS_B ? kTextBitsB
-                                                  : (kind1 ? kTextBitsCKind1 : kTextBitsC);
-            if (const std::string* text = uiText(label))
-                bit.GroupLabel = *text;
+            const UiTextId label = kind == PK_BITS_A ? kUiMainBoardInput
+                                   : kind == PK_BITS_B ? kUiMainBoardOutput
+                                                       : (kind1 ? kUiCallInput : kUiCarTopInput);
+            bit.GroupLabel = UiText(m_pSoftLanguage, label);
             bit.Operate = record.Operate;
             bit.FunCode = record.FunCode;
             bit.Name = record.Name;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr char kParamQuery[] = "SELECT * FROM ZUNT0920_Param ORDER BY CountNum, rowid";
-constexpr int kTextGroupLabelBase = 69;
 
 // A Kind cell may carry blanks and line feeds around its number; the counter and the loader
 // read it alike so that the arrays they size and fill agree.
@@ -24,7 +23,10 @@ int extKind(const platform::ado::Value& cell)
     return static_cast<int>(ExtAreaIdSplit::LeadingNumber(text));
 }
 
-bool isExtBitRow(int kind) { return kind >= 3 && kind <= 11; }
+constexpr int kFirstExtBitKind = 3;
+constexpr int kLastExtBitKind = 11;
+
+bool isExtBitRow(int kind) { return kind >= kFirstExtBitKind && kind <= kLastExtBitKind; }
 bool isExtMonitorItem(int kind) { return kind >= 15 && kind <= 17; }
 bool hasValueTextItems(int kind) { return (kind >= 1 && kind <= 11) || kind == 15; }
 
@@ -149,8 +151,7 @@ int CDBOper::LoadParamTablesExt(int paramCount, std::vector<strParamRec>& params
             if (isExtBitRow(kind)) {
                 ++counts[static_cast<std::size_t>(strExtBitGroup::CountSlotOf(kind))];
                 strBitParamRec& bit = newBits.emplace_back();
-                if (const std::string* label = uiText(kTextGroupLabelBase + kind))
-                    bit.GroupLabel = *label;
+                bit.GroupLabel = UiText(m_pSoftLanguage, kUiMainBoardInput + (kind - kFirstExtBitKind));
                 bit.Kind = kind;
                 bit.FunCode = record.FunCode;
                 bit.Id = record.Id;

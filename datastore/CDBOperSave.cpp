@@ -13,16 +13,6 @@ using platform::ado::QuoteIdentifier;
 
 namespace {
 
-constexpr int kTextNameEmpty = 60;
-constexpr int kTextNameUsed = 82;
-constexpr int kTextCatalogueRowFailed = 83;
-constexpr int kTextSnapshotTableFailed = 84;
-constexpr int kTextSnapshotRowsFailed = 85;
-constexpr int kTextExtSnapshotTableFailed = 86;
-constexpr int kTextWaveTableFailed = 89;
-constexpr int kTextWaveRowsFailed = 90;
-constexpr int kTextNameCharacters = 322;
-
 bool isStoredKind(int kind) { return kind >= DM_ZUNT0408 && kind <= DM_ZUNT0612_40FLOOR; }
 
 // The value a sample is stored with: the raw value without decimals, else the scaled value
@@ -45,15 +35,15 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
                                  const std::string& saveTime)
 {
     if (name.empty()) {
-        showUiText(kTextNameEmpty);
+        showUiText(kUiRecordNameEmpty);
         return 0;
     }
     if (!IsSnapshotRecordName(name)) {
-        showUiText(kTextNameCharacters);
+        showUiText(kUiRecordNameCharacters);
         return 0;
     }
     if (!isStoredKind(kind)) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     const std::string tableName = ModelWord(kind) + "Value_" + name;
@@ -61,19 +51,19 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
     if (!GetFamilyTableNames(existing))
         return 0;
     if (TableNameTaken(existing, tableName)) {
-        showUiText(kTextNameUsed);
+        showUiText(kUiRecordNameUsed);
         return 0;
     }
 
     DbTransaction transaction(*m_pAdoConn);
     if (!transaction.IsOpen()) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     if (!m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_ParamAmendSave (DevKind, Version, SaveTime, TableName, Engine, Explan) "
                                 "VALUES (?, ?, ?, ?, ?, ?)",
                                 {kind, version, saveTime, tableName, engine, comment})) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     const bool extended = kind == DM_ZUNT0920;
@@ -82,7 +72,7 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
         ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), \"Limit\" int, Amend int)"
         : " (FunCode nvarchar(20), ValueV int, MinUnit int, Unit nvarchar(10), Amend int, Kind int)";
     if (!m_pAdoConn->ExecuteSql("CREATE TABLE " + quoted + columns)) {
-        showUiText(extended ? kTextExtSnapshotTableFailed : kTextSnapshotTableFailed);
+        showUiText(extended ? kUiExtSnapshotTableNotCreated : kUiSnapshotTableNotCreated);
         return 0;
     }
     const std::string insert = "INSERT INTO " + quoted + " VALUES (?, ?, ?, ?, ?, ?)";
@@ -96,12 +86,12 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
                         record.Operate}
             : SqlParams{record.FunCode, record.CurValue, record.MinUnit, record.UnitName, record.Operate, record.Kind};
         if (!m_pAdoConn->ExecuteSql(insert, values)) {
-            showUiText(kTextSnapshotRowsFailed);
+            showUiText(kUiSnapshotRowsNotWritten);
             return 0;
         }
     }
     if (!transaction.Commit()) {
-        showUiText(kTextSnapshotRowsFailed);
+        showUiText(kUiSnapshotRowsNotWritten);
         return 0;
     }
     return 1;
@@ -111,15 +101,15 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
                           const strWaveTiming& timing, const WaveChannels& channels, const WaveSampleLists& samples)
 {
     if (name.empty()) {
-        showUiText(kTextNameEmpty);
+        showUiText(kUiRecordNameEmpty);
         return 0;
     }
     if (!IsUsableRecordName(name)) {
-        showUiText(kTextWaveTableFailed);
+        showUiText(kUiWaveTableNotCreated);
         return 0;
     }
     if (!isStoredKind(kind)) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     std::vector<int> enabled;
@@ -128,7 +118,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
             enabled.push_back(c);
     // Without a channel there is no column to create: refused before anything is written.
     if (enabled.empty()) {
-        showUiText(kTextWaveTableFailed);
+        showUiText(kUiWaveTableNotCreated);
         return 0;
     }
     const std::string tableName = ModelWord(kind) + "Wave_" + name;
@@ -136,7 +126,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
     if (!GetFamilyTableNames(existing))
         return 0;
     if (TableNameTaken(existing, tableName)) {
-        showUiText(kTextNameUsed);
+        showUiText(kUiRecordNameUsed);
         return 0;
     }
 
@@ -165,7 +155,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
 
     DbTransaction transaction(*m_pAdoConn);
     if (!transaction.IsOpen()) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     if (!m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_Wave (Device, SaveTime, TableName, TimeUnit, StartTime, EndTime, "
@@ -174,7 +164,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
                                 "ChannelNum, Explan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                 "?, ?, ?, ?, ?, ?)",
                                 row)) {
-        showUiText(kTextCatalogueRowFailed);
+        showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
     const std::string quoted = QuoteIdentifier(tableName);
@@ -185,7 +175,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
         placeholders += k > 1 ? ", ?" : "?";
     }
     if (!m_pAdoConn->ExecuteSql("CREATE TABLE " + quoted + " (" + columns + ")")) {
-        showUiText(kTextWaveTableFailed);
+        showUiText(kUiWaveTableNotCreated);
         return 0;
     }
     // The lists are filled together; should one be shorter, no sample past its end is read.
@@ -200,12 +190,12 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
             values[k] = storedSample(samples[c][r], channels[c].MinUnit);
         }
         if (!m_pAdoConn->ExecuteSql(insert, values)) {
-            showUiText(kTextWaveRowsFailed);
+            showUiText(kUiWaveRowsNotWritten);
             return 0;
         }
     }
     if (!transaction.Commit()) {
-        showUiText(kTextWaveRowsFailed);
+        showUiText(kUiWaveRowsNotWritten);
         return 0;
     }
     return 1;

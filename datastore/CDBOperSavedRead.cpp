@@ -15,9 +15,6 @@ using platform::ado::Value;
 
 namespace {
 
-constexpr int kTextSnapshotEmpty = 88;
-constexpr int kTextNoWave = 91;
-
 bool isMotorSpecific(int kind) { return kind >= PK_NUMBER_ASYNC && kind <= PK_OPTION_SYNC; }
 
 // Records the motor type passes over when a snapshot is laid over the data page's copy.
@@ -232,7 +229,7 @@ int CDBOper::ReadSavedParamTable(int count, std::vector<strParamRec>& params, co
     const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) +
                                                        " ORDER BY rowid");
     if (!rows || rows->IsEOF()) {
-        showUiText(kTextSnapshotEmpty);
+        showUiText(kUiSnapshotEmpty);
         return 0;
     }
     const std::size_t usable = std::min(params.size(), static_cast<std::size_t>(std::max(count, 0)));
@@ -282,7 +279,7 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
     const RecordsetPtr entry =
         m_pAdoConn->GetRecordset("SELECT * FROM ZUNT_Wave WHERE TableName = ? ORDER BY rowid", {tableName});
     if (!entry || entry->IsEOF()) {
-        showUiText(kTextNoWave);
+        showUiText(kUiWaveRecordMissing);
         return 0;
     }
     int channelCount = 0;
@@ -301,7 +298,7 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
         // A row that would leave the plot without a time base or past its four channels is
         // not loaded at all.
         if (channelCount < 0 || channelCount > kWaveChannelCount || timeUnit <= 0) {
-            showUiText(kTextNoWave);
+            showUiText(kUiWaveRecordMissing);
             return 0;
         }
         device = entry->GetString("Device");
@@ -352,14 +349,14 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
     const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) +
                                                        " ORDER BY rowid");
     if (!rows || rows->IsEOF()) {
-        showUiText(kTextNoWave);
+        showUiText(kUiWaveRecordMissing);
         return 0;
     }
     std::vector<int> columnOf;
     for (int c = 0; c < channelCount; ++c) {
         const int column = rows->FieldIndex("Channel" + std::to_string(c + 1));
         if (column < 0) {
-            showUiText(kTextNoWave);
+            showUiText(kUiWaveRecordMissing);
             return 0;
         }
         columnOf.push_back(column);

@@ -54,10 +54,11 @@ int CDBOper::LoadLoginLanguage(std::vector<std::string>& defineList, std::vector
     if (!rows || rows->IsEOF())
         return 0;
     // Rows whose texts every list takes, and the caption rows that only one list takes.
-    constexpr std::array<int, 6> kSharedRows{8, 9, 28, 167, 171, 329};
-    constexpr int kChineseCaptionRow = 168;
-    constexpr int kEnglishCaptionRow = 169;
-    constexpr int kDefineCaptionRow = 170;
+    constexpr std::array<int, 6> kSharedRows{kUiUserName, kUiPassword,   kUiPasswordInputError,
+                                             kUiLogIn,    kUiNoSuchUser, kUiTooManyAttempts};
+    constexpr int kChineseCaptionRow = kUiChineseLanguageName;
+    constexpr int kEnglishCaptionRow = kUiEnglishLanguageName;
+    constexpr int kDefineCaptionRow = kUiDefineLanguageName;
     try {
         std::vector<std::string> define, chinese, english;
         for (int position = 0; !rows->IsEOF(); ++position, rows->MoveNext()) {

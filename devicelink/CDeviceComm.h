@@ -12,6 +12,7 @@
 
 #include "devicelink/CSerialPort.h"
 #include "devicelink/FrameResult.h"
+#include "records/UiTextCatalogue.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/MessageTargetRegistry.h"
 
@@ -169,7 +170,7 @@ public:
     // Text of the latest device-error reply.
     std::string m_strErrorText;
     // The UI-text table; owned by the main window, set after login.
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 
 protected:
     // One pass of a worker: false when a read finally failed (its wrapper has shown the

@@ -98,11 +98,6 @@ public:
     static constexpr int kHallCallWords = 7;
     static constexpr int kPageWords = 7;
 
-    // UI texts.
-    static constexpr int kTextNoReply = 181;
-    static constexpr int kTextDeviceRefused = 182;
-    static constexpr int kTextPasswordRefused = 183;
-
     CExtComm();
 
     // Single exchanges; each returns an eFrameResult.

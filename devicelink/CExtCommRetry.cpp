@@ -3,7 +3,7 @@
 #include "CExtComm.h"
 
 #include "devicelink/CCommThread.h"
-#include "devicelink/UiText.h"
+#include "records/UiTextCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 
@@ -20,7 +20,7 @@ int CExtComm::RetryRead(Frame frame, int pauseMs, const std::string& noReplyText
         // The device refused: asking again would only be refused again. The error test
         // has already shown what the device said.
         if (result == FR_DEVICE_ERROR) {
-            platform::showMessage(UiText(m_pSoftLanguage, kTextDeviceRefused));
+            platform::showMessage(UiText(m_pSoftLanguage, kUiDeviceRefused));
             ClosePort();
             return 0;
         }
@@ -36,7 +36,7 @@ int CExtComm::ReadList(int mode, std::span<strParamRec> params, std::span<strBit
     if (!ListFits(mode, params, bits, count))
         return 0;
     // A list of parameter rows names its block by the first row's function code.
-    const std::string noReply = mode == kListParams ? params[0].FunCode : UiText(m_pSoftLanguage, kTextNoReply);
+    const std::string noReply = mode == kListParams ? params[0].FunCode : UiText(m_pSoftLanguage, kUiNoReply);
     return RetryRead([&] { return ListFrame(mode, params, bits, stationAddr, count); }, kListPauseMs, noReply);
 }
 
@@ -45,7 +45,7 @@ int CExtComm::ReadParamBulk(int firstPosition, std::span<strParamRec> params, in
     if (count < 1 || count > kMaxBulkItems || static_cast<std::size_t>(count) > params.size())
         return 0;
     return RetryRead([&] { return BulkReadFrame(firstPosition, params, stationAddr, count); }, kReadPauseMs,
-                     UiText(m_pSoftLanguage, kTextNoReply));
+                     UiText(m_pSoftLanguage, kUiNoReply));
 }
 
 int CExtComm::ReadRecordBlock(int mode, int& bottomFloor, int& topFloor, int& baseValue,
@@ -55,7 +55,7 @@ int CExtComm::ReadRecordBlock(int mode, int& bottomFloor, int& topFloor, int& ba
         return 0;
     return RetryRead(
         [&] { return BlockFrame(mode, bottomFloor, topFloor, baseValue, floors, stationAddr, count, firstPosition); },
-        kReadPauseMs, UiText(m_pSoftLanguage, kTextNoReply));
+        kReadPauseMs, UiText(m_pSoftLanguage, kUiNoReply));
 }
 
 int CExtComm::ReadPage(int page, strExtBitGroup* bitGroup, int stationAddr)
@@ -63,7 +63,7 @@ int CExtComm::ReadPage(int page, strExtBitGroup* bitGroup, int stationAddr)
     if (bitGroup == nullptr || page < kFirstBitKind || page > kLastBitKind)
         return 0;
     return RetryRead([&] { return PageFrame(page, bitGroup, stationAddr); }, kReadPauseMs,
-                     UiText(m_pSoftLanguage, kTextNoReply));
+                     UiText(m_pSoftLanguage, kUiNoReply));
 }
 
 int CExtComm::ReadMonitor(int mode, std::span<strExtRealTimeRec> items, std::span<strSysRec> sysItems, int count,
@@ -72,7 +72,7 @@ int CExtComm::ReadMonitor(int mode, std::span<strExtRealTimeRec> items, std::spa
     if (!MonitorFits(mode, items, count))
         return 0;
     return RetryRead([&] { return MonitorFrame(mode, items, sysItems, count, position); }, kReadPauseMs,
-                     UiText(m_pSoftLanguage, kTextNoReply));
+                     UiText(m_pSoftLanguage, kUiNoReply));
 }
 
 int CExtComm::ReadWaveFrame(int mode, int delay, int stationAddr, strExtWaveData& wave)
@@ -80,7 +80,7 @@ int CExtComm::ReadWaveFrame(int mode, int delay, int stationAddr, strExtWaveData
     if (mode != kWaveCacheStart && mode != kWaveCachePoll && mode != kWaveRealTime)
         return 0;
     return RetryRead([&] { return WaveFrame(mode, delay, stationAddr, wave); }, kWavePauseMs,
-                     UiText(m_pSoftLanguage, kTextNoReply));
+                     UiText(m_pSoftLanguage, kUiNoReply));
 }
 
 int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span<const ExtIdValue> pairs,
@@ -97,9 +97,9 @@ int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span
     // A refusal is final: the device would refuse the same request again.
     const auto refused = [this](eFrameResult result) {
         if (result == FR_PWD_REFUSED)
-            platform::showMessage(UiText(m_pSoftLanguage, kTextPasswordRefused));
+            platform::showMessage(UiText(m_pSoftLanguage, kUiDevicePasswordRefused));
         else if (result == FR_DEVICE_ERROR)
-            platform::showMessage(UiText(m_pSoftLanguage, kTextDeviceRefused));
+            platform::showMessage(UiText(m_pSoftLanguage, kUiDeviceRefused));
         return result == FR_PWD_REFUSED || result == FR_DEVICE_ERROR;
     };
 
@@ -114,6 +114,6 @@ int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span
             return result;
     }
     // The line stays open: whether the link counts as lost is the caller's decision.
-    platform::showMessage(UiText(m_pSoftLanguage, kTextNoReply));
+    platform::showMessage(UiText(m_pSoftLanguage, kUiNoReply));
     return result;
 }

@@ -61,10 +61,6 @@ public:
     static constexpr int kMaxRegisters = (kFrameBufferSize - 6) / 2;
     static constexpr int kWaveChannels = WaveSampleQueue::kChannels;
 
-    // UI texts of the final failures.
-    static constexpr int kTextNoReply = 181;
-    static constexpr int kTextDeviceRefused = 182;
-
     CRegisterComm();
 
     // Single exchanges; each returns an eFrameResult.

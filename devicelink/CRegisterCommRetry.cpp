@@ -3,7 +3,7 @@
 #include "CRegisterComm.h"
 
 #include "devicelink/CCommThread.h"
-#include "devicelink/UiText.h"
+#include "records/UiTextCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 
@@ -21,10 +21,10 @@ int CRegisterComm::RetryRead(Frame frame, bool waveRead)
             return 1;
     }
     if (result == FR_DEVICE_ERROR) {
-        const std::string& refused = UiText(m_pSoftLanguage, kTextDeviceRefused);
+        const std::string& refused = UiText(m_pSoftLanguage, kUiDeviceRefused);
         platform::showMessage(waveRead ? refused : m_strErrorText + " : " + refused);
     } else {
-        platform::showMessage(UiText(m_pSoftLanguage, kTextNoReply));
+        platform::showMessage(UiText(m_pSoftLanguage, kUiNoReply));
     }
     ClosePort();
     return 0;
@@ -79,9 +79,9 @@ int CRegisterComm::WriteRegister(int value, int stationAddr, int registerHi, int
     }
     // The line stays open: whether the link counts as lost is the caller's decision.
     if (result == FR_DEVICE_ERROR) {
-        platform::showMessage(UiText(m_pSoftLanguage, kTextDeviceRefused));
+        platform::showMessage(UiText(m_pSoftLanguage, kUiDeviceRefused));
         return FR_DEVICE_ERROR;
     }
-    platform::showMessage(UiText(m_pSoftLanguage, kTextNoReply));
+    platform::showMessage(UiText(m_pSoftLanguage, kUiNoReply));
     return FR_BAD_REPLY;
 }

@@ -1,6 +1,6 @@
 #include "ExtErrorReply.h"
 
-#include "devicelink/UiText.h"
+#include "records/UiTextCatalogue.h"
 #include "platform/MessageBoxService.h"
 
 std::string ExtErrorPrefix(int firstNumber, int secondNumber)
@@ -9,7 +9,7 @@ std::string ExtErrorPrefix(int firstNumber, int secondNumber)
 }
 
 int CheckExtErrorReply(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix,
-                       const std::vector<std::string>* uiTexts, std::string& errorText)
+                       const UiTextTable* uiTexts, std::string& errorText)
 {
     if (replyByte1 != kExtErrorFunction)
         return 1;
@@ -17,7 +17,7 @@ int CheckExtErrorReply(std::uint8_t replyByte1, std::uint8_t replyByte2, const s
     if (code == 0)
         return 1;
     if (code <= kExtLastKnownErrorCode) {
-        errorText = prefix + UiText(uiTexts, kExtErrorTextBase + code);
+        errorText = prefix + UiText(uiTexts, kUiExtInvalidCommand + (code - 1));
         platform::showMessage(errorText);
     }
     return 0;

@@ -1,7 +1,7 @@
 #include "RegisterErrorReply.h"
 
 #include "devicelink/FrameCrc.h"
-#include "devicelink/UiText.h"
+#include "records/UiTextCatalogue.h"
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ std::string RegisterName(std::uint8_t registerHi, std::uint8_t registerLo)
 
 int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5,
                             std::uint8_t registerHi, std::uint8_t registerLo,
-                            const std::vector<std::string>* uiTexts, std::string& errorText)
+                            const UiTextTable* uiTexts, std::string& errorText)
 {
     if (byte2 != 0x80 || byte3 != 0x01)
         return 1;
@@ -24,13 +24,13 @@ int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t
         errorText = name + " : " + std::to_string(code);
         return 0;
     }
-    errorText = name + UiText(uiTexts, kFirstErrorCodeText + code);
+    errorText = name + UiText(uiTexts, kUiRegisterNoError + code);
     return code == 0 ? 1 : 0;
 }
 
 eFrameResult TestRegisterReadReply(const std::uint8_t* reply, int replyLength, int registerCount,
                                    std::uint8_t registerHi, std::uint8_t registerLo,
-                                   const std::vector<std::string>* uiTexts, std::string& errorText)
+                                   const UiTextTable* uiTexts, std::string& errorText)
 {
     if (replyLength == 8
         && CheckRegisterErrorReply(reply[2], reply[3], reply[5], registerHi, registerLo, uiTexts, errorText) == 0)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "devicelink/FrameResult.h"
+#include "records/UiTextCatalogue.h"
 
-// UI texts 172..180 name error codes 0..8.
-inline constexpr int kFirstErrorCodeText = 172;
+// Error codes 0..8 have texts of their own (from kUiRegisterNoError on).
 inline constexpr int kLastKnownErrorCode = 8;
 
 // "f4-2" for register 0xF402: each byte in lower-case hex without leading zeros.
@@ -21,10 +21,10 @@ std::string RegisterName(std::uint8_t registerHi, std::uint8_t registerLo);
 // " : " and the code in decimal, so an earlier error's text is never shown for this one.
 int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5,
                             std::uint8_t registerHi, std::uint8_t registerLo,
-                            const std::vector<std::string>* uiTexts, std::string& errorText);
+                            const UiTextTable* uiTexts, std::string& errorText);
 
 // The tests of a read of `registerCount` registers: an 8-byte reply goes through the error test
 // first, then the reply must be 2N + 6 bytes long and carry a matching CRC.
 eFrameResult TestRegisterReadReply(const std::uint8_t* reply, int replyLength, int registerCount,
                                    std::uint8_t registerHi, std::uint8_t registerLo,
-                                   const std::vector<std::string>* uiTexts, std::string& errorText);
+                                   const UiTextTable* uiTexts, std::string& errorText);

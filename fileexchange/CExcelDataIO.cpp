@@ -9,7 +9,7 @@ CExcelDataIO::CExcelDataIO() : m_pOwnAdoConn(std::make_unique<CAdoConn>()), m_pA
 // Only the own connection object goes; a lent one stays with its owner as it is.
 CExcelDataIO::~CExcelDataIO() = default;
 
-void CExcelDataIO::SetSoftLanguage(const TextList* texts)
+void CExcelDataIO::SetSoftLanguage(const UiTextTable* texts)
 {
     m_pSoftLanguage = texts;
     m_pOwnAdoConn->SetSoftLanguage(texts);
@@ -58,4 +58,4 @@ bool CExcelDataIO::HexPairToDec(std::string& text)
     return true;
 }
 
-void CExcelDataIO::showText(int index) const { ShowUiTextBox(m_pSoftLanguage, index); }
+void CExcelDataIO::showText(UiTextId text) const { ShowUiTextBox(m_pSoftLanguage, text); }

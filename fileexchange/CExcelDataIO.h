@@ -14,6 +14,7 @@
 
 #include "datastore/CAdoConn.h"
 #include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 
 class CExcelDataIO {
 public:
@@ -26,8 +27,8 @@ public:
 
     // The UI-text table (not owned), for this object's messages and those of its own
     // connection object.
-    void SetSoftLanguage(const TextList* texts);
-    const TextList* m_pSoftLanguage = nullptr;
+    void SetSoftLanguage(const UiTextTable* texts);
+    const UiTextTable* m_pSoftLanguage = nullptr;
 
     // The connection in use: the own one, or the one lent by SetAdoConn.
     CAdoConn* AdoConn() const { return m_pAdoConn; }
@@ -66,7 +67,7 @@ public:
     bool ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records);
 
 private:
-    void showText(int index) const;
+    void showText(UiTextId text) const;
     // Parameter-value table name, or empty when the model has no word or the name cannot
     // name a sheet.
     static std::string paramValueTableName(int model, const std::string& version);

@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr int kTextNoConnection = 124;
-constexpr int kTextCannotOpen = 125;
-constexpr int kTextInforUnreadable = 95;
-constexpr int kTextTableUnreadable = 126;
-constexpr int kTextOperateAnytime = 155; // 156, 157 follow for OP_STOPPED and OP_READONLY
 constexpr int kMaxDecimals = 4;
 
 std::string engineCell(int engine)
@@ -100,14 +95,14 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
 {
     CAdoConn& conn = *m_pAdoConn;
     if (!conn.CreateExcelWriteConnection()) {
-        showText(kTextNoConnection);
+        showText(kUiNoWorkbookConnection);
         return false;
     }
     // The version names the value sheet; a text that cannot name one stops before the file
     // is touched.
     const std::string table = paramValueTableName(model, version);
     if (table.empty() || !conn.OpenExcelWrite(path)) {
-        showText(kTextCannotOpen);
+        showText(kUiWorkbookCannotOpen);
         return false;
     }
     const auto failed = [&conn]() {
@@ -131,7 +126,7 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
         if (!IsWrittenForMotor(record, engine))
             continue;
         const std::string amendKind = (record.Operate >= OP_ANYTIME && record.Operate <= OP_READONLY)
-                                          ? UiTextOf(m_pSoftLanguage, kTextOperateAnytime + record.Operate)
+                                          ? UiText(m_pSoftLanguage, kUiOperateAnytime + (record.Operate - OP_ANYTIME))
                                           : std::string();
         if (!conn.ExecuteExcelSql(m_strSql, {record.FunCode, record.Name, record.Area, valueCell(record),
                                              record.UnitName, platform::formatInt(record.MinUnit), amendKind}))
@@ -145,23 +140,23 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
     CAdoConn& conn = *m_pAdoConn;
     m_pExcelRecordset.reset();
     if (!conn.CreateExcelReadConnection()) {
-        showText(kTextNoConnection);
+        showText(kUiNoWorkbookConnection);
         return false;
     }
     if (!conn.OpenExcelRead(path)) {
-        showText(kTextCannotOpen);
+        showText(kUiWorkbookCannotOpen);
         return false;
     }
     m_strSql = "Select * From [Infor$]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset) {
-        showText(kTextInforUnreadable);
+        showText(kUiInforSheetUnreadable);
         conn.CloseExcelRead();
         return false;
     }
     m_pExcelRecordset->MoveNext(); // the column names
     if (cellText(*m_pExcelRecordset, 0) != kParamValueSign) {
-        showText(kTextCannotOpen);
+        showText(kUiWorkbookCannotOpen);
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
         return false;
@@ -179,7 +174,7 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
 {
     CAdoConn& conn = *m_pAdoConn;
     const auto refuse = [this, &conn]() {
-        showText(kTextTableUnreadable);
+        showText(kUiParamValueSheetUnreadable);
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
         return false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 #include "records/WaveRecords.h"
 
 class CTxtDataIO {
@@ -22,7 +23,7 @@ public:
     static constexpr const char* kWaveSignature = "Quellan Wave Date Inf Table";
 
     // The UI-text table (not owned); the wave reader's messages take their texts from it.
-    const TextList* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 
     // Where the writers take the local date and time from (the system clock unless set).
     void SetLocalTimeSource(std::function<std::tm()> source) { m_localTime = std::move(source); }

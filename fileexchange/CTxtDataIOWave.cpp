@@ -17,8 +17,6 @@ using platform::formatInt;
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr int kTextNotWaveFile = 130;
-constexpr int kTextOtherModel = 131;
 constexpr int kMaxDecimals = 5;
 
 std::string twoDigits(int value)
@@ -158,12 +156,12 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
     std::string line;
     std::string utf8;
     if (!ReadTxtLine(file, line) || !platform::cp936ToUtf8(line, utf8) || utf8 != kWaveSignature) {
-        ShowUiTextBox(m_pSoftLanguage, kTextNotWaveFile);
+        ShowUiTextBox(m_pSoftLanguage, kUiNotWaveFile);
         return false;
     }
     lines.push_back(utf8);
     const auto refuse = [this]() {
-        ShowUiTextBox(m_pSoftLanguage, kTextNotWaveFile);
+        ShowUiTextBox(m_pSoftLanguage, kUiNotWaveFile);
         return false;
     };
     bool sawEnd = false;
@@ -187,7 +185,7 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
 
     const int fileModel = WaveModelFromWord(lines[2]);
     if (check && !modelAccepts(model, fileModel)) {
-        ShowUiTextBox(m_pSoftLanguage, kTextOtherModel);
+        ShowUiTextBox(m_pSoftLanguage, kUiWaveFileOtherModel);
         return false;
     }
     const int newModel = check ? model : fileModel;

@@ -2,9 +2,7 @@
 // The message boxes of the file-exchange objects: a UI text, no caption, an OK button.
 #include <string>
 
-#include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 
-// UI text n of the table, or empty when there is no table or no such entry.
-std::string UiTextOf(const TextList* texts, int index);
-void ShowUiTextBox(const TextList* texts, int index);
+void ShowUiTextBox(const UiTextTable* texts, UiTextId text);
 void ShowPlainBox(const std::string& text);

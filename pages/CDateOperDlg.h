@@ -6,6 +6,7 @@
 
 #include "records/Enums.h"
 #include "pages/PagePlaceholder.h"
+#include "records/UiTextCatalogue.h"
 
 class CDBOper;
 class CExcelDataIO;
@@ -23,5 +24,5 @@ public:
     CDBOper* m_pDBOper = nullptr;
     CExcelDataIO* m_pExcelIO = nullptr;
     int m_nLanguage = LANG_CHINESE;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 };

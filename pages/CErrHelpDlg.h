@@ -6,6 +6,7 @@
 
 #include "records/Enums.h"
 #include "pages/PagePlaceholder.h"
+#include "records/UiTextCatalogue.h"
 
 class CDBOper;
 
@@ -18,7 +19,7 @@ public:
     void LoadFaultInfo();
 
     CDBOper* m_pDBOper = nullptr;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     int m_nLanguage = LANG_CHINESE;
     int m_nDeviceModel = DM_NONE; // kind at connect; the 40-floor switch leaves it
 };

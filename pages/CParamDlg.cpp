@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "devicelink/CDeviceComm.h"
-#include "devicelink/UiText.h"
+#include "widgets/UiText.h"
 
 CParamDlg::CParamDlg(QWidget* parent)
     : PagePlaceholder(QStringLiteral("Parameters"), parent), m_btnRealTime(new QPushButton(this))
@@ -28,5 +28,5 @@ void CParamDlg::OnBnClickedShowParam()
 void CParamDlg::OnLinkLost()
 {
     m_bRealTimeRead = false;
-    m_btnRealTime->setText(QString::fromStdString(UiText(m_pSoftLanguage, kTextRealTimeLost)));
+    m_btnRealTime->setText(QtUiText(m_pSoftLanguage, kUiRealTimeReadingOff));
 }

@@ -7,6 +7,7 @@
 
 #include "records/Records.h"
 #include "pages/PagePlaceholder.h"
+#include "records/UiTextCatalogue.h"
 
 class QPushButton;
 class CRegisterComm;
@@ -18,9 +19,6 @@ class CTxtDataIO;
 class CParamDlg : public PagePlaceholder {
     Q_OBJECT
 public:
-    // UI text of the real-time button after a lost link.
-    static constexpr int kTextRealTimeLost = 197;
-
     explicit CParamDlg(QWidget* parent = nullptr);
     ~CParamDlg() override;
 
@@ -45,7 +43,7 @@ public:
     CDBOper* m_pDBOper = nullptr;
     CExcelDataIO* m_pExcelIO = nullptr;
     CTxtDataIO* m_pTxtIO = nullptr;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     int m_nWndWidth = 0;
     int m_nPageHeight = 0;
     int m_nTabHeight = 0;

@@ -161,12 +161,12 @@ void CStateDlg::CreateFloorControls()
 
 void CStateDlg::SetCaptions()
 {
-    m_btnFaultReset->setText(UiText(m_pSoftLanguage, kTextFaultReset));
-    m_btnLock->setText(UiText(m_pSoftLanguage, kTextLock));
-    m_btnFire->setText(UiText(m_pSoftLanguage, kTextFire));
-    m_grpList->setTitle(UiText(m_pSoftLanguage, kTextListGroup));
-    m_grpCar->setTitle(UiText(m_pSoftLanguage, kTextCarGroup));
-    m_grpHall->setTitle(UiText(m_pSoftLanguage, kTextHallGroup));
+    m_btnFaultReset->setText(QtUiText(m_pSoftLanguage, kUiFaultReset));
+    m_btnLock->setText(QtUiText(m_pSoftLanguage, kUiLock));
+    m_btnFire->setText(QtUiText(m_pSoftLanguage, kUiFire));
+    m_grpList->setTitle(QtUiText(m_pSoftLanguage, kUiLiveValues));
+    m_grpCar->setTitle(QtUiText(m_pSoftLanguage, kUiCarCalls));
+    m_grpHall->setTitle(QtUiText(m_pSoftLanguage, kUiHallCalls));
 }
 
 CButShape* CStateDlg::CarCallButton(int index) const
@@ -573,9 +573,9 @@ void CStateDlg::paintEvent(QPaintEvent*)
 
 // ---- commands -------------------------------------------------------------------------------
 
-void CStateDlg::ShowText(int index) const
+void CStateDlg::ShowText(UiTextId text) const
 {
-    platform::showMessage(UiText(m_pSoftLanguage, index).toStdString());
+    platform::showMessage(UiText(m_pSoftLanguage, text));
 }
 
 int CStateDlg::WriteCommand(const MonitorCommand& command)
@@ -590,7 +590,7 @@ int CStateDlg::WriteCommand(const MonitorCommand& command)
 void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)
 {
     if (!m_bOnline) {
-        ShowText(kTextOffline);
+        ShowText(kUiNoDeviceConnected);
         return;
     }
     if (command.SendsNothing())
@@ -607,11 +607,11 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
             worker->ResumeThread();
         StopPollThread();
         Send(platform::WM_COMM_LOST, 0, 0);
-        ShowText(kTextLinkLost);
+        ShowText(kUiLinkLost);
         return;
     }
     if (ending == CommandEnding::ResetResultThenResume)
-        ShowText(result == FR_OK ? kTextResetDone : kTextResetRefused);
+        ShowText(result == FR_OK ? kUiFaultResetDone : kUiFaultResetRefused);
     if (pauseAfterMs > 0)
         platform::sleepMs(pauseAfterMs);
     if (worker != nullptr)

@@ -20,6 +20,7 @@
 #include "pages/logic/MonitorCommands.h"
 #include "pages/logic/MonitorLayout.h"
 #include "pages/TabPage.h"
+#include "records/UiTextCatalogue.h"
 
 class CRegisterComm;
 class CExtComm;
@@ -41,21 +42,6 @@ public:
     static constexpr int kShaftSurfaceHeight = 600;
     static constexpr int kShaftHeightPaint = 583;
     static constexpr int kShaftHeightStep = 580;
-    // UI texts.
-    enum : int {
-        kTextOffline = 164,
-        kTextResetDone = 203,
-        kTextPauseFailed = 205,
-        kTextLinkLost = 206,
-        kTextResetRefused = 207,
-        kTextFaultReset = 214,
-        kTextLock = 253,
-        kTextFire = 254,
-        kTextListGroup = 256,
-        kTextCarGroup = 257,
-        kTextHallGroup = 258,
-    };
-
     explicit CStateDlg(QWidget* parent = nullptr);
     ~CStateDlg() override;
 
@@ -122,7 +108,7 @@ public:
     CPicDraw* m_pPicDraw = nullptr;
     CRegisterComm* m_pRegComm = nullptr;
     CExtComm* m_pExtComm = nullptr;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     // The have-sample flag: the next pass places the car without moving it.
     bool m_bFirstData = false;
     int m_nWndWidth = 0;
@@ -142,7 +128,7 @@ private:
     void InitValueList();
     void CreateFloorControls();
     void SetCaptions();
-    void ShowText(int index) const;
+    void ShowText(UiTextId text) const;
     CDeviceComm* ProtocolObject() const;
 
     // The pass's lamps onto the buttons; redraws only the buttons that changed.

@@ -38,9 +38,9 @@ const CButXLook kNormalLook{QColor(220, 220, 220), QColor(236, 240, 243), 1, QCo
 const CButXLook kHighlightLook{QColor(150, 150, 150), QColor(219, 224, 228), 2, QColor(255, 0, 0)};
 
 // The function buttons' texts, in the order of their numbers.
-constexpr std::array<int, CWaveDlg::kFunctionButtons> kFunctionTexts{
-    CWaveDlg::kTextExport, CWaveDlg::kTextImport, CWaveDlg::kTextRestore, CWaveDlg::kTextSaveDb,
-    CWaveDlg::kTextLoadDb, CWaveDlg::kTextRecordMode, CWaveDlg::kTextReset};
+constexpr std::array<UiTextId, CWaveDlg::kFunctionButtons> kFunctionTexts{
+    kUiWaveExportTxt, kUiWaveImportTxt, kUiRestoreScaling, kUiWaveSaveToDatabase,
+    kUiWaveLoadFromDatabase, kUiRecordingMode, kUiResetAndClear};
 
 // The channel-choice group boxes below the plot, left edges.
 constexpr std::array<int, CWaveDlg::kChannels> kChoiceGroupLeft{218, 403, 588, 773};
@@ -196,28 +196,28 @@ void CWaveDlg::SetTexts()
 {
     for (int b = 0; b < kFunctionButtons; ++b)
         m_btnFunction[static_cast<std::size_t>(b)]->setText(
-            UiText(m_pSoftLanguage, kFunctionTexts[static_cast<std::size_t>(b)]));
-    m_btnRun->setText(UiText(m_pSoftLanguage, kTextRun));
-    m_btnStop->setText(UiText(m_pSoftLanguage, kTextStop));
-    m_grpData->setTitle(UiText(m_pSoftLanguage, kTextDataGroup));
-    m_grpScale->setTitle(UiText(m_pSoftLanguage, kTextScaleGroup));
-    m_grpTime->setTitle(UiText(m_pSoftLanguage, kTextTimeGroup));
-    m_staShift->setText(UiText(m_pSoftLanguage, kTextShift));
+            QtUiText(m_pSoftLanguage, kFunctionTexts[static_cast<std::size_t>(b)]));
+    m_btnRun->setText(QtUiText(m_pSoftLanguage, kUiRun));
+    m_btnStop->setText(QtUiText(m_pSoftLanguage, kUiStop));
+    m_grpData->setTitle(QtUiText(m_pSoftLanguage, kUiChannelDataGroup));
+    m_grpScale->setTitle(QtUiText(m_pSoftLanguage, kUiChannelScalingGroup));
+    m_grpTime->setTitle(QtUiText(m_pSoftLanguage, kUiTimeAxisGroup));
+    m_staShift->setText(QtUiText(m_pSoftLanguage, kUiShift));
     for (int c = 0; c < kChannels; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
         m_grpChoice[i]->setTitle(ChannelText(c, ""));
         m_staTitle[i]->setText(ChannelText(c, ":"));
         m_staScaleName[i]->setText(ChannelText(c, ":"));
-        m_staZoom[i]->setText(UiText(m_pSoftLanguage, kTextZoom));
+        m_staZoom[i]->setText(QtUiText(m_pSoftLanguage, kUiZoom));
         m_staCursorValue[i]->setText(QStringLiteral("       Value: "));
     }
-    m_staCursorTime->setText(QStringLiteral("        ") + UiText(m_pSoftLanguage, kTextTime) + QStringLiteral(":"));
+    m_staCursorTime->setText(QStringLiteral("        ") + QtUiText(m_pSoftLanguage, kUiTime) + QStringLiteral(":"));
     SetIntervalLabel();
 }
 
 QString CWaveDlg::ChannelText(int channel, const char* suffix) const
 {
-    return UiText(m_pSoftLanguage, kTextChannel) + QStringLiteral(" %1").arg(channel + 1) + QString::fromUtf8(suffix);
+    return QtUiText(m_pSoftLanguage, kUiChannel) + QStringLiteral(" %1").arg(channel + 1) + QString::fromUtf8(suffix);
 }
 
 QComboBox* CWaveDlg::ChannelCombo(int channel) const
@@ -264,9 +264,9 @@ CStaX* CWaveDlg::CursorValueLabel(int channel) const
     return channel >= 0 && channel < kChannels ? m_staCursorValue[static_cast<std::size_t>(channel)] : nullptr;
 }
 
-void CWaveDlg::ShowText(int index) const
+void CWaveDlg::ShowText(UiTextId text) const
 {
-    platform::showMessage(UiText(m_pSoftLanguage, index).toStdString());
+    platform::showMessage(UiText(m_pSoftLanguage, text));
 }
 
 void CWaveDlg::ShowPlainText(const char* text) const
@@ -444,7 +444,7 @@ void CWaveDlg::SetTimeAxisLabels()
 void CWaveDlg::SetIntervalLabel()
 {
     const std::int64_t pixelTime = m_Timing.PixelTime > 0 ? m_Timing.PixelTime : 100;
-    m_staInterval->setText(UiText(m_pSoftLanguage, kTextInterval) + QStringLiteral(": ")
+    m_staInterval->setText(QtUiText(m_pSoftLanguage, kUiInterval) + QStringLiteral(": ")
                            + QString::fromStdString(wave::IntervalText(pixelTime)));
 }
 
@@ -504,7 +504,7 @@ void CWaveDlg::OnChannelChosen(int channel, int item)
     }
     for (int other = 0; other < kChannels; ++other) {
         if (other != channel && m_cboChannel[static_cast<std::size_t>(other)]->currentIndex() == item) {
-            ShowText(kTextChannelTaken);
+            ShowText(kUiChannelTaken);
             m_cboChannel[i]->setCurrentIndex(0);
             record.bEnabled = 0;
             SetValueAxisLabels(channel);
@@ -521,7 +521,7 @@ void CWaveDlg::OnBnClickedRun()
 {
     const std::optional<wave::RecordingMode> mode = Mode();
     if (!m_bOnline || !mode) {
-        ShowText(kTextNotConnected);
+        ShowText(kUiConnectionNotOpen);
         return;
     }
     m_btnRun->setEnabled(false);
@@ -716,7 +716,7 @@ platform::LResult CWaveDlg::OnCursorValues(platform::WParam, platform::LParam lP
     const std::optional<wave::RecordingMode> mode = Mode();
     if (reading == nullptr || !mode)
         return 0;
-    const QString prefix = UiText(m_pSoftLanguage, kTextAtCursor) + QStringLiteral(": ");
+    const QString prefix = QtUiText(m_pSoftLanguage, kUiAtCursor) + QStringLiteral(": ");
     for (int c = 0; c < kChannels; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
         m_staCursorValue[i]->setText(prefix
@@ -879,12 +879,12 @@ void CWaveDlg::ShowContextMenu(const QPoint& at)
 {
     QMenu menu(this);
     for (int c = 0; c < kChannels; ++c) {
-        QAction* action = menu.addAction(UiText(m_pSoftLanguage, kTextShowChannel1 + c));
+        QAction* action = menu.addAction(QtUiText(m_pSoftLanguage, kUiShowChannel1 + c));
         action->setCheckable(true);
         action->setChecked(m_bShow[static_cast<std::size_t>(c)]);
         action->setData(kMenuShowChannel1 + c);
     }
-    QAction* values = menu.addAction(UiText(m_pSoftLanguage, kTextViewValues));
+    QAction* values = menu.addAction(QtUiText(m_pSoftLanguage, kUiViewValues));
     values->setCheckable(true);
     values->setChecked(m_bValueView);
     values->setData(kMenuViewValues);

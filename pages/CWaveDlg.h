@@ -21,6 +21,7 @@
 #include "pages/logic/wave/WaveTimeAxis.h"
 #include "records/Records.h"
 #include "records/WaveRecords.h"
+#include "records/UiTextCatalogue.h"
 
 class CButX;
 class CDBOper;
@@ -44,32 +45,6 @@ public:
     // The register worker refreshes the first five definitions of kinds 1, 2 and 4.
     static constexpr int kRegisterDefinitions = 5;
 
-    // UI texts.
-    enum : int {
-        kTextNotConnected = 46,
-        kTextExport = 269,
-        kTextImport = 270,
-        kTextSaveDb = 271,
-        kTextLoadDb = 272,
-        kTextRecordMode = 273,
-        kTextRestore = 274,
-        kTextReset = 275,
-        kTextDataGroup = 276,
-        kTextTimeGroup = 277,
-        kTextScaleGroup = 278,
-        kTextZoom = 279,
-        kTextAtCursor = 280,
-        kTextChannel = 281,
-        kTextShift = 282,
-        kTextSampleInterval = 283,
-        kTextTime = 284,
-        kTextRun = 285,
-        kTextStop = 286,
-        kTextInterval = 287,
-        kTextChannelTaken = 288,
-        kTextShowChannel1 = 307, // to 310
-        kTextViewValues = 311,
-    };
     // The function buttons, numbered as the highlighted-button field counts them.
     enum FunctionButton : int {
         kButtonExport = 1,
@@ -164,7 +139,7 @@ public:
     int m_nWaveInfCount = 0;
     std::vector<strWaveInfRec>* m_pExtWaveInf = nullptr;
     int m_nExtWaveInfCount = 0;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     int m_nTabHeight = 0;
     int m_nTabWidth = 0;
 
@@ -179,7 +154,7 @@ protected:
 private:
     void CreateControls();
     void SetTexts();
-    void ShowText(int index) const;
+    void ShowText(UiTextId text) const;
     void ShowPlainText(const char* text) const;
     QString ChannelText(int channel, const char* suffix) const;
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kPromptText = 9;
-constexpr int kRefusedText = 222;
 constexpr int kMinPassword = 0;
 constexpr int kMaxPassword = 65535;
 constexpr int kSendRefused = 2;
@@ -84,7 +82,7 @@ void CInputPwdDlg::showEvent(QShowEvent* event)
 void CInputPwdDlg::OnInitDialog()
 {
     m_pEdit->setText(QString::number(m_nPassword));
-    m_pGroup->setTitle(UiText(m_pSoftLanguage, kPromptText));
+    m_pGroup->setTitle(QtUiText(m_pSoftLanguage, kUiPassword));
     m_pEdit->setFocus();
 }
 
@@ -122,7 +120,7 @@ void CInputPwdDlg::OnBnClickedOk()
         done(IDOK);
         return;
     }
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, kRefusedText).toStdString(),
+    platform::messageBoxes().show({UiText(m_pSoftLanguage, kUiWrongDevicePassword),
                                    QGuiApplication::applicationDisplayName().toStdString(), platform::MsgButtons::Ok,
                                    static_cast<QWidget*>(this)});
     ++m_nRejectCount;

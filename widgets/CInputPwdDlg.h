@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "records/UiTextCatalogue.h"
 #include "widgets/CaptionedDialog.h"
 
 class CDeviceComm;
@@ -28,7 +29,7 @@ public:
     int m_nDeviceModel = 0; // DeviceModel; set by the owner
     int m_nPassword = 0;    // the last entry; shown again by the next run
     CDeviceComm* m_pComm = nullptr;                            // set by the owner
-    const std::vector<std::string>* m_pSoftLanguage = nullptr; // set by the owner
+    const UiTextTable* m_pSoftLanguage = nullptr; // set by the owner
 
     QLineEdit* PasswordEdit() const { return m_pEdit; }
     QPushButton* OkButton() const { return m_pOk; }

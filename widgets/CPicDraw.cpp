@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kLoadFailedText = 220;
-
 const char* const kPictureFiles[CPicDraw::kPictures] = {"LoadPic.jpg", "MostBk.jpg", "TitlBk_1.jpg", "TitlBk_2.jpg"};
 
 QString doorFile(int frame)
@@ -112,9 +110,9 @@ bool CPicDraw::LoadPicture(int slot, const QString& path)
 void CPicDraw::ReportLoadFailure(const QString& path) const
 {
     // Pictures load before the UI texts exist; until then the message names the file.
-    QString text = UiText(m_pSoftLanguage, kLoadFailedText);
-    if (text.isEmpty())
-        text = QStringLiteral("A picture file could not be loaded: %1").arg(QDir::toNativeSeparators(path));
+    const bool textsLoaded = m_pSoftLanguage != nullptr && !m_pSoftLanguage->empty();
+    const QString text = textsLoaded ? QtUiText(m_pSoftLanguage, kUiPictureNotLoaded)
+                                     : QStringLiteral("A picture file could not be loaded: %1").arg(QDir::toNativeSeparators(path));
     platform::messageBoxes().show({text.toStdString(), {}, platform::MsgButtons::Ok, nullptr});
 }
 

@@ -16,6 +16,7 @@
 
 #include "widgets/PictureFolder.h"
 #include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 
 class QPainter;
 class QPaintDevice;
@@ -73,7 +74,7 @@ public:
     int m_nDirPointCount = 4;
     const strRealTimeExtra* m_pRealTimeExtra = nullptr;
     const std::vector<strFloorRec>* m_pFloors = nullptr;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 
     // The bitmaps and pictures; public so that a monitor or a test may supply its own.
     std::array<QImage, kDoorFrames> m_bmpDoor;

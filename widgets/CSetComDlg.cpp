@@ -10,13 +10,6 @@
 #include "widgets/DialogUnits.h"
 #include "widgets/UiText.h"
 
-namespace {
-
-constexpr int kPortLabelText = 223;
-constexpr int kBaudLabelText = 224;
-
-} // namespace
-
 CSetComDlg::CSetComDlg(QWidget* parent)
     : CaptionedDialog(parent, EnterKey::Passes),
       m_pGroup(new QGroupBox(this)),
@@ -67,8 +60,8 @@ void CSetComDlg::OnInitDialog()
     m_pBaudList->clear();
     m_pBaudList->addItems({QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
     m_pBaudList->setCurrentIndex(0);
-    m_pPortLabel->setText(UiText(m_pSoftLanguage, kPortLabelText));
-    m_pBaudLabel->setText(UiText(m_pSoftLanguage, kBaudLabelText));
+    m_pPortLabel->setText(QtUiText(m_pSoftLanguage, kUiPortLabel));
+    m_pBaudLabel->setText(QtUiText(m_pSoftLanguage, kUiBaudRateLabel));
 }
 
 void CSetComDlg::OnBnClickedOk()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/UiTextCatalogue.h"
 #include "widgets/CaptionedDialog.h"
 
 class QComboBox;
@@ -20,7 +21,7 @@ public:
 
     int m_nPort = 0; // 0..7 for COM1..COM8; set only by OK
     int m_nBaud = 0; // 0..2 for 9600, 19200, 38400; set only by OK
-    const std::vector<std::string>* m_pSoftLanguage = nullptr; // set by the caller before running
+    const UiTextTable* m_pSoftLanguage = nullptr; // set by the caller before running
 
     // The controls, for the caller's and tests' inspection.
     QComboBox* PortList() const { return m_pPortList; }

@@ -23,28 +23,28 @@ struct NoticeRow {
     int deviceModel;
     int paramKind; // kAnyKind: every kind not listed before it for the device
     const char* range;
-    int text;
+    UiTextId text;
 };
 
 constexpr NoticeRow kNotices[] = {
-    {1, 3, "F5-01 -- F5-27", 229},
-    {1, 4, "F6-11 -- F6-36", 231},
-    {1, kAnyKind, "F7-00 -- F7-23", 230},
-    {2, 3, "F5-01 -- F5-24", 229},
-    {2, 4, "F5-26 -- F5-31", 230},
-    {2, kAnyKind, "F5-25", 232},
-    {4, 3, "F5-01 -- F5-24", 229},
-    {4, 4, "F5-26 -- F5-31", 230},
-    {4, kAnyKind, "F5-25", 232},
-    {3, 3, "F5-01 -- F5-31", 229},
-    {3, 4, "F5-32 -- F5-40", 230},
-    {3, 5, "FL-01 -- FL-08", 232},
-    {3, 6, "FL-09 -- FL-17", 233},
-    {3, 7, "FL-18 -- FL-23", 234},
-    {3, 8, "FL-24 -- FL-33", 235},
-    {3, 9, "FL-34 -- FL-39", 236},
-    {3, 10, "FL-40 -- FL-08", 237},
-    {3, 11, "FU-29", 238},
+    {1, 3, "F5-01 -- F5-27", kUiInputTerminalNotice},
+    {1, 4, "F6-11 -- F6-36", kUiTerminalNotice},
+    {1, kAnyKind, "F7-00 -- F7-23", kUiOutputTerminalNotice},
+    {2, 3, "F5-01 -- F5-24", kUiInputTerminalNotice},
+    {2, 4, "F5-26 -- F5-31", kUiOutputTerminalNotice},
+    {2, kAnyKind, "F5-25", kUiCarTopInputNotice},
+    {4, 3, "F5-01 -- F5-24", kUiInputTerminalNotice},
+    {4, 4, "F5-26 -- F5-31", kUiOutputTerminalNotice},
+    {4, kAnyKind, "F5-25", kUiCarTopInputNotice},
+    {3, 3, "F5-01 -- F5-31", kUiInputTerminalNotice},
+    {3, 4, "F5-32 -- F5-40", kUiOutputTerminalNotice},
+    {3, 5, "FL-01 -- FL-08", kUiCarTopInputNotice},
+    {3, 6, "FL-09 -- FL-17", kUiCarTopOutputNotice},
+    {3, 7, "FL-18 -- FL-23", kUiCarPanelInputNotice},
+    {3, 8, "FL-24 -- FL-33", kUiCarPanelOutputNotice},
+    {3, 9, "FL-34 -- FL-39", kUiExtensionInputNotice},
+    {3, 10, "FL-40 -- FL-08", kUiExtensionOutputNotice},
+    {3, 11, "FU-29", kUiFunctionBitNotice},
 };
 
 int clampPercent(double value)
@@ -149,7 +149,7 @@ void CShowOnlyDlg::ShowNotice()
     QString range;
     int textIndex = 0;
     if (NoticeOf(m_nDeviceModel, m_nParamKind, range, textIndex))
-        m_pNotice->setText(range + QLatin1Char('\n') + UiText(m_pSoftLanguage, textIndex));
+        m_pNotice->setText(range + QLatin1Char('\n') + QtUiText(m_pSoftLanguage, textIndex));
 }
 
 bool CShowOnlyDlg::NoticeOf(int deviceModel, int paramKind, QString& range, int& textIndex)

@@ -12,6 +12,7 @@
 #include "widgets/CaptionedDialog.h"
 #include "platform/MessageTarget.h"
 #include "platform/MessageTargetRegistry.h"
+#include "records/UiTextCatalogue.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -32,7 +33,7 @@ public:
     explicit CShowOnlyDlg(QWidget* parent = nullptr);
     ~CShowOnlyDlg() override;
 
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     int m_nViewMode = kNotice;
     int m_nParamKind = 0;   // the notice: "Kind" of the bit-field parameter
     int m_nDeviceModel = 0; // the notice: the connected device's kind

@@ -12,17 +12,25 @@ namespace {
 
 struct KindRow {
     int kind;
-    int text;
+    UiTextId text;
     bool question; // "?" appended
     const char* button1;
     const char* button2;
 };
 
 constexpr KindRow kKinds[] = {
-    {1, 244, true, "OK", "Cancel"},  {2, 245, true, "OK", "Cancel"},  {3, 246, false, "OK", "Cancel"},
-    {4, 247, false, "OK", "Cancel"}, {5, 248, false, "OK", "Cancel"}, {6, 249, false, "OK", "Cancel"},
-    {7, 250, false, "OK", "Cancel"}, {8, 251, false, "Excel", "Txt"}, {9, 252, false, "Yes", "No"},
-    {10, 303, false, "Yes", "No"},   {11, 305, false, "Yes", "No"},   {12, 306, false, "Yes", "No"},
+    {1, kUiConfirmDownloadAll, true, "OK", "Cancel"},
+    {2, kUiConfirmFaultReset, true, "OK", "Cancel"},
+    {3, kUiConfirmDeleteRecord, false, "OK", "Cancel"},
+    {4, kUiConfirmUnreadParams, false, "OK", "Cancel"},
+    {5, kUiUnreadParamsNoDownload, false, "OK", "Cancel"},
+    {6, kUiConfirmDisconnect, false, "OK", "Cancel"},
+    {7, kUiConfirmShaftLearning, false, "OK", "Cancel"},
+    {8, kUiChooseDocumentType, false, "Excel", "Txt"},
+    {9, kUiConfirmF1Download, false, "Yes", "No"},
+    {10, kUiMotorTypeMismatch, false, "Yes", "No"},
+    {11, kUiConfirmContinue, false, "Yes", "No"},
+    {12, kUiConfirmOperation, false, "Yes", "No"},
 };
 
 } // namespace
@@ -54,12 +62,12 @@ void CShowSureDlg::LayoutControls()
     m_pMessage->setGeometry(ClientToWindow(du.rect(16, 13, 106, 29)));
 }
 
-CShowSureDlg::KindTexts CShowSureDlg::TextsOf(int kind, const std::vector<std::string>* table)
+CShowSureDlg::KindTexts CShowSureDlg::TextsOf(int kind, const UiTextTable* table)
 {
     for (const KindRow& row : kKinds) {
         if (row.kind != kind)
             continue;
-        QString message = UiText(table, row.text);
+        QString message = QtUiText(table, row.text);
         if (row.question)
             message += QLatin1Char('?');
         return {message, QString::fromLatin1(row.button1), QString::fromLatin1(row.button2)};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "records/UiTextCatalogue.h"
 #include "widgets/CaptionedDialog.h"
 
 class QLabel;
@@ -19,7 +20,7 @@ public:
     ~CShowSureDlg() override;
 
     int m_nKind = 0; // 1..12; always set by the caller
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
 
     // The message and the two button texts of a kind; an unknown kind has no message and
     // keeps "OK" and "Cancel".
@@ -28,7 +29,7 @@ public:
         QString button1;
         QString button2;
     };
-    static KindTexts TextsOf(int kind, const std::vector<std::string>* table);
+    static KindTexts TextsOf(int kind, const UiTextTable* table);
 
     QLabel* MessageLabel() const { return m_pMessage; }
     QPushButton* Button1() const { return m_pButton1; }

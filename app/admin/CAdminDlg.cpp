@@ -27,38 +27,35 @@ namespace {
 // UI texts of the controls, set when the dialog starts.
 struct ControlText {
     int id;
-    int uiText;
+    UiTextId uiText;
 };
 constexpr ControlText kInitialTexts[] = {
-    {CAdminDlg::IDC_EXIT, 20},
-    {CAdminDlg::IDC_FUNCODE_PAGE, 0},
-    {CAdminDlg::IDC_USER_PAGE, 1},
-    {CAdminDlg::IDC_LANGUAGE_PAGE, 2},
-    {CAdminDlg::IDC_NEW_USER, 5},
-    {CAdminDlg::IDC_CHANGE_PWD, 6},
-    {CAdminDlg::IDC_DELETE_USER, 7},
-    {CAdminDlg::IDC_NEW_NAME_LABEL, 8},
-    {CAdminDlg::IDC_NEW_PWD_LABEL, 9},
-    {CAdminDlg::IDC_NEW_PWD_REPEAT_LABEL, 10},
-    {CAdminDlg::IDC_RIGHTS_LABEL, 11},
-    {CAdminDlg::IDC_RIGHTS_ADMIN, 12},
-    {CAdminDlg::IDC_RIGHTS_USER, 13},
-    {CAdminDlg::IDC_PWD_NOTE, 14},
-    {CAdminDlg::IDC_OWN_PWD_LABEL, 15},
-    {CAdminDlg::IDC_OWN_PWD_REPEAT_LABEL, 16},
-    {CAdminDlg::IDC_LANGUAGE_GROUP, 17},
-    {CAdminDlg::IDC_DEVICE_LABEL, 22},
-    {CAdminDlg::IDC_SOFT_LANGUAGE, 297},
-    {CAdminDlg::IDC_DEVICE_LANGUAGE, 298},
-    {CAdminDlg::IDC_IMPORT_LANGUAGE_LABEL, 19},
-    {CAdminDlg::IDC_FUNCODE_GROUP, 3},
-    {CAdminDlg::IDC_EXPORT_FUNCODE_LABEL, 296},
-    {CAdminDlg::IDC_EXPORT_FUNCODE, 295},
-    {CAdminDlg::IDC_IMPORT_FUNCODE_LABEL, 4},
+    {CAdminDlg::IDC_EXIT, kUiExit},
+    {CAdminDlg::IDC_FUNCODE_PAGE, kUiFunCodePage},
+    {CAdminDlg::IDC_USER_PAGE, kUiUserPage},
+    {CAdminDlg::IDC_LANGUAGE_PAGE, kUiLanguagePage},
+    {CAdminDlg::IDC_NEW_USER, kUiNewUser},
+    {CAdminDlg::IDC_CHANGE_PWD, kUiChangePassword},
+    {CAdminDlg::IDC_DELETE_USER, kUiDeleteUser},
+    {CAdminDlg::IDC_NEW_NAME_LABEL, kUiUserName},
+    {CAdminDlg::IDC_NEW_PWD_LABEL, kUiPassword},
+    {CAdminDlg::IDC_NEW_PWD_REPEAT_LABEL, kUiRepeatPassword},
+    {CAdminDlg::IDC_RIGHTS_LABEL, kUiRights},
+    {CAdminDlg::IDC_RIGHTS_ADMIN, kUiAdministrator},
+    {CAdminDlg::IDC_RIGHTS_USER, kUiUser},
+    {CAdminDlg::IDC_PWD_NOTE, kUiOwnPasswordOnly},
+    {CAdminDlg::IDC_OWN_PWD_LABEL, kUiNewPassword},
+    {CAdminDlg::IDC_OWN_PWD_REPEAT_LABEL, kUiRepeatNewPassword},
+    {CAdminDlg::IDC_LANGUAGE_GROUP, kUiChangeLanguage},
+    {CAdminDlg::IDC_DEVICE_LABEL, kUiDevice},
+    {CAdminDlg::IDC_SOFT_LANGUAGE, kUiSoftLanguage},
+    {CAdminDlg::IDC_DEVICE_LANGUAGE, kUiDeviceLanguage},
+    {CAdminDlg::IDC_IMPORT_LANGUAGE_LABEL, kUiImportLanguageLabel},
+    {CAdminDlg::IDC_FUNCODE_GROUP, kUiFunCodeGroup},
+    {CAdminDlg::IDC_EXPORT_FUNCODE_LABEL, kUiExportFunCodeLabel},
+    {CAdminDlg::IDC_EXPORT_FUNCODE, kUiExport},
+    {CAdminDlg::IDC_IMPORT_FUNCODE_LABEL, kUiImportFunCodeLabel},
 };
-constexpr int kExitText = 20;
-constexpr int kUserGroupText = 1;
-constexpr int kExportText = 295;
 
 // What a page shows besides the page row and the exit button.
 constexpr int kUserPageControls[] = {CAdminDlg::IDC_USER_GROUP, CAdminDlg::IDC_USER_LIST, CAdminDlg::IDC_NEW_USER,
@@ -311,9 +308,9 @@ void CAdminDlg::Place(int id, int left, int top, int right, int bottom)
         control->setGeometry(left, top, right - left, bottom - top);
 }
 
-void CAdminDlg::SetText(int id, int uiText)
+void CAdminDlg::SetText(int id, UiTextId uiText)
 {
-    const QString text = UiText(m_pSoftLanguage, uiText);
+    const QString text = QtUiText(m_pSoftLanguage, uiText);
     QWidget* control = Control(id);
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(text);
@@ -375,7 +372,7 @@ void CAdminDlg::ShowControls(std::initializer_list<int> ids)
 void CAdminDlg::FinishPage(Page page)
 {
     m_page = page;
-    SetText(IDC_EXIT, kExitText);
+    SetText(IDC_EXIT, kUiExit);
     update();
 }
 
@@ -392,7 +389,7 @@ void CAdminDlg::OnBnClickedUserManage()
     Place(IDC_DELETE_USER, 2 * t + 20, 260, 3 * t - 25, 285);
     Place(IDC_USER_GROUP, 15, 85, w - 17, 295);
     Place(IDC_EXIT, t + 20, 305, 2 * t - 20, 330);
-    SetText(IDC_USER_GROUP, kUserGroupText);
+    SetText(IDC_USER_GROUP, kUiUserPage);
     FinishPage(Page::Users);
 }
 
@@ -457,7 +454,7 @@ void CAdminDlg::OnBnClickedLanguageManage()
     Place(IDC_BROWSE_LANGUAGE, w - 80, 335, w - 30, 357);
     Place(IDC_IMPORT_LANGUAGE_OK, w - 80, 363, w - 30, 383);
     Place(IDC_EXIT, 170, 399, w - 180, 424);
-    SetText(IDC_EXPORT_LANGUAGE, kExportText);
+    SetText(IDC_EXPORT_LANGUAGE, kUiExport);
     FinishPage(Page::Language);
 }
 
@@ -490,9 +487,9 @@ void CAdminDlg::OnBnClickedOk()
     done(IDOK);
 }
 
-void CAdminDlg::ShowUiMessage(int uiText)
+void CAdminDlg::ShowUiMessage(UiTextId uiText)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText).toStdString(),
+    platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText),
                                    QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
 }
 

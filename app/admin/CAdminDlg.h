@@ -13,6 +13,7 @@
 #include "widgets/CaptionedDialog.h"
 #include "datastore/CAdoConn.h"
 #include "records/Records.h"
+#include "records/UiTextCatalogue.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -106,7 +107,7 @@ public:
     CDBOper* m_pDBOper = nullptr;                     // not owned
     CExcelDataIO* m_pExcelDataIO = nullptr;           // not owned
     CFunCodeExcelExport* m_pFunCodeExport = nullptr;  // not owned
-    const std::vector<std::string>* m_pSoftLanguage = nullptr; // not owned
+    const UiTextTable* m_pSoftLanguage = nullptr; // not owned
 
     int m_nUserLimit = UL_USER;
     std::string m_strUserName;
@@ -169,9 +170,9 @@ private:
     void ShowControls(std::initializer_list<int> ids);
     // Places a control by its left, top, right and bottom client pixels.
     void Place(int id, int left, int top, int right, int bottom);
-    void SetText(int id, int uiText);
+    void SetText(int id, UiTextId uiText);
     void FinishPage(Page page);
-    void ShowUiMessage(int uiText);
+    void ShowUiMessage(UiTextId uiText);
     void ShowNotAvailable();
     static void SetupList(QTableWidget* list, const std::vector<std::pair<QString, int>>& columns);
 

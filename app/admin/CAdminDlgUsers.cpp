@@ -12,22 +12,6 @@
 
 namespace {
 
-// UI texts of the user page.
-constexpr int kTextAdministrator = 12;
-constexpr int kTextUser = 13;
-constexpr int kTextSuper = 26;
-constexpr int kTextNameExists = 27;
-constexpr int kTextPasswordsDiffer = 28;
-constexpr int kTextCreateFailed = 30;
-constexpr int kTextCreated = 31;
-constexpr int kTextDeleteFailed = 32;
-constexpr int kTextNothingSelected = 33;
-constexpr int kTextChangeFailed = 34;
-constexpr int kTextChanged = 35;
-constexpr int kTextNameRefused = 36;
-constexpr int kTextPasswordRefused = 37;
-constexpr int kTextHigherRights = 330;
-
 constexpr int kNameColumn = 0;
 constexpr int kRightsTextColumn = 1;
 constexpr int kRightsColumn = 2;
@@ -82,10 +66,10 @@ void CAdminDlg::FillUserList()
     int row = 0;
     for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext(), ++row) {
         const int rights = rightsOf(rows->Field("UserLimit"));
-        const int rightsText = rights == UL_SUPER ? kTextSuper : rights == UL_ADMIN ? kTextAdministrator : kTextUser;
+        const UiTextId rightsText = rights == UL_SUPER ? kUiSuperAdministrator : rights == UL_ADMIN ? kUiAdministrator : kUiUser;
         m_pUserList->insertRow(row);
         m_pUserList->setItem(row, kNameColumn, centredItem(QString::fromStdString(rows->GetString("UserName"))));
-        m_pUserList->setItem(row, kRightsTextColumn, centredItem(UiText(m_pSoftLanguage, rightsText)));
+        m_pUserList->setItem(row, kRightsTextColumn, centredItem(QtUiText(m_pSoftLanguage, rightsText)));
         m_pUserList->setItem(row, kRightsColumn, centredItem(QString::number(rights)));
     }
 }
@@ -95,7 +79,7 @@ int CAdminDlg::CheckInputChars(const QString& text, int mode)
     const InputCharMode charMode = mode == 1 ? InputCharMode::UserName : InputCharMode::Password;
     if (InputCharRules::AcceptsAll(text, charMode))
         return 1;
-    ShowUiMessage(charMode == InputCharMode::UserName ? kTextNameRefused : kTextPasswordRefused);
+    ShowUiMessage(charMode == InputCharMode::UserName ? kUiUserNameCharacterRefused : kUiPasswordCharacterRefused);
     return 0;
 }
 
@@ -117,13 +101,13 @@ void CAdminDlg::OnBnClickedNewUserOk()
     if (!CheckInputChars(name, 1))
         return;
     if (name.isEmpty()) {
-        ShowUiMessage(kTextNameRefused);
+        ShowUiMessage(kUiUserNameCharacterRefused);
         return;
     }
     // A name is one identity whatever its letter case: "Admin" may not stand beside "admin".
     for (int row = 0; row < m_pUserList->rowCount(); ++row) {
         if (loginNameOf(cellText(*m_pUserList, row, kNameColumn)).compare(name, Qt::CaseInsensitive) == 0) {
-            ShowUiMessage(kTextNameExists);
+            ShowUiMessage(kUiUserNameExists);
             return;
         }
     }
@@ -131,19 +115,19 @@ void CAdminDlg::OnBnClickedNewUserOk()
     if (!CheckInputChars(password, 0))
         return;
     if (password.isEmpty()) {
-        ShowUiMessage(kTextPasswordRefused);
+        ShowUiMessage(kUiPasswordCharacterRefused);
         return;
     }
     if (password != m_pNewPwdRepeat->text()) {
-        ShowUiMessage(kTextPasswordsDiffer);
+        ShowUiMessage(kUiPasswordInputError);
         return;
     }
     const std::string rights = m_pAdminBox->isChecked() ? "1" : "2";
     if (m_pDBOper == nullptr || m_pDBOper->InsertUser(name.toStdString(), password.toStdString(), rights) == 0) {
-        ShowUiMessage(kTextCreateFailed);
+        ShowUiMessage(kUiUserNotCreated);
         return;
     }
-    ShowUiMessage(kTextCreated);
+    ShowUiMessage(kUiUserCreated);
     FillUserList();
 }
 
@@ -153,18 +137,18 @@ void CAdminDlg::OnBnClickedChangePwdOk()
     if (!CheckInputChars(password, 0))
         return;
     if (password.isEmpty()) {
-        ShowUiMessage(kTextPasswordRefused);
+        ShowUiMessage(kUiPasswordCharacterRefused);
         return;
     }
     if (password != m_pOwnPwdRepeat->text()) {
-        ShowUiMessage(kTextPasswordsDiffer);
+        ShowUiMessage(kUiPasswordInputError);
         return;
     }
     if (m_pDBOper == nullptr || m_pDBOper->UpdateUserPwd(m_strUserName, password.toStdString()) == 0) {
-        ShowUiMessage(kTextChangeFailed);
+        ShowUiMessage(kUiPasswordNotChanged);
         return;
     }
-    ShowUiMessage(kTextChanged);
+    ShowUiMessage(kUiPasswordChanged);
 }
 
 void CAdminDlg::OnBnClickedDeleteUser()
@@ -179,12 +163,12 @@ void CAdminDlg::OnBnClickedDeleteUser()
         const int rights = cellText(*m_pUserList, row, kRightsColumn).toInt(&isNumber);
         // A smaller number is more rights: nobody deletes a user above himself.
         if (!isNumber || rights < m_nUserLimit) {
-            ShowUiMessage(kTextHigherRights);
+            ShowUiMessage(kUiHigherRightsUser);
             break;
         }
         const QString name = loginNameOf(cellText(*m_pUserList, row, kNameColumn));
         if (m_pDBOper == nullptr || m_pDBOper->DeleteUser(name.toStdString()) == 0) {
-            ShowUiMessage(kTextDeleteFailed);
+            ShowUiMessage(kUiUserNotDeleted);
             break;
         }
         ++deleted;
@@ -192,5 +176,5 @@ void CAdminDlg::OnBnClickedDeleteUser()
     if (deleted > 0)
         FillUserList();
     if (!anySelected)
-        ShowUiMessage(kTextNothingSelected);
+        ShowUiMessage(kUiNoUserSelected);
 }

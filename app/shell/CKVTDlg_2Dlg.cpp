@@ -35,21 +35,6 @@
 
 namespace {
 
-// UI texts of the main window.
-constexpr int kTextConnect = 38;
-constexpr int kTextDisconnect = 39;
-constexpr int kTextTabMonitor = 40;
-constexpr int kTextTabParam = 41;
-constexpr int kTextTabWave = 42;
-constexpr int kTextTabData = 43;
-constexpr int kTextTabAnalyse = 44;
-constexpr int kTextTabHelp = 45;
-constexpr int kTextNotConnected = 46;
-constexpr int kTextRealTimeReading = 47;
-constexpr int kTextNoDevice = 48;
-constexpr int kTextPortNotOpened = 51;
-constexpr int kTextLoadFailed = 54;
-
 constexpr int kExtPositionId = 67;
 constexpr int kBackgroundTop = 75;
 
@@ -102,7 +87,7 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     m_pRegComm = std::make_unique<CRegisterComm>();
     m_pExcelIO = std::make_unique<CExcelDataIO>();
 
-    m_pSoftLanguage = std::make_unique<std::vector<std::string>>();
+    m_pSoftLanguage = std::make_unique<UiTextTable>();
     m_strCaption = QString::fromLatin1(caption::kProduct);
     if (m_Environment.prompts == nullptr)
         m_pOwnPrompts = std::make_unique<DialogPrompts>(this, m_pSoftLanguageView);
@@ -150,7 +135,7 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     m_nLanguage = m_dlgLogin.m_nLanguage;
     m_pDBOper->LoadSoftLanguage(m_nLanguage, *m_pSoftLanguage);
 
-    const std::vector<std::string>* texts = m_pSoftLanguage.get();
+    const UiTextTable* texts = m_pSoftLanguage.get();
     m_pSoftLanguageView = texts;
     m_pDBOper->SetSoftLanguage(texts);
     m_pPicDraw->m_pSoftLanguage = texts;
@@ -333,9 +318,9 @@ bool CKVTDlg_2Dlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CKVTDlg_2Dlg::ShowUiMessage(int text)
+void CKVTDlg_2Dlg::ShowUiMessage(UiTextId text)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguageView, text).toStdString(),
+    platform::messageBoxes().show({UiText(m_pSoftLanguageView, text),
                                    QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
 }
 
@@ -397,14 +382,14 @@ void CKVTDlg_2Dlg::LayoutTabBar()
 
 void CKVTDlg_2Dlg::SetButtonCaptions()
 {
-    const std::vector<std::string>* texts = m_pSoftLanguageView;
-    m_btnMonitor->setText(UiText(texts, kTextTabMonitor));
-    m_btnParam->setText(UiText(texts, kTextTabParam));
-    m_btnWave->setText(UiText(texts, kTextTabWave));
-    m_btnAnalyse->setText(UiText(texts, kTextTabAnalyse));
-    m_btnDataManage->setText(UiText(texts, kTextTabData));
-    m_btnHelp->setText(UiText(texts, kTextTabHelp));
-    m_btnConnect->setText(UiText(texts, m_bOnline ? kTextDisconnect : kTextConnect));
+    const UiTextTable* texts = m_pSoftLanguageView;
+    m_btnMonitor->setText(QtUiText(texts, kUiTabMonitor));
+    m_btnParam->setText(QtUiText(texts, kUiTabParam));
+    m_btnWave->setText(QtUiText(texts, kUiTabWave));
+    m_btnAnalyse->setText(QtUiText(texts, kUiTabAnalyse));
+    m_btnDataManage->setText(QtUiText(texts, kUiTabDataManage));
+    m_btnHelp->setText(QtUiText(texts, kUiTabHelp));
+    m_btnConnect->setText(QtUiText(texts, m_bOnline ? kUiDisconnect : kUiConnect));
 }
 
 void CKVTDlg_2Dlg::SetTabLook(int number, bool selected)
@@ -523,7 +508,7 @@ void CKVTDlg_2Dlg::OnBnClickedHelp()
 int CKVTDlg_2Dlg::ShowMonitorPage()
 {
     if (!m_bOnline) {
-        ShowUiMessage(kTextNotConnected);
+        ShowUiMessage(kUiConnectionNotOpen);
         return 0;
     }
     if (ReadFloorDisplay() != 1)
@@ -763,13 +748,13 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         ProtocolFor(m_nDeviceModel).ClosePort();
         if (m_nCurTab == kTabWave && m_pWaveDlg->m_bSampling)
             m_pWaveDlg->OnBnClickedStop();
-        m_btnConnect->setText(UiText(m_pSoftLanguageView, kTextConnect));
+        m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
         m_btnMonitor->setEnabled(false);
         m_btnAnalyse->setEnabled(false);
         m_bOnline = false;
         SetPagesOnline(false);
         m_pParamDlg->Send(platform::WM_COMM_LOST, 0, 0);
-        m_pParamDlg->m_btnRealTime->setText(UiText(m_pSoftLanguageView, kTextRealTimeReading));
+        m_pParamDlg->m_btnRealTime->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
         return;
     }
 
@@ -792,10 +777,10 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
     m_nAddress = connection.address;
     switch (outcome) {
     case DeviceConnector::kPortNotOpened:
-        ShowUiMessage(kTextPortNotOpened);
+        ShowUiMessage(kUiPortNotOpened);
         return;
     case DeviceConnector::kNoDevice:
-        ShowUiMessage(kTextNoDevice);
+        ShowUiMessage(kUiNoDeviceAnswered);
         return;
     case DeviceConnector::kAccessDenied:
         return;
@@ -806,7 +791,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         // The previous connection's state stays as it was.
         m_nDeviceModel = previousKind;
         m_nAddress = previousAddress;
-        ShowUiMessage(kTextLoadFailed);
+        ShowUiMessage(kUiQueryFailed);
         return;
     case DeviceConnector::kConnected:
         break;
@@ -819,7 +804,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
     ClearCallWords();
     UpdatePages();
     m_pPicDraw->m_nRunDirection = 0;
-    m_btnConnect->setText(UiText(m_pSoftLanguageView, kTextDisconnect));
+    m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiDisconnect));
     m_bPageShown = true;
     m_pClient->update();
     StopComm();
@@ -836,7 +821,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
 
 platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
 {
-    m_btnConnect->setText(UiText(m_pSoftLanguageView, kTextConnect));
+    m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
     m_bOnline = false;
     SetPagesOnline(false);
     return 0;

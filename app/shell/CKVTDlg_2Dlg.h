@@ -20,6 +20,7 @@
 #include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
 #include "platform/qt/QtMessageTarget.h"
+#include "records/UiTextCatalogue.h"
 
 class CButX;
 class CPicDraw;
@@ -106,7 +107,7 @@ public:
     CDBOper* DBOper() const { return m_pDBOper.get(); }
     const DeviceTables* Tables() const { return m_pTables.get(); }
     const FloorTable& Floors() const { return m_Floors; }
-    const std::vector<std::string>& SoftLanguage() const { return *m_pSoftLanguage; }
+    const UiTextTable& SoftLanguage() const { return *m_pSoftLanguage; }
 
     bool m_bOnline = false;
     bool m_bPageShown = false;
@@ -137,7 +138,7 @@ protected:
 
 private:
     void ReleaseAll(bool loginFailed);
-    void ShowUiMessage(int text);
+    void ShowUiMessage(UiTextId text);
     void ClearCallWords();
     CDeviceComm& ProtocolFor(int kind);
     void PaintClientArea();
@@ -187,8 +188,8 @@ private:
     FloorTable m_Floors;
     std::array<std::int32_t, 4> m_CarCallWords{};
     std::array<std::int32_t, 8> m_HallCallWords{};
-    std::unique_ptr<std::vector<std::string>> m_pSoftLanguage;
-    const std::vector<std::string>* m_pSoftLanguageView = nullptr; // what the dialogs are handed
+    std::unique_ptr<UiTextTable> m_pSoftLanguage;
+    const UiTextTable* m_pSoftLanguageView = nullptr; // what the dialogs are handed
 
     bool m_bInitialised = false;
     bool m_bReleased = false;

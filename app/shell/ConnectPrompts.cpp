@@ -9,7 +9,7 @@ namespace {
 constexpr int kConfirmDisconnect = 6;
 }
 
-DialogPrompts::DialogPrompts(QWidget* owner, const std::vector<std::string>* const& softLanguage)
+DialogPrompts::DialogPrompts(QWidget* owner, const UiTextTable* const& softLanguage)
     : m_pOwner(owner), m_pSoftLanguage(softLanguage), m_pPassword(new CInputPwdDlg(owner))
 {
 }

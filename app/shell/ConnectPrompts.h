@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/DeviceConnector.h"
+#include "records/UiTextCatalogue.h"
 
 class QWidget;
 class CInputPwdDlg;
@@ -22,7 +23,7 @@ public:
 // its refusal count lasts), CShowSureDlg with message kind 6.
 class DialogPrompts final : public ConnectPrompts {
 public:
-    DialogPrompts(QWidget* owner, const std::vector<std::string>* const& softLanguage);
+    DialogPrompts(QWidget* owner, const UiTextTable* const& softLanguage);
     ~DialogPrompts() override;
 
     bool ChoosePort(int& port, int& baud) override;
@@ -31,6 +32,6 @@ public:
 
 private:
     QWidget* m_pOwner;
-    const std::vector<std::string>* const& m_pSoftLanguage;
+    const UiTextTable* const& m_pSoftLanguage;
     CInputPwdDlg* m_pPassword;
 };

@@ -2,18 +2,47 @@
 
 #include <array>
 
+#include "records/UiTextCatalogue.h"
+
 namespace {
 
-constexpr std::array<ListColumnLayout, 7> kKind0{{{135, 70}, {136, 150}, {137, 120}, {138, 120}, {139, 60}, {140, 120}, {141, 75}}};
-constexpr std::array<ListColumnLayout, 8> kKind1{{{135, 70}, {142, 100}, {136, 100}, {143, 60}, {144, 60}, {138, 145}, {140, 145}, {141, 75}}};
-constexpr std::array<ListColumnLayout, 5> kKind2{{{136, 85}, {143, 65}, {144, 110}, {138, 150}, {140, 150}}};
-constexpr std::array<ListColumnLayout, 3> kKind3{{{136, 150}, {143, 70}, {144, 110}}};
-constexpr std::array<ListColumnLayout, 4> kKind4{{{136, 70}, {143, 57}, {138, 160}, {140, 160}}};
-constexpr std::array<ListColumnLayout, 4> kKind5{{{136, 70}, {145, 57}, {138, 160}, {140, 160}}};
-constexpr std::array<ListColumnLayout, 3> kKind6{{{142, 110}, {136, 120}, {143, 80}}};
-constexpr std::array<ListColumnLayout, 2> kKind10{{{146, 118}, {138, 118}}};
-constexpr std::array<ListColumnLayout, 6> kKind20{{{147, 75}, {22, 100}, {23, 80}, {58, 150}, {59, 190}, {300, 90}}};
-constexpr std::array<ListColumnLayout, 6> kKind21{{{135, 60}, {136, 155}, {137, 100}, {138, 177}, {140, 177}, {141, 80}}};
+constexpr std::array<ListColumnLayout, 7> kKind0{{
+    {kUiColumnFunCode, 70}, {kUiColumnName, 150}, {kUiColumnRange, 120}, {kUiColumnCurrentValue, 120},
+    {kUiColumnMinUnit, 60}, {kUiColumnFactoryValue, 120}, {kUiColumnChangeMode, 75}
+}};
+constexpr std::array<ListColumnLayout, 8> kKind1{{
+    {kUiColumnFunCode, 70}, {kUiColumnGroup, 100}, {kUiColumnName, 100}, {kUiColumnState, 60},
+    {kUiColumnLogic, 60}, {kUiColumnCurrentValue, 145}, {kUiColumnFactoryValue, 145},
+    {kUiColumnChangeMode, 75}
+}};
+constexpr std::array<ListColumnLayout, 5> kKind2{{
+    {kUiColumnName, 85}, {kUiColumnState, 65}, {kUiColumnLogic, 110}, {kUiColumnCurrentValue, 150},
+    {kUiColumnFactoryValue, 150}
+}};
+constexpr std::array<ListColumnLayout, 3> kKind3{{
+    {kUiColumnName, 150}, {kUiColumnState, 70}, {kUiColumnLogic, 110}
+}};
+constexpr std::array<ListColumnLayout, 4> kKind4{{
+    {kUiColumnName, 70}, {kUiColumnState, 57}, {kUiColumnCurrentValue, 160}, {kUiColumnFactoryValue, 160}
+}};
+constexpr std::array<ListColumnLayout, 4> kKind5{{
+    {kUiColumnName, 70}, {kUiColumnActiveLevel, 57}, {kUiColumnCurrentValue, 160},
+    {kUiColumnFactoryValue, 160}
+}};
+constexpr std::array<ListColumnLayout, 3> kKind6{{
+    {kUiColumnGroup, 110}, {kUiColumnName, 120}, {kUiColumnState, 80}
+}};
+constexpr std::array<ListColumnLayout, 2> kKind10{{
+    {kUiColumnItem, 118}, {kUiColumnCurrentValue, 118}
+}};
+constexpr std::array<ListColumnLayout, 6> kKind20{{
+    {kUiColumnType, 75}, {kUiDevice, 100}, {kUiVersion, 80}, {kUiSavedAt, 150}, {kUiRecordName, 190},
+    {kUiMotorType, 90}
+}};
+constexpr std::array<ListColumnLayout, 6> kKind21{{
+    {kUiColumnFunCode, 60}, {kUiColumnName, 155}, {kUiColumnRange, 100}, {kUiColumnCurrentValue, 177},
+    {kUiColumnFactoryValue, 177}, {kUiColumnChangeMode, 80}
+}};
 
 } // namespace
 

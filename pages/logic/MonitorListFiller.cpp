@@ -121,13 +121,13 @@ void MonitorListFiller::DecodeStatusWord(ListContent& list, int lastRow, int& do
 
     const unsigned field1 = (word >> 4) & 0xFU;
     if (field1 >= kField1Values)
-        list.SetText(first + 4, kColValue, format_.Ui(ValueFormat::kTextStatusFieldUnknown));
+        list.SetText(first + 4, kColValue, format_.Ui(kUiStatusFieldUnknown));
     else if (const std::string* text = ValueFormat::Option(statusTexts.Field1Texts, field1))
         list.SetText(first + 4, kColValue, *text);
 
     const unsigned field2 = (word >> 8) & 0xFU;
     if (field2 >= kDoorCodes) {
-        list.SetText(first + 5, kColValue, format_.Ui(ValueFormat::kTextDoorCodeUnknown));
+        list.SetText(first + 5, kColValue, format_.Ui(kUiDoorStateUnknown));
     } else {
         doorCode = static_cast<int>(field2);
         if (const std::string* text = ValueFormat::Option(statusTexts.Field2Texts, field2))

@@ -8,6 +8,7 @@
 #include "records/Records.h"
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ValueFormat.h"
+#include "records/UiTextCatalogue.h"
 
 class MonitorListFiller {
 public:
@@ -24,7 +25,7 @@ public:
     static constexpr int kKind24LeadingRows = 5;
     static constexpr int kStatusWordRows = 8;
 
-    explicit MonitorListFiller(const std::vector<std::string>* uiTexts) : format_(uiTexts) {}
+    explicit MonitorListFiller(const UiTextTable* uiTexts) : format_(uiTexts) {}
 
     // Kinds 1, 2, 4: appends the item names; returns the rows inserted.
     int InsertStateItems(ListContent& list, int deviceKind, std::span<const strRealTimeRec> items,

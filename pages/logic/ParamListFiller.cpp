@@ -54,7 +54,7 @@ std::string ParamListFiller::FactoryText(int deviceKind, const strParamRec& rec)
     case PK_OPTION_PAIR:
         return format_.OptionPair(options, raw, -1);
     case PK_FAULT:
-        return platform::formatInt(raw) + format_.Ui(ValueFormat::kTextFaultSeparator)
+        return platform::formatInt(raw) + format_.Ui(kUiFaultFloorSeparator)
             + format_.OptionOrUnknown(options, raw % 100);
     case PK_PAIR_A:
         return format_.TwoPart(raw, false);
@@ -115,7 +115,7 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
         if (row >= list.RowCount())
             break;
         if (rec.bNotAvailable != 0) {
-            list.SetText(row, kColValue, format_.Ui(ValueFormat::kTextProtected));
+            list.SetText(row, kColValue, format_.Ui(kUiProtected));
             continue;
         }
         if (rec.CurValue < 0)
@@ -127,7 +127,7 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
         case 1:
             if (ValueFormat::Option(options, v) == nullptr) {
                 rec.bValueError = 1;
-                text = format_.Ui(ValueFormat::kTextNoOption);
+                text = format_.Ui(kUiNoOption);
             } else {
                 text = options[static_cast<std::size_t>(v)];
             }
@@ -138,7 +138,7 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
             const bool tooLarge = bits < 31 && static_cast<long long>(v) > (1LL << bits);
             if (tooLarge) {
                 rec.bValueError = 1;
-                text = format_.Ui(ValueFormat::kTextNoOption);
+                text = format_.Ui(kUiNoOption);
             } else {
                 text = platform::formatInt(v);
             }

@@ -8,6 +8,7 @@
 #include "records/Records.h"
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ValueFormat.h"
+#include "records/UiTextCatalogue.h"
 
 // Where the shown group lies in the parameter table.
 struct ParamGroupView {
@@ -20,7 +21,7 @@ class ParamListFiller {
 public:
     enum : int { kColCode = 0, kColName = 1, kColRange = 2, kColValue = 3, kColStep = 4, kColFactory = 5, kColOperate = 6 };
 
-    explicit ParamListFiller(const std::vector<std::string>* uiTexts) : format_(uiTexts) {}
+    explicit ParamListFiller(const UiTextTable* uiTexts) : format_(uiTexts) {}
 
     // Appends one row per shown record of the group (the first run of records whose group
     // equals `group`); the value column stays empty until the refresh.

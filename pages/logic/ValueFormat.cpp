@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "datastore/AreaInfSplit.h"
-#include "devicelink/UiText.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -101,19 +100,19 @@ const std::string* ValueFormat::Option(const TextList& options, long long index)
 std::string ValueFormat::OptionOrUnknown(const TextList& options, long long index) const
 {
     const std::string* text = Option(options, index);
-    return text != nullptr ? *text : Ui(kTextNoOption);
+    return text != nullptr ? *text : Ui(kUiNoOption);
 }
 
 std::string ValueFormat::OptionValuePart(const TextList& options, long long index) const
 {
     const std::string* text = Option(options, index);
-    return text != nullptr ? AreaInfSplit::ItemWithoutLabel(*text) : Ui(kTextNoOption);
+    return text != nullptr ? AreaInfSplit::ItemWithoutLabel(*text) : Ui(kUiNoOption);
 }
 
 std::string ValueFormat::TwoPart(long long value, bool secondForm) const
 {
-    const int first = secondForm ? kTextPairBFirst : kTextPairAFirst;
-    const int second = secondForm ? kTextPairBSecond : kTextPairASecond;
+    const UiTextId first = secondForm ? kUiPairHour : kUiPairMonth;
+    const UiTextId second = secondForm ? kUiPairMinute : kUiPairDay;
     return platform::formatInt(value / 100) + Ui(first) + platform::formatInt(value % 100) + Ui(second);
 }
 
@@ -139,7 +138,7 @@ std::string ValueFormat::OptionPair(const TextList& options, long long value, in
 
 std::string ValueFormat::FaultCode(const TextList& options, long long value) const
 {
-    return platform::formatInt(value / 100) + Ui(kTextFaultSeparator) + OptionOrUnknown(options, value % 100);
+    return platform::formatInt(value / 100) + Ui(kUiFaultFloorSeparator) + OptionOrUnknown(options, value % 100);
 }
 
 std::string ValueFormat::BitWord(long long value) { return platform::formatInt(value) + " (Bits)"; }
@@ -147,18 +146,18 @@ std::string ValueFormat::BitWord(long long value) { return platform::formatInt(v
 std::string ValueFormat::OperateModeText(int operate) const
 {
     if (operate == OP_ANYTIME)
-        return Ui(kTextOperateAnytime);
+        return Ui(kUiOperateAnytime);
     if (operate == OP_STOPPED)
-        return Ui(kTextOperateStopped);
-    return Ui(kTextOperateReadOnly);
+        return Ui(kUiOperateStopped);
+    return Ui(kUiOperateReadOnly);
 }
 
 const std::string& ValueFormat::TerminalStateText(bool active) const
 {
-    return Ui(active ? kTextTerminalActive : kTextTerminalInactive);
+    return Ui(active ? kUiTerminalActive : kUiTerminalInactive);
 }
 
 const std::string& ValueFormat::TerminalLogicText(bool normallyClosed) const
 {
-    return Ui(normallyClosed ? kTextNormallyClosed : kTextNormallyOpen);
+    return Ui(normallyClosed ? kUiNormallyClosed : kUiNormallyOpen);
 }

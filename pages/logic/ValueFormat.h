@@ -7,30 +7,11 @@
 
 #include "records/Records.h"
 #include "pages/logic/ListColor.h"
+#include "records/UiTextCatalogue.h"
 
 class ValueFormat {
 public:
-    // UI texts the rules use.
-    enum : int {
-        kTextStatusFieldUnknown = 133,
-        kTextDoorCodeUnknown = 134,
-        kTextPairAFirst = 150,
-        kTextPairASecond = 151,
-        kTextPairBFirst = 152,
-        kTextPairBSecond = 153,
-        kTextFaultSeparator = 154,
-        kTextOperateAnytime = 155,
-        kTextOperateStopped = 156,
-        kTextOperateReadOnly = 157,
-        kTextTerminalActive = 158,
-        kTextTerminalInactive = 159,
-        kTextNormallyClosed = 160,
-        kTextNormallyOpen = 161,
-        kTextProtected = 162,
-        kTextNoOption = 163,
-    };
-
-    explicit ValueFormat(const std::vector<std::string>* uiTexts) : uiTexts_(uiTexts) {}
+    explicit ValueFormat(const UiTextTable* uiTexts) : uiTexts_(uiTexts) {}
 
     const std::string& Ui(int index) const;
 
@@ -73,5 +54,5 @@ public:
     const std::string& TerminalLogicText(bool normallyClosed) const;
 
 private:
-    const std::vector<std::string>* uiTexts_;
+    const UiTextTable* uiTexts_;
 };

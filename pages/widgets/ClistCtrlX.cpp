@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-#include "devicelink/UiText.h"
+#include "records/UiTextCatalogue.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/MonitorListFiller.h"
 #include "pages/widgets/CHeadCtrlX.h"

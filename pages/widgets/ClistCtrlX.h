@@ -11,6 +11,7 @@
 #include "records/Records.h"
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ParamListFiller.h"
+#include "records/UiTextCatalogue.h"
 
 class CHeadCtrlX;
 class ListContentModel;
@@ -81,7 +82,7 @@ public:
     int m_nBitsMode = 0;
     int m_nDeviceKind = DM_NONE;
     int m_nStationAddress = 0;
-    const std::vector<std::string>* m_pSoftLanguage = nullptr;
+    const UiTextTable* m_pSoftLanguage = nullptr;
     ParamGroupView m_GroupView;   // where the shown parameter group lies in its table
     int m_nStateRowCount = 0;     // rows inserted by the monitor filler
 

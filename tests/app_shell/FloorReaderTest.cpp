@@ -162,7 +162,7 @@ TEST_F(FloorReaderTest, ANoReplyFloorReadClosesTheLineThroughTheRetryWrapper)
 {
     controller.sim().injectFault(zuntsim::FaultKind::NoReply, 11);
     EXPECT_EQ(readTable(), 0);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[CRegisterComm::kTextNoReply]});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[kUiNoReply]});
     EXPECT_FALSE(reg.IsOpen());
 }
 

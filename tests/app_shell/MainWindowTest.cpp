@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, ALostLinkDropsToOfflineAndAReconnectWorks)
     ASSERT_TRUE(shelltest::waitFor([&] { return !window->m_bOnline; }, processEvents));
     EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(38));
     EXPECT_FALSE(window->StatePage()->m_bOnline);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{window->SoftLanguage()[CRegisterComm::kTextNoReply]});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{window->SoftLanguage()[kUiNoReply]});
     // The tabs stay as they were online.
     EXPECT_TRUE(tab(CKVTDlg_2Dlg::kTabMonitor)->isEnabled());
 

@@ -8,6 +8,7 @@
 #include "datastore/CAdoConn.h"
 #include "records/Enums.h"
 #include "platform/MessageBoxService.h"
+#include "records/UiTextCatalogue.h"
 
 using platform::MessageBoxRecorder;
 using namespace testdb;
@@ -22,6 +23,8 @@ std::vector<std::string> numberedTexts(int count)
         texts.push_back("T" + std::to_string(i));
     return texts;
 }
+
+std::string english(UiTextId text) { return std::string(kBuiltInUiTexts[text]); }
 
 } // namespace
 
@@ -57,14 +60,15 @@ TEST(AdoConn, OpensOnlyAnExistingDatabaseAndSaysWhyNot)
     EXPECT_FALSE(conn.IsDbOpen());
 }
 
-TEST(AdoConn, ClosedDatabaseShowsText46OnceTextsAreLoaded)
+TEST(AdoConn, ClosedDatabaseShowsText46InTheBuiltInEnglishUntilTextsAreLoaded)
 {
     const std::vector<std::string> texts = numberedTexts(331);
     MessageBoxRecorder boxes;
     CAdoConn conn;
     EXPECT_EQ(conn.GetRecordset("SELECT 1"), nullptr);
     EXPECT_EQ(conn.ExecuteSql("DELETE FROM ZUNT_Wave"), 0);
-    EXPECT_TRUE(boxes.texts().empty()) << "before the texts are loaded a message of UI texts only is not shown";
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>(2, english(kUiConnectionNotOpen))));
+    boxes.clear();
 
     conn.SetSoftLanguage(&texts);
     EXPECT_EQ(conn.GetRecordset("SELECT 1"), nullptr);
@@ -86,11 +90,21 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
     const std::string sysText = "SQL logic error";
     const std::string queryDetail = "no such table: Nowhere";
     const std::string commandDetail = "near \"INSERTT\": syntax error";
+    // Where the table lacks a text, the built-in English one stands in.
+    const std::string queryFailed = english(kUiQueryFailed);
+    const std::string commandFailed = english(kUiCommandFailed);
+    const std::string errorLabel = english(kUiErrorLabel);
     const std::vector<Case> cases = {
         {"all texts", 331, {"T54\r\nT53:" + sysText + "\r\n" + queryDetail}, {commandDetail, "T52\r\nT53:" + sysText}},
-        {"no texts yet", 0, {sysText + "\r\n" + queryDetail}, {commandDetail, sysText}},
-        {"a short table", 50, {sysText + "\r\n" + queryDetail}, {commandDetail, sysText}},
-        {"a table ending at text 53", 54, {"T53:" + sysText + "\r\n" + queryDetail}, {commandDetail, "T52\r\nT53:" + sysText}},
+        {"no texts yet", 0,
+         {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
+         {commandDetail, commandFailed + "\r\n" + errorLabel + ":" + sysText}},
+        {"a short table", 50,
+         {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
+         {commandDetail, commandFailed + "\r\n" + errorLabel + ":" + sysText}},
+        {"a table ending at text 53", 54,
+         {queryFailed + "\r\nT53:" + sysText + "\r\n" + queryDetail},
+         {commandDetail, "T52\r\nT53:" + sysText}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 #include "datastore/PasswordHash.h"
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
+#include "records/UiTextCatalogue.h"
 
 using platform::MessageBoxRecorder;
 using platform::ado::Value;
@@ -405,11 +406,13 @@ TEST(DBOperLanguages, Model0920LanguageTransfersChangeNothing)
     EXPECT_TRUE(third.empty());
 }
 
-TEST(DBOperTexts, ShortOrMissingUiTextTableNeverIndexesPastItsEnd)
+TEST(DBOperTexts, ShortOrMissingUiTextTableShowsTheBuiltInEnglishText)
 {
-    for (const int size : {0, 10, 46}) {
-        SCOPED_TRACE(size);
-        const std::vector<std::string> texts = numberedTexts(size);
+    std::vector<std::string> emptyCell = numberedTexts(331);
+    emptyCell[kUiConnectionNotOpen].clear(); // a NULL cell loads as an empty text
+    const std::vector<std::string> tables[] = {numberedTexts(0), numberedTexts(10), numberedTexts(46), emptyCell};
+    for (const std::vector<std::string>& texts : tables) {
+        SCOPED_TRACE(texts.size());
         MessageBoxRecorder boxes;
         CDBOper oper;
         oper.SetSoftLanguage(&texts);
@@ -417,6 +420,6 @@ TEST(DBOperTexts, ShortOrMissingUiTextTableNeverIndexesPastItsEnd)
         EXPECT_EQ(oper.GetFamilyTableNames(names), 0);
         int limit = 0;
         EXPECT_EQ(oper.CheckUser("admin", "x", limit), LOGIN_NO_USER);
-        EXPECT_TRUE(boxes.texts().empty()) << "text 46 is not there to show";
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>(2, std::string(kBuiltInUiTexts[kUiConnectionNotOpen]))));
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "LinkOnPty.h"
 #include "PtyPair.h"
+#include "records/UiTextCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -232,16 +233,16 @@ TEST(RegisterErrorReply, NamesAndCodes)
     }
 }
 
-TEST(RegisterErrorReply, MissingUiTextsGiveTheBareName)
+TEST(RegisterErrorReply, MissingUiTextsGiveTheBuiltInEnglishText)
 {
     // A short table or none at all: the error text is still built, never read out of range.
     const std::vector<std::string> shortTable(10, "x");
     std::string text;
     EXPECT_EQ(CheckRegisterErrorReply(0x80, 0x01, 5, 0xF4, 0x02, &shortTable, text), 0);
-    EXPECT_EQ(text, "f4-2");
+    EXPECT_EQ(text, "f4-2" + std::string(kBuiltInUiTexts[kUiRegisterNoError + 5]));
     CDeviceComm comm;
     EXPECT_EQ(comm.CheckErrorReply(0x80, 0x01, 8, 0x10, 0x00), 0);
-    EXPECT_EQ(comm.m_strErrorText, "10-0");
+    EXPECT_EQ(comm.m_strErrorText, "10-0" + std::string(kBuiltInUiTexts[kUiRegisterNoError + 8]));
 }
 
 TEST(DeviceCommCrc, IsTheModbusCrc)

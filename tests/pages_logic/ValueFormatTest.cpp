@@ -10,6 +10,7 @@
 
 #include "pages/logic/ValueFormat.h"
 #include "UiTextsFixture.h"
+#include "records/UiTextCatalogue.h"
 #include "tests/support/CommaDecimalLocale.h"
 
 namespace {
@@ -142,9 +143,10 @@ TEST(ValueFormat, OptionTextsPairsAndFaultCodes)
     EXPECT_EQ(f.TerminalLogicText(false), "<161>");
 }
 
-TEST(ValueFormat, MissingUiTableGivesEmptyTexts)
+TEST(ValueFormat, MissingUiTableGivesTheBuiltInEnglishTexts)
 {
     const ValueFormat f(nullptr);
-    EXPECT_EQ(f.OptionOrUnknown({}, 5), "");
-    EXPECT_EQ(f.TwoPart(305, false), "35");
+    const auto english = [](int text) { return std::string(kBuiltInUiTexts[text]); };
+    EXPECT_EQ(f.OptionOrUnknown({}, 5), english(kUiNoOption));
+    EXPECT_EQ(f.TwoPart(305, false), "3" + english(kUiPairMonth) + "5" + english(kUiPairDay));
 }

@@ -171,7 +171,7 @@ TEST_F(MonitorDeviceTest, AFaultResetIsReportedAndTheMonitoringGoesOn)
     ASSERT_TRUE(window->m_bOnline);
     controller.sim().raiseFault(12);
     page().FaultResetButton()->click();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CStateDlg::kTextResetDone)});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiFaultResetDone)});
     EXPECT_EQ(controller.elevator().faultCode(), 0);
     EXPECT_TRUE(window->m_bOnline);
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
@@ -182,8 +182,8 @@ TEST_F(MonitorDeviceTest, AFaultResetIsReportedAndTheMonitoringGoesOn)
     page().FaultResetButton()->click();
     const std::vector<std::string> shown = boxes.texts();
     ASSERT_EQ(shown.size(), 2U) << testing::PrintToString(shown);
-    EXPECT_NE(shown[0].find(text(CRegisterComm::kTextDeviceRefused)), std::string::npos);
-    EXPECT_EQ(shown[1], text(CStateDlg::kTextResetRefused));
+    EXPECT_NE(shown[0].find(text(kUiDeviceRefused)), std::string::npos);
+    EXPECT_EQ(shown[1], text(kUiFaultResetRefused));
     EXPECT_TRUE(window->m_bOnline);
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
 }
@@ -199,7 +199,7 @@ TEST_F(MonitorDeviceTest, ACallWhoseLinkFailsEndsTheMonitoring)
     controller.sim().injectFault(zuntsim::Fault::of(zuntsim::FaultKind::NoReply, 100).onlyFunction(0x06));
     Click(page().CarCallButton(2));
     EXPECT_EQ(boxes.texts(),
-              (std::vector<std::string>{text(CRegisterComm::kTextNoReply), text(CStateDlg::kTextLinkLost)}));
+              (std::vector<std::string>{text(kUiNoReply), text(kUiLinkLost)}));
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
     EXPECT_FALSE(page().m_bOnline);
     EXPECT_FALSE(window->m_bOnline);

@@ -386,7 +386,7 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
         // Offline, Run only says so.
         boxes.clear();
         Click(page().RunButton());
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CWaveDlg::kTextNotConnected)});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiConnectionNotOpen)});
         boxes.clear();
         sim.reset();
     }

@@ -24,6 +24,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/WindowMessages.h"
+#include "records/UiTextCatalogue.h"
 
 namespace {
 
@@ -108,14 +109,18 @@ TEST(CSetComDlg, EscAndSpaceDoNothingAndEnterPressesOk)
     EXPECT_EQ(dialog.m_nPort, 3);
 }
 
-TEST(CSetComDlg, WithoutUiTextsTheLabelsStayEmpty)
+TEST(CSetComDlg, WithoutUiTextsTheLabelsShowTheBuiltInEnglish)
 {
     CSetComDlg dialog;
     std::vector<std::string> tooShort(10, "x");
     dialog.m_pSoftLanguage = &tooShort;
     open(dialog);
+    QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        EXPECT_TRUE(label->text().isEmpty());
+        labels << label->text();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{QString::fromUtf8(kBuiltInUiTexts[kUiBaudRateLabel]),
+                                   QString::fromUtf8(kBuiltInUiTexts[kUiPortLabel])}));
     dialog.CancelButton()->click();
 }
 

@@ -1,0 +1,228 @@
+#pragma once
+// The UI-text catalogue: the table of UI texts the program shows in the chosen language, the
+// number of every text the code uses, and the one lookup. The table is ZUNT_SoftLanguage read in
+// CountNum order (text n at position n); the seed rows are res/tables/ZUNT_SoftLanguage.tsv.
+//
+// Adding a text: give it a row in the .tsv (every language), then an enumerator below in number
+// order, named for what the text is for, with its English wording as the comment. Code names a
+// text only through these enumerators; a computed number (an error code's text) is an enumerator
+// plus an offset.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The UI texts of the chosen language, text n at position n.
+using UiTextTable = std::vector<std::string>;
+
+enum UiTextId : int {
+    kUiFunCodePage = 0,                 // Function code management
+    kUiUserPage = 1,                    // User management
+    kUiLanguagePage = 2,                // Language management
+    kUiFunCodeGroup = 3,                // Change function codes
+    kUiImportFunCodeLabel = 4,          // Import function-code workbook
+    kUiNewUser = 5,                     // New user
+    kUiChangePassword = 6,              // Change password
+    kUiDeleteUser = 7,                  // Delete user
+    kUiUserName = 8,                    // User name
+    kUiPassword = 9,                    // Password
+    kUiRepeatPassword = 10,             // Repeat password
+    kUiRights = 11,                     // Rights
+    kUiAdministrator = 12,              // Administrator
+    kUiUser = 13,                       // User
+    kUiOwnPasswordOnly = 14,            // Only can amend own password
+    kUiNewPassword = 15,                // New password
+    kUiRepeatNewPassword = 16,          // Repeat new password
+    kUiChangeLanguage = 17,             // Change language
+    kUiImportLanguageLabel = 19,        // Import language workbook
+    kUiExit = 20,                       // Exit
+    kUiDevice = 22,                     // Device
+    kUiVersion = 23,                    // Version
+    kUiSuperAdministrator = 26,         // Super administrator
+    kUiUserNameExists = 27,             // This user name exists already.
+    kUiPasswordInputError = 28,         // Password input error
+    kUiUserNotCreated = 30,             // The user could not be created.
+    kUiUserCreated = 31,                // The user was created.
+    kUiUserNotDeleted = 32,             // The user could not be deleted.
+    kUiNoUserSelected = 33,             // Select the users to delete first.
+    kUiPasswordNotChanged = 34,         // The password could not be changed.
+    kUiPasswordChanged = 35,            // The password was changed.
+    kUiUserNameCharacterRefused = 36,   // The user name contains a character that is not allowed.
+    kUiPasswordCharacterRefused = 37,   // The password contains a character that is not allowed.
+    kUiConnect = 38,                    // Connect
+    kUiDisconnect = 39,                 // Disconnect
+    kUiTabMonitor = 40,                 // Monitor
+    kUiTabParam = 41,                   // Parameters
+    kUiTabWave = 42,                    // Waveform
+    kUiTabDataManage = 43,              // Data management
+    kUiTabAnalyse = 44,                 // Data analysis
+    kUiTabHelp = 45,                    // Fault help
+    kUiConnectionNotOpen = 46,          // The connection is not open.
+    kUiRealTimeReading = 47,            // Real-time reading
+    kUiNoDeviceAnswered = 48,           // No device answered. Check the cable, the port and the baud rate.
+    kUiPortNotOpened = 51,              // The serial port cannot be opened.
+    kUiCommandFailed = 52,              // The database command failed.
+    kUiErrorLabel = 53,                 // Error
+    kUiQueryFailed = 54,                // The query failed.
+    kUiSavedAt = 58,                    // Saved at
+    kUiRecordName = 59,                 // Record name
+    kUiRecordNameEmpty = 60,            // The record name must not be empty.
+    kUiMainBoardInput = 72,             // Main board input (72 to 80: the bit groups of the kinds 3 to 11)
+    kUiMainBoardOutput = 73,            // Main board output
+    kUiCarTopInput = 74,                // Car-top board input
+    kUiCarTopOutput = 75,               // Car-top board output
+    kUiCarPanelInput = 76,              // Car panel input
+    kUiCarPanelOutput = 77,             // Car panel output
+    kUiExtensionInput = 78,             // Extension board input
+    kUiExtensionOutput = 79,            // Extension board output
+    kUiFunctionBits = 80,               // Function bits
+    kUiCallInput = 81,                  // Call input
+    kUiRecordNameUsed = 82,             // This record name is already used.
+    kUiRecordEntryNotSaved = 83,        // The record entry could not be saved.
+    kUiSnapshotTableNotCreated = 84,    // The parameter record table could not be created.
+    kUiSnapshotRowsNotWritten = 85,     // Writing the parameter values failed; the record was removed.
+    kUiExtSnapshotTableNotCreated = 86, // The ZUNT0920 parameter record table could not be created.
+    kUiSnapshotNotFound = 87,           // The parameter record was not found.
+    kUiSnapshotEmpty = 88,              // The parameter record is empty or cannot be read.
+    kUiWaveTableNotCreated = 89,        // The waveform record table could not be created.
+    kUiWaveRowsNotWritten = 90,         // Writing the waveform samples failed.
+    kUiWaveRecordMissing = 91,          // The waveform record was not found or holds no samples.
+    kUiRecordNotDeleted = 92,           // Deleting the record failed.
+    kUiCommentNotChanged = 93,          // Changing the comment failed.
+    kUiInforSheetUnreadable = 95,       // The Infor sheet of the workbook cannot be read.
+    kUiNoWorkbookConnection = 124,      // No workbook connection could be made.
+    kUiWorkbookCannotOpen = 125,        // The workbook cannot be opened or is not a parameter value workbook.
+    kUiParamValueSheetUnreadable = 126, // The parameter value sheet cannot be read.
+    kUiNotWaveFile = 130,               // The file is not a waveform file.
+    kUiWaveFileOtherModel = 131,        // The waveform file belongs to another device model.
+    kUiStatusFieldUnknown = 133,        // Unknown
+    kUiDoorStateUnknown = 134,          // Unknown door state
+    kUiColumnFunCode = 135,             // Function code
+    kUiColumnName = 136,                // Name
+    kUiColumnRange = 137,               // Range
+    kUiColumnCurrentValue = 138,        // Current value
+    kUiColumnMinUnit = 139,             // Min. unit
+    kUiColumnFactoryValue = 140,        // Factory value
+    kUiColumnChangeMode = 141,          // Change mode
+    kUiColumnGroup = 142,               // Group
+    kUiColumnState = 143,               // State
+    kUiColumnLogic = 144,               // Logic
+    kUiColumnActiveLevel = 145,         // Active level
+    kUiColumnItem = 146,                // Item
+    kUiColumnType = 147,                // Type
+    kUiPairMonth = 150,                 //  Month 
+    kUiPairDay = 151,                   //  Day
+    kUiPairHour = 152,                  //  Hour 
+    kUiPairMinute = 153,                //  Min
+    kUiFaultFloorSeparator = 154,       //  floor 
+    kUiOperateAnytime = 155,            // Any time (155 to 157: the change modes 0 to 2)
+    kUiOperateStopped = 156,            // When stopped
+    kUiOperateReadOnly = 157,           // Read only
+    kUiTerminalActive = 158,            // ON
+    kUiTerminalInactive = 159,          // OFF
+    kUiNormallyClosed = 160,            // Normally closed
+    kUiNormallyOpen = 161,              // Normally open
+    kUiProtected = 162,                 // Protected
+    kUiNoOption = 163,                  // Undefined
+    kUiNoDeviceConnected = 164,         // No device is connected.
+    kUiLogIn = 167,                     // Log in
+    kUiChineseLanguageName = 168,       // 中文
+    kUiEnglishLanguageName = 169,       // English
+    kUiDefineLanguageName = 170,        // Define
+    kUiNoSuchUser = 171,                // This user does not exist
+    kUiRegisterNoError = 172,           //  No error (172 to 180: register error codes 0 to 8)
+    kUiNoReply = 181,                   // Communication failed: no valid reply from the device.
+    kUiDeviceRefused = 182,             // The device refused the request.
+    kUiDevicePasswordRefused = 183,     // The device refused the password.
+    kUiExtInvalidCommand = 184,         //  Invalid command (184 to 189: extended error codes 1 to 6)
+    kUiRealTimeReadingOff = 197,        // Real-time reading: off
+    kUiFaultResetDone = 203,            // Fault reset done.
+    kUiLinkLost = 206,                  // The link to the device was lost. Connect again.
+    kUiFaultResetRefused = 207,         // The device refused the fault reset.
+    kUiFaultReset = 214,                // Fault reset
+    kUiPictureNotLoaded = 220,          // A picture file could not be loaded.
+    kUiWrongDevicePassword = 222,       // Wrong device password.
+    kUiPortLabel = 223,                 // Port
+    kUiBaudRateLabel = 224,             // Baud rate
+    kUiInputTerminalNotice = 229,       // Input terminal settings: change them in the terminal view.
+    kUiOutputTerminalNotice = 230,      // Output terminal settings: change them in the terminal view.
+    kUiTerminalNotice = 231,            // Terminal settings: change them in the terminal view.
+    kUiCarTopInputNotice = 232,         // Car-top board input settings: change them in the terminal view.
+    kUiCarTopOutputNotice = 233,        // Car-top board output settings: change them in the terminal view.
+    kUiCarPanelInputNotice = 234,       // Car panel input settings: change them in the terminal view.
+    kUiCarPanelOutputNotice = 235,      // Car panel output settings: change them in the terminal view.
+    kUiExtensionInputNotice = 236,      // Extension board input settings: change them in the terminal view.
+    kUiExtensionOutputNotice = 237,     // Extension board output settings: change them in the terminal view.
+    kUiFunctionBitNotice = 238,         // Function bit settings: change them in the terminal view.
+    kUiConfirmDownloadAll = 244,        // Download all parameters to the controller
+    kUiConfirmFaultReset = 245,         // Reset the fault
+    kUiConfirmDeleteRecord = 246,       // Delete this record?
+    kUiConfirmUnreadParams = 247,       // Some parameters have not been read. Continue?
+    kUiUnreadParamsNoDownload = 248,    // Some parameters have not been read; nothing can be downloaded.
+    kUiConfirmDisconnect = 249,         // Disconnect from the device?
+    kUiConfirmShaftLearning = 250,      // Start the shaft learning run?
+    kUiChooseDocumentType = 251,        // Choose the document type.
+    kUiConfirmF1Download = 252,         // Download the F1 group parameters too?
+    kUiLock = 253,                      // Lock
+    kUiFire = 254,                      // Fire
+    kUiLiveValues = 256,                // Live values
+    kUiCarCalls = 257,                  // Car calls
+    kUiHallCalls = 258,                 // Hall calls
+    kUiWaveExportTxt = 269,             // Export to TXT
+    kUiWaveImportTxt = 270,             // Import from TXT
+    kUiWaveSaveToDatabase = 271,        // Save to database
+    kUiWaveLoadFromDatabase = 272,      // Load from database
+    kUiRecordingMode = 273,             // Recording mode
+    kUiRestoreScaling = 274,            // Restore scaling
+    kUiResetAndClear = 275,             // Reset and clear
+    kUiChannelDataGroup = 276,          // Channel data
+    kUiTimeAxisGroup = 277,             // Time axis
+    kUiChannelScalingGroup = 278,       // Channel scaling
+    kUiZoom = 279,                      // Zoom
+    kUiAtCursor = 280,                  // At cursor
+    kUiChannel = 281,                   // Channel
+    kUiShift = 282,                     // Shift
+    kUiTime = 284,                      // Time
+    kUiRun = 285,                       // Run
+    kUiStop = 286,                      // Stop
+    kUiInterval = 287,                  // Interval
+    kUiChannelTaken = 288,              // This value is already shown on another channel.
+    kUiExport = 295,                    // Export
+    kUiExportFunCodeLabel = 296,        // Export function codes to Excel
+    kUiSoftLanguage = 297,              // Software language
+    kUiDeviceLanguage = 298,            // Device language
+    kUiMotorType = 300,                 // Motor type
+    kUiMotorTypeMismatch = 303,         // The motor type does not match the device.
+    kUiConfirmContinue = 305,           // Continue?
+    kUiConfirmOperation = 306,          // Carry out this operation?
+    kUiShowChannel1 = 307,              // Show channel 1 (307 to 310: channels 1 to 4)
+    kUiViewValues = 311,                // View values
+    kUiRecordNameCharacters = 322,      // A record name may hold only the letters A-Z, a-z and the digits 0-9.
+    kUiTooManyAttempts = 329,           //  too many failed attempts; the program will close
+    kUiHigherRightsUser = 330,          // A user with higher rights than yours cannot be deleted.
+};
+
+// The English text of every number, built into the program from the seed table, so that a
+// message keeps a readable text whatever the database holds.
+inline constexpr std::string_view kBuiltInUiTexts[] = {
+#include "records/BuiltInUiTexts.inc"
+};
+inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
+// Every text the code names has a row in the seed table (a higher enumerator takes the place of
+// kUiHigherRightsUser here).
+static_assert(kUiHigherRightsUser < kUiTextCount, "a UI text the code names has no row in the seed table");
+
+// Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
+// or NULL cell) it is the built-in English text of that number; a number that no text has
+// gives an empty text.
+inline const std::string& UiText(const UiTextTable* table, int index)
+{
+    static const UiTextTable builtIn(std::begin(kBuiltInUiTexts), std::end(kBuiltInUiTexts));
+    static const std::string none;
+    if (index < 0)
+        return none;
+    const auto position = static_cast<std::size_t>(index);
+    if (table != nullptr && position < table->size() && !(*table)[position].empty())
+        return (*table)[position];
+    return position < builtIn.size() ? builtIn[position] : none;
+}
