@@ -331,7 +331,7 @@ TEST_F(WaveDeviceTest, LeavingThePageEndsTheRecording)
     page().OnChannelChosen(1, 0);
     Click(page().RunButton());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
-    EXPECT_EQ(page().ChannelTitle(1)->text().toStdString(), text(CWaveDlg::kTextChannel) + " 2: NULL");
+    EXPECT_EQ(page().ChannelTitle(1)->text().toStdString(), text(kUiChannel) + " 2: NULL");
     EXPECT_EQ(page().ValueAxisLabel(1, 0)->text(), QStringLiteral("0"));
     EXPECT_TRUE(page().Plot().Store().Samples(1).empty());
     for (const int c : {0, 2, 3})
