@@ -50,7 +50,8 @@ public:
     // Reads the file into the first n channels, the timing block and the first n lists
     // (appending). With check set the file must be of the given model (2 and 4 take files of
     // 2); without it the file's model becomes the model. Refusals show UI text 130 (not a
-    // wave file) or 131 (another model) and change nothing.
+    // wave file, or one whose sample times do not fit 32 bits) or 131 (another model) and
+    // change nothing.
     bool ReadWaveTxt(bool check, int& model, WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists,
                      std::istream& file);
     // One line converted to code page 936, with its CR LF. False when the text cannot be

@@ -77,6 +77,11 @@ std::string_view takeField(std::string_view line, std::size_t& start)
 
 bool isByte(std::int32_t value) { return value >= 0 && value <= 255; }
 
+bool fitsInt32(long long value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
 } // namespace
 
 bool CTxtDataIO::WriteLineChs(const std::string& text, std::ostream& file)
@@ -199,9 +204,15 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
     newTiming.ViewEnd = newTiming.EndTime;
     if (newTiming.TimeUnit <= 0 || newTiming.TimeUnit > 100000)
         return refuse();
-    newTiming.Delay = (newTiming.StartTime - newTiming.TimeUnit) / 100;
+    // The derived times are worked out in 64 bits: a start time near either end of the 32-bit
+    // range must give a refusal, not a wrapped time axis.
+    const long long delay = (static_cast<long long>(newTiming.StartTime) - newTiming.TimeUnit) / 100;
+    const long long divisionTime = static_cast<long long>(newTiming.TimeUnit) * 100;
+    if (!fitsInt32(delay) || !fitsInt32(divisionTime))
+        return refuse();
+    newTiming.Delay = static_cast<std::int32_t>(delay);
     newTiming.DivisionCount = 7;
-    newTiming.DivisionTime = newTiming.TimeUnit * 100;
+    newTiming.DivisionTime = static_cast<std::int32_t>(divisionTime);
 
     const std::int32_t count = numberAfterColon(lines[12], 1);
     if (count < 0 || count > kWaveChannelCount || lines.size() < 15 + static_cast<std::size_t>(count) || !sawEnd)
@@ -237,10 +248,15 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
         channel.UnitName = at <= text.size() ? std::string(text.substr(at)) : std::string();
     }
 
-    WaveSampleLists newSamples;
     // Line 14 + n is the empty line; the rows follow up to "End" (the last line read).
-    for (std::size_t l = 14 + n; l + 1 < lines.size(); ++l) {
-        const std::size_t r = l - (14 + n);
+    const std::size_t firstSample = 14 + n;
+    const std::size_t rows = lines.size() - 1 - firstSample;
+    if (rows > 0 && !fitsInt32(newTiming.StartTime + static_cast<long long>(rows - 1) * newTiming.TimeUnit))
+        return refuse();
+
+    WaveSampleLists newSamples;
+    for (std::size_t l = firstSample; l + 1 < lines.size(); ++l) {
+        const std::size_t r = l - firstSample;
         const auto fields = FieldsBefore(lines[l], ' ');
         for (std::size_t i = 0; i < n; ++i) {
             strListInfor sample;

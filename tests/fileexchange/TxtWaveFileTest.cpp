@@ -2,6 +2,8 @@
 // and samples, the model check, and refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,12 +176,16 @@ TEST(TxtWaveFile, DelayFollowsFromStartTimeAndTimeUnit)
     struct Case {
         int timeUnit, start, delay;
     };
-    for (const Case& c : {Case{2, 4002, 40}, Case{100, 100, 0}, Case{40, 40, 0}, Case{2, 2, 0}}) {
+    constexpr int kEarliest = std::numeric_limits<std::int32_t>::min();
+    for (const Case& c : {Case{2, 4002, 40}, Case{100, 100, 0}, Case{40, 40, 0}, Case{2, 2, 0},
+                          Case{40, kEarliest, -21474836}, Case{100000, kEarliest, -21475836}}) {
         SCOPED_TRACE(c.start);
         Target target;
         ASSERT_TRUE(readInto(target, writeFile(DM_ZUNT0920, Recording(), timing(c.timeUnit, c.start, c.start + 10)), false));
         EXPECT_EQ(target.timing.Delay, c.delay);
         EXPECT_EQ(target.timing.DivisionTime, c.timeUnit * 100);
+        ASSERT_EQ(target.lists[0].size(), 3u);
+        EXPECT_EQ(target.lists[0].back().Time, c.start + 2 * c.timeUnit);
     }
 }
 
@@ -258,6 +264,7 @@ TEST(TxtWaveFile, RefusedFilesChangeNothing)
         {"a time unit of 0", replaced("TimeUnit: 100", "TimeUnit: 0")},
         {"seven decimals", replaced("Current_2_", "Current_7_")},
         {"an address beyond a byte", replaced("_16_3_", "_16_300_")},
+        {"sample times beyond 32 bits", replaced("StartTime: 100\r\n", "StartTime: 2147483600\r\n")},
         {"bytes that are no code page 936", replaced("Current", "Cur\xff\xffrent")},
         {"empty file", ""},
     };
