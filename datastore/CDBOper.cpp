@@ -124,6 +124,16 @@ int CDBOper::ReadErrDealTable(int kind, int language, int count, std::vector<str
 
 int CDBOper::UpdateParamValue(const std::string& tableName, const strParamRec& record)
 {
+    // The name comes from a list row; only a snapshot that the catalogue knows may be written,
+    // never a model's factory table or any other table of the database.
+    std::int64_t rowId = 0;
+    const int listed = findCatalogueRow("ZUNT_ParamAmendSave", tableName, rowId);
+    if (listed < 0)
+        return 0;
+    if (listed == 0) {
+        showUiText(kUiSnapshotNotFound);
+        return 0;
+    }
     std::int64_t changed = 0;
     const int ran = m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
                                                " SET ValueV = ? WHERE FunCode = ?",

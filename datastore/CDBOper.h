@@ -48,6 +48,8 @@ public:
     // --- saved snapshots ---------------------------------------------------------------------
     // Writes the record's current value into the rows of a saved snapshot table whose FunCode
     // equals the record's. 1 when a row changed; 0 when none matched or the command failed.
+    // Only a table that a ZUNT_ParamAmendSave row names is written: any other name (a model's
+    // own table, say) is refused with UI text 87 and nothing changes.
     int UpdateParamValue(const std::string& tableName, const strParamRec& record);
 
     // --- languages of ZUNT0920 (nothing to import or export for that model) -------------------
@@ -221,6 +223,9 @@ private:
     void showUiText(UiTextId text) const;
     // A recordset read that failed (a missing column): shown like a failed query.
     void showReadError(const std::exception& failure) const;
+    // The rowid of the first row of a catalogue (ZUNT_ParamAmendSave or ZUNT_Wave) that names
+    // the table: 1 found, 0 no row names it, -1 the catalogue could not be read (shown).
+    int findCatalogueRow(const std::string& catalogue, const std::string& tableName, std::int64_t& rowId);
     // rowid of the row CheckUser would pick for name, or -1.
     std::int64_t findUserRow(const std::string& name);
 

@@ -143,21 +143,32 @@ int CDBOper::UpdateSavedExplan(int selector, const std::string& comment, const s
     return 0;
 }
 
-int CDBOper::DeleteSavedRecord(int selector, const std::string& tableName)
+int CDBOper::findCatalogueRow(const std::string& catalogue, const std::string& tableName, std::int64_t& rowId)
 {
-    const std::string catalogue = catalogueOf(selector);
-    const UiTextId noRowText = selector == kSelectSnapshots ? kUiSnapshotNotFound : kUiWaveRecordMissing;
     const RecordsetPtr entry =
         m_pAdoConn->GetRecordset("SELECT rowid FROM " + catalogue + " WHERE TableName = ? ORDER BY rowid LIMIT 1",
                                  {tableName});
     if (!entry)
+        return -1;
+    if (entry->IsEOF())
+        return 0;
+    rowId = entry->GetInt64("rowid");
+    return 1;
+}
+
+int CDBOper::DeleteSavedRecord(int selector, const std::string& tableName)
+{
+    const std::string catalogue = catalogueOf(selector);
+    const UiTextId noRowText = selector == kSelectSnapshots ? kUiSnapshotNotFound : kUiWaveRecordMissing;
+    std::int64_t rowId = 0;
+    const int listed = findCatalogueRow(catalogue, tableName, rowId);
+    if (listed < 0)
         return 0;
     // Only a table that the catalogue names is a saved record; nothing else is ever dropped.
-    if (entry->IsEOF()) {
+    if (listed == 0) {
         showUiText(noRowText);
         return 0;
     }
-    const std::int64_t rowId = entry->GetInt64("rowid");
     const RecordsetPtr table = m_pAdoConn->GetRecordset(
         "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {tableName});
     if (!table)

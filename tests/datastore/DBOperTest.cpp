@@ -372,6 +372,7 @@ TEST_F(DBOperTest, UpdateParamValueChangesTheMatchingRowsOfASnapshot)
     for (const std::string table : {"ZUNT0612Value_Lift3", "ZUNT0612Value_it's \"x\"]"}) {
         SCOPED_TRACE(table);
         const std::string quoted = platform::ado::QuoteIdentifier(table);
+        execute("INSERT INTO ZUNT_ParamAmendSave (DevKind, TableName) VALUES (2, ?)", {table});
         execute("CREATE TABLE " + quoted + " (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
         execute("INSERT INTO " + quoted + " VALUES ('F0-00', 5, 0, '', 0, 0)");
         execute("INSERT INTO " + quoted + " VALUES ('F0-01', 7, 1, 'Hz', 0, 0)");
@@ -389,10 +390,34 @@ TEST_F(DBOperTest, UpdateParamValueChangesTheMatchingRowsOfASnapshot)
     }
     EXPECT_TRUE(boxes_.texts().empty());
 
+    // Listed, but its table is gone.
+    execute("INSERT INTO ZUNT_ParamAmendSave (DevKind, TableName) VALUES (2, 'ZUNT0612Value_gone')");
     strParamRec record;
     record.FunCode = "F0-00";
     EXPECT_EQ(oper_.UpdateParamValue("ZUNT0612Value_gone", record), 0);
     EXPECT_EQ(boxes_.texts().size(), 2u) << "the failed command's two messages";
+}
+
+TEST_F(DBOperTest, UpdateParamValueWritesOnlyIntoSnapshotsTheCatalogueLists)
+{
+    // A model's factory values, and a snapshot-shaped table that no catalogue row names.
+    execute("INSERT INTO ZUNT0612_Param (CountNum, FunCode, Name, ValueV) VALUES (1, 'F0-01', 'Speed', 50)");
+    execute("CREATE TABLE ZUNT0612Value_unlisted (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
+    execute("INSERT INTO ZUNT0612Value_unlisted VALUES ('F0-01', 7, 1, 'Hz', 0, 0)");
+    // A recording's catalogue row does not make its name a snapshot.
+    execute("INSERT INTO ZUNT_Wave (Device, TableName) VALUES ('ZUNT0612', 'ZUNT0612Value_unlisted')");
+
+    strParamRec record;
+    record.FunCode = "F0-01";
+    record.CurValue = 999;
+    for (const std::string table : {"ZUNT0612_Param", "ZUNT0612Value_unlisted", "ZUNT_UserInf", ""}) {
+        SCOPED_TRACE(table);
+        boxes_.clear();
+        EXPECT_EQ(oper_.UpdateParamValue(table, record), 0);
+        EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"T87"}));
+    }
+    EXPECT_EQ(query("SELECT ValueV FROM ZUNT0612_Param"), (std::vector<std::vector<std::string>>{{"50"}}));
+    EXPECT_EQ(query("SELECT ValueV FROM ZUNT0612Value_unlisted"), (std::vector<std::vector<std::string>>{{"7"}}));
 }
 
 TEST(DBOperLanguages, Model0920LanguageTransfersChangeNothing)
