@@ -61,7 +61,8 @@ public:
     // --- users ---------------------------------------------------------------------------------
     // LOGIN_NO_USER, LOGIN_BAD_PASSWORD or LOGIN_OK; on LOGIN_OK limit receives the rights.
     // A user's row is the first whose stored name, with every blank and line feed removed,
-    // equals the typed name exactly.
+    // equals the typed name exactly. A row that still holds its password in plain text is
+    // stored hashed once that password has been typed correctly.
     int CheckUser(const std::string& name, const std::string& password, int& limit);
     // UserName and UserLimit of every user, ordered by rights (passwords are not read).
     RecordsetPtr GetUserRecordset();
@@ -228,6 +229,9 @@ private:
     int findCatalogueRow(const std::string& catalogue, const std::string& tableName, std::int64_t& rowId);
     // rowid of the row CheckUser would pick for name, or -1.
     std::int64_t findUserRow(const std::string& name);
+    // Replaces a user row's plain-text password (while it is still that text) by the hashed
+    // form of password.
+    void storeHashed(std::int64_t row, const std::string& plain, const std::string& password);
 
     // --- model tables (h8) ---
     // Shows that the connected model cannot be used, and why.

@@ -55,18 +55,33 @@ bool parseRights(const std::string& text, int& rights)
 int CDBOper::CheckUser(const std::string& name, const std::string& password, int& limit)
 {
     const RecordsetPtr rows =
-        m_pAdoConn->GetRecordset("SELECT UserName, UserPwd, UserLimit FROM ZUNT_UserInf ORDER BY rowid");
+        m_pAdoConn->GetRecordset("SELECT UserName, UserPwd, UserLimit, rowid FROM ZUNT_UserInf ORDER BY rowid");
     if (!rows)
         return LOGIN_NO_USER;
     for (; !rows->IsEOF(); rows->MoveNext()) {
         if (withoutBlanksAndLineFeeds(rows->GetString(0)) != name)
             continue;
-        if (!PasswordHash::Matches(rows->GetString(1), password))
+        const std::string stored = rows->GetString(1);
+        if (!PasswordHash::Matches(stored, password))
             return LOGIN_BAD_PASSWORD;
         limit = rightsOf(rows->Field(2));
+        if (!PasswordHash::IsHashed(stored))
+            storeHashed(rows->Field(3).toInt64(), stored, password);
         return LOGIN_OK;
     }
     return LOGIN_NO_USER;
+}
+
+void CDBOper::storeHashed(std::int64_t row, const std::string& plain, const std::string& password)
+{
+    // The typed password is the stored one without its blanks and line feeds, so its hash
+    // lets in exactly who the plain row let in. A failed write leaves the row as it was (the
+    // connection object has said why); the login itself has succeeded.
+    const std::string hashed = PasswordHash::Make(password);
+    if (hashed.empty())
+        return;
+    m_pAdoConn->ExecuteSql("UPDATE ZUNT_UserInf SET UserPwd = ? WHERE rowid = ? AND UserPwd = ?",
+                           {hashed, static_cast<long long>(row), plain});
 }
 
 RecordsetPtr CDBOper::GetUserRecordset()

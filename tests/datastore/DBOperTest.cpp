@@ -186,6 +186,41 @@ TEST_F(DBOperTest, UserWritesTouchExactlyTheRowTheLoginWouldUse)
     EXPECT_EQ(names, (std::vector<std::string>{"admin/0", "Boss/1", "Fitter1/2"}));
 }
 
+TEST_F(DBOperTest, APlainTextPasswordIsStoredHashedAtItsFirstSuccessfulLogin)
+{
+    execute("DELETE FROM ZUNT_UserInf");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('fitter', ' Pw 1\n', 2)");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('other', 'Pw2', 1)");
+    const auto passwordOf = [this](const std::string& name) {
+        const auto rows = query("SELECT UserPwd FROM ZUNT_UserInf WHERE UserName = '" + name + "'");
+        return rows.size() == 1 ? rows[0][0] : std::string("<no single row>");
+    };
+    int limit = -1;
+
+    EXPECT_EQ(oper_.CheckUser("fitter", "wrong", limit), LOGIN_BAD_PASSWORD);
+    EXPECT_EQ(passwordOf("fitter"), " Pw 1\n") << "a failed login rewrites nothing";
+
+    EXPECT_EQ(oper_.CheckUser("fitter", "Pw1", limit), LOGIN_OK);
+    EXPECT_EQ(limit, UL_USER);
+    const std::string stored = passwordOf("fitter");
+    EXPECT_TRUE(PasswordHash::IsHashed(stored)) << stored;
+    EXPECT_EQ(stored.find("Pw1"), std::string::npos);
+    EXPECT_EQ(passwordOf("other"), "Pw2") << "only the user who logged in";
+
+    // The hashed row keeps the same password, and is not rewritten again.
+    EXPECT_EQ(oper_.CheckUser("fitter", "Pw1", limit), LOGIN_OK);
+    EXPECT_EQ(oper_.CheckUser("fitter", " Pw 1\n", limit), LOGIN_BAD_PASSWORD);
+    EXPECT_EQ(passwordOf("fitter"), stored);
+    EXPECT_TRUE(boxes_.texts().empty());
+
+    // A database that refuses the write still lets the user in; the row stays as it was.
+    execute("CREATE TRIGGER refuse_writes BEFORE UPDATE ON ZUNT_UserInf BEGIN SELECT RAISE(FAIL, 'read-only'); END");
+    EXPECT_EQ(oper_.CheckUser("other", "Pw2", limit), LOGIN_OK);
+    EXPECT_EQ(limit, UL_ADMIN);
+    EXPECT_EQ(passwordOf("other"), "Pw2");
+    EXPECT_FALSE(boxes_.texts().empty()) << "the failed write is reported";
+}
+
 TEST_F(DBOperTest, UserOperationsFailOnAClosedDatabase)
 {
     oper_.AdoConn()->CloseDb();
