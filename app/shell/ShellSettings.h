@@ -10,6 +10,7 @@ struct ShellSettings {
     // <program folder>SoftResoure/Settings.ini
     static QString DefaultPath();
     // Reads the file (a missing file gives the defaults) and hands the port mapping to the
-    // serial line; entries that are not COM1..COM8 are ignored.
+    // serial line; entries that are not COM1..COM8 are ignored. A path that is not a regular
+    // file (a FIFO, a folder) is not opened: a message names it and the defaults hold.
     static ShellSettings Load(const QString& path = DefaultPath());
 };
