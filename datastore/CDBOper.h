@@ -29,6 +29,7 @@ public:
     void InitDB();
     // Opens the database at the stored path (name is not used: the path names the file).
     int OpenDB(const std::string& name, int kind);
+    bool IsDBOpen() const { return m_pAdoConn->IsDbOpen(); }
     // For an installation or a test that keeps the database elsewhere; InitDB resets it.
     void SetDBPath(const std::string& path) { m_strDBPath = path; }
     const std::string& DBPath() const { return m_strDBPath; }

@@ -38,6 +38,9 @@ const char* const kPasswordCaption = "密码";
 const char* const kNoSuchUserFallback = "This user does not exist";
 const char* const kWrongPasswordFallback = "Password input error";
 const char* const kTooManyAttemptsFallback = " too many failed attempts";
+// UI text 331. With no database there is no table to read it from, so the login always shows
+// it in English.
+const char* const kNoDatabaseText = "The database could not be opened, so nobody can log in";
 
 constexpr int kMinPictureWidth = 500;
 constexpr int kMaxPictureWidth = 1000;
@@ -206,8 +209,9 @@ void CLoadDlg::OnBnClickedOk()
     m_strUserName = m_pUserName->text().toStdString();
     m_strUserPwd = m_pPassword->text().toStdString();
     int limit = m_nUserLimit;
-    const int result = m_pDBOper != nullptr ? m_pDBOper->CheckUser(m_strUserName, m_strUserPwd, limit)
-                                            : LOGIN_NO_USER;
+    // Without a database no name can be found: say that, not that the user does not exist.
+    const bool databaseOpen = m_pDBOper != nullptr && m_pDBOper->IsDBOpen();
+    const int result = databaseOpen ? m_pDBOper->CheckUser(m_strUserName, m_strUserPwd, limit) : LOGIN_NO_USER;
     // The password was needed for the check only.
     forget(m_strUserPwd);
     // Only "both match" lets the user in; any other answer is a failed attempt.
@@ -217,7 +221,8 @@ void CLoadDlg::OnBnClickedOk()
         accept();
         return;
     }
-    const QString failure = result == LOGIN_NO_USER
+    const QString failure = !databaseOpen ? QString::fromLatin1(kNoDatabaseText)
+                            : result == LOGIN_NO_USER
                                 ? Entry(m_nLanguage, kNoSuchUser, QString::fromLatin1(kNoSuchUserFallback))
                                 : Entry(m_nLanguage, kWrongPassword, QString::fromLatin1(kWrongPasswordFallback));
     ++m_nLoginCount;

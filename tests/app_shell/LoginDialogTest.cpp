@@ -249,6 +249,32 @@ TEST_F(LoginDialogTest, WithoutADefaultWordAndWithoutTextsTheBoxesAreEmptyAndThe
     EXPECT_FALSE(shown[1].empty());
 }
 
+TEST_F(LoginDialogTest, ADatabaseThatDidNotOpenIsWhatEveryPressReportsNotAnUnknownUser)
+{
+    CDBOper unopened;
+    unopened.InitDB();
+    unopened.SetDBPath((folder.path() / "DB/Missing.db").string());
+    ASSERT_EQ(unopened.OpenDB("DBServer", DB_ACCESS), 0);
+    boxes.clear();
+    login.m_pDBOper = &unopened;
+    Run([&] {
+        for (int press = 0; press < CLoadDlg::kMaxAttempts && login.isVisible(); ++press)
+            Do(Press{"admin", shelltest::kAdminPassword});
+    });
+    EXPECT_FALSE(login.m_bLoginOK);
+    EXPECT_EQ(login.m_nLoginCount, CLoadDlg::kMaxAttempts);
+    const std::vector<std::string> shown = boxes.texts();
+    ASSERT_EQ(shown.size(), 1u + CLoadDlg::kMaxAttempts) << "one message per press";
+    EXPECT_EQ(shown[0], "Read DB Language Failure");
+    const std::string closed = shown[1];
+    EXPECT_NE(QString::fromStdString(closed).indexOf(QStringLiteral("database"), 0, Qt::CaseInsensitive), -1) << closed;
+    EXPECT_EQ(QString::fromStdString(closed).indexOf(QStringLiteral("user does not exist"), 0, Qt::CaseInsensitive), -1)
+        << closed;
+    for (int press = 1; press < CLoadDlg::kMaxAttempts; ++press)
+        EXPECT_EQ(shown[static_cast<std::size_t>(press)], closed);
+    EXPECT_EQ(shown.back().rfind(closed + ",", 0), 0u) << "the fifth press ends it: " << shown.back();
+}
+
 TEST_F(LoginDialogTest, PictureIsFittedBetween500And1000PixelsWideWithTheStripBelowIt)
 {
     struct Case {

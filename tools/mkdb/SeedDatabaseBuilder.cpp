@@ -24,7 +24,7 @@ using platform::ado::Connection;
 
 namespace {
 
-constexpr std::size_t kUiTextsUsed = 331; // the program looks up texts 0 to 330
+constexpr std::size_t kUiTextsUsed = 332; // the program looks up texts 0 to 331
 
 std::string readWhole(const fs::path& path)
 {

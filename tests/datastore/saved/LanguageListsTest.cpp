@@ -113,8 +113,8 @@ TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsR
     std::vector<std::string> keys;
     std::vector<std::string> texts;
     ASSERT_EQ(oper_.ReadSoftLanguage(keys, texts), 1);
-    ASSERT_EQ(keys.size(), 332u);
-    EXPECT_EQ(keys[330], "330");
+    ASSERT_EQ(keys.size(), 333u);
+    EXPECT_EQ(keys[331], "331");
     EXPECT_EQ(keys.back(), "End");
     EXPECT_EQ(texts.back(), "End");
     EXPECT_EQ(texts[82], "This record name is already used.");
