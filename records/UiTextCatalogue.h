@@ -200,6 +200,7 @@ enum UiTextId : int {
     kUiRecordNameCharacters = 322,      // A record name may hold only the letters A-Z, a-z and the digits 0-9.
     kUiTooManyAttempts = 329,           //  too many failed attempts; the program will close
     kUiHigherRightsUser = 330,          // A user with higher rights than yours cannot be deleted.
+    kUiLoginWithoutDatabase = 331,      // The database could not be opened, so nobody can log in
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -209,8 +210,8 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (a higher enumerator takes the place of
-// kUiHigherRightsUser here).
-static_assert(kUiHigherRightsUser < kUiTextCount, "a UI text the code names has no row in the seed table");
+// kUiLoginWithoutDatabase here).
+static_assert(kUiLoginWithoutDatabase < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

@@ -18,6 +18,7 @@
 #include "widgets/CPicDraw.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/SwallowedKeys.h"
+#include "widgets/UiText.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 
@@ -38,9 +39,6 @@ const char* const kPasswordCaption = "密码";
 const char* const kNoSuchUserFallback = "This user does not exist";
 const char* const kWrongPasswordFallback = "Password input error";
 const char* const kTooManyAttemptsFallback = " too many failed attempts";
-// UI text 331. With no database there is no table to read it from, so the login always shows
-// it in English.
-const char* const kNoDatabaseText = "The database could not be opened, so nobody can log in";
 
 constexpr int kMinPictureWidth = 500;
 constexpr int kMaxPictureWidth = 1000;
@@ -221,7 +219,8 @@ void CLoadDlg::OnBnClickedOk()
         accept();
         return;
     }
-    const QString failure = !databaseOpen ? QString::fromLatin1(kNoDatabaseText)
+    // With no database there is no text table either: the built-in English text.
+    const QString failure = !databaseOpen ? QtUiText(nullptr, kUiLoginWithoutDatabase)
                             : result == LOGIN_NO_USER
                                 ? Entry(m_nLanguage, kNoSuchUser, QString::fromLatin1(kNoSuchUserFallback))
                                 : Entry(m_nLanguage, kWrongPassword, QString::fromLatin1(kWrongPasswordFallback));
