@@ -29,7 +29,6 @@
 
 const char* const CParamDlg::kDownloadPartialText =
     "The download is incomplete: the device refused the parameters listed.\n下载未完成：设备拒绝了列出的参数。";
-const char* const CParamDlg::kNotAvailableText = "This function is not available yet.\n该功能暂不可用。";
 
 namespace {
 

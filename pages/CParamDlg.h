@@ -59,8 +59,6 @@ public:
     // Shown when the device refused some parameters of a download; the list follows in the
     // progress box.
     static const char* const kDownloadPartialText;
-    // Shown by the snapshot buttons until the record chooser is built.
-    static const char* const kNotAvailableText;
 
     explicit CParamDlg(QWidget* parent = nullptr);
     ~CParamDlg() override;

@@ -27,6 +27,7 @@
 #include "app/shell/DeviceTables.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
+#include "widgets/UiText.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
@@ -243,7 +244,7 @@ TEST_F(ParamPageDeviceTest, TheFirstShowingAfterAConnectUploadsTheWholeTableOnce
         int terminalWordsRegister; // the upload's last read
         int terminalWords;
     };
-    const Case cases[] = {{1, 0x1010, 5}, {2, 0x7005, 8}, {3, 0, 0}};
+    const Case cases[] = {{1, 0x1010, 5}, {2, 0x7005, 8}, {3, 0, 0}, {4, 0x7005, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         auto controller = Connect(c.kind);
@@ -537,7 +538,7 @@ TEST_F(ParamPageDeviceTest, TheSnapshotButtonsSayTheyAreNotAvailableYet)
                                CParamDlg::kFnImportFromFile}) {
         boxes.clear();
         page().FunctionButton(function)->click();
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{CParamDlg::kNotAvailableText}) << function;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kNotAvailableText}) << function;
         EXPECT_EQ(page().SelectedFunction(), function);
         EXPECT_EQ(page().FunctionButton(function)->m_crText, QColor(255, 0, 0));
     }
