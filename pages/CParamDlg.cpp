@@ -64,11 +64,9 @@ constexpr int kExtBitKindsAbove = 2;
 constexpr int kExtBitKindsBelow = 12;
 constexpr int kBitKindsBelow = 6;
 
-// Button colours of the highlight.
-const QColor kSelectedTop(150, 150, 150);
-const QColor kSelectedBase(219, 225, 228);
-const QColor kNormalTop(220, 220, 220);
-const QColor kNormalBase(236, 240, 243);
+// The function buttons' looks: the last one clicked, and the others.
+const CButXLook kSelectedLook{QColor(150, 150, 150), QColor(219, 225, 228), 2, QColor(255, 0, 0)};
+const CButXLook kNormalLook{QColor(220, 220, 220), QColor(236, 240, 243), 1, QColor(0, 0, 0)};
 
 bool IsKind24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
@@ -100,11 +98,7 @@ CParamDlg::CParamDlg(QWidget* parent)
     for (int i = 1; i <= kFunctions; ++i) {
         auto* button = new CButX(this);
         button->setFocusPolicy(Qt::NoFocus);
-        button->m_bGradient = true;
-        button->m_crTopBand = kNormalTop;
-        button->m_crBase = kNormalBase;
-        button->m_nColorStep = 1;
-        button->m_crText = Qt::black;
+        button->SetLook(kNormalLook);
         m_pButtons[static_cast<std::size_t>(i)] = button;
     }
     connect(m_pButtons[kFnShowParam], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedShowParam);
@@ -185,20 +179,10 @@ void CParamDlg::HighlightFunctionButton(int function)
 {
     m_nPrevFunction = m_nSelFunction;
     m_nSelFunction = function;
-    if (CButX* previous = FunctionButton(m_nPrevFunction)) {
-        previous->m_crTopBand = kNormalTop;
-        previous->m_crBase = kNormalBase;
-        previous->m_nColorStep = 1;
-        previous->m_crText = Qt::black;
-        previous->update();
-    }
-    if (CButX* selected = FunctionButton(function)) {
-        selected->m_crTopBand = kSelectedTop;
-        selected->m_crBase = kSelectedBase;
-        selected->m_nColorStep = 2;
-        selected->m_crText = QColor(255, 0, 0);
-        selected->update();
-    }
+    if (CButX* previous = FunctionButton(m_nPrevFunction))
+        previous->SetLook(kNormalLook);
+    if (CButX* selected = FunctionButton(function))
+        selected->SetLook(kSelectedLook);
 }
 
 CButX* CParamDlg::FunctionButton(int function) const

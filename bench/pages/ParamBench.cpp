@@ -25,8 +25,8 @@
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
-#include "app/shell/ConnectPrompts.h"
 #include "app/shell/DeviceConnector.h"
+#include "bench/pages/PageBenchSession.h"
 #include "app/shell/DeviceTables.h"
 #include "datastore/CDBOper.h"
 #include "devicelink/CExtComm.h"
@@ -35,36 +35,18 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
 #include "tools/sim/SimController.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
 
 namespace {
 
-constexpr const char* kAdminPassword = "Bench123";
 constexpr int kGroupRows = 40;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "param_bench";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication& App() { return pagebench::App("param_bench"); }
 
-std::string BuildDatabase(const QTemporaryDir& folder)
-{
-    SeedOptions options;
-    options.resourceFolder = std::string(VURN_SOURCE_DIR) + "/res";
-    options.databasePath = QDir(folder.path()).filePath(QStringLiteral("DB/DBServer.db")).toStdString();
-    options.adminPassword = kAdminPassword;
-    SeedDatabaseBuilder::Build(options);
-    return options.databasePath;
-}
+using pagebench::BuildDatabase;
+using pagebench::kAdminPassword;
 
 // The page with the demo ZUNT0612 tables, offline, showing a group of 40 records.
 struct PageBench {
@@ -164,18 +146,6 @@ BENCHMARK(BM_ParamDataMessage40Rows)->Unit(benchmark::kMicrosecond);
 
 // ---- the upload ---------------------------------------------------------------------------------
 
-class BenchPrompts : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2; // 38400
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
-
 // The time between two paints of any of the program's windows, while it watches.
 class PaintGaps : public QObject {
 public:
@@ -238,10 +208,10 @@ int MeasureUpload()
 
         QTemporaryDir folder;
         platform::MessageBoxRecorder boxes;
-        BenchPrompts prompts;
+        testsupport::ScriptedPrompts prompts;
         CKVTDlg_2Dlg::Environment environment;
         environment.databasePath = QString::fromStdString(BuildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+        environment.pictureFolder = pagebench::PictureFolder();
         environment.prompts = &prompts;
         auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
         QTimer::singleShot(0, window.get(), [&window] {

@@ -20,10 +20,7 @@
 #include <memory>
 #include <set>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CLoadDlg.h"
-#include "app/shell/ConnectPrompts.h"
 #include "app/shell/DeviceTables.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
@@ -36,7 +33,7 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
-#include "tests/app_shell/ShellFixture.h"
+#include "tests/app_shell/ShellSession.h"
 
 namespace {
 
@@ -57,18 +54,6 @@ void ProcessEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
-
-class ScriptedConnect : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
-    {
-        port = 0;
-        baud = 2; // 38400
-        return true;
-    }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
-};
 
 class ScriptedPage : public ParamPagePrompts {
 public:
@@ -104,21 +89,7 @@ protected:
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &connectPrompts;
         window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        QTimer::singleShot(0, window.get(), [this] {
-            CLoadDlg& login = window->LoginDialog();
-            login.UserNameEdit()->setText(QStringLiteral("admin"));
-            login.PasswordEdit()->setText(QString::fromLatin1(shelltest::kAdminPassword));
-            login.OkButton()->click();
-        });
-        auto* leaveAdministration = new QTimer(window.get());
-        QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
-            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-                admin->OnBnClickedOk();
-                leaveAdministration->deleteLater();
-            }
-        });
-        leaveAdministration->start(10);
-        ASSERT_TRUE(window->OnInitDialog());
+        ASSERT_TRUE(shelltest::startLoggedIn(*window));
         page().SetPrompts(&pagePrompts);
         boxes.clear();
     }
@@ -219,7 +190,7 @@ protected:
     AppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
-    ScriptedConnect connectPrompts;
+    shelltest::ScriptedPrompts connectPrompts;
     ScriptedPage pagePrompts;
     CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<CKVTDlg_2Dlg> window;
