@@ -1,32 +1,996 @@
 #include "pages/CParamDlg.h"
 
-#include <QLayout>
-#include <QPushButton>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeWidget>
 
-#include "devicelink/CDeviceComm.h"
+#include <algorithm>
+#include <mutex>
+
+#include "widgets/CButX.h"
+#include "widgets/CShowOnlyDlg.h"
+#include "widgets/DialogFonts.h"
 #include "widgets/UiText.h"
+#include "devicelink/CCommThread.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/ParamPagePrompts.h"
+#include "pages/logic/ListKinds.h"
+#include "pages/logic/MonitorCommands.h"
+#include "pages/logic/TableSpan.h"
+#include "pages/logic/param/ParamGroups.h"
+#include "pages/logic/param/TransferPlan.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
+#include "platform/WindowMessages.h"
+
+const char* const CParamDlg::kDownloadPartialText =
+    "The download is incomplete: the device refused the parameters listed.\n下载未完成：设备拒绝了列出的参数。";
+
+namespace {
+
+constexpr int kSettleMs = 10;
+constexpr int kItemHeight = 20;
+
+// UI texts of the function buttons by index 1..11.
+constexpr std::array<int, CParamDlg::kFunctions + 1> kButtonTexts{
+    0, kUiParamView, kUiTerminalView, kUiUploadToFile, kUiLoadHistoryFile, kUiDownloadToController, kUiUploadToDatabase,
+    kUiResetAll, kUiLoadHistoryDatabase, kUiFaultReset, kUiRealTimeReadingOn, kUiEnterPassword};
+
+// The rows the terminal views read by position.
+constexpr std::size_t kKind1TerminalWordsRow = 15;
+constexpr std::size_t kTerminalWordsRow = 5;
+constexpr std::size_t kParamRealTimeRow = 5;
+constexpr std::size_t kKind1BitRows = 77;
+constexpr std::size_t kKind24BitRows = 31;
+struct Kind1List {
+    std::size_t first;
+    std::size_t count;
+};
+constexpr Kind1List kKind1Inputs{0, 27};
+constexpr Kind1List kKind1Outputs{53, 24};
+constexpr Kind1List kKind1Levels{27, 26};
+constexpr std::size_t kKind1TerminalWords = 5;
+constexpr std::size_t kTerminalWords = 8;
+constexpr int kUploadTerminalWordsKind1 = 5;
+constexpr int kUploadTerminalWords = 8;
+
+// The kind-3 terminal groups by their tree ordinal: bit kinds a and b.
+constexpr std::array<std::array<int, 2>, 5> kExtTerminalGroups{{{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}}};
+constexpr int kExtBitKindsAbove = 2;
+constexpr int kExtBitKindsBelow = 12;
+constexpr int kBitKindsBelow = 6;
+
+// The function buttons' looks: the last one clicked, and the others.
+const CButXLook kSelectedLook{QColor(150, 150, 150), QColor(219, 225, 228), 2, QColor(255, 0, 0)};
+const CButXLook kNormalLook{QColor(220, 220, 220), QColor(236, 240, 243), 1, QColor(0, 0, 0)};
+
+bool IsKind24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
+
+template <class T>
+std::span<T> Rows(std::span<T> table, std::size_t first, std::size_t count)
+{
+    if (first >= table.size())
+        return {};
+    return table.subspan(first, std::min(count, table.size() - first));
+}
+
+} // namespace
 
 CParamDlg::CParamDlg(QWidget* parent)
-    : PagePlaceholder(QStringLiteral("Parameters"), parent), m_btnRealTime(new QPushButton(this))
+    : TabPage(parent),
+      m_pProgressDlg(nullptr),
+      m_treeParam(new QTreeWidget(this)),
+      m_lstParam(new ClistCtrlX(this)),
+      m_lstTerminal1(new ClistCtrlX(this)),
+      m_lstTerminal2(new ClistCtrlX(this)),
+      m_pOwnPrompts(std::make_unique<DialogParamPrompts>(this, m_pSoftLanguage)),
+      m_pPrompts(m_pOwnPrompts.get())
 {
-    m_btnRealTime->setObjectName(QStringLiteral("btnRealTime"));
-    layout()->addWidget(m_btnRealTime);
+    setFont(ShellDlgFont());
+    for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
+        m_grpTerminal[i] = new QGroupBox(this);
+        m_grpTerminal[i]->hide();
+    }
+    for (int i = 1; i <= kFunctions; ++i) {
+        auto* button = new CButX(this);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->SetLook(kNormalLook);
+        m_pButtons[static_cast<std::size_t>(i)] = button;
+    }
+    connect(m_pButtons[kFnShowParam], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedShowParam);
+    connect(m_pButtons[kFnShowTerminal], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedShowTerminal);
+    connect(m_pButtons[kFnRealTime], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedRealTime);
+    connect(m_pButtons[kFnDownload], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedDownload);
+    connect(m_pButtons[kFnFaultReset], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedFaultReset);
+    connect(m_pButtons[kFnPassword], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedPassword);
+    for (const int function : {kFnUploadToDb, kFnImportFromDb, kFnUploadToFile, kFnImportFromFile})
+        connect(m_pButtons[static_cast<std::size_t>(function)], &QAbstractButton::clicked, this,
+                [this, function] { OnBnClickedSnapshot(function); });
+    connect(m_treeParam, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_bBuildingTree)
+            OnTvnSelchangedTreeParam();
+    });
+    OnInitDialog();
 }
 
 CParamDlg::~CParamDlg() = default;
 
+void CParamDlg::SetPrompts(ParamPagePrompts* prompts)
+{
+    m_pPrompts = prompts != nullptr ? prompts : m_pOwnPrompts.get();
+}
+
+// ---- set-up ---------------------------------------------------------------------------------------
+
+void CParamDlg::OnInitDialog()
+{
+    InitTreeAndList();
+    InitTerminalLists();
+    BuildTree(0);
+    m_pProgressDlg = new CShowOnlyDlg(this);
+    m_pProgressDlg->setWindowFlag(Qt::WindowStaysOnTopHint);
+    m_hProgressWnd = m_pProgressDlg->Handle();
+    m_pButtons[kFnResetAll]->setEnabled(false); // restoring the factory settings is not offered
+    SetCaptions();
+}
+
+void CParamDlg::InitTreeAndList()
+{
+    m_treeParam->setHeaderHidden(true);
+    m_treeParam->setRootIsDecorated(true);
+    m_treeParam->setIndentation(kItemHeight);
+    m_treeParam->setUniformRowHeights(true);
+    m_treeParam->setStyleSheet(QStringLiteral("QTreeView { background: white; color: black; }"
+                                              "QTreeView::item { height: %1px; }").arg(kItemHeight));
+    m_treeParam->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_treeParam->setFocusPolicy(Qt::NoFocus);
+    m_lstParam->ConfigureAsPageList(3);
+    m_lstParam->SetListStyle(ListKinds::kParamGroup);
+    m_lstParam->setFrameShape(QFrame::StyledPanel);
+}
+
+void CParamDlg::InitTerminalLists()
+{
+    for (ClistCtrlX* list : {m_lstTerminal1, m_lstTerminal2}) {
+        list->ConfigureAsPageList(3);
+        list->SetListStyle(ListKinds::kParamGroup);
+        list->setFrameShape(QFrame::StyledPanel);
+        list->hide();
+    }
+    m_lstTerminal1->m_nEditView = 2;
+    m_lstTerminal2->m_nEditView = 3;
+}
+
+void CParamDlg::SetCaptions()
+{
+    for (int i = 1; i <= kFunctions; ++i)
+        m_pButtons[static_cast<std::size_t>(i)]->setText(QtUiText(m_pSoftLanguage, kButtonTexts[static_cast<std::size_t>(i)]));
+    SetReadingCaption(m_bThreadRunning);
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+        list->m_pSoftLanguage = m_pSoftLanguage;
+    m_pProgressDlg->m_pSoftLanguage = m_pSoftLanguage;
+}
+
+void CParamDlg::HighlightFunctionButton(int function)
+{
+    m_nPrevFunction = m_nSelFunction;
+    m_nSelFunction = function;
+    if (CButX* previous = FunctionButton(m_nPrevFunction))
+        previous->SetLook(kNormalLook);
+    if (CButX* selected = FunctionButton(function))
+        selected->SetLook(kSelectedLook);
+}
+
+CButX* CParamDlg::FunctionButton(int function) const
+{
+    return function >= 1 && function <= kFunctions ? m_pButtons[static_cast<std::size_t>(function)] : nullptr;
+}
+
+QGroupBox* CParamDlg::TerminalBox(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_grpTerminal.size()) ? m_grpTerminal[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
+}
+
+// ---- layouts --------------------------------------------------------------------------------------
+
+void CParamDlg::LayoutParamView()
+{
+    const int w = m_nWndWidth > 0 ? m_nWndWidth : width();
+    const int h = m_nPageHeight > 0 ? m_nPageHeight : height();
+    const int bw = w / 6;
+    const auto place = [](QWidget* widget, int left, int top, int right, int bottom) {
+        widget->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+        widget->show();
+    };
+    place(m_pButtons[kFnShowParam], 2, 5, bw - 1, 31);
+    const int firstRow[] = {kFnShowTerminal, kFnUploadToFile, kFnImportFromFile, kFnUploadToDb};
+    for (int k = 1; k <= 4; ++k)
+        place(m_pButtons[static_cast<std::size_t>(firstRow[k - 1])], k * bw, 5, (k + 1) * bw - 1, 31);
+    place(m_pButtons[kFnImportFromDb], 5 * bw, 5, 6 * bw - 4, 31);
+    place(m_pButtons[kFnDownload], 2, 34, bw - 1, 60);
+    place(m_pButtons[kFnFaultReset], bw, 34, 2 * bw - 2, 60);
+    place(m_pButtons[kFnRealTime], 2 * bw, 34, 3 * bw - 3, 60);
+    if (m_nDeviceModel == DM_ZUNT0920) {
+        place(m_pButtons[kFnPassword], 3 * bw - 2, 34, 4 * bw - 4, 60);
+        place(m_pButtons[kFnResetAll], 4 * bw - 3, 34, 5 * bw - 5, 60);
+    } else {
+        m_pButtons[kFnPassword]->hide();
+        m_pButtons[kFnResetAll]->hide();
+    }
+    const int treeRight = 20 + w / 10 + 80;
+    place(m_treeParam, 20, 78, treeRight, h - 50);
+    place(m_lstParam, treeRight + 6, 78, w - 30, h - 50);
+    m_lstTerminal1->hide();
+    m_lstTerminal2->hide();
+    for (QGroupBox* box : m_grpTerminal)
+        box->hide();
+}
+
+void CParamDlg::LayoutTerminalView(int mode)
+{
+    m_treeParam->hide();
+    const int r = mode == 1 ? 500 : 610;
+    const auto place = [](QWidget* widget, int left, int top, int right, int bottom) {
+        widget->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+        widget->show();
+    };
+    place(m_grpTerminal[0], 5, 70, r, 600);
+    place(m_lstParam, 13, 88, r - 10, 590);
+    place(m_grpTerminal[1], r + 5, 70, 990, 300);
+    place(m_lstTerminal1, r + 15, 88, 980, 290);
+    place(m_grpTerminal[2], r + 5, 310, 990, 600);
+    place(m_lstTerminal2, r + 15, 328, 980, 590);
+    const int captions[2][3] = {{kUiMainBoardInput, kUiMainBoardOutput, kUiCallInputTerminals},
+                                {kUiMainBoardTerminals, kUiCarTopInput, kUiCarTopOutput}};
+    for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
+        m_grpTerminal[i]->setTitle(QtUiText(m_pSoftLanguage, captions[mode == 1 ? 0 : 1][i]));
+        m_grpTerminal[i]->lower();
+    }
+}
+
+// ---- the tree -------------------------------------------------------------------------------------
+
+void CParamDlg::BuildTree(int mode)
+{
+    m_bBuildingTree = true;
+    m_treeParam->setUpdatesEnabled(false);
+    m_treeParam->clear();
+    m_pRoot = new QTreeWidgetItem(m_treeParam);
+    const auto addChild = [this](const QString& text, int ordinal) {
+        auto* item = new QTreeWidgetItem(m_pRoot);
+        item->setText(0, text);
+        item->setData(0, Qt::UserRole, ordinal);
+    };
+    if (mode == 0) {
+        m_pRoot->setText(0, QtUiText(m_pSoftLanguage, kUiTabParam));
+        if (m_pParams != nullptr)
+            for (const ParamGroups::TreeItem& group : ParamGroups::TreeGroups(Params()))
+                addChild(QString::fromStdString(group.Name), group.Ordinal);
+    } else {
+        m_pRoot->setText(0, QtUiText(m_pSoftLanguage, kUiTerminalsRoot));
+        const int texts[] = {kUiMainBoardTerminals, kUiCarTopTerminals, kUiCarPanelTerminals, kUiExtensionTerminals,
+                             kUiFunctionBits};
+        for (int k = 0; k < 5; ++k)
+            addChild(QtUiText(m_pSoftLanguage, texts[k]), k);
+    }
+    m_pRoot->setData(0, Qt::UserRole, -1);
+    m_pRoot->setExpanded(true);
+    m_treeParam->setUpdatesEnabled(true);
+    m_bBuildingTree = false;
+}
+
+void CParamDlg::SelectFirstGroup()
+{
+    QTreeWidgetItem* first = m_treeParam->topLevelItem(0);
+    if (first == nullptr || first->childCount() == 0)
+        return;
+    QTreeWidgetItem* child = first->child(0);
+    if (m_treeParam->currentItem() == child && first->childCount() > 1)
+        child = first->child(1);
+    m_treeParam->setCurrentItem(child);
+}
+
+bool CParamDlg::SelectGroup(const QString& name)
+{
+    if (m_pRoot == nullptr)
+        return false;
+    for (int i = 0; i < m_pRoot->childCount(); ++i)
+        if (m_pRoot->child(i)->text(0) == name) {
+            m_treeParam->setCurrentItem(m_pRoot->child(i));
+            return true;
+        }
+    return false;
+}
+
+void CParamDlg::SelectRoot()
+{
+    if (m_pRoot != nullptr)
+        m_treeParam->setCurrentItem(m_pRoot);
+}
+
+void CParamDlg::OnTvnSelchangedTreeParam()
+{
+    StopParamThread();
+    CDeviceComm::SetNotifyWnd(Handle());
+    QTreeWidgetItem* item = m_treeParam->currentItem();
+    if (item == nullptr)
+        return;
+    if (!m_bParamView)
+        ShowTerminalGroup(item->data(0, Qt::UserRole).toInt());
+    else
+        ShowParamGroup(item);
+}
+
+void CParamDlg::ShowTerminalGroup(int ordinal)
+{
+    m_lstParam->DeleteAllItems();
+    if (ordinal < 0 || ordinal >= static_cast<int>(kExtTerminalGroups.size()) || m_pBitParams == nullptr)
+        return;
+    const auto [kindA, kindB] = kExtTerminalGroups[static_cast<std::size_t>(ordinal)];
+    m_lstParam->SetListStyle(kindA == 11 ? ListKinds::kExtBitList : ListKinds::kExtTerminalGroup);
+    const TerminalListFiller::GroupRows group = m_lstParam->FillGroupParamList(kindA, kindB, BitParams());
+    if (group.FirstIndex < 0)
+        return;
+    const std::span<strBitParamRec> rows = Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex),
+                                                static_cast<std::size_t>(group.RowCount));
+    m_lstParam->UpdateGroupParamValues(rows);
+    if (!m_bOnline || !m_bReadEnabled || m_pExtComm == nullptr)
+        return;
+    if (m_pExtComm->StartParamThread(2 * ordinal + 3, {}, rows, m_pExtBitGroup, m_nDeviceModel, m_nAddress,
+                                     static_cast<int>(rows.size()))
+        == nullptr)
+        return;
+    m_bThreadRunning = true;
+    m_lstParam->m_bWorker = true;
+    SetReadingCaption(true);
+}
+
+void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
+{
+    m_lstParam->DeleteAllItems();
+    if (item == m_pRoot || m_pParams == nullptr)
+        return;
+    m_lstParam->FillGroupParams(Params(), item->text(0).toStdString());
+    const ParamGroupView view = m_lstParam->m_GroupView;
+    if (view.FirstIndex < 0)
+        return;
+    const std::span<strParamRec> group = Rows(Params(), static_cast<std::size_t>(view.FirstIndex),
+                                              static_cast<std::size_t>(view.RecordCount));
+    bool started = false;
+    if (m_bOnline && m_bReadEnabled) {
+        if (m_nDeviceModel == DM_ZUNT0920)
+            started = m_pExtComm != nullptr
+                      && m_pExtComm->StartParamThread(CExtComm::kListParams, group, {}, nullptr, m_nDeviceModel,
+                                                      m_nAddress, static_cast<int>(group.size()))
+                             != nullptr;
+        else
+            started = m_pRegComm != nullptr
+                      && m_pRegComm->StartParamThread(CRegisterComm::kReadParams, group, {}, RealTimeFrom(kParamRealTimeRow),
+                                                      m_nDeviceModel, m_nAddress, static_cast<int>(group.size()))
+                             != nullptr;
+    }
+    if (started) {
+        m_bThreadRunning = true;
+        m_lstParam->m_bWorker = true;
+        SetReadingCaption(true);
+        return;
+    }
+    // No worker: the values as they are stored.
+    if (m_nDeviceModel == DM_ZUNT0920)
+        m_lstParam->FillParamListExt(group);
+    else
+        m_lstParam->FillParamList(group);
+}
+
+// ---- the views ------------------------------------------------------------------------------------
+
 void CParamDlg::LoadDeviceParams()
 {
-    m_bTablesTaken = true;
+    SetCaptions();
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2}) {
+        list->m_bOnline = m_bOnline;
+        list->m_nDeviceKind = m_nDeviceModel;
+        list->m_nStationAddress = m_nAddress;
+        list->m_bEngineKnown = m_bEngineKnown;
+    }
+    m_bReadEnabled = true;
+    if (m_pParams == nullptr)
+        return;
+    if (m_nDeviceModel != DM_ZUNT0920)
+        m_GroupSizes = ParamGroups::CountGroupSizes(Params());
+    if (ParamGroups::AllValuesRead(Params()) || UploadAll() != 1)
+        return;
+    for (strParamRec& rec : Params())
+        rec.RefValue = rec.CurValue;
+    // The bit rows are the terminal records in table order.
+    const int below = m_nDeviceModel == DM_ZUNT0920 ? kExtBitKindsBelow : kBitKindsBelow;
+    const std::span<strBitParamRec> bits = BitParams();
+    std::size_t row = 0;
+    for (const strParamRec& rec : Params()) {
+        if (rec.Kind <= kExtBitKindsAbove || rec.Kind >= below)
+            continue;
+        if (row >= bits.size())
+            break;
+        bits[row].CurValue = rec.CurValue;
+        bits[row].RefValue = rec.CurValue;
+        bits[row].bNotAvailable = rec.bNotAvailable;
+        ++row;
+    }
 }
 
 void CParamDlg::OnBnClickedShowParam()
 {
-    CDeviceComm::StopWorkerAndDropData();
+    StopParamThread();
+    m_bParamView = true;
+    LayoutParamView();
+    HighlightFunctionButton(kFnShowParam);
+    BuildTree(0);
+    m_lstParam->setUpdatesEnabled(false);
+    m_lstParam->SetListStyle(ListKinds::kParamGroup);
+    m_lstParam->DeleteAllItems();
+    m_lstParam->setUpdatesEnabled(true);
+    SelectFirstGroup();
+}
+
+void CParamDlg::OnBnClickedShowTerminal()
+{
+    StopParamThread();
+    m_bParamView = false;
+    HighlightFunctionButton(kFnShowTerminal);
+    const std::span<strBitParamRec> bits = BitParams();
+    const bool reading = m_bOnline && m_bReadEnabled;
+    if (m_nDeviceModel == DM_ZUNT0408) {
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->DeleteAllItems();
+        LayoutTerminalView(1);
+        m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
+        m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondKind1);
+        m_lstTerminal2->SetListStyle(ListKinds::kTerminalThirdKind1);
+        m_lstParam->FillKindParamList(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
+        m_lstTerminal2->FillKindParamList(2, Rows(bits, kKind1Levels.first, kKind1Levels.count));
+        m_lstTerminal1->FillKindParamList(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
+        if (reading && m_pRegComm != nullptr
+            && m_pRegComm->StartParamThread(CRegisterComm::kReadBitsKind1, {}, Rows(bits, 0, kKind1BitRows),
+                                            RealTimeFrom(kKind1TerminalWordsRow), m_nDeviceModel, m_nAddress, 0)
+                   != nullptr) {
+            m_bThreadRunning = true;
+            SetReadingCaption(true);
+            return;
+        }
+        m_bThreadRunning = false;
+        UpdateTerminalLists(bits, RealTimeFrom(kKind1TerminalWordsRow));
+        return;
+    }
+    if (IsKind24(m_nDeviceModel)) {
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->DeleteAllItems();
+        LayoutTerminalView(2);
+        m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
+        m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondThird);
+        m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
+        const std::span<strBitParamRec> rows = Rows(bits, 0, kKind24BitRows);
+        m_lstParam->FillKindParamListB(0, rows, RealTime());
+        m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
+        m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
+        if (reading && m_pRegComm != nullptr
+            && m_pRegComm->StartParamThread(CRegisterComm::kReadBits, {}, rows, RealTimeFrom(kTerminalWordsRow),
+                                            m_nDeviceModel, m_nAddress, 0)
+                   != nullptr) {
+            m_bThreadRunning = true;
+            SetReadingCaption(true);
+            return;
+        }
+        m_bThreadRunning = false;
+        SetListFlags();
+        UpdateTerminalLists(bits, RealTimeFrom(kTerminalWordsRow));
+        return;
+    }
+    if (m_nDeviceModel == DM_ZUNT0920) {
+        m_lstParam->DeleteAllItems();
+        m_lstParam->SetListStyle(ListKinds::kExtTerminalGroup);
+        BuildTree(1);
+        if (m_pRoot != nullptr && m_pRoot->childCount() > 0)
+            m_treeParam->setCurrentItem(m_pRoot->child(0));
+    }
+}
+
+void CParamDlg::UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<const strRealTimeRec> realTime)
+{
+    if (m_nDeviceModel == DM_ZUNT0408) {
+        TerminalBits::DecodeKind1(realTime, bits, m_TerminalFlags);
+        m_lstParam->UpdateKindParamValues(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
+        m_lstTerminal1->UpdateKindParamValues(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
+        m_lstTerminal2->UpdateKindParamValues(2, Rows(bits, kKind1Levels.first, kKind1Levels.count));
+        return;
+    }
+    TerminalBits::DecodeKind24(realTime, bits, m_TerminalFlags);
+    const std::span<strBitParamRec> rows = Rows(bits, 0, kKind24BitRows);
+    m_lstParam->UpdateKindParamValuesB(0, rows, RealTime());
+    m_lstTerminal1->UpdateKindParamValuesB(1, rows, RealTime());
+    m_lstTerminal2->UpdateKindParamValuesB(2, rows, RealTime());
+}
+
+void CParamDlg::ReshowCurrentView()
+{
+    if (m_bParamView)
+        OnBnClickedShowParam();
+    else
+        OnBnClickedShowTerminal();
+}
+
+void CParamDlg::OnBnClickedRealTime()
+{
+    HighlightFunctionButton(kFnRealTime);
+    if (!m_bOnline) {
+        ShowText(kUiNoDeviceConnected);
+        return;
+    }
+    if (m_bReadEnabled && m_bThreadRunning) {
+        StopParamThread();
+        SetReadingStopped();
+        ReshowCurrentView();
+    } else if (!m_bReadEnabled) {
+        m_bThreadRunning = true;
+        m_bReadEnabled = true;
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->m_bWorker = true;
+        SetReadingCaption(true);
+        ReshowCurrentView();
+    }
+}
+
+void CParamDlg::OnBnClickedSnapshot(int function)
+{
+    HighlightFunctionButton(function);
+    ShowPlainText(kNotAvailableText);
+}
+
+// ---- the worker -----------------------------------------------------------------------------------
+
+CDeviceComm* CParamDlg::ProtocolObject() const
+{
+    if (m_nDeviceModel == DM_ZUNT0920)
+        return m_pExtComm;
+    return m_pRegComm;
+}
+
+void CParamDlg::StopParamThread()
+{
+    if (CDeviceComm::IsThreadRunning()) {
+        CDeviceComm::StopThread();
+        CDeviceComm::WaitThreadEnd();
+        CDeviceComm::EndThread();
+        m_bThreadRunning = false;
+    }
+    platform::sleepMs(kSettleMs);
+    // Every queued parameter message goes, wherever it stands in the queue.
+    RemovePosted({platform::WM_PARAM_DATA, platform::WM_PARAM_DATA_EXT});
+    SetReadingCaption(false);
+}
+
+void CParamDlg::SetReadingStopped()
+{
+    m_bThreadRunning = false;
+    m_bReadEnabled = false;
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+        list->m_bWorker = false;
+    SetReadingCaption(false);
+}
+
+void CParamDlg::SetReadingCaption(bool reading)
+{
+    m_pButtons[kFnRealTime]->setText(QtUiText(m_pSoftLanguage, reading ? kUiRealTimeReadingOn : kUiRealTimeReadingOff));
+}
+
+void CParamDlg::SetListFlags()
+{
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+        list->m_bRunning = m_bDeviceRunning;
+}
+
+platform::LResult CParamDlg::OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (id) {
+    case platform::WM_PARAM_DATA:
+        return OnParamData(wParam, lParam);
+    case platform::WM_PARAM_DATA_EXT:
+        return OnParamDataEx(wParam, lParam);
+    case platform::WM_CHOOSE_BEGIN: // the record chooser's start: nothing to do here
+    default:
+        return 0;
+    }
+}
+
+platform::LResult CParamDlg::OnParamData(platform::WParam, platform::LParam lParam)
+{
+    // Only the page's own register object fills what this handler reads.
+    CRegisterComm* comm = m_pRegComm;
+    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel == DM_ZUNT0920)
+        return 0;
+    m_pLastRegComm = comm;
+    std::lock_guard lock(comm->TableLock());
+    m_bDeviceRunning = comm->m_byRunning != 0;
+    SetListFlags();
+    if (comm->m_nParamMode != CRegisterComm::kReadParams) {
+        m_bTerminalRead = true;
+        UpdateTerminalLists(comm->m_BitParams, comm->m_RealTime);
+        return 0;
+    }
+    m_lstParam->FillParamList(Rows(comm->m_Params, 0, static_cast<std::size_t>(std::max(comm->m_nRegCount, 0))));
+    return 0;
+}
+
+platform::LResult CParamDlg::OnParamDataEx(platform::WParam, platform::LParam lParam)
+{
+    CExtComm* comm = m_pExtComm;
+    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel != DM_ZUNT0920)
+        return 0;
+    std::lock_guard lock(comm->TableLock());
+    m_bDeviceRunning = (comm->m_nRunning & 1) != 0;
+    const int page = comm->m_nParamMode;
+    const std::size_t count = static_cast<std::size_t>(std::max(comm->m_nItemCount, 0));
+    if (page != CExtComm::kListParams) {
+        if (page < CExtComm::kFirstBitKind || page > CExtComm::kLastBitKind || m_nSelFunction == kFnShowParam)
+            return 0;
+        m_lstParam->m_bRunning = m_bDeviceRunning;
+        const std::span<strBitParamRec> rows = Rows(comm->m_BitParams, 0, count);
+        if (comm->m_pExtBitGroup != nullptr)
+            TerminalBits::DecodeExtTerminalPage(page, *comm->m_pExtBitGroup, rows);
+        m_lstParam->UpdateGroupParamValues(rows);
+        return 0;
+    }
+    if (m_nSelFunction == kFnShowTerminal)
+        return 0;
+    m_lstParam->m_bRunning = m_bDeviceRunning;
+    m_lstParam->FillParamListExt(Rows(comm->m_Params, 0, count));
+    return 0;
 }
 
 void CParamDlg::OnLinkLost()
 {
-    m_bRealTimeRead = false;
-    m_btnRealTime->setText(QtUiText(m_pSoftLanguage, kUiRealTimeReadingOff));
+    m_bReadEnabled = false;
+    m_bThreadRunning = false;
+    m_bDeviceRunning = false;
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2}) {
+        list->m_bOnline = false;
+        list->m_bWorker = false;
+    }
+    HideProgress();
+    SetReadingCaption(false);
+}
+
+// ---- the progress box -----------------------------------------------------------------------------
+
+void CParamDlg::PrepareProgress()
+{
+    m_pProgressDlg->m_nViewMode = CShowOnlyDlg::kProgress;
+    const QRect screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->geometry()
+                                                                     : QRect(0, 0, 1024, 768);
+    m_pProgressDlg->setGeometry(screen.width() / 2 - 170, screen.height() / 2 - 200, 340, 130);
+    m_pProgressDlg->show();
+    m_pProgressDlg->raise();
+    m_pProgressDlg->UpdateView();
+    SetProgress(0);
+}
+
+void CParamDlg::SetProgress(int percent)
+{
+    platform::sendMessageTo(m_hProgressWnd, platform::WM_SET_PROGRESS, 0, std::clamp(percent, 0, 100));
+    PaintBetweenExchanges();
+}
+
+void CParamDlg::HideProgress()
+{
+    if (m_pProgressDlg != nullptr)
+        m_pProgressDlg->hide();
+}
+
+void CParamDlg::ShowRefusedItems()
+{
+    m_pProgressDlg->m_strText = QString::fromStdString(m_strRefused);
+    const int w = m_nWndWidth > 0 ? m_nWndWidth : width();
+    const int h = m_nPageHeight > 0 ? m_nPageHeight : height();
+    m_pProgressDlg->setGeometry(QRect(mapToGlobal(QPoint(w / 2 - 100, h / 2 - 120)), QSize(340, 180)));
+    m_pProgressDlg->show();
+    m_pProgressDlg->raise();
+    m_pProgressDlg->ShowTextMode();
+}
+
+void CParamDlg::PaintBetweenExchanges()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// ---- the whole-table transfers --------------------------------------------------------------------
+
+int CParamDlg::UploadAll()
+{
+    if (!m_bOnline) {
+        ShowText(kUiConnectionNotOpen);
+        return 0;
+    }
+    PrepareProgress();
+    const std::span<strParamRec> params = Params();
+    const int count = static_cast<int>(params.size());
+    bool read = true;
+    if (m_nDeviceModel == DM_ZUNT0920) {
+        for (const TransferPlan::ReadBlock& block : TransferPlan::ExtUpload(count)) {
+            read = m_pExtComm != nullptr
+                   && m_pExtComm->ReadParamBulk(block.First, params.subspan(static_cast<std::size_t>(block.First)),
+                                                m_nAddress, block.Count)
+                          == 1;
+            if (!read)
+                break;
+            SetProgress(block.Progress);
+        }
+    } else {
+        for (const TransferPlan::ReadBlock& block : TransferPlan::RegisterUpload(m_GroupSizes, count)) {
+            read = m_pRegComm != nullptr
+                   && m_pRegComm->ReadRegisters(CRegisterComm::kReadParams,
+                                                params.subspan(static_cast<std::size_t>(block.First)), {}, {},
+                                                m_nAddress, block.Count)
+                          == 1;
+            if (!read)
+                break;
+            SetProgress(block.Progress);
+        }
+        if (read && m_pRegComm != nullptr) {
+            read = m_nDeviceModel == DM_ZUNT0408
+                       ? m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTimeKind1, {}, {},
+                                                   RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
+                                                   kUploadTerminalWordsKind1)
+                             == 1
+                       : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {}, RealTimeFrom(kTerminalWordsRow),
+                                                   m_nAddress, kUploadTerminalWords)
+                             == 1;
+        }
+    }
+    if (!read) {
+        Send(platform::WM_COMM_LOST, 0, 0);
+        return 0;
+    }
+    SetProgress(100);
+    HideProgress();
+    return 1;
+}
+
+void CParamDlg::OnBnClickedDownload()
+{
+    HighlightFunctionButton(kFnDownload);
+    if (!m_bOnline) {
+        ShowText(kUiNoDeviceConnected);
+        return;
+    }
+    if (!m_pPrompts->Confirm(kSureDownload))
+        return;
+    StopParamThread();
+    SetReadingStopped();
+    if (m_pParams == nullptr)
+        return;
+    if (!ParamGroups::AllValuesRead(Params())) {
+        m_pPrompts->Confirm(kSureUnread);
+        if (m_bOnline)
+            m_bReadEnabled = true;
+        if (!m_bParamView)
+            OnBnClickedShowTerminal();
+        else
+            SelectFirstGroup();
+        if (m_bOnline)
+            SetReadingCaption(true);
+        return;
+    }
+    platform::sleepMs(kSettleMs);
+    const int result = DownloadAll();
+    if (result == 0) {
+        HideProgress();
+        ShowText(kUiDownloadFailed);
+        return;
+    }
+    if (result == 1) {
+        HideProgress();
+        ShowText(kUiDownloadDone);
+    } else {
+        // The refused items stay listed in the progress box.
+        ShowPlainText(kDownloadPartialText);
+    }
+    m_bReadEnabled = true;
+    if (m_bParamView)
+        SelectFirstGroup();
+    else
+        OnBnClickedShowTerminal();
+    SetReadingCaption(true);
+}
+
+int CParamDlg::DownloadAll()
+{
+    m_strRefused.clear();
+    const int result = m_nDeviceModel == DM_ZUNT0920 ? DownloadExt() : DownloadRegisters();
+    if (result == 0)
+        return 0;
+    SetProgress(100);
+    if (m_strRefused.empty()) {
+        HideProgress();
+        return 1;
+    }
+    ShowRefusedItems();
+    return 2;
+}
+
+int CParamDlg::DownloadRegisters()
+{
+    const bool sendF1 = m_pPrompts->Confirm(kSureSendF1);
+    PrepareProgress();
+    const std::span<strParamRec> params = Params();
+    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params, sendF1)) {
+        if (step.Write) {
+            const strParamRec& rec = params[static_cast<std::size_t>(step.Record)];
+            const int result = m_pRegComm != nullptr
+                                   ? m_pRegComm->WriteRegister(rec.CurValue, m_nAddress, rec.AddrHi, rec.AddrLo)
+                                   : FR_NO_REPLY;
+            if (result == FR_DEVICE_ERROR) {
+                m_strRefused += m_pRegComm->m_strErrorText + "\r\n";
+            } else if (result != FR_OK) {
+                HideProgress();
+                Send(platform::WM_COMM_LOST, 0, 0);
+                return 0;
+            }
+        }
+        if (step.Progress >= 0)
+            SetProgress(step.Progress);
+        else
+            PaintBetweenExchanges();
+    }
+    return 1;
+}
+
+int CParamDlg::DownloadExt()
+{
+    PrepareProgress();
+    const std::span<strParamRec> params = Params();
+    for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params)) {
+        std::vector<ExtIdValue> pairs;
+        for (const int record : frame.Records)
+            pairs.push_back({params[static_cast<std::size_t>(record)].Id, params[static_cast<std::size_t>(record)].CurValue});
+        const int result = m_pExtComm != nullptr ? m_pExtComm->WriteParam(CExtComm::kWritePairs, 0, 0, m_nAddress, pairs,
+                                                                           static_cast<int>(pairs.size()))
+                                                 : FR_NO_REPLY;
+        if (result == FR_BAD_REPLY || result == FR_NO_REPLY) {
+            // The link is gone: nothing more is sent.
+            HideProgress();
+            Send(platform::WM_COMM_LOST, 0, 0);
+            return 0;
+        }
+        if (result != FR_OK)
+            for (const int record : frame.Records) {
+                const strParamRec& rec = params[static_cast<std::size_t>(record)];
+                m_strRefused += rec.FunCode + " " + rec.Name + "\r\n";
+            }
+        if (frame.Progress >= 0)
+            SetProgress(frame.Progress);
+        else
+            PaintBetweenExchanges();
+    }
+    return 1;
+}
+
+// ---- the short commands ---------------------------------------------------------------------------
+
+int CParamDlg::WriteHeld(const std::function<int()>& write, int pauseBeforeMs, bool& linkLost, int& result)
+{
+    CCommThread* worker = CDeviceComm::GetThread();
+    if (worker != nullptr)
+        worker->SuspendThread();
+    if (pauseBeforeMs > 0)
+        platform::sleepMs(pauseBeforeMs);
+    result = write();
+    linkLost = result == FR_BAD_REPLY || result == FR_NO_REPLY;
+    if (linkLost) {
+        if (worker != nullptr)
+            worker->ResumeThread();
+        StopParamThread();
+        Send(platform::WM_COMM_LOST, 0, 0);
+        ShowText(kUiLinkLost);
+        return result;
+    }
+    return result;
+}
+
+void CParamDlg::OnBnClickedFaultReset()
+{
+    HighlightFunctionButton(kFnFaultReset);
+    if (!m_bOnline) {
+        ShowText(kUiNoDeviceConnected);
+        return;
+    }
+    if (!m_pPrompts->Confirm(kSureFaultReset))
+        return;
+    const MonitorCommand command = MonitorCommands::FaultReset(m_nDeviceModel);
+    CCommThread* worker = CDeviceComm::GetThread();
+    bool linkLost = false;
+    int result = FR_NO_REPLY;
+    WriteHeld(
+        [&] {
+            if (command.Via == MonitorCommand::Channel::Register && m_pRegComm != nullptr)
+                return m_pRegComm->WriteRegister(command.Value, m_nAddress, command.AddrHi, command.AddrLo);
+            if (command.Via == MonitorCommand::Channel::Extended && m_pExtComm != nullptr)
+                return m_pExtComm->WriteParam(command.Mode, 0, 0, m_nAddress, {}, command.Count);
+            return static_cast<int>(FR_NO_REPLY);
+        },
+        0, linkLost, result);
+    if (linkLost)
+        return;
+    // The message is shown while the worker is still held.
+    ShowText(result == FR_OK ? kUiFaultResetDone : kUiFaultResetRefused);
+    platform::sleepMs(kSettleMs);
+    if (worker != nullptr)
+        worker->ResumeThread();
+}
+
+void CParamDlg::OnBnClickedPassword()
+{
+    HighlightFunctionButton(kFnPassword);
+    if (m_nPwdAttempts >= kMaxPasswordAttempts) {
+        ShowText(kUiNoMorePasswordAttempts);
+        return;
+    }
+    int password = 0;
+    if (!m_pPrompts->AskPassword(password))
+        return;
+    ++m_nPwdAttempts;
+    if (!m_bOnline)
+        return;
+    CCommThread* worker = CDeviceComm::GetThread();
+    bool linkLost = false;
+    int result = FR_OK;
+    WriteHeld(
+        [&] {
+            if (m_nDeviceModel == DM_ZUNT0920 && m_pExtComm != nullptr)
+                return m_pExtComm->WriteParam(CExtComm::kWritePassword, password, 0, m_nAddress, {}, 1);
+            return static_cast<int>(FR_OK);
+        },
+        kSettleMs, linkLost, result);
+    if (linkLost)
+        return;
+    platform::sleepMs(kSettleMs);
+    if (worker != nullptr)
+        worker->ResumeThread();
+}
+
+// ---- helpers --------------------------------------------------------------------------------------
+
+void CParamDlg::ShowText(int index) const
+{
+    platform::showMessage(UiText(m_pSoftLanguage, index));
+}
+
+void CParamDlg::ShowPlainText(const char* text) const
+{
+    platform::messageBoxes().show(
+        {text, QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+}
+
+std::span<strParamRec> CParamDlg::Params() const
+{
+    return m_pParams != nullptr ? FirstRecords(*m_pParams, m_nParamCount) : std::span<strParamRec>();
+}
+
+std::span<strBitParamRec> CParamDlg::BitParams() const
+{
+    return m_pBitParams != nullptr ? FirstRecords(*m_pBitParams, m_nBitParamCount) : std::span<strBitParamRec>();
+}
+
+std::span<strRealTimeRec> CParamDlg::RealTime() const
+{
+    return m_pRealTime != nullptr ? std::span<strRealTimeRec>(*m_pRealTime) : std::span<strRealTimeRec>();
+}
+
+std::span<strRealTimeRec> CParamDlg::RealTimeFrom(std::size_t row) const
+{
+    const std::span<strRealTimeRec> all = RealTime();
+    return row < all.size() ? all.subspan(row) : std::span<strRealTimeRec>();
 }

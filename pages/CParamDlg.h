@@ -1,33 +1,115 @@
 #pragma once
-// The parameter page. For now it shows its title and its real-time button; what the main
-// window needs of it is in place: the fields it sets, taking over the connection's tables,
-// the parameter view and the handling of a lost link.
+// The parameter page: the controller's function-code parameters in two views. The parameter
+// view shows a tree of function groups and the values of the selected group; the terminal
+// view shows the input and output terminals with their functions, contact types and live
+// states. While reading is on, the parameter worker of the connected kind re-reads the shown
+// group or terminal block on every pass. Eleven function buttons start the page's commands:
+// the two views, the reading toggle, the whole-table upload (run once after each connect) and
+// download, the fault reset and the device password; the four snapshot buttons belong to the
+// record chooser.
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "records/Records.h"
-#include "pages/PagePlaceholder.h"
 #include "records/UiTextCatalogue.h"
+#include "pages/TabPage.h"
+#include "pages/logic/param/TerminalBits.h"
 
-class QPushButton;
+class QGroupBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class CButX;
+class CShowOnlyDlg;
+class ClistCtrlX;
 class CRegisterComm;
 class CExtComm;
+class CDeviceComm;
 class CDBOper;
 class CExcelDataIO;
 class CTxtDataIO;
+class ParamPagePrompts;
 
-class CParamDlg : public PagePlaceholder {
+class CParamDlg : public TabPage {
     Q_OBJECT
 public:
+    // Function buttons by their index.
+    enum Function : int {
+        kFnShowParam = 1,
+        kFnShowTerminal = 2,
+        kFnUploadToFile = 3,
+        kFnImportFromFile = 4,
+        kFnDownload = 5,
+        kFnUploadToDb = 6,
+        kFnResetAll = 7,
+        kFnImportFromDb = 8,
+        kFnFaultReset = 9,
+        kFnRealTime = 10,
+        kFnPassword = 11,
+    };
+    static constexpr int kFunctions = 11;
+
+    // Confirmation kinds.
+    enum : int { kSureDownload = 1, kSureFaultReset = 2, kSureUnread = 5, kSureSendF1 = 9 };
+    static constexpr int kMaxPasswordAttempts = 4;
+    static constexpr int kRowHeight = 26;
+    // Shown when the device refused some parameters of a download; the list follows in the
+    // progress box.
+    static const char* const kDownloadPartialText;
+
     explicit CParamDlg(QWidget* parent = nullptr);
     ~CParamDlg() override;
 
+    // Replaces the dialogs that ask before a command (tests answer from a script).
+    void SetPrompts(ParamPagePrompts* prompts);
+
+    // --- called by the main window
     void LoadDeviceParams();
     void OnBnClickedShowParam();
 
-    bool m_bRealTimeRead = false;
-    bool m_bParamView = false;
-    bool m_bTablesTaken = false;
+    // --- message handlers
+    platform::LResult OnParamData(platform::WParam wParam, platform::LParam lParam);
+    platform::LResult OnParamDataEx(platform::WParam wParam, platform::LParam lParam);
+
+    // --- button handlers
+    void OnBnClickedShowTerminal();
+    void OnBnClickedRealTime();
+    void OnBnClickedDownload();
+    void OnBnClickedFaultReset();
+    void OnBnClickedPassword();
+    void OnBnClickedSnapshot(int function);
+
+    // --- the whole-table transfers: 1 done, 0 offline or link failed
+    int UploadAll();
+    // 1 done, 2 done except for refused items (listed in m_strRefused), 0 link failed.
+    int DownloadAll();
+
+    // --- what tests and the main window look at
+    CButX* FunctionButton(int function) const;
+    CButX* RealTimeButton() const { return FunctionButton(kFnRealTime); }
+    QTreeWidget* Tree() const { return m_treeParam; }
+    ClistCtrlX* MainList() const { return m_lstParam; }
+    ClistCtrlX* SecondList() const { return m_lstTerminal1; }
+    ClistCtrlX* ThirdList() const { return m_lstTerminal2; }
+    QGroupBox* TerminalBox(int index) const;
+    CShowOnlyDlg* ProgressDialog() const { return m_pProgressDlg; }
+    int SelectedFunction() const { return m_nSelFunction; }
+    const std::vector<int>& GroupSizes() const { return m_GroupSizes; }
+    const std::string& RefusedItems() const { return m_strRefused; }
+    bool ReadingEnabled() const { return m_bReadEnabled; }
+    bool DeviceRunning() const { return m_bDeviceRunning; }
+    // Selects the tree item with this text below the root (the group of that name); false
+    // when there is none.
+    bool SelectGroup(const QString& name);
+    void SelectRoot();
+
+    // --- fields the main window writes (besides the page base's m_hMainWnd and m_bOnline)
+    bool m_bParamView = true;
+    bool m_bThreadRunning = false; // the page's worker runs
+    bool m_bEngineKnown = false;
     int m_nDeviceModel = DM_NONE;
     int m_nEngineType = ENGINE_UNKNOWN;
     int m_nAddress = 1;
@@ -47,9 +129,83 @@ public:
     int m_nWndWidth = 0;
     int m_nPageHeight = 0;
     int m_nTabHeight = 0;
-    QPushButton* m_btnRealTime; // control 1124
 
 protected:
-    // The real-time reading ends, and the real-time button says so.
+    platform::LResult OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam) override;
+    // Reading ends, the lists are told, and the progress box goes.
     void OnLinkLost() override;
+
+private:
+    void OnInitDialog();
+    void InitTreeAndList();
+    void InitTerminalLists();
+    void SetCaptions();
+    void HighlightFunctionButton(int function);
+    void LayoutParamView();
+    // mode 1 kind 1, mode 2 kinds 2 and 4.
+    void LayoutTerminalView(int mode);
+    // mode 0 the parameter groups, mode 1 the kind-3 terminal groups.
+    void BuildTree(int mode);
+    void SelectFirstGroup();
+    void OnTvnSelchangedTreeParam();
+    void ShowTerminalGroup(int ordinal);
+    void ShowParamGroup(QTreeWidgetItem* item);
+    void StopParamThread();
+    // Reading switched off around a command, and the lists told so.
+    void SetReadingStopped();
+    void SetReadingCaption(bool reading);
+    void SetListFlags();
+    void ReshowCurrentView();
+    void ShowText(int index) const;
+    void ShowPlainText(const char* text) const;
+    CDeviceComm* ProtocolObject() const;
+
+    // The terminal lists from the stored or the pass's values.
+    void UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<const strRealTimeRec> realTime);
+
+    // The progress box: shown as a bar, moved, hidden, or turned into the text of the refused
+    // items.
+    void PrepareProgress();
+    void SetProgress(int percent);
+    void HideProgress();
+    void ShowRefusedItems();
+    // Lets the window paint between two exchanges of a transfer; input waits until it ends.
+    static void PaintBetweenExchanges();
+
+    int DownloadRegisters();
+    int DownloadExt();
+
+    // A held worker around one write: suspended when one runs, resumed once on every path.
+    int WriteHeld(const std::function<int()>& write, int pauseBeforeMs, bool& linkLost, int& result);
+
+    std::span<strParamRec> Params() const;
+    std::span<strBitParamRec> BitParams() const;
+    std::span<strRealTimeRec> RealTime() const;
+    std::span<strRealTimeRec> RealTimeFrom(std::size_t row) const;
+
+    bool m_bTerminalRead = false;
+    bool m_bReadEnabled = true;
+    bool m_bDeviceRunning = false;
+    bool m_bBuildingTree = false;
+    TerminalBits::Flags m_TerminalFlags{};
+    CRegisterComm* m_pLastRegComm = nullptr;
+
+    std::array<CButX*, kFunctions + 1> m_pButtons{}; // index 0 unused
+    CShowOnlyDlg* m_pProgressDlg;
+    platform::TargetHandle m_hProgressWnd = platform::kNoTarget;
+    int m_nPwdAttempts = 1;
+    int m_nSelFunction = 0;
+    int m_nPrevFunction = 0;
+    std::vector<int> m_GroupSizes;
+
+    QTreeWidget* m_treeParam;
+    QTreeWidgetItem* m_pRoot = nullptr;
+    ClistCtrlX* m_lstParam;     // 1019
+    ClistCtrlX* m_lstTerminal1; // 1000
+    ClistCtrlX* m_lstTerminal2; // 1001
+    std::array<QGroupBox*, 3> m_grpTerminal{}; // 1002, 1003, 1004
+
+    std::string m_strRefused;
+    std::unique_ptr<ParamPagePrompts> m_pOwnPrompts;
+    ParamPagePrompts* m_pPrompts;
 };

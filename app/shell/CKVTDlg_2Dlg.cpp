@@ -545,7 +545,7 @@ int CKVTDlg_2Dlg::ShowParamPage()
     HideAllPagesBut(m_pParamDlg.get());
     m_pParamDlg->m_nEngineType = m_nEngineType;
     m_pParamDlg->setGeometry(PageRect());
-    m_pParamDlg->m_bRealTimeRead = true;
+    m_pParamDlg->m_bThreadRunning = true;
     m_pParamDlg->LoadDeviceParams();
     m_pParamDlg->show();
     m_pParamDlg->raise();
@@ -682,6 +682,7 @@ void CKVTDlg_2Dlg::UpdatePages()
     params.m_nAddress = m_nAddress;
     params.m_strVersion = m_strVersion;
     params.m_nDeviceModel = m_nDeviceModel;
+    params.m_bEngineKnown = m_nEngineType != ENGINE_UNKNOWN;
 
     CWaveDlg& wave = *m_pWaveDlg;
     wave.m_pRegComm = m_pRegComm.get();
@@ -754,7 +755,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         m_bOnline = false;
         SetPagesOnline(false);
         m_pParamDlg->Send(platform::WM_COMM_LOST, 0, 0);
-        m_pParamDlg->m_btnRealTime->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
+        m_pParamDlg->RealTimeButton()->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
         return;
     }
 

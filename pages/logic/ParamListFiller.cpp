@@ -109,9 +109,12 @@ void ParamListFiller::FillParamList(ListContent& list, int deviceKind, std::span
 
 void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec> group) const
 {
-    for (std::size_t i = 0; i < group.size(); ++i) {
-        strParamRec& rec = group[i];
-        const int row = static_cast<int>(i);
+    // Hidden records take no row, as in the group fill.
+    int nextRow = 0;
+    for (strParamRec& rec : group) {
+        if (rec.Kind == PK_HIDDEN)
+            continue;
+        const int row = nextRow++;
         if (row >= list.RowCount())
             break;
         if (rec.bNotAvailable != 0) {
@@ -135,7 +138,7 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
         case 2: case 15: {
             // A bit word can hold no bit beyond the texts of its bits.
             const std::size_t bits = options.size();
-            const bool tooLarge = bits < 31 && static_cast<long long>(v) > (1LL << bits);
+            const bool tooLarge = bits < 31 && static_cast<long long>(v) >= (1LL << bits);
             if (tooLarge) {
                 rec.bValueError = 1;
                 text = format_.Ui(kUiNoOption);

@@ -30,7 +30,7 @@ public:
     // Value column of a kinds-1/2/4 group: hidden records take no row, records not read yet
     // leave their cell as it is.
     void FillParamList(ListContent& list, int deviceKind, std::span<const strParamRec> group) const;
-    // Value column of a kind-3 group: row = index in the group. Sets a record's value-error
+    // Value column of a kind-3 group: hidden records take no row. Sets a record's value-error
     // flag when its value has no text.
     void FillParamListExt(ListContent& list, std::span<strParamRec> group) const;
 

@@ -171,6 +171,57 @@ void ClistCtrlX::FillParamListExt(std::span<strParamRec> group)
     Refresh();
 }
 
+void ClistCtrlX::FillKindParamList(int listNumber, std::span<const strBitParamRec> rows)
+{
+    setUpdatesEnabled(false);
+    m_nEditView = TerminalListFiller(m_pSoftLanguage).FillKindParamList(content_, listNumber, rows);
+    m_nTerminalRowCount = content_.RowCount();
+    Refresh();
+    setUpdatesEnabled(true);
+}
+
+void ClistCtrlX::UpdateKindParamValues(int listNumber, std::span<const strBitParamRec> rows)
+{
+    TerminalListFiller(m_pSoftLanguage).UpdateKindParamValues(content_, listNumber, rows);
+    Refresh();
+}
+
+void ClistCtrlX::FillKindParamListB(int listNumber, std::span<const strBitParamRec> bits,
+                                    std::span<const strRealTimeRec> realTime)
+{
+    setUpdatesEnabled(false);
+    m_nEditView = TerminalListFiller(m_pSoftLanguage).FillKindParamListB(content_, listNumber, bits, realTime);
+    m_nTerminalRowCount = content_.RowCount();
+    Refresh();
+    setUpdatesEnabled(true);
+}
+
+void ClistCtrlX::UpdateKindParamValuesB(int listNumber, std::span<const strBitParamRec> bits,
+                                        std::span<const strRealTimeRec> realTime)
+{
+    TerminalListFiller(m_pSoftLanguage).UpdateKindParamValuesB(content_, listNumber, bits, realTime);
+    Refresh();
+}
+
+TerminalListFiller::GroupRows ClistCtrlX::FillGroupParamList(int kindA, int kindB, std::span<strBitParamRec> table)
+{
+    setUpdatesEnabled(false);
+    const TerminalListFiller::GroupRows group =
+        TerminalListFiller(m_pSoftLanguage).FillGroupParamList(content_, kindA, kindB, table);
+    m_nEditView = group.EditView;
+    m_nBitGroupStart = group.FirstIndex;
+    m_nTerminalRowCount = content_.RowCount();
+    Refresh();
+    setUpdatesEnabled(true);
+    return group;
+}
+
+void ClistCtrlX::UpdateGroupParamValues(std::span<const strBitParamRec> rows)
+{
+    TerminalListFiller(m_pSoftLanguage).UpdateGroupParamValues(content_, rows);
+    Refresh();
+}
+
 QFont ClistCtrlX::CellFont() const { return ListLook::ListFont(cellFontHeight_, cellFontWidth_); }
 
 void ClistCtrlX::Refresh()

@@ -11,6 +11,7 @@
 #include "records/Records.h"
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ParamListFiller.h"
+#include "pages/logic/param/TerminalListFiller.h"
 #include "records/UiTextCatalogue.h"
 
 class CHeadCtrlX;
@@ -61,6 +62,16 @@ public:
     void FillGroupParams(std::span<const strParamRec> table, const std::string& group);
     void FillParamList(std::span<const strParamRec> group);
     void FillParamListExt(std::span<strParamRec> group);
+    // The terminal views (list numbers 0 to 2): kind 1, kinds 2 and 4, and the kind-3 groups.
+    void FillKindParamList(int listNumber, std::span<const strBitParamRec> rows);
+    void UpdateKindParamValues(int listNumber, std::span<const strBitParamRec> rows);
+    void FillKindParamListB(int listNumber, std::span<const strBitParamRec> bits, std::span<const strRealTimeRec> realTime);
+    void UpdateKindParamValuesB(int listNumber, std::span<const strBitParamRec> bits,
+                                std::span<const strRealTimeRec> realTime);
+    // Bit kinds a and b (0: none) of the table; where the group lies in it.
+    TerminalListFiller::GroupRows FillGroupParamList(int kindA, int kindB, std::span<strBitParamRec> table);
+    void UpdateGroupParamValues(std::span<const strBitParamRec> rows);
+    void SetBitFlags(int value) { m_bBitFlags = TerminalListFiller::SetBitFlags(value); }
 
     // --- what the drawing reads
     const ListContent& Content() const { return content_; }
@@ -85,6 +96,9 @@ public:
     const UiTextTable* m_pSoftLanguage = nullptr;
     ParamGroupView m_GroupView;   // where the shown parameter group lies in its table
     int m_nStateRowCount = 0;     // rows inserted by the monitor filler
+    int m_nTerminalRowCount = 0;  // rows inserted by the terminal fillers
+    int m_nBitGroupStart = -1;    // kind 3: index of the shown terminal group's first bit row
+    TerminalListFiller::BitFlags m_bBitFlags{};
 
 signals:
     void RowDoubleClicked(int row);

@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, ConnectShowsTheMonitorAndDisconnectGoesBackOffline)
         EXPECT_EQ(tab(CKVTDlg_2Dlg::kConnectButton)->text(), text(38));
         EXPECT_FALSE(tab(CKVTDlg_2Dlg::kTabMonitor)->isEnabled());
         EXPECT_TRUE(tab(CKVTDlg_2Dlg::kTabParam)->isEnabled());
-        EXPECT_EQ(window->ParamPage()->m_btnRealTime->text(), text(47));
+        EXPECT_EQ(window->ParamPage()->RealTimeButton()->text(), text(47));
         EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
     }
 }

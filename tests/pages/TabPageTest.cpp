@@ -16,6 +16,7 @@
 #include "pages/CStateDlg.h"
 #include "pages/CWaveDlg.h"
 #include "platform/MessageTargetRegistry.h"
+#include "widgets/CButX.h"
 #include "platform/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 #include "tests/pages_logic/UiTextsFixture.h"
@@ -92,10 +93,11 @@ TEST(TabPage, ALostLinkTakesThePageOfflineDropsItsLinkStateAndTellsTheMainWindow
              page->m_pSoftLanguage = &NumberedUiTexts();
              return page;
          },
-         [](TabPage& p) { static_cast<CParamDlg&>(p).m_bRealTimeRead = true; },
+         [](TabPage& p) { static_cast<CParamDlg&>(p).m_bThreadRunning = true; },
          [](TabPage& p) {
              auto& params = static_cast<CParamDlg&>(p);
-             return !params.m_bRealTimeRead && params.m_btnRealTime->text() == QStringLiteral("<197>");
+             return !params.m_bThreadRunning && !params.ReadingEnabled()
+                    && params.RealTimeButton()->text() == QStringLiteral("<197>");
          }},
         {"waveform", [] { return std::make_unique<CWaveDlg>(); },
          [](TabPage& p) { static_cast<CWaveDlg&>(p).m_bSampling = true; },

@@ -143,8 +143,8 @@ TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes
         list.InsertRow(i, "row");
     }
     group[0].Kind = 1;  group[0].CurValue = group[0].RefValue = 5;   // beyond the options
-    group[1].Kind = 2;  group[1].CurValue = group[1].RefValue = 9;   // above 2^3
-    group[2].Kind = 15; group[2].CurValue = group[2].RefValue = 8;   // 2^3 itself is still shown
+    group[1].Kind = 2;  group[1].CurValue = group[1].RefValue = 8;   // 2^3 needs a fourth bit
+    group[2].Kind = 15; group[2].CurValue = group[2].RefValue = 7;   // three bits set
     group[3].Kind = 20; group[3].CurValue = group[3].RefValue = 102;
     group[4].Kind = 21; group[4].CurValue = group[4].RefValue = 1502;
     group[5].Kind = 23; group[5].CurValue = group[5].RefValue = 305;
@@ -152,7 +152,7 @@ TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes
     group[7].bNotAvailable = 1;
 
     filler.FillParamListExt(list, group);
-    const char* texts[] = {"<163>", "<163>", "8", "1:o1 2:o2", "15 2:o2", "3<150>5<151>", "12.34", "<162>"};
+    const char* texts[] = {"<163>", "<163>", "7", "1:o1 2:o2", "15 2:o2", "3<150>5<151>", "12.34", "<162>"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(list.Text(i, 3), texts[i]) << i;
     EXPECT_EQ(group[0].bValueError, 1);
@@ -160,6 +160,28 @@ TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes
     EXPECT_EQ(group[2].bValueError, 0);
     EXPECT_EQ(list.Colors().CellText(3, 6), kMarkRed);
     EXPECT_FALSE(list.Colors().CellText(3, 7).has_value());
+}
+
+TEST(ParamListFillerExt, Kind3RefreshWritesEachValueIntoTheRowOfItsRecordPastAHiddenOne)
+{
+    ParamListFiller filler(&NumberedUiTexts());
+    ListContent list;
+    list.SetColumnCount(7);
+    std::vector<strParamRec> table(4);
+    const int values[] = {11, 22, 33, 44};
+    for (int i = 0; i < 4; ++i) {
+        table[i].FunGroup = "FB";
+        table[i].FunCode = "FB-0" + std::to_string(i);
+        table[i].CurValue = table[i].RefValue = values[i];
+    }
+    table[1].Kind = PK_HIDDEN;
+    filler.FillGroupParams(list, DM_ZUNT0920, table, "FB");
+    ASSERT_EQ(list.RowCount(), 3);
+    filler.FillParamListExt(list, table);
+    EXPECT_EQ(list.Text(0, 3), "11");
+    EXPECT_EQ(list.Text(1, 0), "FB-02");
+    EXPECT_EQ(list.Text(1, 3), "33");
+    EXPECT_EQ(list.Text(2, 3), "44");
 }
 
 TEST(ParamListFillerExt, Kind3FactoryColumn)

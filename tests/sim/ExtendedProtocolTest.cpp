@@ -229,6 +229,17 @@ TEST(ExtendedDevice, CallsMoveTheCarAndFaultsStopIt)
     EXPECT_EQ(c.statusByte(7), 1) << "level";
 }
 
+TEST(ExtendedDevice, TerminalWordsSetByHandReplaceWhatTheElevatorGives)
+{
+    Controller c;
+    EXPECT_EQ(wordAt(c.readWords(0x040F), 4), 0x00F0) << "door-lock functions made";
+    c.device->setTerminalWords(0x040F, {0x0001, 0x8000});
+    EXPECT_EQ(wordAt(c.readWords(0x040F), 4), 0x0001);
+    EXPECT_EQ(wordAt(c.readWords(0x040F), 6), 0x8000);
+    EXPECT_EQ(wordAt(c.readWords(0x040F), 8), 0);
+    EXPECT_EQ(wordAt(c.readWords(0x0410), 4), 0) << "other pages as they were";
+}
+
 TEST(ExtendedDevice, WaveCacheRunsThroughDelayFillingValuesAndExhausted)
 {
     Controller c({}, 3);

@@ -111,6 +111,17 @@ TEST_F(FaultInjection, QueueAppliesFaultsInOrderToMatchingRequestsOnly)
     EXPECT_FALSE(handler.handle(read).fault);
 }
 
+TEST_F(FaultInjection, AFaultCanLetItsFirstMatchingRequestsThrough)
+{
+    handler.faults().push(Fault::of(FaultKind::NoReply, 2).onlyFunction(0x03).afterRequests(2));
+    EXPECT_FALSE(handler.handle(write).fault); // not a matching request: passes without counting
+    EXPECT_FALSE(handler.handle(read).fault);
+    EXPECT_FALSE(handler.handle(read).fault);
+    EXPECT_EQ(handler.handle(read).fault, FaultKind::NoReply);
+    EXPECT_EQ(handler.handle(read).fault, FaultKind::NoReply);
+    EXPECT_FALSE(handler.handle(read).fault);
+}
+
 TEST_F(FaultInjection, SilenceForOtherStationsAndBadCrcWithoutAnyFault)
 {
     struct Case { const char* name; Bytes request; RequestOutcome outcome; };

@@ -192,6 +192,11 @@ std::optional<std::vector<std::uint16_t>> ExtendedDevice::readWords(std::uint16_
         return words;
     }
     if (reg >= 0x040C && reg <= 0x0414) {
+        if (const auto set = terminalWords_.find(reg); set != terminalWords_.end()) {
+            for (std::size_t i = 0; i < words.size() && i < set->second.size(); ++i)
+                words[i] = set->second[i];
+            return words;
+        }
         // Main-board terminal functions 4 to 7 are the door-lock contacts: made while the doors
         // are closed. The boards' other states stay off.
         if (reg == 0x040F && elevator_.door() == ElevatorModel::Door::Closed)
@@ -199,6 +204,12 @@ std::optional<std::vector<std::uint16_t>> ExtendedDevice::readWords(std::uint16_
         return words;
     }
     return std::nullopt;
+}
+
+void ExtendedDevice::setTerminalWords(std::uint16_t reg, std::vector<std::uint16_t> words)
+{
+    std::lock_guard lock(mutex_);
+    terminalWords_[reg] = std::move(words);
 }
 
 std::optional<std::uint32_t> ExtendedDevice::value32(std::size_t position) const

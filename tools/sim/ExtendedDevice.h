@@ -7,6 +7,7 @@
 #include "ExtendedModel.h"
 #include "WaveCache.h"
 
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -53,6 +54,9 @@ public:
     std::vector<std::uint8_t> statusBytes() const;
     // The 7 words of a 0x91 read of a call-word or terminal-page register; nothing for another one.
     std::optional<std::vector<std::uint16_t>> readWords(std::uint16_t reg) const;
+    // Terminal states of a page register (0x040C..0x0414) set by hand: up to 7 words that the
+    // page then reads in place of what the elevator gives.
+    void setTerminalWords(std::uint16_t reg, std::vector<std::uint16_t> words);
     // The 32-bit value at a position: the car position at its position, else the item's value.
     std::optional<std::uint32_t> value32(std::size_t position) const;
 
@@ -77,6 +81,7 @@ private:
     ElevatorModel elevator_;
     WaveCache cache_;
     std::array<std::uint16_t, 4> channels_{};
+    std::map<std::uint16_t, std::vector<std::uint16_t>> terminalWords_;
 };
 
 } // namespace zuntsim

@@ -26,6 +26,7 @@ struct Fault {
     std::chrono::milliseconds delay{0};     // LateReply: before the reply; SplitReply: between parts
     std::size_t length = 0;                 // ShortReply: bytes sent; SplitReply: bytes of part one
     std::uint8_t errorCode = 2;             // DeviceError
+    int passFirst = 0;                      // matching requests answered normally before it applies
 
     // A fault with the defaults of its kind: a late reply comes after 250 ms (beyond every
     // wait of the device link), a split reply pauses 30 ms after its first half, a short reply
@@ -39,6 +40,11 @@ struct Fault {
     Fault& onlyFunction(std::uint8_t functionCode)
     {
         function = functionCode;
+        return *this;
+    }
+    Fault& afterRequests(int passed)
+    {
+        passFirst = passed;
         return *this;
     }
 };

@@ -16,6 +16,10 @@ std::optional<Fault> FaultQueue::take(ByteView request)
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->function && (request.size() < 2 || request[1] != *it->function))
             continue;
+        if (it->passFirst > 0) {
+            --it->passFirst;
+            return std::nullopt;
+        }
         Fault taken = *it;
         if (--it->count <= 0)
             faults_.erase(it);

@@ -1,6 +1,7 @@
 #pragma once
 // Faults waiting for requests, in the order they were injected. Each request takes the first
-// fault whose filter it matches; a fault is used up after its count of requests. Locked.
+// fault whose filter it matches; a fault lets its first passFirst requests through and is used
+// up after its count of requests. Locked.
 #include "Fault.h"
 #include "SimTypes.h"
 

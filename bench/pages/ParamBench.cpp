@@ -1,0 +1,316 @@
+// The parameter page's cost (not run by ctest).
+//
+//   param_bench              one parameter data message of a 40-row kind-2 group handled:
+//                            value refresh of the list and the repaint of what changed
+//   param_bench --upload     the whole-table upload of the first showing after a connect, per
+//                            kind, against zuntsim at 38400 baud: its time against the sum of
+//                            the fixed reply waits of the exchanges it made, and the longest
+//                            gap between two paints of the program's windows while it ran
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/admin/CAdminDlg.h"
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/CLoadDlg.h"
+#include "app/shell/DeviceConnector.h"
+#include "bench/pages/PageBenchSession.h"
+#include "app/shell/DeviceTables.h"
+#include "datastore/CDBOper.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/CParamDlg.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tools/sim/SimController.h"
+#include "widgets/CButX.h"
+#include "widgets/CShowOnlyDlg.h"
+
+namespace {
+
+constexpr int kGroupRows = 40;
+
+QApplication& App() { return pagebench::App("param_bench"); }
+
+using pagebench::BuildDatabase;
+using pagebench::kAdminPassword;
+
+// The page with the demo ZUNT0612 tables, offline, showing a group of 40 records.
+struct PageBench {
+    PageBench()
+    {
+        App();
+        db.InitDB();
+        db.SetDBPath(BuildDatabase(folder));
+        db.OpenDB("DBServer", DB_ACCESS);
+        db.LoadSoftLanguage(LANG_CHINESE, texts);
+        DeviceConnector connector(probe, reg, ext, db);
+        std::string version;
+        loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
+        // The first group of at least 40 records keeps its first 40.
+        std::size_t first = 0;
+        while (loaded && first < tables.params.size()) {
+            std::size_t end = first;
+            while (end < tables.params.size() && tables.params[end].FunGroup == tables.params[first].FunGroup)
+                ++end;
+            if (end - first >= kGroupRows) {
+                for (std::size_t i = first + kGroupRows; i < end; ++i)
+                    tables.params[i].FunGroup += " (rest)";
+                break;
+            }
+            first = end;
+        }
+        groupFirst = first;
+        group = tables.params[first].FunGroup;
+        for (strParamRec& rec : tables.params)
+            rec.CurValue = rec.RefValue = 0;
+
+        page.m_pSoftLanguage = &texts;
+        page.m_nWndWidth = 1000;
+        page.m_nPageHeight = 654;
+        page.m_nDeviceModel = DM_ZUNT0612;
+        page.m_pParams = &tables.params;
+        page.m_nParamCount = static_cast<int>(tables.params.size());
+        page.m_pBitParams = &tables.bitParams;
+        page.m_nBitParamCount = static_cast<int>(tables.bitParams.size());
+        page.m_pRealTime = &tables.realTime;
+        page.m_pRegComm = &reg;
+        page.m_pExtComm = &ext;
+        page.setGeometry(0, 0, 1000, 654);
+        page.LoadDeviceParams();
+        page.show();
+        page.OnBnClickedShowParam();
+        loaded = loaded && page.SelectGroup(QString::fromStdString(group))
+                 && page.MainList()->GetItemCount() == kGroupRows;
+        page.repaint();
+        QCoreApplication::processEvents();
+
+        reg.m_nParamMode = CRegisterComm::kReadParams;
+        reg.m_Params = std::span<strParamRec>(tables.params).subspan(groupFirst, kGroupRows);
+        reg.m_nRegCount = kGroupRows;
+    }
+
+    // What one pass of the worker leaves behind, a little different each time.
+    void FillPass(std::int64_t n)
+    {
+        std::lock_guard lock(reg.TableLock());
+        for (std::size_t i = 0; i < kGroupRows; ++i)
+            reg.m_Params[i].CurValue = static_cast<int>((n * 7 + static_cast<std::int64_t>(i) * 13) % 3);
+        reg.m_byRunning = static_cast<std::uint8_t>(n & 1);
+    }
+
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir folder;
+    CDBOper db;
+    std::vector<std::string> texts;
+    CDeviceComm probe;
+    CRegisterComm reg;
+    CExtComm ext;
+    DeviceTables tables;
+    bool loaded = false;
+    std::size_t groupFirst = 0;
+    std::string group;
+    CParamDlg page;
+};
+
+void BM_ParamDataMessage40Rows(benchmark::State& state)
+{
+    static PageBench* bench = new PageBench();
+    if (!bench->loaded) {
+        state.SkipWithError("the demo ZUNT0612 tables or their 40-row group did not load");
+        return;
+    }
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        bench->FillPass(n++);
+        bench->page.OnParamData(0, reinterpret_cast<platform::LParam>(&bench->reg));
+        // The repaint of the changed cells.
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = static_cast<double>(bench->page.MainList()->GetItemCount());
+}
+BENCHMARK(BM_ParamDataMessage40Rows)->Unit(benchmark::kMicrosecond);
+
+// ---- the upload ---------------------------------------------------------------------------------
+
+// The time between two paints of any of the program's windows, while it watches.
+class PaintGaps : public QObject {
+public:
+    void Start()
+    {
+        watching_ = true;
+        last_.start();
+        longestMs_ = 0;
+        paints_ = 0;
+    }
+    void Stop() { watching_ = false; }
+    double LongestMs() const { return longestMs_; }
+    int Paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (watching_ && event->type() == QEvent::Paint && object->isWidgetType()) {
+            longestMs_ = std::max(longestMs_, static_cast<double>(last_.nsecsElapsed()) / 1e6);
+            last_.restart();
+            ++paints_;
+        }
+        return false;
+    }
+
+private:
+    bool watching_ = false;
+    QElapsedTimer last_;
+    double longestMs_ = 0;
+    int paints_ = 0;
+};
+
+// The fixed wait of one exchange of the upload.
+int UploadWaitMs(std::uint8_t function)
+{
+    switch (function) {
+    case 0x03: return CRegisterComm::kReadWaitMs;
+    case 0x89: return CExtComm::kBulkWaitMs;
+    default: return 0;
+    }
+}
+
+int MeasureUpload()
+{
+    App();
+    std::printf("%-5s %9s %9s %8s %9s %10s %12s %8s\n", "kind", "requests", "upload ms", "waits ms", "vs waits",
+                "paints", "longest gap", "goal");
+    for (const int kind : {1, 2, 3, 4}) {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = kind == 3 ? 33 : 1;
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        zuntsim::SimController sim(config);
+        std::string error;
+        if (!sim.start(&error)) {
+            std::fprintf(stderr, "zuntsim did not start: %s\n", error.c_str());
+            return 1;
+        }
+        platform::setSerialDevicePath("COM1", sim.slavePath());
+
+        QTemporaryDir folder;
+        platform::MessageBoxRecorder boxes;
+        testsupport::ScriptedPrompts prompts;
+        CKVTDlg_2Dlg::Environment environment;
+        environment.databasePath = QString::fromStdString(BuildDatabase(folder));
+        environment.pictureFolder = pagebench::PictureFolder();
+        environment.prompts = &prompts;
+        auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        QTimer::singleShot(0, window.get(), [&window] {
+            CLoadDlg& login = window->LoginDialog();
+            login.UserNameEdit()->setText(QStringLiteral("admin"));
+            login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
+            login.OkButton()->click();
+        });
+        QTimer leaveAdministration;
+        QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
+            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+                admin->OnBnClickedOk();
+                leaveAdministration.stop();
+            }
+        });
+        leaveAdministration.start(10);
+        if (!window->OnInitDialog()) {
+            std::fprintf(stderr, "the login did not succeed\n");
+            return 1;
+        }
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        QCoreApplication::processEvents();
+        if (!window->m_bOnline) {
+            std::fprintf(stderr, "no connection to a kind-%d zuntsim\n", kind);
+            return 1;
+        }
+        // The monitor's reads stay out of the measured log.
+        CDeviceComm::StopWorkerAndDropData();
+        sim.log().waitForReplies(sim.requestLog().size(), std::chrono::seconds(2));
+        sim.clearLog();
+
+        // The upload runs inside the click, from the page's showing to the hidden progress box.
+        PaintGaps gaps;
+        qApp->installEventFilter(&gaps);
+        CParamDlg& page = *window->ParamPage();
+        QElapsedTimer clock;
+        bool hidden = false;
+        double uploadMs = 0;
+        struct HideWatch : QObject {
+            std::function<void()> onHide;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Hide && onHide)
+                    onHide();
+                return false;
+            }
+        } hideWatch;
+        hideWatch.onHide = [&] {
+            if (!hidden) {
+                hidden = true;
+                uploadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                gaps.Stop();
+            }
+        };
+        page.ProgressDialog()->installEventFilter(&hideWatch);
+        gaps.Start();
+        clock.start();
+        window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+        page.ProgressDialog()->removeEventFilter(&hideWatch);
+        qApp->removeEventFilter(&gaps);
+        CDeviceComm::StopWorkerAndDropData();
+
+        // The upload's exchanges: every bulk read (kind 3), or every read up to the terminal
+        // words (kinds 1, 2, 4: the parameter reads use 10 registers or fewer).
+        const std::vector<zuntsim::LoggedRequest> log = sim.requestLog();
+        std::size_t requests = 0;
+        double waitMs = 0;
+        int longestWait = 0;
+        const int terminalWords = kind == 1 ? 0x1010 : 0x7005;
+        for (const zuntsim::LoggedRequest& r : log) {
+            if (kind == 3 ? r.function() != 0x89 : r.function() != 0x03)
+                continue;
+            ++requests;
+            waitMs += UploadWaitMs(r.function());
+            longestWait = std::max(longestWait, UploadWaitMs(r.function()));
+            if (kind != 3 && r.request.size() > 3 && (r.request[2] << 8 | r.request[3]) == terminalWords)
+                break;
+        }
+        std::printf("%-5d %9zu %9.0f %8.0f %8.2f%% %10d %9.1f ms %5d ms%s\n", kind, requests, uploadMs, waitMs,
+                    waitMs > 0 ? 100.0 * (uploadMs - waitMs) / waitMs : 0.0, gaps.Paints(), gaps.LongestMs(),
+                    longestWait + 30, boxes.texts().empty() ? "" : "  (message boxes shown)");
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        window.reset();
+        QCoreApplication::processEvents();
+        sim.stop();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--upload") == 0)
+            return MeasureUpload();
+    App(); // before any widget or pixmap
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

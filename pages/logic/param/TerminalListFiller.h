@@ -1,0 +1,59 @@
+#pragma once
+// Fills the terminal views of the parameter page and rewrites their live cells after every
+// polling pass: which function each input and output terminal carries, whether its contact is
+// normally open or closed, its live state, and the bit words that group terminals. The device
+// kinds differ in how a normally-closed contact is stored: kind 1 as function + 100 (outputs
+// of the third list: + 100 above 300), kinds 2 and 4 as function + 32, kind 3 as function + 100.
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "records/Records.h"
+#include "pages/logic/ListContent.h"
+#include "pages/logic/ValueFormat.h"
+
+class TerminalListFiller {
+public:
+    using BitFlags = std::array<bool, 16>;
+
+    // The rows of the terminal lists in the order of their list numbers.
+    enum ListNumber : int { kFirstList = 0, kSecondList = 1, kThirdList = 2 };
+
+    explicit TerminalListFiller(const UiTextTable* uiTexts) : format_(uiTexts) {}
+
+    // --- device kind 1: list 0 the input functions (27 rows), 1 the outputs (24), 2 the
+    // output levels (26); `rows` are the bit rows of that list. Result: the edit view.
+    int FillKindParamList(ListContent& list, int listNumber, std::span<const strBitParamRec> rows) const;
+    void UpdateKindParamValues(ListContent& list, int listNumber, std::span<const strBitParamRec> rows) const;
+
+    // --- device kinds 2 and 4: list 0 every bit row but the kind-5 word, lists 1 and 2 the
+    // 16 bits of the car-top input and output words, named by real-time rows 11 and 12.
+    int FillKindParamListB(ListContent& list, int listNumber, std::span<const strBitParamRec> bits,
+                           std::span<const strRealTimeRec> realTime) const;
+    void UpdateKindParamValuesB(ListContent& list, int listNumber, std::span<const strBitParamRec> bits,
+                                std::span<const strRealTimeRec> realTime) const;
+
+    // --- device kind 3: the rows of bit kinds a and b (b = 0: none) from the first of them;
+    // kind a = 11 lists the bits of that one word instead. Sets the plain-value flags.
+    struct GroupRows {
+        int FirstIndex = -1; // index of the group's first row in the table; -1 when none
+        int RowCount = 0;    // rows of the worker: records listed (kind 11: 1)
+        int EditView = 2;
+    };
+    GroupRows FillGroupParamList(ListContent& list, int kindA, int kindB, std::span<strBitParamRec> table) const;
+    // `rows` from the group's first.
+    void UpdateGroupParamValues(ListContent& list, std::span<const strBitParamRec> rows) const;
+
+    static BitFlags SetBitFlags(int value);
+
+private:
+    void SetState(ListContent& list, int row, int column, bool active) const;
+    void SetLogic(ListContent& list, int row, int column, bool normallyClosed) const;
+    // Text of option `index`, from its ':' on; UI text 163 when there is none.
+    std::string OptionTail(const TextList& options, long long index) const;
+    // The option whose number before ':' is `number`, or nullptr.
+    static const std::string* NumberedOption(const TextList& options, long long number);
+
+    ValueFormat format_;
+};

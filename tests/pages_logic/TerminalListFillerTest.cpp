@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pages/logic/ListKinds.h"
+#include "pages/logic/param/TerminalListFiller.h"
+#include "UiTextsFixture.h"
+
+namespace {
+
+TextList Functions(int count)
+{
+    TextList t;
+    for (int i = 0; i < count; ++i)
+        t.push_back(std::to_string(i) + ":f" + std::to_string(i));
+    return t;
+}
+
+strBitParamRec Bit(int kind, int factory, int current, const char* name = "T")
+{
+    strBitParamRec b;
+    b.Kind = kind;
+    b.FactoryValue = factory;
+    b.CurValue = current;
+    b.RefValue = current;
+    b.Name = name;
+    b.FunCode = name;
+    b.AreaTexts = Functions(40);
+    return b;
+}
+
+ListContent ListOfKind(int kind)
+{
+    ListContent list;
+    list.SetColumnCount(static_cast<int>(ListKinds::Columns(kind).size()));
+    return list;
+}
+
+class TerminalListFillerTest : public ::testing::Test {
+protected:
+    TerminalListFiller filler{&NumberedUiTexts()};
+};
+
+} // namespace
+
+TEST_F(TerminalListFillerTest, Kind1InputsShowContactTypeStateAndFunction)
+{
+    std::vector<strBitParamRec> rows(27, Bit(3, 5, 5));
+    rows[1] = Bit(3, 105, 105);
+    rows[1].bLiveState = 1;
+    rows[2] = Bit(3, 5, -1); // not read: its value cell stays
+    rows[25] = Bit(3, 7, 8);
+    rows[25].RefValue = 7;
+    ListContent list = ListOfKind(ListKinds::kTerminalFirst);
+    EXPECT_EQ(filler.FillKindParamList(list, 0, rows), 3);
+    ASSERT_EQ(list.RowCount(), 27);
+    EXPECT_EQ(list.Text(0, 2), "<161>");
+    EXPECT_EQ(list.Text(0, 4), "5:f5--<161>");
+    EXPECT_EQ(list.Text(1, 2), "<160>");
+    EXPECT_EQ(list.Text(1, 4), "5:f5--<160>");
+    EXPECT_EQ(list.Text(25, 1), "Null");
+    EXPECT_EQ(list.Text(25, 4), "7:f7");
+
+    filler.UpdateKindParamValues(list, 0, rows);
+    EXPECT_EQ(list.Text(0, 3), "5:f5");
+    EXPECT_EQ(list.Text(0, 1), "<159>");
+    EXPECT_EQ(list.Colors().CellText(2, 0), kMarkBlue);
+    EXPECT_EQ(list.Text(1, 1), "<158>");
+    EXPECT_EQ(list.Colors().CellText(1, 1), kMarkRed);
+    EXPECT_EQ(list.Text(1, 2), "<160>");
+    EXPECT_EQ(list.Text(1, 3), "105:f5");
+    EXPECT_EQ(list.Colors().CellText(4, 1), kMarkBlack);
+    EXPECT_EQ(list.Text(2, 3), "");
+    EXPECT_EQ(list.Text(25, 3), "8:f8");
+    EXPECT_EQ(list.Colors().CellText(3, 25), kMarkRed); // differs from the value last read
+}
+
+TEST_F(TerminalListFillerTest, Kind1OutputAndLevelLists)
+{
+    std::vector<strBitParamRec> outputs{Bit(4, 3, 12), Bit(4, 3, 99)};
+    ListContent second = ListOfKind(ListKinds::kTerminalSecondKind1);
+    EXPECT_EQ(filler.FillKindParamList(second, 1, outputs), 4);
+    EXPECT_EQ(second.Text(0, 3), "3:f3");
+    filler.UpdateKindParamValues(second, 1, outputs);
+    EXPECT_EQ(second.Text(0, 2), "12:f12");
+    EXPECT_EQ(second.Text(1, 2), "<163>"); // no function 99
+
+    // Levels: normally closed above 309 in the fill, above 300 in the refresh.
+    std::vector<strBitParamRec> levels{Bit(5, 305, 305), Bit(5, 310, 310), Bit(5, 12, 12)};
+    for (strBitParamRec& b : levels) {
+        b.AreaTexts.clear();
+        for (const int n : {12, 205, 210})
+            b.AreaTexts.push_back(std::to_string(n) + ":level" + std::to_string(n));
+    }
+    ListContent third = ListOfKind(ListKinds::kTerminalThirdKind1);
+    EXPECT_EQ(filler.FillKindParamList(third, 2, levels), 5);
+    EXPECT_EQ(third.Text(0, 1), "<165>");
+    EXPECT_EQ(third.Text(0, 3), "<163>--<165>"); // 305 names no option
+    EXPECT_EQ(third.Text(1, 1), "<166>");
+    EXPECT_EQ(third.Text(1, 3), "210--<166>");
+    EXPECT_EQ(third.Text(2, 3), "12--<165>");
+    filler.UpdateKindParamValues(third, 2, levels);
+    EXPECT_EQ(third.Text(0, 1), "<166>");
+    EXPECT_EQ(third.Text(0, 2), "205:level205");
+    EXPECT_EQ(third.Text(2, 2), "12:level12");
+}
+
+TEST_F(TerminalListFillerTest, Kind24ListsSkipTheWordRecordAndShowTheBoardWords)
+{
+    std::vector<strBitParamRec> bits;
+    for (int i = 0; i < 24; ++i)
+        bits.push_back(Bit(3, i, i));
+    bits[3] = Bit(3, 37, 37);
+    bits[3].bLiveState = 1;
+    bits.push_back(Bit(5, 0x0005, 0x0003)); // record 24: the car-top logic word
+    for (int i = 0; i < 6; ++i)
+        bits.push_back(Bit(4, i, i));
+    for (strBitParamRec& b : bits)
+        b.bValueForm = b.FactoryValue < 32 ? 1 : 0;
+    std::vector<strRealTimeRec> realTime(13);
+    realTime[6].Value = 0x0002;
+    realTime[7].Value = 0x8000;
+    for (int i = 0; i < 16; ++i) {
+        realTime[11].AreaTexts.push_back("Bit" + std::to_string(i) + ":in" + std::to_string(i));
+        realTime[12].AreaTexts.push_back("Bit" + std::to_string(i) + ":out" + std::to_string(i));
+    }
+
+    ListContent first = ListOfKind(ListKinds::kTerminalFirst);
+    EXPECT_EQ(filler.FillKindParamListB(first, 0, bits, realTime), 3);
+    ASSERT_EQ(first.RowCount(), 30);
+    EXPECT_EQ(first.Text(3, 2), "<160>");
+    EXPECT_EQ(first.Text(3, 4), "5:f5--<160>");
+    EXPECT_EQ(first.Text(24, 0), "T"); // the first output, after the word record
+    EXPECT_EQ(first.Text(24, 2), "Null");
+    filler.UpdateKindParamValuesB(first, 0, bits, realTime);
+    EXPECT_EQ(first.Text(3, 2), "<160>");
+    EXPECT_EQ(first.Text(3, 3), "37:f5");
+    EXPECT_EQ(first.Text(3, 1), "<158>");
+    EXPECT_EQ(first.Colors().CellText(4, 3), kMarkBlack);
+    EXPECT_EQ(first.Text(25, 3), "1:f1");
+
+    ListContent second = ListOfKind(ListKinds::kTerminalSecondThird);
+    EXPECT_EQ(filler.FillKindParamListB(second, 1, bits, realTime), 4);
+    ASSERT_EQ(second.RowCount(), 16);
+    EXPECT_EQ(second.Text(0, 0), "in0");
+    EXPECT_EQ(second.Text(1, 2), "<160>"); // bit 1 of the factory word 5 is clear
+    EXPECT_EQ(second.Text(2, 2), "<161>");
+    EXPECT_EQ(second.Text(8, 2), "Null");
+    filler.UpdateKindParamValuesB(second, 1, bits, realTime);
+    EXPECT_EQ(second.Text(1, 2), "<161>"); // the current word is 3
+    EXPECT_EQ(second.Text(2, 2), "<160>");
+    EXPECT_EQ(second.Text(1, 1), "<158>");
+    EXPECT_EQ(second.Text(0, 1), "<159>");
+
+    ListContent third = ListOfKind(ListKinds::kTerminalSecondThird);
+    filler.FillKindParamListB(third, 2, bits, realTime);
+    filler.UpdateKindParamValuesB(third, 2, bits, realTime);
+    EXPECT_EQ(third.Text(15, 0), "out15");
+    EXPECT_EQ(third.Text(15, 1), "<158>");
+    EXPECT_EQ(third.Text(15, 2), "Null");
+
+    // A word not read yet leaves the states as they are.
+    realTime[7].Value = -1;
+    bits[24].CurValue = -1;
+    filler.UpdateKindParamValuesB(third, 2, bits, realTime);
+    filler.UpdateKindParamValuesB(second, 1, bits, realTime);
+    EXPECT_EQ(third.Text(15, 1), "<158>");
+    EXPECT_EQ(second.Text(1, 2), "<161>");
+}
+
+TEST_F(TerminalListFillerTest, Kind3GroupListsTheRowsOfItsTwoKinds)
+{
+    std::vector<strBitParamRec> table{Bit(2, 0, 0), Bit(3, 4, 104, "FL-01"), Bit(4, 3, 3, "FL-02"), Bit(7, 9, 9, "FL-03"),
+                                      Bit(3, 1, 1, "FL-04")};
+    table[2].bNotAvailable = 1;
+    ListContent list = ListOfKind(ListKinds::kExtTerminalGroup);
+    const TerminalListFiller::GroupRows group = filler.FillGroupParamList(list, 3, 4, table);
+    EXPECT_EQ(group.FirstIndex, 1);
+    EXPECT_EQ(group.RowCount, 3);
+    EXPECT_EQ(group.EditView, 2);
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.Text(0, 1), "<72>");
+    EXPECT_EQ(list.Text(0, 4), "<160>");
+    EXPECT_EQ(table[1].bValueForm, 0);
+    EXPECT_EQ(list.Text(0, 5), "4:f4");
+    EXPECT_EQ(list.Text(1, 5), "<162>");
+    EXPECT_EQ(list.Text(2, 0), "FL-04");
+
+    table[1].bLiveState = 1;
+    table[1].CurValue = 104;
+    table[1].RefValue = 4;
+    filler.UpdateGroupParamValues(list, std::span<const strBitParamRec>(table).subspan(1, 2));
+    EXPECT_EQ(list.Text(0, 3), "<158>");
+    EXPECT_EQ(list.Text(0, 5), "104:f4");
+    EXPECT_EQ(list.Colors().CellText(5, 0), kMarkRed);
+    EXPECT_EQ(list.Text(1, 5), "<162>");
+    EXPECT_EQ(list.Text(1, 3), "");
+
+    // Kinds 7 and 8 show the plain number; a value past the options has no text.
+    std::vector<strBitParamRec> plain{Bit(7, 9, 9), Bit(9, 1, 141)};
+    ListContent other = ListOfKind(ListKinds::kExtTerminalGroup);
+    filler.FillGroupParamList(other, 7, 9, plain);
+    filler.UpdateGroupParamValues(other, plain);
+    EXPECT_EQ(other.Text(0, 4), "Null");
+    EXPECT_EQ(other.Text(0, 5), "9");
+    EXPECT_EQ(other.Text(1, 5), "<163>");
+}
+
+TEST_F(TerminalListFillerTest, Kind3BitListHasARowPerBitAndMarksTheSetOnes)
+{
+    strBitParamRec word = Bit(11, 0, 0x0005, "FU-29");
+    word.AreaTexts = {"Bit0:a", "Bit1:b", "Bit2:c"};
+    std::vector<strBitParamRec> table{Bit(10, 0, 0), word};
+    ListContent list = ListOfKind(ListKinds::kExtBitList);
+    const TerminalListFiller::GroupRows group = filler.FillGroupParamList(list, 11, 0, table);
+    EXPECT_EQ(group.EditView, 6);
+    EXPECT_EQ(group.FirstIndex, 1);
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.Text(0, 0), "<80>");
+    EXPECT_EQ(list.Text(2, 1), "Bit2:c");
+    filler.UpdateGroupParamValues(list, std::span<const strBitParamRec>(table).subspan(1));
+    EXPECT_EQ(list.Text(0, 2), "<158>");
+    EXPECT_EQ(list.Colors().CellText(2, 0), kMarkRed);
+    EXPECT_EQ(list.Text(1, 2), "<159>");
+    EXPECT_EQ(list.Colors().CellText(2, 1), kMarkBlack);
+    table[1].bNotAvailable = 1;
+    filler.UpdateGroupParamValues(list, std::span<const strBitParamRec>(table).subspan(1));
+    EXPECT_EQ(list.Text(1, 2), "<162>");
+}

@@ -1,0 +1,516 @@
+// The parameter page in the main window against the simulated controller: the whole-table
+// upload of the first showing, the group tree and the worker of the selected group, reading
+// switched off, the terminal views with live states, the download with refused items and with
+// a lost link, a link lost during the upload, the fault reset and the device password.
+// Screenshots of both views for kinds 2 and 3 go to the build's screenshots folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/DeviceTables.h"
+#include "widgets/CButX.h"
+#include "widgets/CShowOnlyDlg.h"
+#include "widgets/UiText.h"
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "pages/CParamDlg.h"
+#include "pages/ParamPagePrompts.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/MessageBoxService.h"
+#include "platform/SerialLine.h"
+#include "tests/app_shell/ShellSession.h"
+
+namespace {
+
+QApplication& TestApp()
+{
+    static int argc = 1;
+    static char name[] = "pages_param_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct AppFirst {
+    AppFirst() { TestApp(); }
+};
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class ScriptedPage : public ParamPagePrompts {
+public:
+    bool Confirm(int kind) override
+    {
+        asked.push_back(kind);
+        const auto answer = answers.find(kind);
+        return answer == answers.end() || answer->second;
+    }
+    bool AskPassword(int& value) override
+    {
+        value = password;
+        return true;
+    }
+    std::map<int, bool> answers;
+    std::vector<int> asked;
+    int password = 0;
+};
+
+constexpr std::uint8_t kRegRead = 0x03;
+constexpr std::uint8_t kRegWrite = 0x06;
+constexpr std::uint8_t kExtBulkRead = 0x89;
+constexpr std::uint8_t kExtWrite = 0x85;
+constexpr std::uint8_t kExtPassword = 0x88;
+
+int Word(const zuntsim::LoggedRequest& r, std::size_t at) { return r.request[at] << 8 | r.request[at + 1]; }
+
+class ParamPageDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
+        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+        environment.prompts = &connectPrompts;
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        page().SetPrompts(&pagePrompts);
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        if (window)
+            page().SetPrompts(nullptr);
+        window.reset();
+        ProcessEvents();
+    }
+
+    CParamDlg& page() const { return *window->ParamPage(); }
+    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
+    const std::vector<strParamRec>& params() const { return window->Tables()->params; }
+
+    // Connects to a controller of that kind and leaves the simulator's log empty.
+    std::unique_ptr<shelltest::SimulatedController> Connect(int kind, std::optional<std::uint16_t> password = {})
+    {
+        auto controller = std::make_unique<shelltest::SimulatedController>(kind, kind == 3 ? 33 : 1, password);
+        EXPECT_TRUE(controller->started());
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+        EXPECT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        StopMonitorAndClearLog(controller->sim());
+        return controller;
+    }
+    // The monitor's reads (the car position among them) stay out of the log.
+    static void StopMonitorAndClearLog(zuntsim::SimController& sim)
+    {
+        CDeviceComm::StopWorkerAndDropData();
+        sim.log().waitForReplies(sim.requestLog().size(), std::chrono::seconds(2));
+        sim.clearLog();
+    }
+    void ShowParamTab()
+    {
+        window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+        ProcessEvents();
+    }
+    bool WaitFor(const std::function<bool()>& done)
+    {
+        return shelltest::waitFor(done, [] { ProcessEvents(); });
+    }
+    // Lets the worker make a few passes.
+    void Passes(zuntsim::SimController& sim, std::size_t requests)
+    {
+        const std::size_t from = sim.requestLog().size();
+        sim.log().waitForRequests(from + requests, std::chrono::seconds(10));
+        ProcessEvents();
+    }
+
+    // How often each parameter record was read by the reads in log[first, last).
+    std::vector<int> TimesRead(const std::vector<zuntsim::LoggedRequest>& log, std::size_t first, std::size_t last,
+                               int kind) const
+    {
+        std::vector<int> times(params().size(), 0);
+        std::map<int, std::size_t> recordOfRegister;
+        for (std::size_t i = 0; i < params().size(); ++i)
+            recordOfRegister.emplace(params()[i].AddrHi << 8 | params()[i].AddrLo, i);
+        for (std::size_t i = first; i < last && i < log.size(); ++i) {
+            const zuntsim::LoggedRequest& r = log[i];
+            std::size_t record = 0;
+            int count = 0;
+            if (kind == 3 && r.function() == kExtBulkRead) {
+                record = static_cast<std::size_t>(Word(r, 2));
+                count = r.request[4];
+            } else if (kind != 3 && r.function() == kRegRead) {
+                const auto found = recordOfRegister.find(Word(r, 2));
+                if (found == recordOfRegister.end())
+                    continue; // monitor and terminal words
+                record = found->second;
+                count = Word(r, 4);
+            } else {
+                continue;
+            }
+            for (std::size_t k = record; k < record + static_cast<std::size_t>(count) && k < times.size(); ++k)
+                ++times[k];
+        }
+        return times;
+    }
+    // Records of the group `name`.
+    std::pair<std::size_t, std::size_t> GroupRange(const std::string& name) const
+    {
+        std::size_t first = 0;
+        while (first < params().size() && params()[first].FunGroup != name)
+            ++first;
+        std::size_t end = first;
+        while (end < params().size() && params()[end].FunGroup == name)
+            ++end;
+        return {first, end};
+    }
+    void SaveScreenshot(const QString& fileName)
+    {
+        const QString dir = QStringLiteral(VURN_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        window->grab().save(QDir(dir).filePath(fileName));
+    }
+
+    AppFirst app;
+    platform::MessageBoxRecorder boxes;
+    shelltest::TempFolder folder;
+    shelltest::ScriptedPrompts connectPrompts;
+    ScriptedPage pagePrompts;
+    CKVTDlg_2Dlg::Environment environment;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+};
+
+// Index of the first request at or after `from` that reads `count` registers from `reg`.
+std::optional<std::size_t> FindRead(const std::vector<zuntsim::LoggedRequest>& log, int reg, int count,
+                                    std::size_t from = 0)
+{
+    for (std::size_t i = from; i < log.size(); ++i)
+        if (log[i].function() == kRegRead && Word(log[i], 2) == reg && Word(log[i], 4) == count)
+            return i;
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST_F(ParamPageDeviceTest, TheFirstShowingAfterAConnectUploadsTheWholeTableOnce)
+{
+    struct Case {
+        int kind;
+        int terminalWordsRegister; // the upload's last read
+        int terminalWords;
+    };
+    const Case cases[] = {{1, 0x1010, 5}, {2, 0x7005, 8}, {3, 0, 0}, {4, 0x7005, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind);
+        ShowParamTab();
+        ASSERT_TRUE(page().isVisible());
+        EXPECT_EQ(page().ProgressDialog()->ProgressBar()->value(), 100);
+        EXPECT_FALSE(page().ProgressDialog()->isVisible());
+        const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
+
+        // Every record before the factory group read exactly once, before the worker starts.
+        std::size_t uploadEnd = log.size();
+        std::size_t transferred = params().size();
+        if (c.kind != 3) {
+            const std::optional<std::size_t> words = FindRead(log, c.terminalWordsRegister, c.terminalWords);
+            ASSERT_TRUE(words.has_value());
+            uploadEnd = *words;
+            transferred = 0;
+            while (transferred < params().size() && params()[transferred].FunCode != "FF-00")
+                ++transferred;
+        }
+        const std::vector<int> times = TimesRead(log, 0, uploadEnd, c.kind);
+        for (std::size_t i = 0; i < params().size(); ++i) {
+            EXPECT_EQ(times[i], i < transferred ? 1 : 0) << params()[i].FunCode;
+        }
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+
+        // The group tree lists every group of the table, and the first one is shown.
+        std::set<std::string> groups;
+        for (const strParamRec& rec : params())
+            if (rec.Kind != PK_HIDDEN)
+                groups.insert(rec.FunGroup);
+        QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(static_cast<std::size_t>(root->childCount()), groups.size());
+        EXPECT_EQ(page().Tree()->currentItem(), root->child(0));
+        ASSERT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, 3).empty(); }));
+
+        // A second showing reads only the shown group.
+        const std::string firstGroup = root->child(0)->text(0).toStdString();
+        window->TabButton(CKVTDlg_2Dlg::kTabMonitor)->click();
+        ProcessEvents();
+        StopMonitorAndClearLog(controller->sim());
+        ShowParamTab();
+        Passes(controller->sim(), 10);
+        const std::vector<zuntsim::LoggedRequest> again = controller->sim().requestLog();
+        const auto [first, end] = GroupRange(firstGroup);
+        const std::vector<int> shown = TimesRead(again, 0, again.size(), c.kind);
+        for (std::size_t i = 0; i < params().size(); ++i) {
+            if (i < first || i >= end) {
+                EXPECT_EQ(shown[i], 0) << params()[i].FunCode;
+            }
+        }
+        if (c.kind != 3) {
+            EXPECT_FALSE(FindRead(again, c.terminalWordsRegister, c.terminalWords).has_value());
+        }
+
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
+    }
+}
+
+TEST_F(ParamPageDeviceTest, SelectingAGroupReadsThatGroupOnlyAndTheRootNothing)
+{
+    auto controller = Connect(2);
+    ShowParamTab();
+    const std::string group = params()[40].FunGroup;
+    ASSERT_TRUE(page().SelectGroup(QString::fromStdString(group)));
+    ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+    controller->sim().clearLog();
+    Passes(controller->sim(), 12);
+    const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
+    const auto [first, end] = GroupRange(group);
+    const std::vector<int> times = TimesRead(log, 0, log.size(), 2);
+    for (std::size_t i = 0; i < params().size(); ++i) {
+        if (i < first || i >= end) {
+            EXPECT_EQ(times[i], 0) << params()[i].FunCode;
+        }
+    }
+    EXPECT_GT(times[first], 0);
+    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(CParamDlg::kTextReadingOn));
+
+    page().SelectRoot();
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    EXPECT_EQ(page().MainList()->GetItemCount(), 0);
+    controller->sim().clearLog();
+    QTest::qWait(200);
+    EXPECT_EQ(controller->sim().requestLog().size(), 0U);
+}
+
+TEST_F(ParamPageDeviceTest, WithReadingOffASelectedGroupShowsItsStoredValuesWithoutAnExchange)
+{
+    auto controller = Connect(2);
+    ShowParamTab();
+    page().RealTimeButton()->click();
+    EXPECT_FALSE(page().ReadingEnabled());
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(CParamDlg::kTextReadingOff));
+    controller->sim().clearLog();
+
+    const std::string group = params()[40].FunGroup;
+    ASSERT_TRUE(page().SelectGroup(QString::fromStdString(group)));
+    QTest::qWait(200);
+    EXPECT_EQ(controller->sim().requestLog().size(), 0U);
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    const auto [first, end] = GroupRange(group);
+    ASSERT_GT(page().MainList()->GetItemCount(), 0);
+    EXPECT_EQ(page().MainList()->GetItemText(0, 0), params()[first].FunCode);
+    EXPECT_FALSE(page().MainList()->GetItemText(0, 3).empty());
+
+    // Back on: the group is read again.
+    page().RealTimeButton()->click();
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
+{
+    struct Case {
+        int kind;
+        const char* screenshot;
+    };
+    const Case cases[] = {{1, nullptr}, {2, "param-terminals-kind2.png"}, {3, "param-terminals-kind3.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind);
+        ShowParamTab();
+        if (c.kind != 1) {
+            ASSERT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, 3).empty(); }));
+            SaveScreenshot(QStringLiteral("param-groups-kind%1.png").arg(c.kind));
+        }
+        page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
+        ProcessEvents();
+        ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+        const std::vector<strBitParamRec>& bits = window->Tables()->bitParams;
+        const int function = bits[0].CurValue >= 0 ? bits[0].CurValue % (c.kind == 2 ? 32 : 100) : 0;
+        ClistCtrlX& list = *page().MainList();
+        const int stateColumn = c.kind == 3 ? 3 : 1;
+
+        // The function of the first input becomes active, then inactive again.
+        for (const bool active : {true, false}) {
+            const std::uint16_t bit = active ? static_cast<std::uint16_t>(1u << (function % 16)) : 0;
+            if (c.kind == 3) {
+                std::vector<std::uint16_t> words(7, 0);
+                words[static_cast<std::size_t>(function / 16)] = bit;
+                controller->sim().extendedDevice()->setTerminalWords(0x040F, words);
+            } else {
+                const int word = c.kind == 1 ? 0x1010 : 0x7005;
+                controller->sim().registers().set(static_cast<std::uint16_t>(word + function / 16), bit);
+            }
+            const std::string expected = text(active ? 158 : 159);
+            ASSERT_TRUE(WaitFor([&] { return list.GetItemText(0, stateColumn) == expected; }))
+                << list.GetItemText(0, stateColumn);
+        }
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+        if (c.kind != 3) {
+            EXPECT_TRUE(page().TerminalBox(0)->isVisible());
+            EXPECT_GT(page().SecondList()->GetItemCount(), 0);
+            EXPECT_GT(page().ThirdList()->GetItemCount(), 0);
+        }
+        if (c.screenshot != nullptr)
+            SaveScreenshot(QString::fromLatin1(c.screenshot));
+
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
+    }
+}
+
+TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial)
+{
+    auto controller = Connect(2);
+    ShowParamTab();
+    page().m_nParamCount = 30; // a short table keeps the download short
+    // Each write is tried eleven times: the first two written items are refused.
+    controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
+    controller->sim().clearLog();
+    page().FunctionButton(CParamDlg::kFnDownload)->click();
+    ProcessEvents();
+
+    EXPECT_EQ(pagePrompts.asked, (std::vector<int>{CParamDlg::kSureDownload, CParamDlg::kSureSendF1}));
+    const std::vector<std::string> shown = boxes.texts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), CParamDlg::kDownloadPartialText);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), text(CParamDlg::kTextDownloadDone)), 0);
+    const std::string refused = page().RefusedItems();
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 2) << refused;
+    EXPECT_NE(refused.find("f0-1"), std::string::npos) << refused;
+    EXPECT_TRUE(page().ProgressDialog()->isVisible());
+    EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
+    EXPECT_NE(page().ProgressDialog()->TextBox()->toPlainText().toStdString().find("f0-2"), std::string::npos);
+
+    // The download went on past the refusals to the last record.
+    const strParamRec& last = params()[29];
+    bool lastWritten = false;
+    for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
+        lastWritten = lastWritten || (r.function() == kRegWrite && Word(r, 2) == (last.AddrHi << 8 | last.AddrLo));
+    EXPECT_TRUE(lastWritten || last.Operate == OP_READONLY || last.Kind == PK_HIDDEN);
+    EXPECT_TRUE(window->m_bOnline);
+    EXPECT_TRUE(page().ReadingEnabled());
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+TEST_F(ParamPageDeviceTest, AKind3DownloadStopsAtTheFirstFrameWhoseLinkFails)
+{
+    auto controller = Connect(3);
+    ShowParamTab();
+    page().m_nParamCount = 40;
+    controller->sim().injectFault(zuntsim::Fault::of(zuntsim::FaultKind::NoReply, 100).onlyFunction(kExtWrite));
+    controller->sim().clearLog();
+    page().FunctionButton(CParamDlg::kFnDownload)->click();
+    ProcessEvents();
+
+    EXPECT_EQ(pagePrompts.asked, std::vector<int>{CParamDlg::kSureDownload});
+    int writes = 0;
+    for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
+        writes += r.function() == kExtWrite ? 1 : 0;
+    EXPECT_EQ(writes, 1 + CExtComm::kRetries); // the first frame and its repeats, nothing after
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(CExtComm::kTextNoReply),
+                                                       text(CParamDlg::kTextDownloadFailed)}));
+    EXPECT_FALSE(page().m_bOnline);
+    EXPECT_FALSE(window->m_bOnline);
+    EXPECT_FALSE(page().ProgressDialog()->isVisible());
+}
+
+TEST_F(ParamPageDeviceTest, ALinkLostDuringTheUploadDropsEverythingOffline)
+{
+    struct Case {
+        int kind;
+        std::uint8_t function;
+    };
+    for (const Case& c : {Case{2, kRegRead}, Case{3, kExtBulkRead}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind); // the monitor's reads cannot use up the passed requests
+        controller->sim().injectFault(
+            zuntsim::Fault::of(zuntsim::FaultKind::NoReply, 100).onlyFunction(c.function).afterRequests(3));
+        ShowParamTab();
+        EXPECT_FALSE(page().m_bOnline);
+        EXPECT_FALSE(window->m_bOnline);
+        EXPECT_FALSE(page().ProgressDialog()->isVisible());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CRegisterComm::kTextNoReply)});
+        EXPECT_EQ(window->TabButton(CKVTDlg_2Dlg::kConnectButton)->text().toStdString(), text(38));
+        controller->sim().clearFaults();
+        boxes.clear();
+    }
+}
+
+TEST_F(ParamPageDeviceTest, FaultResetAndPasswordReachTheDevice)
+{
+    {
+        auto controller = Connect(2);
+        ShowParamTab();
+        controller->sim().raiseFault(12);
+        page().FunctionButton(CParamDlg::kFnFaultReset)->click();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextResetDone)});
+        EXPECT_EQ(controller->sim().registerDevice()->elevator().faultCode(), 0);
+        EXPECT_TRUE(CDeviceComm::IsThreadRunning()); // the worker goes on
+        EXPECT_FALSE(page().FunctionButton(CParamDlg::kFnPassword)->isVisible());
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+    }
+    boxes.clear();
+    auto controller = Connect(3, 4321);
+    ShowParamTab();
+    ASSERT_TRUE(controller->sim().extendedDevice()->locked());
+    EXPECT_TRUE(page().FunctionButton(CParamDlg::kFnPassword)->isVisible());
+    EXPECT_FALSE(page().FunctionButton(CParamDlg::kFnResetAll)->isEnabled());
+    pagePrompts.password = 4321;
+    page().FunctionButton(CParamDlg::kFnPassword)->click();
+    EXPECT_FALSE(controller->sim().extendedDevice()->locked());
+    int passwordFrames = 0;
+    for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
+        passwordFrames += r.function() == kExtPassword ? 1 : 0;
+    EXPECT_EQ(passwordFrames, 1);
+    // Three attempts in all; the fourth only says so.
+    page().FunctionButton(CParamDlg::kFnPassword)->click();
+    page().FunctionButton(CParamDlg::kFnPassword)->click();
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+    page().FunctionButton(CParamDlg::kFnPassword)->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextNoMoreAttempts)});
+
+    boxes.clear();
+    controller->sim().raiseFault(7);
+    page().FunctionButton(CParamDlg::kFnFaultReset)->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextResetDone)});
+    EXPECT_EQ(controller->sim().extendedDevice()->elevator().faultCode(), 0);
+}
+
+TEST_F(ParamPageDeviceTest, TheSnapshotButtonsSayTheyAreNotAvailableYet)
+{
+    for (const int function : {CParamDlg::kFnUploadToDb, CParamDlg::kFnImportFromDb, CParamDlg::kFnUploadToFile,
+                               CParamDlg::kFnImportFromFile}) {
+        boxes.clear();
+        page().FunctionButton(function)->click();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kNotAvailableText}) << function;
+        EXPECT_EQ(page().SelectedFunction(), function);
+        EXPECT_EQ(page().FunctionButton(function)->m_crText, QColor(255, 0, 0));
+    }
+}
