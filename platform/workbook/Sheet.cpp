@@ -113,6 +113,26 @@ void Sheet::mergeCells(const CellRange& range)
         merges_.push_back(merged);
 }
 
+bool Sheet::setMergedAreas(std::vector<CellRange> ranges)
+{
+    std::erase_if(ranges, [](const CellRange& r) { return r.firstRow == r.lastRow && r.firstColumn == r.lastColumn; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const CellRange& a, const CellRange& b) { return a.firstRow < b.firstRow; });
+    // Sweeping down the rows, the areas still open all cover the row where the next one
+    // starts; without overlaps they sit in different columns, so there are at most 256.
+    std::vector<CellRange> open;
+    for (const CellRange& range : ranges) {
+        std::erase_if(open, [&](const CellRange& r) { return r.lastRow < range.firstRow; });
+        for (const CellRange& other : open) {
+            if (other.intersects(range))
+                return false;
+        }
+        open.push_back(range);
+    }
+    merges_ = std::move(ranges);
+    return true;
+}
+
 void Sheet::setColumnWidth(std::uint32_t column, double width)
 {
     widths_[column] = width;

@@ -225,6 +225,23 @@ TEST_F(ParamValueWorkbook, ReadTakesRowsUpToTheRecordCountAndIgnoresUnknownCodes
     EXPECT_EQ(records[3].CurValue, 14);
 }
 
+TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
+{
+    // Made by LibreOffice (tests/fixtures/workbook/make-fixtures.sh): F0-00's value cell
+    // holds =D3+0.23 with the stored result 1.23, F0-01's the number 1.
+    const std::string path = std::string(VURN_SOURCE_DIR) + "/tests/fixtures/workbook/lo-param-values.xls";
+    std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 11, 2), param("F0-01", PK_NUMBER, 12)};
+    int model = 0, engine = 0;
+    std::string version;
+    ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
+    EXPECT_EQ(model, DM_ZUNT0408);
+    EXPECT_EQ(engine, ENGINE_ASYNC);
+    ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
+    EXPECT_EQ(records[0].CurValue, 123) << "1.23 with two decimals, not 0";
+    EXPECT_EQ(records[1].CurValue, 1);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
 {
     struct Case {

@@ -1,6 +1,6 @@
 // The shared-string table across record boundaries: where strings are split into CONTINUE
 // records, that no character is ever parted, and that the EXTSST index points at the
-// strings. Each layout is also read back through freexl.
+// strings. Each layout is also read back.
 #include "WorkbookTestSupport.h"
 
 #include "platform/workbook/BiffRecord.h"

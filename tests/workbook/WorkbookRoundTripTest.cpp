@@ -1,4 +1,4 @@
-// Workbooks written by our writer and read back through freexl: cell values, sheets,
+// Workbooks written by our writer and read back through our reader: cell values, sheets,
 // names and layout come back as they went in.
 #include "WorkbookTestSupport.h"
 
