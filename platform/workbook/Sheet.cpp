@@ -51,7 +51,12 @@ void Sheet::setNumber(std::uint32_t row, std::uint32_t column, double value, Cel
 
 void Sheet::setCell(std::uint32_t row, std::uint32_t column, Cell cell)
 {
-    cells_[{row, column}] = std::move(cell);
+    const CellPosition position{row, column};
+    // Files hold their cells in sheet order: those go on at the end without a search.
+    if (cells_.empty() || cells_.rbegin()->first < position)
+        cells_.emplace_hint(cells_.end(), position, std::move(cell));
+    else
+        cells_.insert_or_assign(position, std::move(cell));
 }
 
 void Sheet::clearCell(std::uint32_t row, std::uint32_t column)

@@ -242,6 +242,40 @@ TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+TEST_F(ParamValueWorkbook, WritingIntoAnExistingWorkbookKeepsItsOtherSheets)
+{
+    // Workbooks of other writers (tests/fixtures/workbook): numbers, booleans, formulas with
+    // their results, long texts, wrapped texts, merged areas and column widths.
+    for (const char* name : {"xlwt-peers.xls", "writeexcel-peers.xls", "lo-formulas.xls"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(name);
+        std::filesystem::copy_file(std::string(VURN_SOURCE_DIR) + "/tests/fixtures/workbook/" + name, path);
+        const auto before = platform::readWorkbook(path);
+        ASSERT_TRUE(before.ok()) << before.detail;
+
+        ASSERT_TRUE(io.WriteParamValueWorkbook(path, DM_ZUNT0408, ENGINE_ASYNC, "V1", "now", sampleRecords()));
+        const auto after = platform::readWorkbook(path);
+        ASSERT_TRUE(after.ok()) << after.detail;
+        ASSERT_EQ(after.workbook.sheets().size(), before.workbook.sheets().size() + 2);
+        EXPECT_NE(after.workbook.findSheet("ZUNT0408_V1"), nullptr);
+        for (const platform::Sheet& old : before.workbook.sheets()) {
+            SCOPED_TRACE(old.name());
+            const platform::Sheet* kept = after.workbook.findSheet(old.name());
+            ASSERT_NE(kept, nullptr);
+            ASSERT_EQ(kept->cells().size(), old.cells().size());
+            for (const auto& [position, cell] : old.cells()) {
+                const platform::Cell* now = kept->cell(position.row, position.column);
+                ASSERT_NE(now, nullptr) << position.row << "," << position.column;
+                EXPECT_EQ(now->kind, cell.kind) << position.row << "," << position.column;
+                EXPECT_TRUE(now->asText() == cell.asText()) << position.row << "," << position.column;
+                EXPECT_EQ(now->style, cell.style) << position.row << "," << position.column;
+            }
+            EXPECT_EQ(kept->mergedRanges(), old.mergedRanges());
+            EXPECT_EQ(kept->columnWidths(), old.columnWidths());
+        }
+    }
+}
+
 TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
 {
     struct Case {
