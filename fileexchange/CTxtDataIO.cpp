@@ -52,6 +52,28 @@ std::string recordLine(int model, const strParamRec& record)
            formatInt(record.Operate);
 }
 
+bool holdsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// The text as one line: every run of CR and LF becomes one space.
+std::string oneLine(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            out += text[i];
+            continue;
+        }
+        out += ' ';
+        while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n'))
+            ++i;
+    }
+    return out;
+}
+
 // The value and not-available flag of one record while a file is read.
 struct PendingValue {
     std::int32_t value;
@@ -76,12 +98,15 @@ bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, c
     const std::string word = ParamModelWord(model);
     if (word.empty())
         return false;
+    for (const strParamRec& record : records)
+        if (writesRecord(model, engine, record) && model != DM_ZUNT0920 && holdsLineBreak(record.FunCode))
+            return false;
     const std::tm now = localTime();
     std::string out;
     out += std::string(kParamSignature) + kLineEnd;
     out += kLineEnd;
     out += word + kLineEnd;
-    out += text + kLineEnd;
+    out += oneLine(text) + kLineEnd;
     out += motorLine(engine) + kLineEnd;
     out += kLineEnd;
     out += "Data: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" + twoDigits(now.tm_mday) +

@@ -30,8 +30,10 @@ public:
 
     // ---- TXT parameter file ----
     // The whole file: header with model (1-4), motor type (0-2) and the caller's text, then
-    // one line per parameter that the model and motor type carry, then "End". False (nothing
-    // written) for a model outside 1-4, or when the stream failed.
+    // one line per parameter that the model and motor type carry, then "End". Line breaks in
+    // the text become spaces (it is one line of the file). False (nothing written) for a
+    // model outside 1-4, a function code that holds a line break (it could not be read back
+    // as the key it is), or when the stream failed.
     bool WriteParamTxt(int model, int engine, const std::string& text, const std::vector<strParamRec>& records,
                        std::ostream& file);
     // Lines 1 to 5. A wrong first line shows "Title Err" and gives false; a file that ends

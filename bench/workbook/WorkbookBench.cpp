@@ -1,5 +1,7 @@
-// Writing and reading back a parameter-sized workbook: 2000 rows of 8 columns, texts
-// (half of them Chinese) and numbers. Reports the time per workbook and the file size.
+// Writing a parameter-sized workbook, and reading back each of the benchmark workbooks
+// (see BenchWorkbooks.h). Reports the time per workbook, the file size and the cells read.
+#include "BenchWorkbooks.h"
+
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 
@@ -10,36 +12,17 @@
 
 namespace {
 
-constexpr std::uint32_t kRows = 2000;
-
-platform::Workbook parameterWorkbook()
+std::string benchPath(const std::string& name)
 {
-    platform::Workbook workbook;
-    platform::Sheet& sheet = workbook.addSheet("功能规范-0612");
-    for (std::uint32_t row = 0; row < kRows; ++row) {
-        const std::string n = std::to_string(row);
-        sheet.setText(row, 0, "F" + std::to_string(row / 100) + "-" + n);
-        sheet.setText(row, 1, "参数名称" + n);
-        sheet.setText(row, 2, "0~" + std::to_string(row * 10));
-        sheet.setNumber(row, 3, row * 0.01);
-        sheet.setText(row, 4, row % 2 ? "m/s" : "Hz");
-        sheet.setNumber(row, 5, row % 5);
-        sheet.setText(row, 6, "0:关闭#\n1:打开#\n", {true});
-        sheet.setText(row, 7, "Explanation of parameter " + n + " and its effect on the run");
-    }
-    return workbook;
-}
-
-std::string benchPath()
-{
-    return (std::filesystem::temp_directory_path() / ("vurn-workbook-bench-" + std::to_string(::getpid()) + ".xls"))
+    return (std::filesystem::temp_directory_path() /
+            ("vurn-workbook-bench-" + std::to_string(::getpid()) + "-" + name + ".xls"))
         .string();
 }
 
 void BM_WriteWorkbook(benchmark::State& state)
 {
-    const platform::Workbook workbook = parameterWorkbook();
-    const std::string path = benchPath();
+    const platform::Workbook workbook = workbookbench::parameterWorkbook();
+    const std::string path = benchPath("write");
     for (auto _ : state) {
         const auto result = platform::writeWorkbook(workbook, path);
         if (!result.ok()) {
@@ -48,14 +31,13 @@ void BM_WriteWorkbook(benchmark::State& state)
         }
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    state.counters["rows"] = kRows;
     std::filesystem::remove(path);
 }
 
-void BM_ReadWorkbook(benchmark::State& state)
+void BM_ReadWorkbook(benchmark::State& state, const char* name)
 {
-    const std::string path = benchPath();
-    if (!platform::writeWorkbook(parameterWorkbook(), path).ok()) {
+    const std::string path = benchPath(name);
+    if (!workbookbench::writeBenchFile(name, path)) {
         state.SkipWithError("cannot write the workbook");
         return;
     }
@@ -66,7 +48,9 @@ void BM_ReadWorkbook(benchmark::State& state)
             state.SkipWithError(result.detail.c_str());
             break;
         }
-        cells = result.workbook.sheets()[0].cells().size();
+        cells = 0;
+        for (const platform::Sheet& sheet : result.workbook.sheets())
+            cells += sheet.cells().size();
         benchmark::DoNotOptimize(cells);
     }
     state.counters["cells"] = static_cast<double>(cells);
@@ -77,6 +61,9 @@ void BM_ReadWorkbook(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, parameters_2000, "parameters-2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, rows_65536, "rows-65536")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, cell_IV65536, "cell-IV65536")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, claimed_65536x256, "claimed-65536x256")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -81,7 +81,7 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
         throw AdoError(SQLITE_NOTADB, "not a workbook: " + path + (read.detail.empty() ? "" : " (" + read.detail + ")"),
                        sqlite3_errstr(SQLITE_NOTADB));
     memory_.Begin();
-    for (const Sheet& sheet : read.workbook.sheets()) {
+    for (Sheet& sheet : read.workbook.sheets()) {
         if (find(sheet.name()))
             throw AdoError(SQLITE_NOTADB, "the workbook holds two sheets named " + sheet.name(),
                            sqlite3_errstr(SQLITE_NOTADB));
@@ -95,6 +95,10 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
                     values[column] = Value(*text);
             insertRow(table, values);
         }
+        if (mode_ == Mode::Write) {
+            sheets_.back().loadedRows = sheet.rowCount();
+            sheets_.back().loaded = std::make_shared<const Sheet>(std::move(sheet));
+        }
     }
     memory_.Commit();
 }
@@ -102,7 +106,7 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
 const ExcelSheets::SheetTable& ExcelSheets::createTable(const std::string& name, std::size_t columns)
 {
     memory_.Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + columnList(columns) + ")");
-    sheets_.push_back({name, columns, 0});
+    sheets_.push_back({name, columns, 0, nullptr, 0});
     return sheets_.back();
 }
 
@@ -202,8 +206,13 @@ void ExcelSheets::save()
     Workbook workbook;
     for (const SheetTable& table : sheets_) {
         Sheet& sheet = workbook.addSheet(table.name);
-        const auto rows = memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) + " ORDER BY rowid");
-        std::uint32_t row = 0;
+        if (table.loaded)
+            sheet = *table.loaded;
+        // The rows read from the file are in the sheet already; the table adds the others.
+        const std::size_t first = table.loaded ? table.loadedRows : 0;
+        const auto rows = memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) +
+                                        " ORDER BY rowid LIMIT -1 OFFSET " + std::to_string(first));
+        auto row = static_cast<std::uint32_t>(first);
         for (const auto& cells : rows->GetRows()) {
             for (std::size_t column = 0; column < cells.size(); ++column)
                 if (!cells[column].isNull())

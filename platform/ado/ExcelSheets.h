@@ -5,6 +5,9 @@
 // by its bare name. A connection for writing also takes CREATE TABLE (a new sheet whose
 // first row holds the column names) and INSERT INTO (rows appended to a sheet); the
 // workbook is written when the connection closes, unless one of its statements failed.
+// The sheets of an existing workbook are written back as they were read (numbers stay
+// numbers, formulas their stored results, merged areas and widths stay), with the rows
+// inserted after their last row.
 // Failures are thrown as AdoError.
 #include <cstdint>
 #include <memory>
@@ -15,6 +18,10 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/ado/Value.h"
+
+namespace platform {
+class Sheet;
+}
 
 namespace platform::ado {
 
@@ -52,6 +59,9 @@ private:
         std::string name;
         std::size_t columns = 0;
         std::size_t rows = 0;
+        // On a connection for writing, the sheet as the file held it, and its rows in the table.
+        std::shared_ptr<const Sheet> loaded;
+        std::size_t loadedRows = 0;
     };
 
     void loadWorkbookFile(const std::string& path);

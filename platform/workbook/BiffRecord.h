@@ -30,6 +30,15 @@ enum RecordId : std::uint16_t {
     kBlank = 0x0201,
     kWindow2 = 0x023E,
     kMergedCells = 0x00E5,
+    // Met only when reading files of other writers.
+    kFilePass = 0x002F,
+    kLabel = 0x0204,
+    kRString = 0x00D6,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kBoolErr = 0x0205,
+    kFormula = 0x0006,
+    kString = 0x0207,
 };
 
 // Appends one record. The caller keeps the data within kMaxRecordData.

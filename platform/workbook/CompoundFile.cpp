@@ -1,6 +1,7 @@
 #include "platform/workbook/CompoundFile.h"
 
 #include "platform/workbook/ByteBuffer.h"
+#include "platform/workbook/CompoundFileFormat.h"
 
 #include <limits>
 
@@ -8,20 +9,9 @@ namespace platform::xls {
 
 namespace {
 
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
-constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-
 constexpr std::size_t kEntriesPerSector = kSectorSize / 4;          // 128 sector numbers
-constexpr std::size_t kHeaderDifatEntries = 109;                     // FAT sectors named in the header
 constexpr std::size_t kDifatEntriesPerSector = kEntriesPerSector - 1; // the last one chains on
-constexpr std::size_t kDirectoryEntrySize = 128;
-constexpr std::size_t kMaxEntryNameLength = 31;
 
-constexpr std::uint8_t kStorageRoot = 5;
-constexpr std::uint8_t kStreamObject = 2;
 constexpr std::uint8_t kBlack = 1;
 
 std::size_t ceilDiv(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
@@ -86,7 +76,7 @@ std::optional<std::vector<std::uint8_t>> buildCompoundFile(std::u16string_view s
     ByteBuffer out;
 
     // Header.
-    for (const std::uint8_t b : {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1})
+    for (const std::uint8_t b : kCompoundSignature)
         out.u8(b);
     out.zeros(16);   // class id
     out.u16(0x003E); // minor version

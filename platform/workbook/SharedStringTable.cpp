@@ -96,9 +96,9 @@ void SharedStringTable::writeTo(ByteBuffer& stream) const
         const std::size_t unitSize = compressed ? 1 : 2;
         const bool freshRecord = filler.body().size() == (filler.isFirst() ? kCountsSize : 0);
         // A string starts where its header and first character fit, and where it ends in
-        // the next record at the latest: freexl misreads a string that runs on through a
-        // second CONTINUE. Texts are short enough (see kMaxCellTextLength) to always fit
-        // a fresh record and the one after it.
+        // the next record at the latest (some readers misread a string that runs on through
+        // a second CONTINUE); one too long for that starts a record of its own and goes on
+        // through as many as it needs.
         if (!freshRecord && !fitsHereOrInNextRecord(text, unitSize, filler.room()))
             filler.flush();
 

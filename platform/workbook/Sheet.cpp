@@ -51,7 +51,12 @@ void Sheet::setNumber(std::uint32_t row, std::uint32_t column, double value, Cel
 
 void Sheet::setCell(std::uint32_t row, std::uint32_t column, Cell cell)
 {
-    cells_[{row, column}] = std::move(cell);
+    const CellPosition position{row, column};
+    // Files hold their cells in sheet order: those go on at the end without a search.
+    if (cells_.empty() || cells_.rbegin()->first < position)
+        cells_.emplace_hint(cells_.end(), position, std::move(cell));
+    else
+        cells_.insert_or_assign(position, std::move(cell));
 }
 
 void Sheet::clearCell(std::uint32_t row, std::uint32_t column)
@@ -111,6 +116,26 @@ void Sheet::mergeCells(const CellRange& range)
     // A single cell is no merged area (the spreadsheet ignores such a merge too).
     if (merged.firstRow != merged.lastRow || merged.firstColumn != merged.lastColumn)
         merges_.push_back(merged);
+}
+
+bool Sheet::setMergedAreas(std::vector<CellRange> ranges)
+{
+    std::erase_if(ranges, [](const CellRange& r) { return r.firstRow == r.lastRow && r.firstColumn == r.lastColumn; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const CellRange& a, const CellRange& b) { return a.firstRow < b.firstRow; });
+    // Sweeping down the rows, the areas still open all cover the row where the next one
+    // starts; without overlaps they sit in different columns, so there are at most 256.
+    std::vector<CellRange> open;
+    for (const CellRange& range : ranges) {
+        std::erase_if(open, [&](const CellRange& r) { return r.lastRow < range.firstRow; });
+        for (const CellRange& other : open) {
+            if (other.intersects(range))
+                return false;
+        }
+        open.push_back(range);
+    }
+    merges_ = std::move(ranges);
+    return true;
 }
 
 void Sheet::setColumnWidth(std::uint32_t column, double width)

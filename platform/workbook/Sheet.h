@@ -48,6 +48,10 @@ public:
     // touches no area does nothing.
     void mergeCells(const CellRange& range);
     const std::vector<CellRange>& mergedRanges() const { return merges_; }
+    // Takes the merged areas of a sheet read from a file in place of those there; false,
+    // and nothing changed, when two of them overlap. Single cells are no areas and are
+    // dropped. The ranges must be well formed.
+    bool setMergedAreas(std::vector<CellRange> ranges);
 
     // Width in widths of the digit '0' of the default font, as the spreadsheet shows it.
     void setColumnWidth(std::uint32_t column, double width);

@@ -16,7 +16,9 @@ bool isValidSheetName(std::string_view name);
 // Why a name is refused, in a few words; empty when the name is valid.
 std::string sheetNameProblem(std::string_view name);
 
-// Sheet names are compared as the spreadsheet compares them: ASCII letters without case.
+// Sheet names are compared as the spreadsheet compares them: letters of every script without
+// case ("Äpfel" and "äpfel", "Σοφία" and "ΣΟΦΊΑ" are one name), by simple Unicode case
+// folding. Names that are not valid UTF-8 compare byte for byte.
 bool sameSheetName(std::string_view a, std::string_view b);
 
 } // namespace platform

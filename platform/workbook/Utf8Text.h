@@ -14,4 +14,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view text);
 // The text as UTF-16 code units; nullopt for malformed input.
 std::optional<std::u16string> utf8ToUtf16(std::string_view text);
 
+// UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string utf16ToUtf8(std::u16string_view units);
+
 } // namespace platform

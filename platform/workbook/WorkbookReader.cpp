@@ -1,36 +1,17 @@
 #include "platform/workbook/WorkbookReader.h"
 
-#include "platform/workbook/CellNumberText.h"
-
-#include <freexl.h>
+#include "platform/workbook/BiffWorkbookReader.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
 namespace {
-
-// freexl wants its handle closed even when opening failed.
-class FreexlHandle {
-public:
-    FreexlHandle() = default;
-    ~FreexlHandle()
-    {
-        if (handle_)
-            freexl_close(handle_);
-    }
-    FreexlHandle(const FreexlHandle&) = delete;
-    FreexlHandle& operator=(const FreexlHandle&) = delete;
-
-    const void** out() { return &handle_; }
-    const void* get() const { return handle_; }
-
-private:
-    const void* handle_ = nullptr;
-};
 
 WorkbookReadResult failure(WorkbookReadStatus status, std::string detail)
 {
@@ -45,94 +26,56 @@ WorkbookReadResult notAWorkbook(const std::string& path, const std::string& why)
     return failure(WorkbookReadStatus::NotAWorkbook, path + ": " + why);
 }
 
-std::optional<std::string> cellAsText(const FreeXL_CellValue& value)
-{
-    switch (value.type) {
-    case FREEXL_CELL_INT:
-        return formatCellNumber(value.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return formatCellNumber(value.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        if (value.value.text_value == nullptr || *value.value.text_value == '\0')
-            return std::nullopt;
-        return std::string(value.value.text_value);
-    default:
-        return std::nullopt;
+// Closes the descriptor on every way out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
 
-// Reads the selected sheet's cells; false when freexl reports a damaged sheet.
-bool readCells(const void* handle, Sheet& sheet, std::string& why)
-{
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (const int rc = freexl_worksheet_dimensions(handle, &rows, &columns); rc != FREEXL_OK) {
-        why = "sheet '" + sheet.name() + "' cannot be measured (" + std::to_string(rc) + ")";
-        return false;
-    }
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue value{};
-            if (const int rc = freexl_get_cell_value(handle, row, column, &value); rc != FREEXL_OK) {
-                why = "sheet '" + sheet.name() + "' has a cell that cannot be read (" + std::to_string(rc) + ")";
-                return false;
-            }
-            if (auto text = cellAsText(value))
-                sheet.setText(row, column, std::move(*text));
-        }
-    }
-    return true;
-}
+private:
+    int fd_;
+};
 
 } // namespace
 
 WorkbookReadResult readWorkbook(const std::string& path)
 {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return failure(WorkbookReadStatus::FileMissing, path + ": " + std::strerror(errno));
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    if (::fstat(file.get(), &info) != 0)
         return failure(WorkbookReadStatus::FileMissing, path + ": " + std::strerror(errno));
     if (!S_ISREG(info.st_mode))
         return notAWorkbook(path, "not a regular file");
-    if (::access(path.c_str(), R_OK) != 0)
-        return failure(WorkbookReadStatus::FileMissing, path + ": " + std::strerror(errno));
 
-    FreexlHandle handle;
-    if (const int rc = freexl_open(path.c_str(), handle.out()); rc != FREEXL_OK) {
-        if (rc == FREEXL_FILE_NOT_FOUND)
-            return failure(WorkbookReadStatus::FileMissing, path + ": cannot be opened");
-        return notAWorkbook(path, "not a readable workbook (" + std::to_string(rc) + ")");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failure(WorkbookReadStatus::FileMissing, path + ": " + std::strerror(errno));
+        if (got == 0)
+            break; // the file shrank while we read it
+        filled += static_cast<std::size_t>(got);
     }
-
-    unsigned int protection = 0;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK &&
-        protection == FREEXL_BIFF_OBFUSCATED)
-        return notAWorkbook(path, "the workbook is protected by a password");
-
-    unsigned int sheetCount = 0;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return notAWorkbook(path, "the sheets cannot be counted");
-
-    // Every workbook has a sheet; none at all means the stream held no workbook.
-    if (sheetCount == 0)
-        return notAWorkbook(path, "the file holds no worksheet");
+    bytes.resize(filled);
 
     WorkbookReadResult result;
-    for (unsigned int index = 0; index < sheetCount && index <= 0xFFFF; ++index) {
-        const auto sheetIndex = static_cast<unsigned short>(index);
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle.get(), sheetIndex, &name) != FREEXL_OK || name == nullptr)
-            return notAWorkbook(path, "sheet " + std::to_string(index + 1) + " has no readable name");
-        if (freexl_select_active_worksheet(handle.get(), sheetIndex) != FREEXL_OK)
-            return notAWorkbook(path, "sheet '" + std::string(name) + "' cannot be selected");
-        Sheet& sheet = result.workbook.addSheet(name);
-        std::string why;
-        if (!readCells(handle.get(), sheet, why))
-            return notAWorkbook(path, why);
-    }
+    std::string problem;
+    auto workbook = xls::readWorkbookFile(bytes, problem);
+    if (!workbook)
+        return notAWorkbook(path, problem);
+    result.workbook = std::move(*workbook);
     return result;
 }
 

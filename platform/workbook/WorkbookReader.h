@@ -1,7 +1,8 @@
 #pragma once
-// Reads an .xls workbook (Excel 8.0, and the older versions that libfreexl reads) into a
-// Workbook: every cell as text, numbers printed like "%.15g", empty cells absent, sheet
-// names in UTF-8. Merged areas and column widths are not read back.
+// Reads an .xls workbook (Excel 8.0, BIFF8) into a Workbook: numbers as numbers (they read
+// as text like "%.15g"), texts and booleans as texts, a formula as the result stored with
+// it, empty cells absent, sheet names in UTF-8, with the sheets' merged areas and column
+// widths. Files of older Excel versions, protected and damaged files are not read.
 #include "platform/workbook/Workbook.h"
 
 #include <string>

@@ -5,11 +5,8 @@
 
 namespace platform {
 
-// Longest text of a cell, in UTF-16 code units. The file format allows 32767, but freexl
-// misreads a shared string that runs on through more than one CONTINUE record; a text of
-// this length always fits the record it starts in (or a fresh one) and one CONTINUE, so
-// every text we write reads back whole.
-inline constexpr std::size_t kMaxCellTextLength = 8216;
+// Longest text of a cell, in UTF-16 code units: what the file format allows.
+inline constexpr std::size_t kMaxCellTextLength = 32767;
 
 // The first problem found, or a result whose ok() is true.
 WorkbookWriteResult validateWorkbook(const Workbook& workbook);

@@ -11,7 +11,7 @@ enum class WorkbookWriteError {
     DuplicateSheetName,  // two sheets of one name (letter case aside)
     CellOutOfRange,      // a cell beyond row 65536 or column 256
     InvalidText,         // a text that is not valid UTF-8
-    TextTooLong,         // a text of more than 8216 characters (kMaxCellTextLength)
+    TextTooLong,         // a text of more than 32767 characters (kMaxCellTextLength)
     InvalidNumber,       // not a number, or infinite
     InvalidMerge,        // a merged area beyond the sheet's limits
     InvalidColumnWidth,  // a width outside 0 to 255, or a column beyond 256

@@ -179,6 +179,24 @@ TEST(ExcelSheets, WritingToAnExistingWorkbookKeepsItsSheets)
     EXPECT_EQ(infor[4], (std::vector<std::string>{"appended", "<null>", "row"}));
     EXPECT_EQ(rowsOf(sheets, "Select * From [功能规范-0612$]"), (std::vector<std::vector<std::string>>{{"参数"}}));
     EXPECT_EQ(rowsOf(sheets, "Select * From [Added$]"), (std::vector<std::vector<std::string>>{{"A"}}));
+    sheets.Close();
+
+    const auto read = platform::readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    const platform::Cell* number = read.workbook.findSheet("Infor")->cell(1, 1);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->kind, platform::Cell::Kind::Number) << "a number read from the file stays a number";
+    EXPECT_EQ(read.workbook.findSheet("Infor")->cellText(4, 2), "row");
+}
+
+TEST(ExcelSheets, SheetNamesDifferingInTheCaseOfALetterBeyondAsciiAreOneName)
+{
+    fxtest::TempFolder folder;
+    ExcelSheets sheets;
+    sheets.Open(folder.file("names.xls"), Mode::Write);
+    sheets.Execute("Create Table [Äpfel] (A text)");
+    EXPECT_THROW(sheets.Execute("Create Table [äpfel] (A text)"), AdoError);
+    EXPECT_EQ(rowsOf(sheets, "Select * From [ÄPFEL$]"), (std::vector<std::vector<std::string>>{{"A"}}));
 }
 
 TEST(ExcelSheets, RefusesCellsTheFileCannotHold)
@@ -187,7 +205,7 @@ TEST(ExcelSheets, RefusesCellsTheFileCannotHold)
     ExcelSheets sheets;
     sheets.Open(folder.file("limits.xls"), Mode::Write);
     sheets.Execute("Create Table [Texts] (A text)");
-    EXPECT_NO_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(8216, 'x')}));
-    EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(8217, 'x')}), AdoError);
+    EXPECT_NO_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(32767, 'x')}));
+    EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(32768, 'x')}), AdoError);
     EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string("\xff\xfe")}), AdoError);
 }

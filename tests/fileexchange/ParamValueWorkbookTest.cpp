@@ -225,6 +225,57 @@ TEST_F(ParamValueWorkbook, ReadTakesRowsUpToTheRecordCountAndIgnoresUnknownCodes
     EXPECT_EQ(records[3].CurValue, 14);
 }
 
+TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
+{
+    // Made by LibreOffice (tests/fixtures/workbook/make-fixtures.sh): F0-00's value cell
+    // holds =D3+0.23 with the stored result 1.23, F0-01's the number 1.
+    const std::string path = std::string(VURN_SOURCE_DIR) + "/tests/fixtures/workbook/lo-param-values.xls";
+    std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 11, 2), param("F0-01", PK_NUMBER, 12)};
+    int model = 0, engine = 0;
+    std::string version;
+    ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
+    EXPECT_EQ(model, DM_ZUNT0408);
+    EXPECT_EQ(engine, ENGINE_ASYNC);
+    ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
+    EXPECT_EQ(records[0].CurValue, 123) << "1.23 with two decimals, not 0";
+    EXPECT_EQ(records[1].CurValue, 1);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(ParamValueWorkbook, WritingIntoAnExistingWorkbookKeepsItsOtherSheets)
+{
+    // Workbooks of other writers (tests/fixtures/workbook): numbers, booleans, formulas with
+    // their results, long texts, wrapped texts, merged areas and column widths.
+    for (const char* name : {"xlwt-peers.xls", "writeexcel-peers.xls", "lo-formulas.xls"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(name);
+        std::filesystem::copy_file(std::string(VURN_SOURCE_DIR) + "/tests/fixtures/workbook/" + name, path);
+        const auto before = platform::readWorkbook(path);
+        ASSERT_TRUE(before.ok()) << before.detail;
+
+        ASSERT_TRUE(io.WriteParamValueWorkbook(path, DM_ZUNT0408, ENGINE_ASYNC, "V1", "now", sampleRecords()));
+        const auto after = platform::readWorkbook(path);
+        ASSERT_TRUE(after.ok()) << after.detail;
+        ASSERT_EQ(after.workbook.sheets().size(), before.workbook.sheets().size() + 2);
+        EXPECT_NE(after.workbook.findSheet("ZUNT0408_V1"), nullptr);
+        for (const platform::Sheet& old : before.workbook.sheets()) {
+            SCOPED_TRACE(old.name());
+            const platform::Sheet* kept = after.workbook.findSheet(old.name());
+            ASSERT_NE(kept, nullptr);
+            ASSERT_EQ(kept->cells().size(), old.cells().size());
+            for (const auto& [position, cell] : old.cells()) {
+                const platform::Cell* now = kept->cell(position.row, position.column);
+                ASSERT_NE(now, nullptr) << position.row << "," << position.column;
+                EXPECT_EQ(now->kind, cell.kind) << position.row << "," << position.column;
+                EXPECT_TRUE(now->asText() == cell.asText()) << position.row << "," << position.column;
+                EXPECT_EQ(now->style, cell.style) << position.row << "," << position.column;
+            }
+            EXPECT_EQ(kept->mergedRanges(), old.mergedRanges());
+            EXPECT_EQ(kept->columnWidths(), old.columnWidths());
+        }
+    }
+}
+
 TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
 {
     struct Case {

@@ -242,6 +242,42 @@ TEST(TxtParamFile, WriteThenReadGivesTheValuesBackForEveryModel)
     }
 }
 
+TEST(TxtParamFile, LineBreaksInTheTextBecomeSpacesAndTheFileReadsBack)
+{
+    const std::vector<strParamRec> source{param("F0-00", PK_NUMBER, 7), param("F0-01", PK_NUMBER, 8)};
+    for (const std::string text : {"two\r\nlines", "two\nlines", "two\rlines", "two\r\n\r\nlines"}) {
+        SCOPED_TRACE(text);
+        CTxtDataIO io;
+        std::stringstream file;
+        ASSERT_TRUE(io.WriteParamTxt(DM_ZUNT0612, ENGINE_SYNC, text, source, file));
+
+        int model = 0, engine = 0;
+        std::string readText;
+        ASSERT_TRUE(io.ReadParamTxtHead(model, engine, readText, file));
+        EXPECT_EQ(model, DM_ZUNT0612);
+        EXPECT_EQ(engine, ENGINE_SYNC) << "the motor type stays on its line";
+        EXPECT_EQ(readText, "two lines");
+        std::vector<strParamRec> target{param("F0-00", PK_NUMBER, 0), param("F0-01", PK_NUMBER, 0)};
+        ASSERT_TRUE(io.ReadParamTxtBody(model, target, file));
+        EXPECT_EQ(target[0].CurValue, 7);
+        EXPECT_EQ(target[1].CurValue, 8);
+    }
+}
+
+TEST(TxtParamFile, AFunctionCodeWithALineBreakWritesNothing)
+{
+    for (const std::string funCode : {"F0-\r\n00", "F0-00\n", "\rF0-00"}) {
+        CTxtDataIO io;
+        std::ostringstream out;
+        EXPECT_FALSE(io.WriteParamTxt(DM_ZUNT0612, ENGINE_ASYNC, "V", {param(funCode, PK_NUMBER, 1)}, out));
+        EXPECT_TRUE(out.str().empty());
+    }
+    // Model 3 writes the parameter number, not the function code.
+    CTxtDataIO io;
+    std::ostringstream out;
+    EXPECT_TRUE(io.WriteParamTxt(DM_ZUNT0920, ENGINE_ASYNC, "V", {param("F0-\n00", PK_NUMBER, 1, 0, OP_ANYTIME, 5)}, out));
+}
+
 TEST(TxtParamFile, AFailedWriteIsReported)
 {
     CTxtDataIO io;

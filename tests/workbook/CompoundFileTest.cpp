@@ -1,6 +1,6 @@
 // The compound-file container: read back by an independent walk over header, DIFAT, FAT
 // and directory, for stream sizes at the points where the FAT and the DIFAT grow; and a
-// workbook past the header's 109 FAT sectors read through freexl.
+// workbook past the header's 109 FAT sectors read back.
 #include "WorkbookTestSupport.h"
 
 #include "platform/workbook/CompoundFile.h"
@@ -142,7 +142,7 @@ TEST(CompoundFile, RefusesStreamsThatBelongInAMiniStream)
     EXPECT_FALSE(xls::buildCompoundFile(u"Workbook", std::vector<std::uint8_t>(4095)).has_value());
 }
 
-TEST(CompoundFile, LargeWorkbookReadsBackThroughFreexl)
+TEST(CompoundFile, LargeWorkbookReadsBack)
 {
     // 65536 rows of 8 numbers: about 9 MB, beyond what 109 FAT sectors cover.
     Workbook workbook;

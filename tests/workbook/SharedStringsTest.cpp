@@ -1,6 +1,6 @@
 // The shared-string table across record boundaries: where strings are split into CONTINUE
 // records, that no character is ever parted, and that the EXTSST index points at the
-// strings. Each layout is also read back through freexl.
+// strings. Each layout is also read back.
 #include "WorkbookTestSupport.h"
 
 #include "platform/workbook/BiffRecord.h"
@@ -80,10 +80,14 @@ std::vector<SplitCase> splitCases()
          {std::string(8205, 'A'), "中🚀"}, 8221, {0x01, 0x3D, 0xD8, 0x80, 0xDE}, 1},
         {"a text that would run on through two CONTINUE records starts a record of its own",
          {std::string(4000, 'A'), repeat("中", 8000)}, 4011, {0x40, 0x1F, 0x01, 0x2D, 0x4E}, 2},
-        {"the longest text fits after the counts and one CONTINUE",
+        {"a text of 8216 two-byte characters fits after the counts and one CONTINUE",
          {repeat("中", 8216)}, 8223, {0x01, 0x2D, 0x4E}, 1},
         {"the longest text of surrogate pairs likewise",
          {repeat("🚀", 4108)}, 8223, {0x01, 0x3D, 0xD8, 0x80, 0xDE}, 1},
+        {"the longest text goes on through as many CONTINUE records as it needs",
+         {"x", repeat("中", 32767)}, 12, {0xFF, 0x7F, 0x01, 0x2D, 0x4E}, 8},
+        {"the longest text of two-byte characters fills the SST and seven CONTINUE records",
+         {repeat("中", 32767)}, 8223, {0x01, 0x2D, 0x4E}, 7},
         {"short strings follow a split string in its CONTINUE record",
          {repeat("门", 4200), "x", "y"}, 8223, {0x01, 0xE8, 0x95}, 1},
         {"many strings of both widths fill several records", {}, 0, {}, 3},

@@ -1,4 +1,4 @@
-// Workbooks written by our writer and read back through freexl: cell values, sheets,
+// Workbooks written by our writer and read back through our reader: cell values, sheets,
 // names and layout come back as they went in.
 #include "WorkbookTestSupport.h"
 
@@ -41,7 +41,7 @@ std::vector<ValueCase> valueCases()
         {"long ASCII text over two records", Cell::makeText(repeat("abcdefghij", 821)), repeat("abcdefghij", 821)},
         {"longest Chinese text", Cell::makeText(repeat("电梯", 4108)), repeat("电梯", 4108)},
         {"longest text of surrogate pairs", Cell::makeText(repeat("🚀", 4108)), repeat("🚀", 4108)},
-        {"longest ASCII text", Cell::makeText(repeat("z", 8216)), repeat("z", 8216)},
+        {"longest ASCII text", Cell::makeText(repeat("z", 32767)), repeat("z", 32767)},
         {"empty text", Cell::makeText(""), ""},
         {"zero", Cell::makeNumber(0), "0"},
         {"negative integer", Cell::makeNumber(-1), "-1"},

@@ -28,7 +28,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Writes the workbook with our writer and reads it back with the reader (freexl).
+// Writes the workbook with our writer and reads it back with our reader.
 // Fails the current test when either step fails.
 platform::Workbook roundTrip(const platform::Workbook& workbook);
 

@@ -62,9 +62,27 @@ TEST(SheetNames, ValidAndInvalidNames)
 
 TEST(SheetNames, ComparedWithoutLetterCase)
 {
-    EXPECT_TRUE(sameSheetName("Infor", "INFOR"));
-    EXPECT_TRUE(sameSheetName("故障信息", "故障信息"));
-    EXPECT_FALSE(sameSheetName("Infor", "Infor2"));
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Infor", "INFOR", true},
+        {"故障信息", "故障信息", true},
+        {"Infor", "Infor2", false},
+        {"Äpfel", "äpfel", true},
+        {"ÄPFEL", "äpfel", true},
+        {"Äpfel", "Apfel", false},
+        {"ΣΟΦΊΑ", "σοφία", true},
+        {"λόγος", "ΛΌΓΟΣ", true},  // final sigma
+        {"Лист1", "лист1", true},
+        {"ＡＢＣ", "ａｂｃ", true}, // full-width letters
+        {"故障信息", "故障", false},
+        {"\xff", "\xff", true},   // not UTF-8: byte for byte
+        {"\xff", "\xfe", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sameSheetName(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 TEST(WorkbookWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing)
@@ -86,13 +104,19 @@ TEST(WorkbookWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing)
              w.addSheet("INFOR");
          },
          WorkbookWriteError::DuplicateSheetName},
+        {"two sheets whose names differ in the case of a letter beyond ASCII",
+         [](Workbook& w) {
+             w.addSheet("Äpfel");
+             w.addSheet("äpfel");
+         },
+         WorkbookWriteError::DuplicateSheetName},
         {"a row past the last", [](Workbook& w) { w.addSheet("S").setText(65536, 0, "x"); },
          WorkbookWriteError::CellOutOfRange},
         {"a column past the last", [](Workbook& w) { w.addSheet("S").setNumber(0, 256, 1); },
          WorkbookWriteError::CellOutOfRange},
         {"text that is not UTF-8", [](Workbook& w) { w.addSheet("S").setText(0, 0, "\xc3("); },
          WorkbookWriteError::InvalidText},
-        {"a text too long for a cell", [](Workbook& w) { w.addSheet("S").setText(0, 0, std::string(8217, 'x')); },
+        {"a text too long for a cell", [](Workbook& w) { w.addSheet("S").setText(0, 0, std::string(32768, 'x')); },
          WorkbookWriteError::TextTooLong},
         {"not a number", [](Workbook& w) { w.addSheet("S").setNumber(0, 0, std::nan("")); },
          WorkbookWriteError::InvalidNumber},

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs the workbook benchmarks: the time of each read (Google Benchmark), then
+# one read of each benchmark workbook in a process of its own for its peak memory.
+# BUILD_DIR selects the build folder (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target workbook_bench workbook_read_peak >/dev/null
+"$build/bin/workbook_bench"
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+for name in parameters-2000 rows-65536 cell-IV65536 claimed-65536x256; do
+  "$build/bin/workbook_read_peak" make "$name" "$dir/$name.xls"
+  "$build/bin/workbook_read_peak" read "$dir/$name.xls" || true
+done
