@@ -119,6 +119,10 @@ private:
     static Bytes answerRegister(PlayedDevice& device, const Bytes& request)
     {
         const std::uint8_t address = request[0];
+        // A frame too short to name a register and a count (the kind-3 probe) is an unknown
+        // function to a register device.
+        if (request.size() < 8)
+            return registerError(address, request[1], 2);
         const int reg = request[2] << 8 | request[3];
         const int word = request[4] << 8 | request[5];
         if (request[1] == 0x03 && reg == 0x1000 && word == 2) {
