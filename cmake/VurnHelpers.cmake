@@ -1,6 +1,7 @@
 # vurn_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable, registered with ctest test by test.
-# Tests that use Qt run with the offscreen platform.
+# One GoogleTest executable, registered with ctest test by test and labelled with its name (so
+# that `ctest -L` can run the suites a partial build made). Tests that use Qt run with the
+# offscreen platform.
 function(vurn_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -9,5 +10,5 @@ function(vurn_add_test name)
                                              VURN_PROGRAM_DIR="${VURN_PROGRAM_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300 LABELS ${name})
 endfunction()

@@ -91,7 +91,7 @@ public:
     int LoadLoginLanguage(std::vector<std::string>& defineList, std::vector<std::string>& chineseList,
                           std::vector<std::string>& englishList);
 
-    // --- model tables: counts, loading, language overlay, waveform channels (h8) -------------
+    // --- model tables: counts, loading, language overlay, waveform channels ------------------
     // Tables are filled whole or not at all: a method that refuses a model (a broken positional
     // rule, a bad text number, an unreadable column) shows why and leaves every output as it
     // was. The loaders stop at the last row whatever a count says; the sizes of the vectors
@@ -136,7 +136,7 @@ public:
     // unchanged) when the first table breaks ModelLayoutCheck::RegisterWaveChannels.
     int LoadWaveInf(int language, int countA, int countB, std::vector<strWaveInfRec>& recordsA,
                     std::vector<strWaveInfRec>& recordsB);
-    // --- end of model tables (h8) ----------------------------------------------------------
+    // --- end of model tables ---------------------------------------------------------------
 
     // The model word of a device kind ("ZUNT0408", "ZUNT0612", "ZUNT0920"); empty for others.
     static std::string ModelWord(int kind);
@@ -234,10 +234,10 @@ private:
     // form of password.
     void storeHashed(std::int64_t row, const std::string& plain, const std::string& password);
 
-    // --- model tables (h8) ---
+    // --- model tables ---
     // Shows that the connected model cannot be used, and why.
     void refuseModel(const std::string& reason) const;
-    // --- end of model tables (h8) ---
+    // --- end of model tables ---
 
     std::unique_ptr<CAdoConn> m_pAdoConn;
     std::string m_strDBPath;

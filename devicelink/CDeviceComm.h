@@ -12,6 +12,7 @@
 
 #include "devicelink/CSerialPort.h"
 #include "devicelink/FrameResult.h"
+#include "devicelink/WireFormat.h"
 #include "records/UiTextCatalogue.h"
 #include "platform/ManualResetEvent.h"
 #include "platform/MessageTargetRegistry.h"
@@ -135,7 +136,7 @@ public:
 
     // The 16-bit word that a register-protocol device puts in bytes 4 and 5 of its reply to
     // the password write when it accepts the password.
-    static constexpr std::uint16_t kDevicePasswordWord = 0x5AA5;
+    static constexpr std::uint16_t kDevicePasswordWord = wire::kDevicePasswordWord;
 
     // One password write (register 0x4000) of the register protocol.
     // FR_OK accepted, FR_DEVICE_ERROR refused, FR_BAD_REPLY / FR_NO_REPLY no valid answer.

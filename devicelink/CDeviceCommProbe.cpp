@@ -4,6 +4,7 @@
 
 #include "devicelink/ExtErrorReply.h"
 #include "devicelink/FrameCrc.h"
+#include "devicelink/WireFormat.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ constexpr int kPasswordExtWaitMs = 120;
 
 constexpr int kProbeRetries = 4;
 constexpr int kPasswordRetries = 5;
-
-constexpr std::uint8_t kReadRegisters = 0x03;
-constexpr std::uint8_t kWriteRegister = 0x06;
-constexpr std::uint8_t kExtProbe = 0x80;
-constexpr std::uint8_t kExtReadList = 0x84;
-constexpr std::uint8_t kExtPassword = 0x88;
 
 constexpr int kKind1ProbeReplyLength = 10;
 constexpr int kKind2ProbeReplyLength = 8;
@@ -37,9 +32,9 @@ constexpr int kKind3Address = 33;
 
 bool IsRegisterKind(int kind) { return kind == 1 || kind == 2 || kind == 4; }
 
-std::uint8_t High(int word) { return static_cast<std::uint8_t>((word >> 8) & 0xFF); }
-std::uint8_t Low(int word) { return static_cast<std::uint8_t>(word & 0xFF); }
-int Word(const std::uint8_t* bytes) { return bytes[0] << 8 | bytes[1]; }
+using wire::highByte;
+using wire::lowByte;
+using wire::wordAt;
 
 bool IsPasswordRefusal(eFrameResult result) { return result == FR_DEVICE_ERROR || result == FR_PWD_REFUSED; }
 
@@ -49,14 +44,16 @@ eFrameResult CDeviceComm::ProbeFrame(int mode, int stationAddr, int& value)
 {
     std::uint8_t* request = m_ProbeRequest;
     request[0] = static_cast<std::uint8_t>(stationAddr);
-    request[1] = kReadRegisters;
+    request[1] = wire::kReadRegisters;
     switch (mode) {
     case kProbeKind1:
     case kProbeKind2:
-        request[2] = 0x10, request[3] = 0x00, request[4] = 0x00, request[5] = 0x02;
+        request[2] = highByte(wire::kRunningRegisterKind1), request[3] = lowByte(wire::kRunningRegisterKind1);
+        request[4] = 0x00, request[5] = 0x02;
         break;
     case kProbeIdentify:
-        request[2] = 0xFA, request[3] = 0x04, request[4] = 0x00, request[5] = 0x01;
+        request[2] = highByte(wire::kIdentifyingRegister), request[3] = lowByte(wire::kIdentifyingRegister);
+        request[4] = 0x00, request[5] = 0x01;
         break;
     default:
         return FR_NO_REPLY; // nothing to send
@@ -85,7 +82,7 @@ eFrameResult CDeviceComm::ProbeFrame(int mode, int stationAddr, int& value)
         // The value sits in bytes 4 and 5, before the CRC.
         if (replyLength < 8)
             return FR_BAD_REPLY;
-        value = Word(reply + 4);
+        value = wordAt(reply, 4);
         return FR_OK;
     }
 }
@@ -97,11 +94,12 @@ eFrameResult CDeviceComm::ProbeFrameExt(int mode, int stationAddr, int& value)
     int bodyLength = 0;
     switch (mode) {
     case kProbeKind3:
-        request[1] = kExtProbe;
+        request[1] = wire::kExtProbe;
         bodyLength = 2;
         break;
     case kProbeIdentifyExt:
-        request[1] = kExtReadList, request[2] = 0x00, request[3] = 0x19;
+        request[1] = wire::kExtReadList;
+        request[2] = highByte(wire::kExtIdentifyingId), request[3] = lowByte(wire::kExtIdentifyingId);
         bodyLength = 4;
         break;
     default:
@@ -119,7 +117,7 @@ eFrameResult CDeviceComm::ProbeFrameExt(int mode, int stationAddr, int& value)
         && CheckErrorReply(reply[2], reply[3], reply[5], request[2], request[3]) == 0)
         return FR_DEVICE_ERROR;
     // A kind-3 device refuses with its own error reply; its code is no identifying value.
-    if (mode == kProbeIdentifyExt && replyLength == kExtErrorReplyLength && reply[1] == kExtErrorFunction
+    if (mode == kProbeIdentifyExt && replyLength == kExtErrorReplyLength && reply[1] == wire::kExtErrorFunction
         && reply[2] != 0)
         return FR_DEVICE_ERROR;
     if (!ReplyCrcMatches(reply, replyLength))
@@ -130,7 +128,7 @@ eFrameResult CDeviceComm::ProbeFrameExt(int mode, int stationAddr, int& value)
         // The value sits in bytes 2 and 3, before the CRC.
         if (replyLength < 6)
             return FR_BAD_REPLY;
-        value = Word(reply + 2);
+        value = wordAt(reply, 2);
     }
     return FR_OK;
 }
@@ -218,9 +216,9 @@ eFrameResult CDeviceComm::PasswordFrame(int stationAddr, int password)
         return FR_NO_REPLY; // not sent: the device takes a 16-bit password only
     std::uint8_t* request = m_PwdRequest;
     request[0] = static_cast<std::uint8_t>(stationAddr);
-    request[1] = kWriteRegister;
-    request[2] = 0x40, request[3] = 0x00;
-    request[4] = High(password), request[5] = Low(password);
+    request[1] = wire::kWriteRegister;
+    request[2] = highByte(wire::kPasswordRegister), request[3] = lowByte(wire::kPasswordRegister);
+    request[4] = highByte(password), request[5] = lowByte(password);
 
     int replyLength = 0;
     if (Exchange(request, 6, m_PwdReply, replyLength, ExchangeOptions{kPasswordFirstWaitMs, kPasswordSecondWaitMs})
@@ -229,7 +227,7 @@ eFrameResult CDeviceComm::PasswordFrame(int stationAddr, int password)
     if (replyLength != kPasswordReplyLength)
         return FR_BAD_REPLY;
     // The device tells acceptance by the word it puts where a write reply echoes the value.
-    return Word(m_PwdReply + 4) == kDevicePasswordWord ? FR_OK : FR_DEVICE_ERROR;
+    return wordAt(m_PwdReply, 4) == wire::kDevicePasswordWord ? FR_OK : FR_DEVICE_ERROR;
 }
 
 eFrameResult CDeviceComm::PasswordFrameExt(int stationAddr, int password)
@@ -238,15 +236,15 @@ eFrameResult CDeviceComm::PasswordFrameExt(int stationAddr, int password)
         return FR_NO_REPLY; // not sent: the device takes a 16-bit password only
     std::uint8_t* request = m_PwdRequest;
     request[0] = static_cast<std::uint8_t>(stationAddr);
-    request[1] = kExtPassword;
-    request[2] = 0x02, request[3] = 0x2D;
-    request[4] = High(password), request[5] = Low(password);
+    request[1] = wire::kExtPassword;
+    request[2] = highByte(wire::kExtPasswordId), request[3] = lowByte(wire::kExtPasswordId);
+    request[4] = highByte(password), request[5] = lowByte(password);
 
     int replyLength = 0;
     if (Exchange(request, 6, m_PwdReply, replyLength, ExchangeOptions{kPasswordExtWaitMs}) != FR_OK)
         return FR_NO_REPLY;
     const std::uint8_t* reply = m_PwdReply;
-    if (replyLength == kExtErrorReplyLength && reply[1] == kExtErrorFunction && reply[2] != 0)
+    if (replyLength == kExtErrorReplyLength && reply[1] == wire::kExtErrorFunction && reply[2] != 0)
         return FR_DEVICE_ERROR;
     if (replyLength != kExtPasswordReplyLength)
         return FR_BAD_REPLY;

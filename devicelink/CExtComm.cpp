@@ -3,6 +3,7 @@
 
 #include "devicelink/ExtErrorReply.h"
 #include "devicelink/FrameCrc.h"
+#include "devicelink/WireFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,18 +11,8 @@
 
 namespace {
 
-constexpr std::uint8_t kListFunction = 0x84;
-constexpr std::uint8_t kBlockFunction = 0x89;
-constexpr std::uint8_t kWriteFunction = 0x85;
-constexpr std::uint8_t kPasswordFunction = 0x88;
-constexpr std::uint8_t kPageFunction = 0x91;
-constexpr std::uint8_t kFaultResetFunction = 0x81;
-constexpr std::uint8_t kVariablesFunction = 0x87;
-constexpr std::uint8_t kStatusFunction = 0x82;
-constexpr std::uint8_t kValue32Function = 0x86;
-
-constexpr std::uint8_t kPageRead = 0x01;
-constexpr std::uint8_t kPageWrite = 0x02;
+using wire::highByte;
+using wire::lowByte;
 
 constexpr int kErrorReplyLength = 8;
 constexpr int kPasswordReplyLength = 6;
@@ -35,25 +26,7 @@ constexpr int kWaveReplyLength = 18;
 constexpr int kFirstStatusByte = 3;
 constexpr int kLastStatusByte = 13;
 
-std::uint8_t lowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-std::uint8_t highByte(int value) { return static_cast<std::uint8_t>((value >> 8) & 0xFF); }
-
-// The register of a terminal page, or 0 for a page number without one.
-std::uint16_t pageRegister(int page)
-{
-    switch (page) {
-    case 3: return 0x040F;
-    case 4: return 0x0410;
-    case 5: return 0x0411;
-    case 6: return 0x0412;
-    case 7: return 0x040D;
-    case 8: return 0x040C;
-    case 9: return 0x0413;
-    case 10: return 0x0414;
-    case 11: return 0x040E;
-    default: return 0;
-    }
-}
+using wire::pageRegister;
 
 bool isBitKind(int mode) { return mode >= CExtComm::kFirstBitKind && mode <= CExtComm::kLastBitKind; }
 
@@ -74,7 +47,7 @@ eFrameResult CExtComm::ReadExchange(int bodyLength, const ExchangeOptions& optio
 
 std::int32_t CExtComm::ReadWord(int byte) const
 {
-    return static_cast<std::int32_t>(m_ReadReply[byte] << 8 | m_ReadReply[byte + 1]);
+    return wire::wordAt(m_ReadReply, static_cast<std::size_t>(byte));
 }
 
 int CExtComm::CheckErrorReplyText(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix)
@@ -111,7 +84,7 @@ eFrameResult CExtComm::ListFrame(int mode, std::span<strParamRec> params, std::s
         return FR_NO_REPLY;
 
     m_ReadRequest[0] = lowByte(stationAddr);
-    m_ReadRequest[1] = kListFunction;
+    m_ReadRequest[1] = wire::kExtReadList;
     for (int i = 0; i < count; ++i) {
         const std::int32_t id = mode == kListParams ? params[i].Id : bits[i].Id;
         m_ReadRequest[2 + 2 * i] = highByte(id);
@@ -125,7 +98,7 @@ eFrameResult CExtComm::ListFrame(int mode, std::span<strParamRec> params, std::s
     if (length == kErrorReplyLength
         && CheckErrorReplyText(m_ReadReply[1], m_ReadReply[2], ExtErrorPrefix(m_ReadRequest[2], m_ReadRequest[3])) == 0)
         return FR_DEVICE_ERROR;
-    if (length != 4 * count + 4 || m_ReadReply[1] != kListFunction || !ReplyCrcMatches(m_ReadReply, length))
+    if (length != 4 * count + 4 || m_ReadReply[1] != wire::kExtReadList || !ReplyCrcMatches(m_ReadReply, length))
         return FR_BAD_REPLY;
 
     std::lock_guard lock(m_TableLock);
@@ -146,7 +119,8 @@ eFrameResult CExtComm::ListFrame(int mode, std::span<strParamRec> params, std::s
 eFrameResult CExtComm::PositionReadExchange(int stationAddr, int firstPosition, int count,
                                             const ExchangeOptions& options)
 {
-    const std::uint8_t body[] = {lowByte(stationAddr), kBlockFunction, highByte(firstPosition), lowByte(firstPosition),
+    const std::uint8_t body[] = {lowByte(stationAddr),    wire::kExtPositionRead,
+                                 highByte(firstPosition), lowByte(firstPosition),
                                  static_cast<std::uint8_t>(count), 0x00};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), options);
@@ -264,14 +238,14 @@ eFrameResult CExtComm::WriteValueFrame(int mode, int id, int value, int stationA
     int bodyLength = 6;
     m_WriteRequest[0] = lowByte(stationAddr);
     if (mode == kWritePassword) {
-        const std::uint8_t body[] = {kPasswordFunction, highByte(kPasswordId), lowByte(kPasswordId), highByte(value),
+        const std::uint8_t body[] = {wire::kExtPassword, highByte(kPasswordId), lowByte(kPasswordId), highByte(value),
                                      lowByte(value)};
         std::memcpy(m_WriteRequest + 1, body, sizeof body);
     } else if (mode == kWriteValue) {
-        const std::uint8_t body[] = {kWriteFunction, highByte(id), lowByte(id), highByte(value), lowByte(value)};
+        const std::uint8_t body[] = {wire::kExtWriteValues, highByte(id), lowByte(id), highByte(value), lowByte(value)};
         std::memcpy(m_WriteRequest + 1, body, sizeof body);
     } else {
-        m_WriteRequest[1] = kWriteFunction;
+        m_WriteRequest[1] = wire::kExtWriteValues;
         for (int i = 0; i < pairCount; ++i) {
             std::uint8_t* pair = m_WriteRequest + 2 + 4 * i;
             pair[0] = highByte(pairs[i].Id);
@@ -310,14 +284,14 @@ eFrameResult CExtComm::CommandFrame(int mode, int value, int stationAddr)
     int bodyLength = 0;
     m_WriteRequest[0] = lowByte(stationAddr);
     if (mode == kWriteFaultReset) {
-        const std::uint8_t body[] = {kFaultResetFunction, 0x00, 0x00};
+        const std::uint8_t body[] = {wire::kExtFaultReset, 0x00, 0x00};
         std::memcpy(m_WriteRequest + 1, body, sizeof body);
         bodyLength = 4;
     } else if (mode == kWriteCarCall || mode == kWriteHallUp || mode == kWriteHallDown) {
         const std::uint16_t reg = mode == kWriteCarCall ? kCarCallRegister : kHallCallRegister;
         // Up and car calls carry the number + 0x40 in the low byte; a down call number + 0x80.
         const int word = mode == kWriteHallDown ? (value + 0x80) & 0xFFFF : (value + 0x40) & 0xFF;
-        const std::uint8_t body[] = {kPageFunction, kPageWrite, 0x00, highByte(reg), lowByte(reg),
+        const std::uint8_t body[] = {wire::kExtPage, wire::kExtPageWrite, 0x00, highByte(reg), lowByte(reg),
                                      highByte(word), lowByte(word), 0x00, 0x00};
         std::memcpy(m_WriteRequest + 1, body, sizeof body);
         bodyLength = 10;
@@ -347,8 +321,8 @@ eFrameResult CExtComm::PageFrame(int page, strExtBitGroup* bitGroup, int station
     if (reg == 0 || bitGroup == nullptr)
         return FR_NO_REPLY;
 
-    const std::uint8_t body[] = {lowByte(stationAddr), kPageFunction, kPageRead, 0x00, highByte(reg), lowByte(reg),
-                                 0x00, 0x00, 0x00, 0x00};
+    const std::uint8_t body[] = {lowByte(stationAddr), wire::kExtPage, wire::kExtPageRead, 0x00, highByte(reg),
+                                 lowByte(reg), 0x00, 0x00, 0x00, 0x00};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), {.waitMs = kPageWaitMs});
     if (sent != FR_OK)
@@ -358,7 +332,7 @@ eFrameResult CExtComm::PageFrame(int page, strExtBitGroup* bitGroup, int station
     if (length == kErrorReplyLength
         && CheckErrorReplyText(m_ReadReply[1], m_ReadReply[2], ExtErrorPrefix(body[4], body[5])) == 0)
         return FR_DEVICE_ERROR;
-    if (length != kPageReplyLength || m_ReadReply[1] != kPageFunction || !ReplyCrcMatches(m_ReadReply, length))
+    if (length != kPageReplyLength || m_ReadReply[1] != wire::kExtPage || !ReplyCrcMatches(m_ReadReply, length))
         return FR_BAD_REPLY;
 
     std::lock_guard lock(m_TableLock);
@@ -398,7 +372,7 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
     int replyLength = 0;
     switch (mode) {
     case kMonitorItems: {
-        const std::uint8_t head[] = {kVariablesFunction, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
+        const std::uint8_t head[] = {wire::kExtSampling, wire::kSampleRealTime, 0x00, 0x00, 0x00, 0x00, 0x00};
         std::memcpy(m_ReadRequest + 1, head, sizeof head);
         for (int i = 0; i < kMonitorItemsPerFrame; ++i) {
             const std::int32_t id = i < count ? items[i].Id : 0;
@@ -411,7 +385,7 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
     }
     case kMonitorStatus:
     case kMonitorStatusAlso:
-        m_ReadRequest[1] = kStatusFunction;
+        m_ReadRequest[1] = wire::kExtStatus;
         m_ReadRequest[2] = 0x00;
         m_ReadRequest[3] = 0x00;
         bodyLength = 4;
@@ -420,7 +394,7 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
     case kMonitorCarCalls:
     case kMonitorHallCalls: {
         const std::uint16_t reg = mode == kMonitorCarCalls ? kCarCallRegister : kHallCallRegister;
-        const std::uint8_t body[] = {kPageFunction, kPageRead, 0x00, highByte(reg), lowByte(reg),
+        const std::uint8_t body[] = {wire::kExtPage, wire::kExtPageRead, 0x00, highByte(reg), lowByte(reg),
                                      0x00, 0x00, 0x00, 0x00};
         std::memcpy(m_ReadRequest + 1, body, sizeof body);
         bodyLength = 10;
@@ -428,7 +402,7 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
         break;
     }
     default:
-        m_ReadRequest[1] = kValue32Function;
+        m_ReadRequest[1] = wire::kExtValue32;
         m_ReadRequest[2] = highByte(position);
         m_ReadRequest[3] = lowByte(position);
         bodyLength = 4;
@@ -481,13 +455,13 @@ eFrameResult CExtComm::WaveFrame(int mode, int delay, int stationAddr, strExtWav
 {
     std::uint8_t subCode = 0;
     switch (mode) {
-    case kWaveCacheStart: subCode = 3; break;
-    case kWaveCachePoll: subCode = 2; break;
-    case kWaveRealTime: subCode = 1; break;
+    case kWaveCacheStart: subCode = wire::kSampleCacheStart; break;
+    case kWaveCachePoll: subCode = wire::kSampleCachePoll; break;
+    case kWaveRealTime: subCode = wire::kSampleRealTime; break;
     default: return FR_NO_REPLY;
     }
     const int sentDelay = mode == kWaveCacheStart ? delay : 0;
-    const std::uint8_t head[] = {lowByte(stationAddr), kVariablesFunction, subCode, 0x00,
+    const std::uint8_t head[] = {lowByte(stationAddr), wire::kExtSampling, subCode, 0x00,
                                  highByte(sentDelay), lowByte(sentDelay), 0x00, 0x00};
     std::memcpy(m_ReadRequest, head, sizeof head);
     for (int channel = 0; channel < kWaveChannelCount; ++channel) {

@@ -19,6 +19,7 @@
 #include "records/WaveRecords.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/ExtWaveSampleQueue.h"
+#include "devicelink/WireFormat.h"
 
 // One identifier and the value to write to it (the 0x85 write of n values).
 struct ExtIdValue {
@@ -66,13 +67,13 @@ public:
         kWaveRealTime = 3,   // sub-code 1
     };
     // Cache states in byte 2 of a cache reply.
-    static constexpr std::uint8_t kCacheValues = 2;
-    static constexpr std::uint8_t kCacheNotReady = 3;
-    static constexpr std::uint8_t kCacheExhausted = 4;
+    static constexpr std::uint8_t kCacheValues = wire::kCacheValues;
+    static constexpr std::uint8_t kCacheNotReady = wire::kCacheNotReady;
+    static constexpr std::uint8_t kCacheExhausted = wire::kCacheExhausted;
 
-    static constexpr std::uint16_t kCarCallRegister = 0x07CA;
-    static constexpr std::uint16_t kHallCallRegister = 0x07C9;
-    static constexpr std::uint16_t kPasswordId = 0x022D;
+    static constexpr std::uint16_t kCarCallRegister = wire::kExtCarCallRegister;
+    static constexpr std::uint16_t kHallCallRegister = wire::kExtHallCallRegister;
+    static constexpr std::uint16_t kPasswordId = wire::kExtPasswordId;
 
     static constexpr int kListWaitMs = 120;
     static constexpr int kBulkWaitMs = 60;

@@ -2,19 +2,18 @@
 #include "CRegisterComm.h"
 
 #include "devicelink/RegisterErrorReply.h"
+#include "devicelink/WireFormat.h"
 
 #include <cstring>
 #include <mutex>
 
 namespace {
 
-constexpr std::uint8_t kReadFunction = 0x03;
-constexpr std::uint8_t kWriteFunction = 0x06;
-constexpr int kWriteReplyLength = 8;
-
 // Register bytes and addresses come from database rows; only their low byte goes on the line.
-std::uint8_t lowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
-std::uint8_t highByte(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
+using wire::highByte;
+using wire::lowByte;
+
+constexpr int kWriteReplyLength = 8;
 
 bool countFits(int count, std::size_t rows)
 {
@@ -34,7 +33,7 @@ CRegisterComm::CRegisterComm()
 eFrameResult CRegisterComm::ReadExchange(int stationAddr, std::uint8_t registerHi, std::uint8_t registerLo, int count,
                                          bool clearFirst)
 {
-    const std::uint8_t body[] = {lowByte(stationAddr), kReadFunction, registerHi, registerLo, 0x00,
+    const std::uint8_t body[] = {lowByte(stationAddr), wire::kReadRegisters, registerHi, registerLo, 0x00,
                                  static_cast<std::uint8_t>(count)};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = Exchange(m_ReadRequest, static_cast<int>(sizeof body), m_ReadReply, m_nReadReplyLength,
@@ -47,15 +46,15 @@ eFrameResult CRegisterComm::ReadExchange(int stationAddr, std::uint8_t registerH
 
 std::int32_t CRegisterComm::ReplyWord(int index) const
 {
-    return static_cast<std::int32_t>(m_ReadReply[4 + 2 * index] << 8 | m_ReadReply[5 + 2 * index]);
+    return wire::wordAt(m_ReadReply, static_cast<std::size_t>(4 + 2 * index));
 }
 
 eFrameResult CRegisterComm::WriteFrame(int value, int stationAddr, int registerHi, int registerLo)
 {
     const std::uint8_t hi = lowByte(registerHi);
     const std::uint8_t lo = lowByte(registerLo);
-    const std::uint8_t body[] = {lowByte(stationAddr), kWriteFunction, hi, lo,
-                                 static_cast<std::uint8_t>((value >> 8) & 0xFF), lowByte(value)};
+    const std::uint8_t body[] = {lowByte(stationAddr), wire::kWriteRegister, hi, lo,
+                                 highByte(value), lowByte(value)};
     std::memcpy(m_WriteRequest, body, sizeof body);
     const eFrameResult sent =
         Exchange(m_WriteRequest, static_cast<int>(sizeof body), m_WriteReply, m_nWriteReplyLength,

@@ -16,6 +16,7 @@
 #include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/WaveSampleQueue.h"
+#include "devicelink/WireFormat.h"
 
 class CRegisterComm : public CDeviceComm {
 public:
@@ -47,10 +48,10 @@ public:
         kBlockFloorPositions = 3, // N / 2 32-bit values + base value: floor positions
     };
 
-    static constexpr std::uint16_t kRunningRegisterKind1 = 0x1000;
-    static constexpr std::uint16_t kRunningRegister = 0x3000;
-    static constexpr std::uint16_t kCarPositionRegister = 0xF402;
-    static constexpr std::uint16_t kFloorRangeRegister = 0xF600;
+    static constexpr std::uint16_t kRunningRegisterKind1 = wire::kRunningRegisterKind1;
+    static constexpr std::uint16_t kRunningRegister = wire::kRunningRegister;
+    static constexpr std::uint16_t kCarPositionRegister = wire::kCarPositionRegister;
+    static constexpr std::uint16_t kFloorRangeRegister = wire::kFloorRangeRegister;
 
     static constexpr int kReadWaitMs = 80;
     static constexpr int kWriteWaitMs = 40;

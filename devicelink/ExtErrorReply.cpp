@@ -1,5 +1,6 @@
 #include "ExtErrorReply.h"
 
+#include "devicelink/WireFormat.h"
 #include "records/UiTextCatalogue.h"
 #include "platform/MessageBoxService.h"
 
@@ -11,7 +12,7 @@ std::string ExtErrorPrefix(int firstNumber, int secondNumber)
 int CheckExtErrorReply(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix,
                        const UiTextTable* uiTexts, std::string& errorText)
 {
-    if (replyByte1 != kExtErrorFunction)
+    if (replyByte1 != wire::kExtErrorFunction)
         return 1;
     const int code = replyByte2;
     if (code == 0)

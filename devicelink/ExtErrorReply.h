@@ -7,7 +7,6 @@
 
 #include "records/UiTextCatalogue.h"
 
-inline constexpr std::uint8_t kExtErrorFunction = 0xEE;
 inline constexpr int kExtLastKnownErrorCode = 6;
 
 // The two request numbers that name an error, each in decimal, one directly after the other.

@@ -1,6 +1,7 @@
 #include "RegisterErrorReply.h"
 
 #include "devicelink/FrameCrc.h"
+#include "devicelink/WireFormat.h"
 #include "records/UiTextCatalogue.h"
 
 #include <cstdio>
@@ -16,7 +17,7 @@ int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t
                             std::uint8_t registerHi, std::uint8_t registerLo,
                             const UiTextTable* uiTexts, std::string& errorText)
 {
-    if (byte2 != 0x80 || byte3 != 0x01)
+    if (byte2 != wire::kRegisterErrorMarkHigh || byte3 != wire::kRegisterErrorMarkLow)
         return 1;
     const std::string name = RegisterName(registerHi, registerLo);
     const int code = byte5;

@@ -9,12 +9,13 @@
 #include "app/shell/FloorReader.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "devicelink/WireFormat.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace {
 
-constexpr std::uint16_t kTopFloor = 0xF600;
-constexpr std::uint16_t kBottomFloor = 0xF601;
+constexpr std::uint16_t kTopFloor = wire::kFloorRangeRegister;
+constexpr std::uint16_t kBottomFloor = kTopFloor + 1;
 constexpr std::uint16_t kFirstDisplay = 0xFE01;
 
 class NoPassword : public DevicePasswordPrompt {

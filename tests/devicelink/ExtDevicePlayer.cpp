@@ -15,15 +15,7 @@ bool crcMatches(const Bytes& frame) { return frame.size() >= 4 && platform::crc1
 
 } // namespace
 
-Bytes withCrc(Bytes body)
-{
-    const std::uint16_t crc = platform::crc16Modbus(body.data(), static_cast<int>(body.size()));
-    body.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    body.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return body;
-}
-
-Bytes extErrorReply(std::uint8_t address, std::uint8_t code) { return withCrc({address, 0xEE, code, 0, 0, 0}); }
+Bytes extErrorReply(std::uint8_t address, std::uint8_t code) { return withCrc({address, wire::kExtErrorFunction, code, 0, 0, 0}); }
 
 ExtDevicePlayer::WaitRule ExtDevicePlayer::everySleep()
 {

@@ -5,6 +5,7 @@
 // read after the wait finds it. An empty answer is silence.
 #include "PtyPair.h"
 #include "platform/Clock.h"
+#include "tests/support/WireFrames.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,17 +14,8 @@
 
 namespace testsupport {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The body with its CRC appended, low byte first.
-Bytes withCrc(Bytes body);
 // The extended error reply: 8 bytes, byte 1 0xEE, byte 2 the code.
 Bytes extErrorReply(std::uint8_t address, std::uint8_t code);
-// The 16-bit word at `byte` of a frame.
-inline std::uint16_t wordAt(const Bytes& frame, std::size_t byte)
-{
-    return frame.size() < byte + 2 ? 0 : static_cast<std::uint16_t>(frame[byte] << 8 | frame[byte + 1]);
-}
 
 class ExtDevicePlayer {
 public:

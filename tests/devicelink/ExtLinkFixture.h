@@ -41,11 +41,6 @@ struct ExtDevice {
     std::vector<std::pair<std::uint8_t, std::uint16_t>> cacheStates;
     std::size_t cacheReplies = 0;
 
-    static void putWord(Bytes& frame, std::uint16_t word)
-    {
-        frame.push_back(static_cast<std::uint8_t>(word >> 8));
-        frame.push_back(static_cast<std::uint8_t>(word & 0xFF));
-    }
     std::uint16_t idValue(std::uint16_t id) const
     {
         const auto found = idValues.find(id);
@@ -57,50 +52,50 @@ struct ExtDevice {
         const std::uint8_t address = request[0];
         Bytes reply{address, request[1]};
         switch (request[1]) {
-        case 0x84:
+        case wire::kExtReadList:
             for (std::size_t at = 2; at + 2 < request.size(); at += 2) {
                 const std::uint16_t id = wordAt(request, at);
-                putWord(reply, idValue(id));
-                putWord(reply, missingIds.count(id) ? 0xFFFF : 0);
+                wire::appendWord(reply, idValue(id));
+                wire::appendWord(reply, missingIds.count(id) ? 0xFFFF : 0);
             }
             break;
-        case 0x89: {
+        case wire::kExtPositionRead: {
             const std::uint16_t first = wordAt(request, 2);
             for (std::uint16_t i = 0; i < request[4]; ++i)
-                putWord(reply, positions.count(first + i) ? positions.at(first + i) : 0);
-            putWord(reply, bulkMask);
+                wire::appendWord(reply, positions.count(first + i) ? positions.at(first + i) : 0);
+            wire::appendWord(reply, bulkMask);
             break;
         }
-        case 0x85:
+        case wire::kExtWriteValues:
             for (std::size_t at = 2; at + 4 < request.size(); at += 4)
                 idValues[wordAt(request, at)] = wordAt(request, at + 2);
             return request; // the echo
-        case 0x88:
-            return withCrc({address, 0x88, static_cast<std::uint8_t>(wordAt(request, 4) == password ? 1 : 0), 0});
-        case 0x81:
-            return withCrc({address, 0x81, 0, 0});
-        case 0x91: {
+        case wire::kExtPassword:
+            return withCrc({address, wire::kExtPassword, static_cast<std::uint8_t>(wordAt(request, 4) == password ? 1 : 0), 0});
+        case wire::kExtFaultReset:
+            return withCrc({address, wire::kExtFaultReset, 0, 0});
+        case wire::kExtPage: {
             if (request[2] == 0x02)
-                return withCrc({address, 0x91, 0, 0});
+                return withCrc({address, wire::kExtPage, 0, 0});
             const std::uint16_t reg = wordAt(request, 4);
             std::array<std::uint16_t, 7> words{};
-            if (reg == 0x07CA)
+            if (reg == wire::kExtCarCallRegister)
                 words = carCalls;
-            else if (reg == 0x07C9)
+            else if (reg == wire::kExtHallCallRegister)
                 words = hallCalls;
             else if (pages.count(reg))
                 words = pages.at(reg);
             reply.insert(reply.end(), {0x01, 0x00});
             for (const std::uint16_t word : words)
-                putWord(reply, word);
+                wire::appendWord(reply, word);
             break;
         }
-        case 0x87: {
+        case wire::kExtSampling: {
             const std::uint8_t subCode = request[2];
             if (subCode == 1) {
                 reply.insert(reply.end(), {0x01, 0x00});
                 for (std::size_t slot = 0; slot < 4; ++slot)
-                    putWord(reply, idValue(wordAt(request, 8 + 2 * slot)));
+                    wire::appendWord(reply, idValue(wordAt(request, 8 + 2 * slot)));
                 reply.insert(reply.end(), 4, 0);
                 break;
             }
@@ -108,20 +103,20 @@ struct ExtDevice {
                 cacheReplies < cacheStates.size() ? cacheStates[cacheReplies] : std::pair<std::uint8_t, std::uint16_t>{4, 0};
             ++cacheReplies;
             reply.insert(reply.end(), {state, 0});
-            putWord(reply, progress);
+            wire::appendWord(reply, progress);
             reply.insert(reply.end(), 2, 0);
             for (std::size_t channel = 0; channel < 4; ++channel)
-                putWord(reply, static_cast<std::uint16_t>(wordAt(request, 8 + 2 * channel) + 1000 * cacheReplies));
+                wire::appendWord(reply, static_cast<std::uint16_t>(wordAt(request, 8 + 2 * channel) + 1000 * cacheReplies));
             break;
         }
-        case 0x82:
+        case wire::kExtStatus:
             reply.push_back(0);
             reply.insert(reply.end(), status.begin(), status.end());
             break;
-        case 0x86:
+        case wire::kExtValue32:
             reply.insert(reply.end(), {request[2], request[3]});
-            putWord(reply, static_cast<std::uint16_t>(value32 >> 16));
-            putWord(reply, static_cast<std::uint16_t>(value32 & 0xFFFF));
+            wire::appendWord(reply, static_cast<std::uint16_t>(value32 >> 16));
+            wire::appendWord(reply, static_cast<std::uint16_t>(value32 & 0xFFFF));
             reply.insert(reply.end(), 10, 0);
             break;
         default:

@@ -7,6 +7,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "PtyPair.h"
+#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,26 @@
 #include <vector>
 
 using testsupport::PtyPair;
-using Bytes = std::vector<std::uint8_t>;
+using testsupport::Bytes;
 
 namespace {
 
 constexpr int kTransferTimeoutMs = 5000;
 
-Bytes withCrc(Bytes frame)
-{
-    const std::uint16_t crc = platform::crc16Modbus(frame.data(), static_cast<int>(frame.size()));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
-
-std::uint8_t hi(int word) { return static_cast<std::uint8_t>(word >> 8); }
-std::uint8_t lo(int word) { return static_cast<std::uint8_t>(word & 0xFF); }
+using testsupport::withCrc;
+using wire::highByte;
+using wire::lowByte;
 
 // The register protocol's error reply: address, function, 0x80, 0x01, 0x00, code, CRC.
 Bytes registerError(std::uint8_t address, std::uint8_t function, std::uint8_t code)
 {
-    return withCrc({address, function, 0x80, 0x01, 0x00, code});
+    return withCrc({address, function, wire::kRegisterErrorMarkHigh, wire::kRegisterErrorMarkLow, 0x00, code});
 }
 // The extended protocol's error reply: address, 0xEE, code, three bytes, CRC.
-Bytes extError(std::uint8_t address, std::uint8_t code) { return withCrc({address, 0xEE, code, 0x00, 0x00, 0x00}); }
+Bytes extError(std::uint8_t address, std::uint8_t code)
+{
+    return withCrc({address, wire::kExtErrorFunction, code, 0x00, 0x00, 0x00});
+}
 
 // A controller on the line, answering only at its station address.
 struct PlayedDevice {
@@ -92,7 +89,7 @@ private:
 
         Bytes request = pty_.receive(2, kTransferTimeoutMs);
         ASSERT_EQ(request.size(), 2u) << "no request came for exchange " << requests.size();
-        const std::size_t length = request[1] == 0x80 ? 4 : request[1] == 0x84 ? 6 : 8;
+        const std::size_t length = request[1] == wire::kExtProbe ? 4 : request[1] == wire::kExtReadList ? 6 : 8;
         const Bytes rest = pty_.receive(length - 2, kTransferTimeoutMs);
         request.insert(request.end(), rest.begin(), rest.end());
         ASSERT_EQ(request.size(), length);
@@ -119,24 +116,31 @@ private:
     static Bytes answerRegister(PlayedDevice& device, const Bytes& request)
     {
         const std::uint8_t address = request[0];
-        const int reg = request[2] << 8 | request[3];
-        const int word = request[4] << 8 | request[5];
-        if (request[1] == 0x03 && reg == 0x1000 && word == 2) {
+        // A frame too short to name a register and a count (the kind-3 probe) is an unknown
+        // function to a register device.
+        if (request.size() < 8)
+            return registerError(address, request[1], 2);
+        const int reg = wire::wordAt(request, 2);
+        const int word = wire::wordAt(request, 4);
+        const std::uint8_t read = wire::kReadRegisters;
+        const std::uint8_t write = wire::kWriteRegister;
+        if (request[1] == read && reg == wire::kRunningRegisterKind1 && word == 2) {
             if (device.kind == 2) // no register 0x1000 on kind 2
-                return registerError(address, 0x03, 4);
-            return withCrc({address, 0x03, 0x00, 0x04, 0x00, 0x00, 0x00, 0x07});
+                return registerError(address, read, 4);
+            return withCrc({address, read, 0x00, 0x04, 0x00, 0x00, 0x00, 0x07});
         }
-        if (request[1] == 0x03 && reg == 0xFA04 && word == 1) {
+        if (request[1] == read && reg == wire::kIdentifyingRegister && word == 1) {
             if (device.password)
-                return registerError(address, 0x03, 7);
-            return withCrc({address, 0x03, 0x00, 0x02, hi(device.identifyingValue), lo(device.identifyingValue)});
+                return registerError(address, read, 7);
+            return withCrc({address, read, 0x00, 0x02, highByte(device.identifyingValue),
+                            lowByte(device.identifyingValue)});
         }
-        if (request[1] == 0x06 && reg == 0x4000) {
+        if (request[1] == write && reg == wire::kPasswordRegister) {
             if (device.password && *device.password != word)
-                return registerError(address, 0x06, 1);
+                return registerError(address, write, 1);
             device.password.reset();
-            return withCrc({address, 0x06, 0x40, 0x00, hi(CDeviceComm::kDevicePasswordWord),
-                            lo(CDeviceComm::kDevicePasswordWord)});
+            return withCrc({address, write, highByte(reg), lowByte(reg), highByte(wire::kDevicePasswordWord),
+                            lowByte(wire::kDevicePasswordWord)});
         }
         return registerError(address, request[1], 2); // unknown function
     }
@@ -146,17 +150,18 @@ private:
     {
         const std::uint8_t address = request[0];
         switch (request[1]) {
-        case 0x80:
-            return withCrc({address, 0x80, 0x09, 0x20});
-        case 0x84:
+        case wire::kExtProbe:
+            return withCrc({address, wire::kExtProbe, 0x09, 0x20});
+        case wire::kExtReadList:
             if (device.password)
                 return extError(address, 5);
-            return withCrc({address, 0x84, hi(device.identifyingValue), lo(device.identifyingValue), 0x00, 0x00});
-        case 0x88: {
-            const bool accepted = !device.password || *device.password == (request[4] << 8 | request[5]);
+            return withCrc({address, wire::kExtReadList, highByte(device.identifyingValue),
+                            lowByte(device.identifyingValue), 0x00, 0x00});
+        case wire::kExtPassword: {
+            const bool accepted = !device.password || *device.password == wire::wordAt(request, 4);
             if (accepted)
                 device.password.reset();
-            return withCrc({address, 0x88, static_cast<std::uint8_t>(accepted ? 1 : 0), 0x00});
+            return withCrc({address, wire::kExtPassword, static_cast<std::uint8_t>(accepted ? 1 : 0), 0x00});
         }
         default:
             return {};
@@ -267,7 +272,7 @@ TEST_F(ProbeDeviceTest, EachFrameAcceptsOnlyItsReply)
         {"kind-2 probe, any 8 bytes", probe(1), registerError(1, 0x03, 4), FR_OK, -1},
         {"kind-2 probe, the 10 bytes of a kind-1 device", probe(1), withCrc({1, 0x03, 0x00, 0x04, 0, 0, 0, 0}),
          FR_BAD_REPLY, -1},
-        {"identify, value", probe(2), withCrc({1, 0x03, 0x00, 0x02, hi(19999), lo(19999)}), FR_OK, 19999},
+        {"identify, value", probe(2), withCrc({1, 0x03, 0x00, 0x02, highByte(19999), lowByte(19999)}), FR_OK, 19999},
         {"identify, refused", probe(2), registerError(1, 0x03, 7), FR_DEVICE_ERROR, -1},
         {"identify, refused with a wrong CRC", probe(2), registerErrorBadCrc, FR_DEVICE_ERROR, -1},
         {"identify, error code 0 is a value", probe(2), registerError(1, 0x03, 0), FR_OK, 0},
@@ -275,7 +280,7 @@ TEST_F(ProbeDeviceTest, EachFrameAcceptsOnlyItsReply)
         {"kind-3 probe, any valid frame", probeExt(0), withCrc({1, 0x80, 0x09, 0x20}), FR_OK, -1},
         {"kind-3 probe, register error reply", probeExt(0), registerError(1, 0x80, 2), FR_DEVICE_ERROR, -1},
         {"kind-3 probe, wrong CRC", probeExt(0), {1, 0x80, 0x00, 0x00}, FR_BAD_REPLY, -1},
-        {"kind-3 identify, value", probeExt(1), withCrc({1, 0x84, hi(777), lo(777), 0, 0}), FR_OK, 777},
+        {"kind-3 identify, value", probeExt(1), withCrc({1, 0x84, highByte(777), lowByte(777), 0, 0}), FR_OK, 777},
         {"kind-3 identify, extended error reply", probeExt(1), extError(1, 5), FR_DEVICE_ERROR, -1},
         {"kind-3 identify, register error reply", probeExt(1), registerError(1, 0x84, 7), FR_DEVICE_ERROR, -1},
         {"kind-3 identify, too short to hold a value", probeExt(1), withCrc({1, 0x84}), FR_BAD_REPLY, -1},

@@ -12,6 +12,7 @@
 #include "platform/WindowMessages.h"
 #include "tools/sim/ExtendedModel.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,7 @@ std::vector<std::string> uiTexts()
     return texts;
 }
 
-std::uint16_t wordAt(const Bytes& frame, std::size_t index)
-{
-    return static_cast<std::uint16_t>(frame.at(index) << 8 | frame.at(index + 1));
-}
+using testsupport::wordAt;
 
 // A request in a few words: what a worker's schedule is made of.
 std::string describe(const Bytes& request)

@@ -1,10 +1,12 @@
 // The register protocol's retry wrappers against the simulated controller over a pty, in real
-// time: the simulator's log shows how often a frame was sent, how far apart, and that no
-// request went out while the previous exchange was still going on.
+// time: the simulator's log shows how often a frame was sent and that no request went out while
+// the previous exchange was still going on; the waits between the tries are timed on the thread
+// that sends them.
 #include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/TimedSleeps.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +46,17 @@ protected:
 
     int readParams() { return comm.ReadRegisters(CRegisterComm::kReadParams, params, {}, {}, 1, 10); }
 
-    // Gaps between the arrivals of consecutive requests.
-    static std::vector<std::chrono::milliseconds> gaps(const std::vector<zuntsim::LoggedRequest>& log)
+    // The least time between consecutive tries of a frame that waits `waitsPerTry` times before
+    // the next try: from the start of a try's first wait to the end of its last one.
+    std::vector<std::chrono::milliseconds> gaps(std::size_t tries, std::size_t waitsPerTry) const
     {
         std::vector<std::chrono::milliseconds> result;
-        for (std::size_t i = 1; i < log.size(); ++i)
-            result.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(log[i].received - log[i - 1].received));
+        for (std::size_t i = 0; i + 1 < tries; ++i)
+            result.push_back(sleeps.span(i * waitsPerTry, (i + 1) * waitsPerTry - 1));
         return result;
     }
 
+    testsupport::TimedSleeps sleeps;
     platform::MessageBoxRecorder boxes;
     std::vector<std::string> texts = uiTexts();
     zuntsim::SimController sim;
@@ -74,8 +78,8 @@ TEST_F(RegisterCommRetry, ReadIsRepeatedAfterEachWaitAndPauseUntilTheDeviceAnswe
     ASSERT_EQ(log.size(), 4u);
     for (const auto& entry : log)
         EXPECT_EQ(entry.request, log[0].request) << "every try sends the same frame";
-    // Each repeat comes after the 80 ms reply wait and the 80 ms pause (minus scheduling slack).
-    for (const auto gap : gaps(log))
+    // Each repeat comes after the 80 ms reply wait and the 80 ms pause.
+    for (const auto gap : gaps(log.size(), 2))
         EXPECT_GE(gap, 150ms);
     EXPECT_FALSE(zuntsim::RequestLog::firstOverlap(log, 80ms));
 }
@@ -98,7 +102,7 @@ TEST_F(RegisterCommRetry, WriteIsRepeatedOnceAfterOnePause)
     const auto log = sim.requestLog();
     ASSERT_EQ(log.size(), 2u);
     // 40 + 80 ms of reply wait, then the one 80 ms pause.
-    EXPECT_GE(gaps(log).at(0), 190ms);
+    EXPECT_GE(gaps(log.size(), 3).at(0), 190ms);
     EXPECT_TRUE(comm.IsOpen());
     EXPECT_TRUE(boxes.texts().empty());
 }

@@ -5,6 +5,7 @@
 #include "tools/sim/ExtendedProtocolResponder.h"
 #include "tools/sim/RequestHandler.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,9 @@ using zuntsim::test::withCrc;
 
 namespace {
 
-std::uint16_t wordAt(const Bytes& frame, std::size_t index)
-{
-    return static_cast<std::uint16_t>(frame.at(index) << 8 | frame.at(index + 1));
-}
-
-std::uint8_t hi(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
-std::uint8_t lo(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
+using testsupport::wordAt;
+using wire::highByte;
+using wire::lowByte;
 
 constexpr std::uint8_t kStation = 33;
 
@@ -40,22 +37,25 @@ struct Controller {
     {
         Bytes request{kStation, 0x84};
         for (const std::uint16_t id : ids)
-            request.insert(request.end(), {hi(id), lo(id)});
+            request.insert(request.end(), {highByte(id), lowByte(id)});
         return ask(request);
     }
-    Bytes write(std::uint16_t id, std::uint16_t value) { return ask({kStation, 0x85, hi(id), lo(id), hi(value), lo(value)}); }
+    Bytes write(std::uint16_t id, std::uint16_t value)
+    {
+        return ask({kStation, 0x85, highByte(id), lowByte(id), highByte(value), lowByte(value)});
+    }
     Bytes sample(std::uint8_t subCode, std::uint16_t delay, std::array<std::uint16_t, 4> ids)
     {
-        Bytes request{kStation, 0x87, subCode, 0x00, hi(delay), lo(delay), 0x00, 0x00};
+        Bytes request{kStation, 0x87, subCode, 0x00, highByte(delay), lowByte(delay), 0x00, 0x00};
         for (const std::uint16_t id : ids)
-            request.insert(request.end(), {hi(id), lo(id)});
+            request.insert(request.end(), {highByte(id), lowByte(id)});
         return ask(request);
     }
     Bytes call(std::uint16_t reg, std::uint16_t value)
     {
-        return ask({kStation, 0x91, 0x02, 0x00, hi(reg), lo(reg), hi(value), lo(value), 0x00, 0x00});
+        return ask({kStation, 0x91, 0x02, 0x00, highByte(reg), lowByte(reg), highByte(value), lowByte(value), 0x00, 0x00});
     }
-    Bytes readWords(std::uint16_t reg) { return ask({kStation, 0x91, 0x01, 0x00, hi(reg), lo(reg), 0, 0, 0, 0}); }
+    Bytes readWords(std::uint16_t reg) { return ask({kStation, 0x91, 0x01, 0x00, highByte(reg), lowByte(reg), 0, 0, 0, 0}); }
     std::uint8_t statusByte(std::size_t item)
     {
         const Bytes reply = ask({kStation, 0x82, 0x00, 0x00});
@@ -189,7 +189,7 @@ TEST(ExtendedDevice, PasswordUnlocksParameterWrites)
     ASSERT_EQ(refused.size(), 6u);
     EXPECT_EQ(refused[2], 0) << "refused";
     EXPECT_TRUE(c.device->locked());
-    const Bytes accepted = c.ask({kStation, 0x88, 0x02, 0x2D, hi(4321), lo(4321)});
+    const Bytes accepted = c.ask({kStation, 0x88, 0x02, 0x2D, highByte(4321), lowByte(4321)});
     ASSERT_EQ(accepted.size(), 6u);
     EXPECT_EQ(accepted[2], 1);
     EXPECT_FALSE(c.device->locked());

@@ -6,6 +6,7 @@
 #include "tools/sim/RegisterModel.h"
 #include "tools/sim/RegisterProtocolResponder.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ using zuntsim::test::withCrc;
 
 namespace {
 
-std::uint16_t wordAt(const Bytes& frame, std::size_t index)
-{
-    return static_cast<std::uint16_t>(frame.at(index) << 8 | frame.at(index + 1));
-}
+using testsupport::wordAt;
 
 // One controller of a kind from the demo tables, answering requests of station 1.
 struct Controller {

@@ -101,20 +101,16 @@ TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
     }
 }
 
-TEST(WorkbookWriterFiles, ReadOnlyFolderLeavesTheOldFile)
+// The folder of the path is a regular file, so nothing can be created there whoever runs the
+// test (root writes into folders without write bits).
+TEST(WorkbookWriterFiles, FolderThatCannotBeWrittenLeavesTheOldFile)
 {
     TempDir dir;
-    const std::string path = dir.file("book.xls");
-    writeFile(path, "the old workbook");
-    ::chmod(dir.path().c_str(), 0555);
-    if (::access(dir.path().c_str(), W_OK) == 0) {
-        ::chmod(dir.path().c_str(), 0755);
-        GTEST_SKIP() << "this user may write into read-only folders (root)";
-    }
-    const auto result = writeWorkbook(sampleWorkbook(), path);
-    ::chmod(dir.path().c_str(), 0755);
+    const std::string old = dir.file("book.xls");
+    writeFile(old, "the old workbook");
+    const auto result = writeWorkbook(sampleWorkbook(), old + "/book.xls");
     EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
-    EXPECT_EQ(readFile(path), "the old workbook");
+    EXPECT_EQ(readFile(old), "the old workbook");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
 }
 

@@ -63,7 +63,7 @@ bool parseReal(const std::string& text, double& number)
 std::size_t SeedLoader::LoadFile(const std::string& path)
 {
     const std::string tableName = std::filesystem::path(path).stem().string();
-    return Load(TsvTable::Read(path), tableName);
+    return Load(ReadSeedTable(path), tableName);
 }
 
 std::size_t SeedLoader::Load(const TsvTable& table, const std::string& tableName)

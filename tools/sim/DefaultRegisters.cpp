@@ -1,5 +1,7 @@
 #include "DefaultRegisters.h"
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 namespace {
@@ -20,30 +22,30 @@ RegisterMap::Values DefaultRegisters::forKind(int kind)
     RegisterMap::Values values;
     switch (kind) {
     case 1:
-        values[0x1000] = 0;     // running status: stopped
-        values[0x1001] = 0;
-        values[0x1020] = 0;     // fault reset command
-        values[0xFA04] = 15000; // identifying value: asynchronous motor
-        values[0xF600] = 16;    // top floor
-        values[0xF601] = 1;     // bottom floor
+        values[wire::kRunningRegisterKind1] = 0; // running status: stopped
+        values[wire::kRunningRegisterKind1 + 1] = 0;
+        values[0x1020] = 0;                          // fault reset command
+        values[wire::kIdentifyingRegister] = 15000;  // identifying value: asynchronous motor
+        values[wire::kFloorRangeRegister] = 16;      // top floor
+        values[wire::kFloorRangeRegister + 1] = 1;   // bottom floor
         break;
     case 2:
     case 4:
         // No register at 0x1000: a two-register read there draws the 8-byte error reply,
         // which is how the probe tells this kind from kind 1.
-        values[0x3000] = 3;     // running status: stopped
-        values[0x3001] = 0;
-        values[0x6000] = 0;     // fault reset command
-        values[0x3C03] = 0;     // restore defaults command
-        values[0xFA04] = 25000; // identifying value: synchronous motor
-        values[0xF600] = kind == 4 ? 40 : 20;
-        values[0xF601] = 1;
+        values[wire::kRunningRegister] = 3; // running status: stopped
+        values[wire::kRunningRegister + 1] = 0;
+        values[0x6000] = 0;                         // fault reset command
+        values[0x3C03] = 0;                         // restore defaults command
+        values[wire::kIdentifyingRegister] = 25000; // identifying value: synchronous motor
+        values[wire::kFloorRangeRegister] = kind == 4 ? 40 : 20;
+        values[wire::kFloorRangeRegister + 1] = 1;
         break;
     default:
         return values;
     }
-    values[0xF402] = 0;         // car position, high word
-    values[0xF403] = 0;         // car position, low word
+    values[wire::kCarPositionRegister] = 0;     // car position, high word
+    values[wire::kCarPositionRegister + 1] = 0; // car position, low word
     addParameterBlocks(values);
     return values;
 }

@@ -191,7 +191,7 @@ std::optional<std::vector<std::uint16_t>> ExtendedDevice::readWords(std::uint16_
             }
         return words;
     }
-    if (reg >= 0x040C && reg <= 0x0414) {
+    if (reg >= wire::kFirstPageRegister && reg <= wire::kLastPageRegister) {
         if (const auto set = terminalWords_.find(reg); set != terminalWords_.end()) {
             for (std::size_t i = 0; i < words.size() && i < set->second.size(); ++i)
                 words[i] = set->second[i];
@@ -199,7 +199,7 @@ std::optional<std::vector<std::uint16_t>> ExtendedDevice::readWords(std::uint16_
         }
         // Main-board terminal functions 4 to 7 are the door-lock contacts: made while the doors
         // are closed. The boards' other states stay off.
-        if (reg == 0x040F && elevator_.door() == ElevatorModel::Door::Closed)
+        if (reg == wire::pageRegister(3) && elevator_.door() == ElevatorModel::Door::Closed)
             words[0] = 0x00F0;
         return words;
     }

@@ -7,6 +7,8 @@
 #include "ExtendedModel.h"
 #include "WaveCache.h"
 
+#include "devicelink/WireFormat.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,8 +24,8 @@ public:
     static constexpr std::uint8_t kChangeNotAllowedNow = 4;
     static constexpr std::uint8_t kPasswordRequired = 5;
 
-    static constexpr std::uint16_t kCarCallRegister = 0x07CA;
-    static constexpr std::uint16_t kHallCallRegister = 0x07C9;
+    static constexpr std::uint16_t kCarCallRegister = wire::kExtCarCallRegister;
+    static constexpr std::uint16_t kHallCallRegister = wire::kExtHallCallRegister;
     static constexpr std::size_t kCarCallWords = 4;
     static constexpr std::size_t kHallCallWords = 7;
 

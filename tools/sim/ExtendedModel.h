@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 struct ExtendedItem {
@@ -20,7 +22,7 @@ struct ExtendedItem {
 };
 
 struct ExtendedLayout {
-    std::uint16_t identifyingId = 0x0019;
+    std::uint16_t identifyingId = wire::kExtIdentifyingId;
     std::size_t carPosition = 54;       // position read by 0x86: 100000 + mm
     std::size_t floorBase = 56;         // added to every floor height
     std::size_t firstFloorHeight = 60;  // two positions per floor, high word first

@@ -1,19 +1,15 @@
 #include "ExtendedProtocolResponder.h"
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 namespace {
 
-std::uint16_t wordAt(ByteView frame, std::size_t index)
-{
-    return static_cast<std::uint16_t>(frame[index] << 8 | frame[index + 1]);
-}
-
-void appendWord(Bytes& frame, std::uint16_t word)
-{
-    frame.push_back(static_cast<std::uint8_t>(word >> 8));
-    frame.push_back(static_cast<std::uint8_t>(word & 0xFF));
-}
+using wire::appendWord;
+using wire::highByte;
+using wire::lowByte;
+using wire::wordAt;
 
 Bytes finished(Bytes frame)
 {
@@ -26,14 +22,14 @@ Bytes finished(Bytes frame)
 std::size_t fixedLength(std::uint8_t function)
 {
     switch (function) {
-    case 0x80: return 4;
-    case 0x81:
-    case 0x82:
-    case 0x86: return 6;
-    case 0x88:
-    case 0x89: return 8;
-    case 0x91: return 12;
-    case 0x87: return 18;
+    case wire::kExtProbe: return 4;
+    case wire::kExtFaultReset:
+    case wire::kExtStatus:
+    case wire::kExtValue32: return 6;
+    case wire::kExtPassword:
+    case wire::kExtPositionRead: return 8;
+    case wire::kExtPage: return 12;
+    case wire::kExtSampling: return 18;
     default: return 0;
     }
 }
@@ -61,21 +57,21 @@ Bytes ExtendedProtocolResponder::respond(ByteView request)
         return {};
     const std::uint8_t function = request[1];
     const std::size_t fixed = fixedLength(function);
-    if (!fixed && function != 0x84 && function != 0x85)
+    if (!fixed && function != wire::kExtReadList && function != wire::kExtWriteValues)
         return {};
     if (fixed && request.size() != fixed)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
     switch (function) {
-    case 0x80: return probe(request);
-    case 0x84: return listRead(request);
-    case 0x89: return blockRead(request);
-    case 0x85: return writeValues(request);
-    case 0x88: return password(request);
-    case 0x91: return page(request);
-    case 0x81: return faultReset(request);
-    case 0x87: return sampling(request);
-    case 0x82: return status(request);
-    case 0x86: return value32(request);
+    case wire::kExtProbe: return probe(request);
+    case wire::kExtReadList: return listRead(request);
+    case wire::kExtPositionRead: return blockRead(request);
+    case wire::kExtWriteValues: return writeValues(request);
+    case wire::kExtPassword: return password(request);
+    case wire::kExtPage: return page(request);
+    case wire::kExtFaultReset: return faultReset(request);
+    case wire::kExtSampling: return sampling(request);
+    case wire::kExtStatus: return status(request);
+    case wire::kExtValue32: return value32(request);
     default:
         // Silent, like the controller: a register-protocol probe must not find a kind-3 device.
         return {};
@@ -84,7 +80,7 @@ Bytes ExtendedProtocolResponder::respond(ByteView request)
 
 Bytes ExtendedProtocolResponder::probe(ByteView request) const
 {
-    return finished({request[0], 0x80, 0x09, 0x20});
+    return finished({request[0], wire::kExtProbe, 0x09, 0x20});
 }
 
 Bytes ExtendedProtocolResponder::listRead(ByteView request) const
@@ -92,7 +88,7 @@ Bytes ExtendedProtocolResponder::listRead(ByteView request) const
     const std::size_t count = (request.size() - 4) / 2;
     if (request.size() % 2 != 0 || count == 0 || count > kMaxListCount)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
-    Bytes reply{request[0], 0x84};
+    Bytes reply{request[0], wire::kExtReadList};
     for (std::size_t i = 0; i < count; ++i) {
         const ExtendedDevice::ItemValue item = device_.itemById(wordAt(request, 2 + 2 * i));
         appendWord(reply, item.available ? item.value : 0);
@@ -107,7 +103,7 @@ Bytes ExtendedProtocolResponder::blockRead(ByteView request) const
     const std::size_t count = request[4];
     if (count == 0 || count > kMaxBlockCount)
         return errorReply(request, ExtendedDevice::kValueOutOfRange);
-    Bytes reply{request[0], 0x89};
+    Bytes reply{request[0], wire::kExtPositionRead};
     std::uint16_t missing = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const ExtendedDevice::ItemValue item = device_.itemAt(first + i);
@@ -134,26 +130,26 @@ Bytes ExtendedProtocolResponder::writeValues(ByteView request)
 
 Bytes ExtendedProtocolResponder::password(ByteView request)
 {
-    if (request[2] != 0x02 || request[3] != 0x2D)
+    if (wordAt(request, 2) != wire::kExtPasswordId)
         return errorReply(request, ExtendedDevice::kInvalidIdentifier);
     const bool accepted = device_.sendPassword(wordAt(request, 4));
-    return finished({request[0], 0x88, static_cast<std::uint8_t>(accepted ? 1 : 0), 0x00});
+    return finished({request[0], wire::kExtPassword, static_cast<std::uint8_t>(accepted ? 1 : 0), 0x00});
 }
 
 Bytes ExtendedProtocolResponder::page(ByteView request)
 {
     const std::uint16_t reg = wordAt(request, 4);
-    if (request[2] == 0x02 && request[3] == 0x00) {
+    if (request[2] == wire::kExtPageWrite && request[3] == 0x00) {
         if (const auto refused = device_.call(reg, wordAt(request, 6)))
             return errorReply(request, *refused);
-        return finished({request[0], 0x91, 0x02, 0x00});
+        return finished({request[0], wire::kExtPage, wire::kExtPageWrite, 0x00});
     }
-    if (request[2] != 0x01 || request[3] != 0x00)
+    if (request[2] != wire::kExtPageRead || request[3] != 0x00)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
     const auto words = device_.readWords(reg);
     if (!words)
         return errorReply(request, ExtendedDevice::kInvalidIdentifier);
-    Bytes reply{request[0], 0x91, 0x01, 0x00};
+    Bytes reply{request[0], wire::kExtPage, wire::kExtPageRead, 0x00};
     for (const std::uint16_t word : *words)
         appendWord(reply, word);
     return finished(std::move(reply));
@@ -162,7 +158,7 @@ Bytes ExtendedProtocolResponder::page(ByteView request)
 Bytes ExtendedProtocolResponder::faultReset(ByteView request)
 {
     device_.resetFault();
-    return finished({request[0], 0x81, 0x00, 0x00});
+    return finished({request[0], wire::kExtFaultReset, 0x00, 0x00});
 }
 
 Bytes ExtendedProtocolResponder::sampling(ByteView request)
@@ -174,26 +170,26 @@ Bytes ExtendedProtocolResponder::sampling(ByteView request)
 
     Bytes reply(16, 0);
     reply[0] = request[0];
-    reply[1] = 0x87;
-    if (subCode == 1) {
+    reply[1] = wire::kExtSampling;
+    if (subCode == wire::kSampleRealTime) {
         // The real-time read, of monitor values or of wave channels: the values from byte 4.
-        reply[2] = 0x01;
+        reply[2] = wire::kSampleRealTime;
         for (std::size_t i = 0; i < channels.size(); ++i) {
             const ExtendedDevice::ItemValue item = device_.itemById(channels[i]);
-            reply[4 + 2 * i] = static_cast<std::uint8_t>(item.value >> 8);
-            reply[5 + 2 * i] = static_cast<std::uint8_t>(item.value & 0xFF);
+            reply[4 + 2 * i] = highByte(item.value);
+            reply[5 + 2 * i] = lowByte(item.value);
         }
         return finished(std::move(reply));
     }
-    if (subCode != 2 && subCode != 3)
+    if (subCode != wire::kSampleCachePoll && subCode != wire::kSampleCacheStart)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
-    const WaveCache::Poll poll = subCode == 3 ? device_.startCache(wordAt(request, 4), channels) : device_.pollCache();
+    const WaveCache::Poll poll = subCode == wire::kSampleCacheStart ? device_.startCache(wordAt(request, 4), channels) : device_.pollCache();
     reply[2] = poll.state;
-    reply[4] = static_cast<std::uint8_t>(poll.progress >> 8);
-    reply[5] = static_cast<std::uint8_t>(poll.progress & 0xFF);
+    reply[4] = highByte(poll.progress);
+    reply[5] = lowByte(poll.progress);
     for (std::size_t i = 0; i < poll.values.size(); ++i) {
-        reply[8 + 2 * i] = static_cast<std::uint8_t>(poll.values[i] >> 8);
-        reply[9 + 2 * i] = static_cast<std::uint8_t>(poll.values[i] & 0xFF);
+        reply[8 + 2 * i] = highByte(poll.values[i]);
+        reply[9 + 2 * i] = lowByte(poll.values[i]);
     }
     return finished(std::move(reply));
 }
@@ -203,7 +199,7 @@ Bytes ExtendedProtocolResponder::status(ByteView request) const
     const std::vector<std::uint8_t> bytes = device_.statusBytes();
     Bytes reply(14, 0);
     reply[0] = request[0];
-    reply[1] = 0x82;
+    reply[1] = wire::kExtStatus;
     reply[2] = static_cast<std::uint8_t>(bytes.size());
     // Items from byte 3; the last item always in byte 13.
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
@@ -220,7 +216,7 @@ Bytes ExtendedProtocolResponder::value32(ByteView request) const
         return errorReply(request, ExtendedDevice::kInvalidIdentifier);
     Bytes reply(18, 0);
     reply[0] = request[0];
-    reply[1] = 0x86;
+    reply[1] = wire::kExtValue32;
     reply[2] = request[2];
     reply[3] = request[3];
     for (int i = 0; i < 4; ++i)

@@ -19,11 +19,13 @@
 #include "ExtendedDevice.h"
 #include "ProtocolResponder.h"
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 class ExtendedProtocolResponder final : public ProtocolResponder {
 public:
-    static constexpr std::uint8_t kErrorFunction = 0xEE;
+    static constexpr std::uint8_t kErrorFunction = wire::kExtErrorFunction;
     // A bulk or block read whose reply would pass 50 bytes is refused.
     static constexpr std::size_t kMaxBlockCount = 22;
     static constexpr std::size_t kMaxListCount = 11;

@@ -7,13 +7,15 @@
 #include "RegisterMap.h"
 #include "RegisterModel.h"
 
+#include "devicelink/WireFormat.h"
+
 #include <mutex>
 #include <optional>
 
 namespace zuntsim {
 
 // The word a controller returns in bytes 4 and 5 of its reply to the right device password.
-inline constexpr std::uint16_t kDevicePasswordWord = 0x5AA5;
+using wire::kDevicePasswordWord;
 
 class RegisterDevice {
 public:

@@ -4,6 +4,8 @@
 // and wave registers, the fixed registers, and where the moving values live.
 #include "RegisterMap.h"
 
+#include "devicelink/WireFormat.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace zuntsim {
 
 struct RegisterLayout {
     int kind = 1;
-    std::uint16_t runningStatus = 0x1000;  // kind 1: running when not 0; kinds 2, 4 (0x3000): when not 3
+    std::uint16_t runningStatus = wire::kRunningRegisterKind1; // kind 1: running when not 0; kinds 2, 4 (0x3000): when not 3
     std::uint16_t faultCode = 0;
     std::uint16_t faultReset = 0x1020;
     std::uint16_t currentFloor = 0;
@@ -29,13 +31,13 @@ struct RegisterLayout {
     std::vector<std::uint16_t> carCallWords;
     std::vector<std::uint16_t> hallCallWords;
     std::vector<std::uint16_t> waveChannels;    // feedback speed, reference speed, current, torque, bus voltage
-    std::uint16_t carPosition = 0xF402;    // two registers, high word first
-    std::uint16_t topFloor = 0xF600;
-    std::uint16_t bottomFloor = 0xF601;
+    std::uint16_t carPosition = wire::kCarPositionRegister; // two registers, high word first
+    std::uint16_t topFloor = wire::kFloorRangeRegister;
+    std::uint16_t bottomFloor = wire::kFloorRangeRegister + 1;
     std::uint16_t floorBase = 0xF405;      // added to every floor height
     std::uint16_t firstFloorHeight = 0xF406; // two registers per floor, high word first
-    std::uint16_t identifyingValue = 0xFA04;
-    std::uint16_t password = 0x4000;
+    std::uint16_t identifyingValue = wire::kIdentifyingRegister;
+    std::uint16_t password = wire::kPasswordRegister;
 };
 
 struct RegisterModel {

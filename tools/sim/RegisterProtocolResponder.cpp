@@ -2,22 +2,16 @@
 
 #include "RegisterDevice.h"
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 namespace {
 
 constexpr std::size_t kFixedRequestLength = 8;
 
-std::uint16_t wordAt(ByteView frame, std::size_t index)
-{
-    return static_cast<std::uint16_t>(frame[index] << 8 | frame[index + 1]);
-}
-
-void appendWord(Bytes& frame, std::uint16_t word)
-{
-    frame.push_back(static_cast<std::uint8_t>(word >> 8));
-    frame.push_back(static_cast<std::uint8_t>(word & 0xFF));
-}
+using wire::appendWord;
+using wire::wordAt;
 
 } // namespace
 
@@ -56,7 +50,7 @@ Bytes RegisterProtocolResponder::errorReply(ByteView request, std::uint8_t code)
 {
     Bytes reply{request.empty() ? std::uint8_t{0} : request[0],
                 request.size() < 2 ? std::uint8_t{0} : request[1],
-                0x80, 0x01, 0x00, code};
+                wire::kRegisterErrorMarkHigh, wire::kRegisterErrorMarkLow, 0x00, code};
     appendCrc(reply);
     return reply;
 }

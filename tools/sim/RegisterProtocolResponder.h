@@ -9,14 +9,16 @@
 #include "ProtocolResponder.h"
 #include "RegisterMap.h"
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 class RegisterDevice;
 
 class RegisterProtocolResponder final : public ProtocolResponder {
 public:
-    static constexpr std::uint8_t kReadRegisters = 0x03;
-    static constexpr std::uint8_t kWriteRegister = 0x06;
+    static constexpr std::uint8_t kReadRegisters = wire::kReadRegisters;
+    static constexpr std::uint8_t kWriteRegister = wire::kWriteRegister;
 
     // Error codes of the device-error reply, with the meaning the program gives them.
     static constexpr std::uint8_t kUnknownFunction = 2; // invalid command

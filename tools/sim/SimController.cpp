@@ -285,14 +285,18 @@ void SimController::process(const ReceivedFrame& frame)
 
     // Each reply keeps its own timing: a late reply does not hold back the replies to later
     // requests, it arrives when it is due, among them.
-    auto due = SimClock::now();
-    for (std::size_t i = 0; i < handled.parts.size(); ++i) {
-        due += handled.parts[i].after;
-        PendingWrite write{due, handled.parts[i].bytes, sequence, i + 1 == handled.parts.size()};
-        const auto position = std::upper_bound(outputs_.begin(), outputs_.end(), due,
-                                               [](auto when, const PendingWrite& w) { return when < w.due; });
-        outputs_.insert(position, std::move(write));
-    }
+    if (handled.parts.empty())
+        return;
+    const ReplyPart& first = handled.parts.front();
+    schedule({SimClock::now() + first.after, first.bytes, sequence,
+              std::vector<ReplyPart>(handled.parts.begin() + 1, handled.parts.end())});
+}
+
+void SimController::schedule(PendingWrite write)
+{
+    const auto position = std::upper_bound(outputs_.begin(), outputs_.end(), write.due,
+                                           [](auto when, const PendingWrite& w) { return when < w.due; });
+    outputs_.insert(position, std::move(write));
 }
 
 void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
@@ -317,8 +321,14 @@ void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
             writeBlocked = true;
             return;
         }
-        log_.markWritten(next.sequence, when, next.last);
+        PendingWrite done = std::move(next);
         outputs_.pop_front();
+        log_.markWritten(done.sequence, when, done.following.empty());
+        if (!done.following.empty()) {
+            const ReplyPart& part = done.following.front();
+            schedule({when + part.after, part.bytes, done.sequence,
+                      std::vector<ReplyPart>(done.following.begin() + 1, done.following.end())});
+        }
     }
 }
 

@@ -82,11 +82,13 @@ public:
     void clearLog() { log_.clear(); }
 
 private:
+    // One piece of a reply waiting for its time; the pieces after it are scheduled only once it
+    // has been written, so that each pause is counted from the actual write of the piece before.
     struct PendingWrite {
         SimClock::time_point due;
         Bytes bytes;
         std::uint64_t sequence;
-        bool last;
+        std::vector<ReplyPart> following;
     };
 
     bool makeLink(std::string& error);
@@ -95,6 +97,7 @@ private:
     void readIncoming(bool& hungUp);
     void process(const ReceivedFrame& frame);
     void writeDue(SimClock::time_point now, bool& writeBlocked);
+    void schedule(PendingWrite write);
 
     void advanceToNow();
 

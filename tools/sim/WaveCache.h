@@ -9,15 +9,17 @@
 #include <functional>
 #include <vector>
 
+#include "devicelink/WireFormat.h"
+
 namespace zuntsim {
 
 class WaveCache {
 public:
     // Cache states as the sampling reply carries them in byte 2.
     static constexpr std::uint8_t kIdle = 0;
-    static constexpr std::uint8_t kValues = 2;
-    static constexpr std::uint8_t kNotReady = 3;
-    static constexpr std::uint8_t kExhausted = 4;
+    static constexpr std::uint8_t kValues = wire::kCacheValues;
+    static constexpr std::uint8_t kNotReady = wire::kCacheNotReady;
+    static constexpr std::uint8_t kExhausted = wire::kCacheExhausted;
 
     static constexpr std::chrono::milliseconds kSampleInterval{2};
     // 7 divisions of 200 ms at 2 ms per sample.

@@ -104,8 +104,9 @@ TEST(ExtAreaIdSplit, TextNumbersAreLookedUpAndChecked)
                                       : split.NumberItems(c.cell, out, badId);
         EXPECT_EQ(ok, c.ok) << c.what;
         EXPECT_EQ(out, c.out) << c.what;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(badId, c.badId) << c.what;
+        }
     }
     EXPECT_EQ(ExtAreaIdSplit::PairItems("0:own#1" + kColon + "x(y)#bare#tail"), (TextList{"own", "x(y)", "bare"}));
 }
