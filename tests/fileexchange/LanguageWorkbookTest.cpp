@@ -110,7 +110,7 @@ protected:
 
     bool HaveLibreOffice() const { return workbooktest::findSoffice().has_value(); }
 
-    const std::vector<std::string> texts = fxtest::numberedTexts();
+    const std::vector<std::string> texts = fxtest::numberedTexts(340);
     fxtest::TempFolder folder;
     MessageBoxRecorder boxes;
     CExcelDataIO io;

@@ -24,7 +24,7 @@ using platform::ado::Connection;
 
 namespace {
 
-constexpr std::size_t kUiTextsUsed = 331; // the program looks up texts 0 to 330
+constexpr std::size_t kUiTextsUsed = 336; // the program looks up texts 0 to 335
 
 std::string readWhole(const fs::path& path)
 {
