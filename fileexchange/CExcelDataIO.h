@@ -19,6 +19,15 @@
 class CExcelDataIO {
 public:
     static constexpr const char* kParamValueSign = "FunCode Value Table of Quellan";
+    static constexpr const char* kSoftLanguageSign = "Language Inf Table of Quellan ZUNT_VUNS";
+    static constexpr const char* kDeviceLanguageSign = "Language Inf Table of Quellan";
+    // Device-language workbooks from elsewhere may carry this signature instead; both read.
+    static constexpr const char* kDeviceLanguageSignOther = "Language Inf Table of Tarvelin";
+    static constexpr const char* kSoftLanguageSheet = "SoftWave_Language";
+    static constexpr const char* kEndKey = "End";
+
+    // What ReadLanguageWorkbook found.
+    enum LanguageWorkbookKind : int { LANGUAGE_WORKBOOK_SOFT = 1, LANGUAGE_WORKBOOK_DEVICE = 2 };
 
     CExcelDataIO();
     ~CExcelDataIO();
@@ -66,8 +75,32 @@ public:
     // nothing; a row that cannot be read refuses the table and changes no record.
     bool ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records);
 
+    // ---- language workbooks ----
+    // Sheet Infor (Sign, SaveTime) and sheet SoftWave_Language: one row per English text with
+    // its key and an empty DefineLanguage cell. True once every row was written.
+    bool WriteSoftLanguageWorkbook(const std::string& path, const std::string& saveTime,
+                                   const std::vector<std::string>& keys, const std::vector<std::string>& englishTexts);
+    // Sheet Infor (Sign, DeviceInf, FunVersion, SaveTime) and a sheet named device + version:
+    // the entries up to the key "End", then the row End, End, End.
+    bool WriteDeviceLanguageWorkbook(const std::string& path, const std::string& device, const std::string& version,
+                                     const std::string& saveTime, const std::vector<std::string>& keys,
+                                     const std::vector<std::string>& englishTexts);
+    // Recognises the workbook by its signature (kind 1 software language, 2 device language,
+    // with the device and version of its Infor row) and reads the key and DefineLanguage cells
+    // of its language sheet up to the row whose key is "End". On false every output is as it
+    // was. Only the workbook is opened: the database connection is not touched.
+    bool ReadLanguageWorkbook(int& kind, const std::string& path, std::string& device, std::string& version,
+                              std::vector<std::string>& keys, std::vector<std::string>& texts);
+
 private:
     void showText(UiTextId text) const;
+    // Writes a language workbook: the Infor sheet with its columns and row, then the language
+    // sheet with one row per entry that rowCount allows and the closing row, if any.
+    bool writeLanguageWorkbook(const std::string& path, const std::string& inforColumns,
+                               const std::vector<std::string>& inforRow, const std::string& sheet,
+                               const std::string& sheetColumns, const std::vector<std::string>& keys,
+                               const std::vector<std::string>& englishTexts, std::size_t rowCount,
+                               const std::vector<std::string>& closingRow);
     // Parameter-value table name, or empty when the model has no word or the name cannot
     // name a sheet.
     static std::string paramValueTableName(int model, const std::string& version);

@@ -9,6 +9,7 @@
 #include "fileexchange/ModelWord.h"
 #include "fileexchange/ParamRecordFilter.h"
 #include "fileexchange/UiTextBox.h"
+#include "fileexchange/WorkbookRows.h"
 #include "platform/NumberText.h"
 #include "platform/workbook/SheetName.h"
 
@@ -34,14 +35,6 @@ std::string valueCell(const strParamRec& record)
         return platform::formatInt(record.CurValue);
     const double shown = record.CurValue / std::pow(10.0, record.MinUnit) + 0.000005;
     return platform::formatFixed(shown, record.MinUnit);
-}
-
-// Cell `column` of the current row as text; empty past the last row or column.
-std::string cellText(const platform::ado::Recordset& rows, int column)
-{
-    if (rows.IsEOF() || column < 0 || column >= rows.FieldCount())
-        return {};
-    return rows.GetString(column);
 }
 
 std::string_view trimmed(std::string_view text)
@@ -155,16 +148,16 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         return false;
     }
     m_pExcelRecordset->MoveNext(); // the column names
-    if (cellText(*m_pExcelRecordset, 0) != kParamValueSign) {
+    if (CellText(*m_pExcelRecordset, 0) != kParamValueSign) {
         showText(kUiWorkbookCannotOpen);
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
         return false;
     }
-    if (const int found = ParamModelFromWord(cellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
+    if (const int found = ParamModelFromWord(CellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
         model = found;
-    version = cellText(*m_pExcelRecordset, 2);
-    const std::string motor = cellText(*m_pExcelRecordset, 3);
+    version = CellText(*m_pExcelRecordset, 2);
+    const std::string motor = CellText(*m_pExcelRecordset, 3);
     if (!motor.empty() && (motor[0] == '1' || motor[0] == '2'))
         engine = motor[0] - '0';
     return true;
@@ -192,12 +185,12 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
     rows.MoveNext(); // the column names
     std::vector<std::pair<std::size_t, std::int32_t>> taken;
     for (long row = 0; row < dataRows && static_cast<std::size_t>(row) < records.size(); ++row, rows.MoveNext()) {
-        const std::optional<std::int32_t> raw = rawValueOf(cellText(rows, 3), cellText(rows, 5));
+        const std::optional<std::int32_t> raw = rawValueOf(CellText(rows, 3), CellText(rows, 5));
         if (!raw)
             return refuse();
         if (*raw < 0)
             continue;
-        const std::string funCode = cellText(rows, 0);
+        const std::string funCode = CellText(rows, 0);
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i].FunCode == funCode) {
                 taken.emplace_back(i, *raw);

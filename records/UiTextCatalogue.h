@@ -90,9 +90,13 @@ enum UiTextId : int {
     kUiRecordNotDeleted = 92,           // Deleting the record failed.
     kUiCommentNotChanged = 93,          // Changing the comment failed.
     kUiInforSheetUnreadable = 95,       // The Infor sheet of the workbook cannot be read.
+    kUiNoLanguageWorkbookConnection = 122, // No workbook connection could be made, or writing a table failed.
+    kUiLanguageWorkbookCannotOpen = 123, // The workbook cannot be opened, or writing a table failed.
     kUiNoWorkbookConnection = 124,      // No workbook connection could be made.
     kUiWorkbookCannotOpen = 125,        // The workbook cannot be opened or is not a parameter value workbook.
     kUiParamValueSheetUnreadable = 126, // The parameter value sheet cannot be read.
+    kUiNotLanguageWorkbook = 127,       // The workbook is not a language workbook.
+    kUiLanguageSheetUnreadable = 128,   // The language sheet cannot be read.
     kUiNotWaveFile = 130,               // The file is not a waveform file.
     kUiWaveFileOtherModel = 131,        // The waveform file belongs to another device model.
     kUiStatusFieldUnknown = 133,        // Unknown

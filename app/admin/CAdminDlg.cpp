@@ -258,12 +258,16 @@ void CAdminDlg::ConnectHandlers()
     onClick(IDC_DELETE_USER, &CAdminDlg::OnBnClickedDeleteUser);
     onClick(IDC_RIGHTS_ADMIN, &CAdminDlg::OnBnClickedRadioAdmin);
     onClick(IDC_RIGHTS_USER, &CAdminDlg::OnBnClickedRadioUser);
+    onClick(IDC_SOFT_LANGUAGE, &CAdminDlg::OnBnClickedRadioSoftLanguage);
+    onClick(IDC_DEVICE_LANGUAGE, &CAdminDlg::OnBnClickedRadioDeviceLanguage);
     onClick(IDC_EXPORT_LANGUAGE, &CAdminDlg::OnBnClickedExportLanguage);
     onClick(IDC_BROWSE_LANGUAGE, &CAdminDlg::OnBnClickedBrowseLanguage);
     onClick(IDC_IMPORT_LANGUAGE_OK, &CAdminDlg::OnBnClickedImportLanguageOk);
     onClick(IDC_EXPORT_FUNCODE, &CAdminDlg::OnBnClickedExportFunCode);
     onClick(IDC_BROWSE_FUNCODE, &CAdminDlg::OnBnClickedBrowseFunCode);
     onClick(IDC_IMPORT_FUNCODE_OK, &CAdminDlg::OnBnClickedImportFunCodeOk);
+    connect(m_pDeviceList, &QTableWidget::cellClicked, this, &CAdminDlg::OnNMClickListDevice);
+    connect(m_pDeviceList, &QTableWidget::itemSelectionChanged, this, &CAdminDlg::OnLvnItemchangedListDevice);
 }
 
 void CAdminDlg::showEvent(QShowEvent* event)
@@ -505,6 +509,8 @@ void CAdminDlg::FillDeviceList()
 {
     m_pDeviceList->setRowCount(0);
     m_nDeviceCount = 0;
+    m_nSelectionMark = -1;
+    ReadSelectedDevice();
     const RecordsetPtr rows = m_pDBOper != nullptr ? m_pDBOper->GetDeviceInfRecordset() : nullptr;
     m_pListRows = rows;
     if (!rows || rows->RecordCount() == 0)
@@ -521,26 +527,6 @@ void CAdminDlg::FillDeviceList()
             m_pDeviceList->setItem(row, c, item);
         }
     }
-}
-
-void CAdminDlg::OnBnClickedExportLanguage()
-{
-    ShowNotAvailable();
-}
-
-void CAdminDlg::OnBnClickedBrowseLanguage()
-{
-    ShowNotAvailable();
-}
-
-void CAdminDlg::OnBnClickedImportLanguageOk()
-{
-    ShowNotAvailable();
-}
-
-void CAdminDlg::OnBnClickedExportFunCode()
-{
-    ShowNotAvailable();
 }
 
 void CAdminDlg::OnBnClickedBrowseFunCode()

@@ -4,8 +4,10 @@
 // it and shows one page below the row: user management (list, new user, own password, delete),
 // language management and function-code management (super users only). Every control sits at a
 // fixed pixel position in the client area. Its result carries no meaning.
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class AdminFileDialogs;
 class CDBOper;
 class CExcelDataIO;
 class CFunCodeExcelExport;
@@ -108,6 +111,10 @@ public:
     CExcelDataIO* m_pExcelDataIO = nullptr;           // not owned
     CFunCodeExcelExport* m_pFunCodeExport = nullptr;  // not owned
     const UiTextTable* m_pSoftLanguage = nullptr; // not owned
+    // How workbook paths are asked for (not owned); nullptr: Qt's file dialogs.
+    AdminFileDialogs* m_pFileDialogs = nullptr;
+    // The local time the proposed file names carry.
+    std::function<QDateTime()> m_CurrentTime = [] { return QDateTime::currentDateTime(); };
 
     int m_nUserLimit = UL_USER;
     std::string m_strUserName;
@@ -136,13 +143,27 @@ public:
 
     // Device models.
     void FillDeviceList();
-    // Language and function-code exchange: not available yet, each says so.
+    // Copies Device, Version and AmendTime of the row last selected (empty texts when no row
+    // was selected since the list was filled).
+    void ReadSelectedDevice();
+    void OnNMClickListDevice();
+    void OnLvnItemchangedListDevice();
+    const std::string& SelectedDevice() const { return m_strDevice; }
+
+    // Language exchange: the export of the UI texts or the chosen model's texts for a translator,
+    // and the import of a filled language workbook into the user-defined language.
+    enum LanguageExportKind : int { LANGUAGE_EXPORT_NONE = 0, LANGUAGE_EXPORT_SOFT = 1, LANGUAGE_EXPORT_DEVICE = 2 };
+    void OnBnClickedRadioSoftLanguage();
+    void OnBnClickedRadioDeviceLanguage();
     void OnBnClickedExportLanguage();
     void OnBnClickedBrowseLanguage();
     void OnBnClickedImportLanguageOk();
+    // Function codes (super users): the export of the chosen model's function-code workbook.
+    // The import of a device model is not available yet and says so.
     void OnBnClickedExportFunCode();
     void OnBnClickedBrowseFunCode();
     void OnBnClickedImportFunCodeOk();
+    int m_nLanguageKind = LANGUAGE_EXPORT_NONE;
 
     // A control by its number; null for a number the dialog does not have.
     QWidget* Control(int id) const;
@@ -174,6 +195,11 @@ private:
     void FinishPage(Page page);
     void ShowUiMessage(UiTextId uiText);
     void ShowNotAvailable();
+    AdminFileDialogs& FileDialogs();
+    // True when the device list holds a row of that device and version.
+    bool IsListed(const std::string& device, const std::string& version) const;
+    // Writes the lists of a read language workbook into the data store; true when it did.
+    bool WriteImportedLanguage(int kind, const std::string& device, const std::string& version);
     static void SetupList(QTableWidget* list, const std::vector<std::pair<QString, int>>& columns);
 
     template <typename T>
@@ -195,6 +221,16 @@ private:
     int m_nScreenHeight = 0;
     QRect m_rcDialog;
     RecordsetPtr m_pListRows;
+    int m_nSelectionMark = -1; // the device row last selected; -1 since the list was filled
+    std::string m_strDevice;
+    std::string m_strVersion;
+    std::string m_strAmendTime;
+    std::string m_strLanguagePath;
+    std::string m_strFunCodePath;
+    // One language exchange: keys, English texts, texts of the user-defined language.
+    std::vector<std::string> m_saKeys;
+    std::vector<std::string> m_saEnglish;
+    std::vector<std::string> m_saTranslated;
     Page m_page = Page::Start;
     bool m_bInitialised = false;
 };

@@ -23,6 +23,8 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "fileexchange/CExcelDataIO.h"
+#include "fileexchange/CFunCodeExcelExport.h"
+#include "fileexchange/DesktopProgram.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CDateOperDlg.h"
 #include "pages/CErrHelpDlg.h"
@@ -86,6 +88,8 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     m_pExtComm = std::make_unique<CExtComm>();
     m_pRegComm = std::make_unique<CRegisterComm>();
     m_pExcelIO = std::make_unique<CExcelDataIO>();
+    m_pFunCodeExport = std::make_unique<CFunCodeExcelExport>();
+    m_pFunCodeExport->SetDesktopOpener(OpenWithDesktopProgram);
 
     m_pSoftLanguage = std::make_unique<UiTextTable>();
     m_strCaption = QString::fromLatin1(caption::kProduct);
@@ -139,7 +143,8 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     m_pSoftLanguageView = texts;
     m_pDBOper->SetSoftLanguage(texts);
     m_pPicDraw->m_pSoftLanguage = texts;
-    m_pExcelIO->m_pSoftLanguage = texts;
+    m_pExcelIO->SetSoftLanguage(texts);
+    m_pFunCodeExport->SetSoftLanguage(texts);
     m_pRegComm->m_pSoftLanguage = texts;
     m_pExtComm->m_pSoftLanguage = texts;
     m_probeComm.m_pSoftLanguage = texts;
@@ -158,6 +163,8 @@ bool CKVTDlg_2Dlg::OnInitDialog()
         admin.SetLoginUser(m_User);
         admin.m_pDBOper = m_pDBOper.get();
         admin.m_pExcelDataIO = m_pExcelIO.get();
+        m_pFunCodeExport->SetDBPath(m_pDBOper->DBPath());
+        admin.m_pFunCodeExport = m_pFunCodeExport.get();
         admin.m_pSoftLanguage = texts;
         admin.DoModal();
     }
@@ -245,6 +252,7 @@ void CKVTDlg_2Dlg::ReleaseAll(bool loginFailed)
     m_pTxtIO.reset();
     m_pPicDraw.reset();
     m_pExcelIO.reset();
+    m_pFunCodeExport.reset();
     if (loginFailed) {
         m_pSoftLanguage->clear();
         return;

@@ -29,6 +29,7 @@ class CRegisterComm;
 class CExtComm;
 class CTxtDataIO;
 class CExcelDataIO;
+class CFunCodeExcelExport;
 class CStateDlg;
 class CParamDlg;
 class CWaveDlg;
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<CExtComm> m_pExtComm;
     std::unique_ptr<CRegisterComm> m_pRegComm;
     std::unique_ptr<CExcelDataIO> m_pExcelIO;
+    std::unique_ptr<CFunCodeExcelExport> m_pFunCodeExport;
     std::unique_ptr<ConnectPrompts> m_pOwnPrompts;
     ConnectPrompts* m_pPrompts = nullptr;
     CLoadDlg m_dlgLogin;

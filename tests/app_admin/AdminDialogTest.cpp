@@ -1,6 +1,6 @@
 // The administration dialog's pages: which page buttons each rights level gets, what each page
 // shows and where, the dialog's size and place, its texts, its keys, and the buttons of the
-// exchanges that are not built yet.
+// device-model import that is not built yet.
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -272,10 +272,8 @@ TEST_F(AdminDialogTest, ExchangesNotBuiltYetSaySoAndChangeNothing)
         int button;
         int importButton;
     };
+    // The device-model import.
     const Case cases[] = {
-        {Dlg::IDC_LANGUAGE_PAGE, Dlg::IDC_EXPORT_LANGUAGE, Dlg::IDC_IMPORT_LANGUAGE_OK},
-        {Dlg::IDC_LANGUAGE_PAGE, Dlg::IDC_BROWSE_LANGUAGE, Dlg::IDC_IMPORT_LANGUAGE_OK},
-        {Dlg::IDC_FUNCODE_PAGE, Dlg::IDC_EXPORT_FUNCODE, Dlg::IDC_IMPORT_FUNCODE_OK},
         {Dlg::IDC_FUNCODE_PAGE, Dlg::IDC_BROWSE_FUNCODE, Dlg::IDC_IMPORT_FUNCODE_OK},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ using platform::ado::Connection;
 
 namespace {
 
-constexpr std::size_t kUiTextsUsed = 332; // the program looks up texts 0 to 331
+constexpr std::size_t kUiTextsUsed = 337; // the program looks up texts 0 to 336
 
 std::string readWhole(const fs::path& path)
 {

@@ -113,8 +113,12 @@ TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsR
     std::vector<std::string> keys;
     std::vector<std::string> texts;
     ASSERT_EQ(oper_.ReadSoftLanguage(keys, texts), 1);
-    ASSERT_EQ(keys.size(), 333u);
-    EXPECT_EQ(keys[331], "331");
+    // One entry per UI text, numbered from 0, and the closing End.
+    const std::size_t uiTexts = std::stoul(cell("SELECT COUNT(*) FROM ZUNT_SoftLanguage"));
+    ASSERT_GE(uiTexts, 331u);
+    ASSERT_EQ(keys.size(), uiTexts + 1);
+    EXPECT_EQ(keys[330], "330");
+    EXPECT_EQ(keys[uiTexts - 1], std::to_string(uiTexts - 1));
     EXPECT_EQ(keys.back(), "End");
     EXPECT_EQ(texts.back(), "End");
     EXPECT_EQ(texts[82], "This record name is already used.");
