@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -344,3 +346,50 @@ TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
 }
 
 } // namespace
+
+// Counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(MainWindowTest, AConnectRepaintsBetweenItsExchangesUnderTheWaitCursor)
+{
+    startUp();
+    shelltest::SimulatedController controller(2);
+    ASSERT_TRUE(controller.started());
+
+    // A window that asks for a repaint every few milliseconds while the connect runs.
+    PaintCounter probe;
+    probe.resize(40, 40);
+    probe.show();
+    processEvents();
+    bool connecting = false;
+    int paintsBefore = 0;
+    std::vector<int> cursorsSeen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &probe, [&] {
+        if (!connecting)
+            return;
+        probe.update();
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        const int shape = cursor != nullptr ? static_cast<int>(cursor->shape()) : -1;
+        if (cursorsSeen.empty() || cursorsSeen.back() != shape)
+            cursorsSeen.push_back(shape);
+    });
+    ticker.start(5);
+
+    paintsBefore = probe.paints;
+    connecting = true;
+    tab(CKVTDlg_2Dlg::kConnectButton)->click();
+    connecting = false;
+    const int paintsDuring = probe.paints - paintsBefore;
+
+    ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    EXPECT_GT(paintsDuring, 10) << "the window repaints between the exchanges of the connect";
+    EXPECT_EQ(cursorsSeen, std::vector<int>{static_cast<int>(Qt::WaitCursor)});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the connect has ended";
+}
