@@ -544,12 +544,18 @@ void CStateDlg::DrawShaft(int height)
 {
     if (!m_bPicturesReady || m_pPicDraw == nullptr)
         return;
-    {
-        QPainter painter(&m_imgShaft);
-        m_pPicDraw->DrawElevator(painter, 10, 18, 124, height);
-    }
+    PaintSurface(height);
     m_bShaftFresh = true;
     update(QRect(0, 0, kShaftSurfaceWidth, kShaftSurfaceHeight));
+}
+
+void CStateDlg::PaintSurface(int height)
+{
+    // The page's white around the shaft, drawn anew each time, so that nothing a drawing left
+    // there stays.
+    m_imgShaft.fill(Qt::white);
+    QPainter painter(&m_imgShaft);
+    m_pPicDraw->DrawElevator(painter, 10, 18, 124, height);
 }
 
 void CStateDlg::paintEvent(QPaintEvent*)
@@ -562,10 +568,8 @@ void CStateDlg::paintEvent(QPaintEvent*)
         m_pPicDraw->SelectBitmaps(m_imgShaft);
         m_bPicturesReady = true;
     }
-    if (!m_bShaftFresh) {
-        QPainter surface(&m_imgShaft);
-        m_pPicDraw->DrawElevator(surface, 10, 18, 124, kShaftHeightPaint);
-    }
+    if (!m_bShaftFresh)
+        PaintSurface(kShaftHeightPaint);
     m_bShaftFresh = false;
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_imgShaft);

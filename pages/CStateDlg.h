@@ -141,6 +141,7 @@ private:
     void SetPainterFloor(int floor);
     // The painter into the off-screen surface, then onto the page. Skipped before the first paint.
     void DrawShaft(int height);
+    void PaintSurface(int height);
 
     // One command: offline check, the worker held, the write, and what its result asks for.
     void RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending);

@@ -393,3 +393,42 @@ TEST_F(MainWindowTest, AConnectRepaintsBetweenItsExchangesUnderTheWaitCursor)
     EXPECT_EQ(cursorsSeen, std::vector<int>{static_cast<int>(Qt::WaitCursor)});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the connect has ended";
 }
+
+TEST_F(MainWindowTest, NoPieceOfTheCarStaysAboveTheShaftAfterAReconnectToALowerShaft)
+{
+    startUp();
+    {
+        // A kind-3 controller with its car at floor 19, near the top of its taller shaft.
+        shelltest::SimulatedController controller(3, 33);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        ASSERT_FALSE(controller.sim().extendedDevice()->call(zuntsim::ExtendedDevice::kCarCallRegister, 0x40 + 19));
+        controller.sim().advance(std::chrono::minutes(2));
+        ASSERT_TRUE(shelltest::waitFor([&] { return window->StatePage()->CurrentFloor() == 19; }, processEvents));
+        processEvents();
+        connect(); // disconnect
+        ASSERT_FALSE(window->m_bOnline);
+    }
+    // The picture's white strip between the tab bar and the shaft (rows above y 18) and the
+    // page right of the shaft keep no piece of the car, now and after a further reconnect.
+    const QRect shaft(10, 18, 124, 583);
+    for (int reconnect = 0; reconnect < 2; ++reconnect) {
+        SCOPED_TRACE(reconnect == 0 ? "first connect to the lower shaft" : "a further reconnect");
+        shelltest::SimulatedController controller(2);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        processEvents();
+        const QImage page = window->StatePage()->grab().toImage();
+        if (reconnect == 0)
+            saveScreenshot("main-monitor-after-kind3.png");
+        int marked = 0;
+        for (int y = 0; y < CStateDlg::kShaftSurfaceHeight; ++y)
+            for (int x = 0; x < CStateDlg::kShaftSurfaceWidth; ++x)
+                if (!shaft.contains(x, y) && page.pixelColor(x, y) != QColor(Qt::white))
+                    ++marked;
+        EXPECT_EQ(marked, 0);
+        connect(); // disconnect
+    }
+}
