@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <array>
 #include <functional>
@@ -431,6 +432,20 @@ TEST_F(MonitorPageTest, StoppingDropsEveryQueuedMonitorMessageAndNothingElse)
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->m_bOnline); // WM_COMM_LOST stayed and was handled
     EXPECT_FALSE(page->CarCallButton(0)->m_bLit); // no data message was
+}
+
+TEST_F(MonitorPageTest, TheNineteenRowsOfTheKind2MonitorListShowWhole)
+{
+    // The 19 rows a ZUNT0612 lists, in the list's place on the 1000 x 730 window.
+    rows[kStatusRow].Kind = 0;
+    page->m_nRealTimeCount = 19;
+    Show(DM_ZUNT0612, 1, 20);
+    ClistCtrlX* list = page->ValueList();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->GetItemCount(), 19);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "no scroll bar";
+    const QRect last = list->visualRect(list->model()->index(18, 0));
+    EXPECT_LE(last.bottom(), list->viewport()->height() - 1) << "the last row is whole";
 }
 
 } // namespace
