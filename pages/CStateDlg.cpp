@@ -272,6 +272,7 @@ void CStateDlg::SetupValueList()
     m_lstValue->m_pSoftLanguage = m_pSoftLanguage;
     m_lstValue->m_nDeviceKind = m_nDeviceModel;
     m_lstValue->DeleteAllItems();
+    m_lstValue->SetStale(false);
     m_lstValue->SetListStyle(ListKinds::kMonitor);
     const strStatusWordText& statusTexts = m_pStatusWordText != nullptr ? *m_pStatusWordText : NoStatusTexts();
     if (m_nDeviceModel == DM_ZUNT0920)
@@ -325,6 +326,12 @@ void CStateDlg::OnLinkLost()
 {
     m_bFirstData = false;
     m_CarAnim.Reset();
+    MarkValuesStale();
+}
+
+void CStateDlg::MarkValuesStale()
+{
+    m_lstValue->SetStale(true);
 }
 
 platform::LResult CStateDlg::OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
@@ -410,6 +417,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
     m_lstValue->UpdateStateValues({}, {}, rows.first(std::min(rows.size(), static_cast<std::size_t>(
                                                                                std::max(m_nRealTimeCount, 0)))),
                                   statusTexts, extra, doorCode);
+    m_lstValue->SetStale(false);
     const int doorState = DoorAnimation::StateOfDoorCode(doorCode);
     if (m_pPicDraw != nullptr)
         m_pPicDraw->m_nDoorState = doorState;
@@ -447,6 +455,7 @@ platform::LResult CStateDlg::OnMonitorDataEx(platform::WParam, platform::LParam 
                                                                          std::max(m_nExtRealTimeCount, 0)))),
                                   status.first(std::min(status.size(), static_cast<std::size_t>(std::max(m_nSysCount, 0)))),
                                   {}, NoStatusTexts(), NoExtra(), doorCode);
+    m_lstValue->SetStale(false);
     if (m_pPicDraw != nullptr)
         m_pPicDraw->m_nDoorState = doorCode;
     DrawShaft(kShaftHeightStep);
@@ -591,14 +600,14 @@ int CStateDlg::WriteCommand(const MonitorCommand& command)
     return FR_NO_REPLY;
 }
 
-void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)
+bool CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)
 {
     if (!m_bOnline) {
         ShowText(kUiNoDeviceConnected);
-        return;
+        return false;
     }
     if (command.SendsNothing())
-        return;
+        return false;
     // The pause gate never fails: it returns once the worker is parked between two exchanges.
     CCommThread* worker = CDeviceComm::GetThread();
     if (worker != nullptr)
@@ -612,7 +621,7 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
         StopPollThread();
         Send(platform::WM_COMM_LOST, 0, 0);
         ShowText(kUiLinkLost);
-        return;
+        return false;
     }
     if (ending == CommandEnding::ResetResultThenResume)
         ShowText(result == FR_OK ? kUiFaultResetDone : kUiFaultResetRefused);
@@ -620,6 +629,7 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
         platform::sleepMs(pauseAfterMs);
     if (worker != nullptr)
         worker->ResumeThread();
+    return result == FR_OK;
 }
 
 platform::LResult CStateDlg::OnCarCall(platform::WParam, platform::LParam lParam)
@@ -627,8 +637,13 @@ platform::LResult CStateDlg::OnCarCall(platform::WParam, platform::LParam lParam
     const int floor = lParam >= 1 && lParam <= kFloors ? static_cast<int>(lParam) : 0;
     const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
                                                                         : std::span<const strRealTimeRec>();
-    RunCommand(MonitorCommands::CarCall(m_nDeviceModel, floor, rows), kCommandSettleMs, kCommandSettleMs,
-               CommandEnding::WaitThenResume);
+    // Its lamp lights only for a call that went out; the lamp refresh then follows the controller.
+    if (RunCommand(MonitorCommands::CarCall(m_nDeviceModel, floor, rows), kCommandSettleMs, kCommandSettleMs,
+                   CommandEnding::WaitThenResume))
+        if (CButShape* button = CarCallButton(floor - 1)) {
+            button->m_bLit = true;
+            button->update();
+        }
     return 0;
 }
 
@@ -638,8 +653,12 @@ platform::LResult CStateDlg::OnHallCall(platform::WParam wParam, platform::LPara
     const int direction = wParam <= 2 ? static_cast<int>(wParam) : 0;
     const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
                                                                         : std::span<const strRealTimeRec>();
-    RunCommand(MonitorCommands::HallCall(m_nDeviceModel, direction, hall, rows), kCommandSettleMs, 0,
-               CommandEnding::ResumeAtOnce);
+    if (RunCommand(MonitorCommands::HallCall(m_nDeviceModel, direction, hall, rows), kCommandSettleMs, 0,
+                   CommandEnding::ResumeAtOnce))
+        if (CButShape* button = HallCallButton(hall - 1)) {
+            button->m_bPressed = true;
+            button->update();
+        }
     return 0;
 }
 
@@ -648,12 +667,22 @@ void CStateDlg::OnBnClickedFaultReset()
     RunCommand(MonitorCommands::FaultReset(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::ResetResultThenResume);
 }
 
+void CStateDlg::RunLockOrFire(const MonitorCommand& command)
+{
+    // The layout offers both buttons to kind 3, whose controller has neither command.
+    if (m_bOnline && command.SendsNothing()) {
+        ShowText(kUiCommandNotTaken);
+        return;
+    }
+    RunCommand(command, 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+}
+
 void CStateDlg::OnBnClickedLock()
 {
-    RunCommand(MonitorCommands::Lock(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+    RunLockOrFire(MonitorCommands::Lock(m_nDeviceModel));
 }
 
 void CStateDlg::OnBnClickedFire()
 {
-    RunCommand(MonitorCommands::Fire(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+    RunLockOrFire(MonitorCommands::Fire(m_nDeviceModel));
 }

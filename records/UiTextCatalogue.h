@@ -165,6 +165,7 @@ enum UiTextId : int {
     kUiConfirmF1Download = 252,         // Download the F1 group parameters too?
     kUiLock = 253,                      // Lock
     kUiFire = 254,                      // Fire
+    kUiCommandNotTaken = 255,           // The controller does not take this command.
     kUiLiveValues = 256,                // Live values
     kUiCarCalls = 257,                  // Car calls
     kUiHallCalls = 258,                 // Hall calls

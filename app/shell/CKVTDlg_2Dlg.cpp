@@ -829,6 +829,7 @@ platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
     m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
     m_bOnline = false;
     SetPagesOnline(false);
+    m_pStateDlg->MarkValuesStale();
     return 0;
 }
 

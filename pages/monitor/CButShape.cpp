@@ -115,17 +115,15 @@ void CButShape::paintEvent(QPaintEvent*)
 
 void CButShape::mousePressEvent(QMouseEvent* event)
 {
+    // The button only asks for the call; the page lights it once the call went out.
     if (event->button() == Qt::LeftButton) {
-        m_bPressed = true;
         if (m_bCarCall) {
-            m_bLit = true;
             platform::postMessageTo(m_hReceiver, platform::WM_CAR_CALL, 0, m_nFloor);
         } else if (m_bUp) {
             platform::postMessageTo(m_hReceiver, platform::WM_HALL_CALL, 1, m_nHall);
         } else if (m_bDown) {
             platform::postMessageTo(m_hReceiver, platform::WM_HALL_CALL, 2, m_nHall);
         }
-        update();
     }
     QAbstractButton::mousePressEvent(event);
 }

@@ -62,7 +62,7 @@ TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
     }
 }
 
-TEST_F(CallControlsTest, APressPostsTheCallAndMarksTheButton)
+TEST_F(CallControlsTest, APressPostsTheCallAndLeavesTheLampToThePage)
 {
     platform::QueuedMessageTarget receiver;
     platform::MessageTargetRegistration registration(receiver);
@@ -92,9 +92,9 @@ TEST_F(CallControlsTest, APressPostsTheCallAndMarksTheButton)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 30));
         ASSERT_EQ(receiver.count(), 1U);
         EXPECT_EQ(*receiver.take(), c.posted);
-        EXPECT_TRUE(button->m_bPressed);
-        // Only a car call lights itself before the controller answers.
-        EXPECT_EQ(button->m_bLit, c.role == Role::Car);
+        // Nothing lights before the page has sent the call.
+        EXPECT_FALSE(button->m_bPressed);
+        EXPECT_FALSE(button->m_bLit);
     }
 }
 
