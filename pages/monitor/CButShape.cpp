@@ -54,11 +54,16 @@ QColor CButShape::ShapeColor() const
 {
     if (m_bCarCall)
         return m_bLit ? kLitColor : (m_bCurrentFloor ? kCurrentFloorColor : kNormalColor);
-    return m_bPressed ? kLitColor : kNormalColor;
+    if (m_bPressed)
+        return kLitColor;
+    return isEnabled() ? kNormalColor : kDisabledColor;
 }
 
 QColor CButShape::TextColor() const
 {
+    // A button the layout disabled keeps its ring but greys its floor text.
+    if (!isEnabled())
+        return kDisabledTextColor;
     if (m_bCurrentFloor)
         return kCurrentFloorColor;
     return m_bLit ? kLitColor : QColor(0, 0, 0);

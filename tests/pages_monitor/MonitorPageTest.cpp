@@ -429,6 +429,34 @@ TEST_F(MonitorPageTest, ValuesOfALostLinkAreDrawnGreyUntilAFreshPass)
     EXPECT_LT(DarkestValuePixel(list), 60);
 }
 
+TEST_F(MonitorPageTest, TheDisabledFloorsOfKind4AreDrawnDisabled)
+{
+    Show(DM_ZUNT0612_40FLOOR, 1, 40);
+    QCoreApplication::processEvents();
+    SaveMonitorScreenshot(*page, QStringLiteral("monitor-kind4-40-floors.png"));
+    // Near-black pixels are floor text drawn as enabled; the grey of a disabled one is paler.
+    const auto textPixels = [](QWidget* button, int darkerThan) {
+        const QImage image = button->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < darkerThan ? 1 : 0;
+        return n;
+    };
+    CButShape* enabled = page->CarCallButton(30);
+    CButShape* disabled = page->CarCallButton(31);
+    ASSERT_TRUE(enabled->isEnabled());
+    ASSERT_FALSE(disabled->isEnabled());
+    EXPECT_GT(textPixels(enabled, 60), 0);
+    EXPECT_EQ(textPixels(disabled, 60), 0) << "floor 32's text is grey, not black";
+    // The triangles of those floors are paler than the others.
+    const QImage up31 = page->HallCallButton(60)->grab().toImage();
+    const QImage up32 = page->HallCallButton(62)->grab().toImage();
+    const QPoint middle(up31.width() / 2, up31.height() * 3 / 4);
+    EXPECT_EQ(up31.pixelColor(middle), CButShape::kNormalColor);
+    EXPECT_EQ(up32.pixelColor(middle), CButShape::kDisabledColor);
+}
+
 TEST_F(MonitorPageTest, CommandsWithoutACallWordSendNothing)
 {
     // No port is open: anything written would fail and show its message. Lock and fire, which
