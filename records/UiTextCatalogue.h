@@ -35,7 +35,7 @@ enum UiTextId : int {
     kUiRepeatNewPassword = 16,          // Repeat new password
     kUiChangeLanguage = 17,             // Change language
     kUiImportLanguageLabel = 19,        // Import language workbook
-    kUiExit = 20,                       // Exit
+    kUiExit = 20,                       // Close, go on
     kUiDevice = 22,                     // Device
     kUiVersion = 23,                    // Version
     kUiSuperAdministrator = 26,         // Super administrator
