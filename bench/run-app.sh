@@ -3,7 +3,9 @@
 # to the login window (in-process and as a process) and the connect at 38400 baud from the
 # connect button to the monitor worker's first data message, against the sum of the fixed reply
 # waits of the exchanges made. A pty moves bytes at no line speed, so that sum is the whole floor
-# on a pty; on a real line at 38400 baud the bytes add about 0.26 ms each.
+# on a pty; on a real line at 38400 baud the bytes add about 0.26 ms each. Last, the longest time
+# the windows go without a paint while a connect runs (to a silent port, and to kinds 2 and 3),
+# against one exchange's wait + 30 ms.
 # BUILD_DIR selects the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,4 +48,13 @@ for r in runs:
         print(f"{int(r['kind']):>4} {measured:>12.1f} {floor:>9.1f} {100 * (measured / floor - 1):>+8.1f}% "
               f"{r['exchanges']:>10.0f} {r['unanswered']:>11.0f} {r['connect_ms']:>11.1f} "
               f"{r['connect_floor_ms']:>10.1f} {r['connect_exchanges']:>10.0f} {int(r['boxes']):>6}")
+print()
+print("longest gap between two paints of a window asking for a repaint every 2 ms, during a connect")
+print(f"{'port':>22} {'longest ms':>11} {'goal ms':>8} {'connect ms':>11} {'paints':>7}")
+for r in runs:
+    if r["name"].startswith("ConnectPaintGap"):
+        kind = int(r["kind"])
+        where = "silent (nobody answers)" if kind == 0 else f"kind {kind}"
+        print(f"{where:>22} {r['longest_gap_ms']:>11.1f} {r['goal_ms']:>8.0f} {r['connect_ms']:>11.1f} "
+              f"{r['paints']:>7.0f}")
 PY

@@ -2,6 +2,7 @@
 
 #include "devicelink/FrameCrc.h"
 #include "devicelink/RegisterErrorReply.h"
+#include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/Crc16.h"
 
@@ -40,6 +41,9 @@ eFrameResult CDeviceComm::Exchange(std::uint8_t* request, int bodyLength, std::u
 
     if (!IsOpen())
         return FR_NO_REPLY;
+    // A thread that runs its own exchanges (the UI thread during a connect) may do its own
+    // work before and after each one; a worker has none.
+    platform::runBetweenExchanges();
     // Nothing left over from an earlier exchange may be read as this reply.
     if (options.clearFirst)
         ClearBuffer();
@@ -54,6 +58,7 @@ eFrameResult CDeviceComm::Exchange(std::uint8_t* request, int bodyLength, std::u
 
     std::memset(reply, 0, kFrameBufferSize);
     replyLength = static_cast<int>(ReadData(kFrameBufferSize, reply, kReadTimeoutMs));
+    platform::runBetweenExchanges();
     return replyLength > 0 ? FR_OK : FR_NO_REPLY;
 }
 

@@ -272,6 +272,7 @@ void CStateDlg::SetupValueList()
     m_lstValue->m_pSoftLanguage = m_pSoftLanguage;
     m_lstValue->m_nDeviceKind = m_nDeviceModel;
     m_lstValue->DeleteAllItems();
+    m_lstValue->SetStale(false);
     m_lstValue->SetListStyle(ListKinds::kMonitor);
     const strStatusWordText& statusTexts = m_pStatusWordText != nullptr ? *m_pStatusWordText : NoStatusTexts();
     if (m_nDeviceModel == DM_ZUNT0920)
@@ -325,6 +326,12 @@ void CStateDlg::OnLinkLost()
 {
     m_bFirstData = false;
     m_CarAnim.Reset();
+    MarkValuesStale();
+}
+
+void CStateDlg::MarkValuesStale()
+{
+    m_lstValue->SetStale(true);
 }
 
 platform::LResult CStateDlg::OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
@@ -410,6 +417,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
     m_lstValue->UpdateStateValues({}, {}, rows.first(std::min(rows.size(), static_cast<std::size_t>(
                                                                                std::max(m_nRealTimeCount, 0)))),
                                   statusTexts, extra, doorCode);
+    m_lstValue->SetStale(false);
     const int doorState = DoorAnimation::StateOfDoorCode(doorCode);
     if (m_pPicDraw != nullptr)
         m_pPicDraw->m_nDoorState = doorState;
@@ -447,6 +455,7 @@ platform::LResult CStateDlg::OnMonitorDataEx(platform::WParam, platform::LParam 
                                                                          std::max(m_nExtRealTimeCount, 0)))),
                                   status.first(std::min(status.size(), static_cast<std::size_t>(std::max(m_nSysCount, 0)))),
                                   {}, NoStatusTexts(), NoExtra(), doorCode);
+    m_lstValue->SetStale(false);
     if (m_pPicDraw != nullptr)
         m_pPicDraw->m_nDoorState = doorCode;
     DrawShaft(kShaftHeightStep);
@@ -544,12 +553,18 @@ void CStateDlg::DrawShaft(int height)
 {
     if (!m_bPicturesReady || m_pPicDraw == nullptr)
         return;
-    {
-        QPainter painter(&m_imgShaft);
-        m_pPicDraw->DrawElevator(painter, 10, 18, 124, height);
-    }
+    PaintSurface(height);
     m_bShaftFresh = true;
     update(QRect(0, 0, kShaftSurfaceWidth, kShaftSurfaceHeight));
+}
+
+void CStateDlg::PaintSurface(int height)
+{
+    // The page's white around the shaft, drawn anew each time, so that nothing a drawing left
+    // there stays.
+    m_imgShaft.fill(Qt::white);
+    QPainter painter(&m_imgShaft);
+    m_pPicDraw->DrawElevator(painter, 10, 18, 124, height);
 }
 
 void CStateDlg::paintEvent(QPaintEvent*)
@@ -562,10 +577,8 @@ void CStateDlg::paintEvent(QPaintEvent*)
         m_pPicDraw->SelectBitmaps(m_imgShaft);
         m_bPicturesReady = true;
     }
-    if (!m_bShaftFresh) {
-        QPainter surface(&m_imgShaft);
-        m_pPicDraw->DrawElevator(surface, 10, 18, 124, kShaftHeightPaint);
-    }
+    if (!m_bShaftFresh)
+        PaintSurface(kShaftHeightPaint);
     m_bShaftFresh = false;
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_imgShaft);
@@ -587,14 +600,14 @@ int CStateDlg::WriteCommand(const MonitorCommand& command)
     return FR_NO_REPLY;
 }
 
-void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)
+bool CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)
 {
     if (!m_bOnline) {
         ShowText(kUiNoDeviceConnected);
-        return;
+        return false;
     }
     if (command.SendsNothing())
-        return;
+        return false;
     // The pause gate never fails: it returns once the worker is parked between two exchanges.
     CCommThread* worker = CDeviceComm::GetThread();
     if (worker != nullptr)
@@ -608,7 +621,7 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
         StopPollThread();
         Send(platform::WM_COMM_LOST, 0, 0);
         ShowText(kUiLinkLost);
-        return;
+        return false;
     }
     if (ending == CommandEnding::ResetResultThenResume)
         ShowText(result == FR_OK ? kUiFaultResetDone : kUiFaultResetRefused);
@@ -616,6 +629,7 @@ void CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
         platform::sleepMs(pauseAfterMs);
     if (worker != nullptr)
         worker->ResumeThread();
+    return result == FR_OK;
 }
 
 platform::LResult CStateDlg::OnCarCall(platform::WParam, platform::LParam lParam)
@@ -623,8 +637,13 @@ platform::LResult CStateDlg::OnCarCall(platform::WParam, platform::LParam lParam
     const int floor = lParam >= 1 && lParam <= kFloors ? static_cast<int>(lParam) : 0;
     const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
                                                                         : std::span<const strRealTimeRec>();
-    RunCommand(MonitorCommands::CarCall(m_nDeviceModel, floor, rows), kCommandSettleMs, kCommandSettleMs,
-               CommandEnding::WaitThenResume);
+    // Its lamp lights only for a call that went out; the lamp refresh then follows the controller.
+    if (RunCommand(MonitorCommands::CarCall(m_nDeviceModel, floor, rows), kCommandSettleMs, kCommandSettleMs,
+                   CommandEnding::WaitThenResume))
+        if (CButShape* button = CarCallButton(floor - 1)) {
+            button->m_bLit = true;
+            button->update();
+        }
     return 0;
 }
 
@@ -634,8 +653,12 @@ platform::LResult CStateDlg::OnHallCall(platform::WParam wParam, platform::LPara
     const int direction = wParam <= 2 ? static_cast<int>(wParam) : 0;
     const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
                                                                         : std::span<const strRealTimeRec>();
-    RunCommand(MonitorCommands::HallCall(m_nDeviceModel, direction, hall, rows), kCommandSettleMs, 0,
-               CommandEnding::ResumeAtOnce);
+    if (RunCommand(MonitorCommands::HallCall(m_nDeviceModel, direction, hall, rows), kCommandSettleMs, 0,
+                   CommandEnding::ResumeAtOnce))
+        if (CButShape* button = HallCallButton(hall - 1)) {
+            button->m_bPressed = true;
+            button->update();
+        }
     return 0;
 }
 
@@ -644,12 +667,22 @@ void CStateDlg::OnBnClickedFaultReset()
     RunCommand(MonitorCommands::FaultReset(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::ResetResultThenResume);
 }
 
+void CStateDlg::RunLockOrFire(const MonitorCommand& command)
+{
+    // The layout offers both buttons to kind 3, whose controller has neither command.
+    if (m_bOnline && command.SendsNothing()) {
+        ShowText(kUiCommandNotTaken);
+        return;
+    }
+    RunCommand(command, 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+}
+
 void CStateDlg::OnBnClickedLock()
 {
-    RunCommand(MonitorCommands::Lock(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+    RunLockOrFire(MonitorCommands::Lock(m_nDeviceModel));
 }
 
 void CStateDlg::OnBnClickedFire()
 {
-    RunCommand(MonitorCommands::Fire(m_nDeviceModel), 0, kCommandSettleMs, CommandEnding::WaitThenResume);
+    RunLockOrFire(MonitorCommands::Fire(m_nDeviceModel));
 }

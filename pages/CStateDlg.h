@@ -66,6 +66,8 @@ public:
     void OnBnClickedFire();
     // Timer 1 steps the car, timer 2 the door frames.
     void OnTimer(int timer);
+    // The link is gone: the values shown stay, drawn as stale until the next pass shows fresh ones.
+    void MarkValuesStale();
 
     // --- what tests and the main window look at
     CButShape* CarCallButton(int index) const;
@@ -141,9 +143,13 @@ private:
     void SetPainterFloor(int floor);
     // The painter into the off-screen surface, then onto the page. Skipped before the first paint.
     void DrawShaft(int height);
+    void PaintSurface(int height);
 
     // One command: offline check, the worker held, the write, and what its result asks for.
-    void RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending);
+    // True when the controller took it.
+    bool RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending);
+    // Lock and fire: a controller without the command says so.
+    void RunLockOrFire(const MonitorCommand& command);
     int WriteCommand(const MonitorCommand& command);
 
     QPushButton* m_btnFaultReset;

@@ -35,7 +35,7 @@ enum UiTextId : int {
     kUiRepeatNewPassword = 16,          // Repeat new password
     kUiChangeLanguage = 17,             // Change language
     kUiImportLanguageLabel = 19,        // Import language workbook
-    kUiExit = 20,                       // Exit
+    kUiExit = 20,                       // Close, go on
     kUiDevice = 22,                     // Device
     kUiVersion = 23,                    // Version
     kUiSuperAdministrator = 26,         // Super administrator
@@ -190,6 +190,7 @@ enum UiTextId : int {
     kUiConfirmF1Download = 252,         // Download the F1 group parameters too?
     kUiLock = 253,                      // Lock
     kUiFire = 254,                      // Fire
+    kUiCommandNotTaken = 255,           // The controller does not take this command.
     kUiLiveValues = 256,                // Live values
     kUiCarCalls = 257,                  // Car calls
     kUiHallCalls = 258,                 // Hall calls

@@ -73,9 +73,12 @@ void CButX::DrawCaption(QPainter& painter, const QString& text, const QRect&, QR
                    measured.height());
     textRect.translate((captionRect.width() - textRect.width()) / 2, (captionRect.height() - textRect.height()) / 2);
 
+    // Disabled: grey text over a white shadow one pixel down and right, so that it reads as
+    // disabled on the dark tabs, whose enabled captions are white, and on the light ones.
     if (IsDisabled()) {
         painter.setPen(Qt::white);
         painter.drawText(textRect.translated(1, 1), flags | Qt::TextDontClip, text);
+        painter.setPen(kDisabledText);
         painter.drawText(textRect, flags | Qt::TextDontClip, text);
         return;
     }

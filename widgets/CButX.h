@@ -21,6 +21,8 @@ public:
     explicit CButX(QWidget* parent = nullptr);
     ~CButX() override;
 
+    static inline const QColor kDisabledText{128, 128, 128};
+
     int m_nStripHeight = 1;   // rows per gradient strip
     bool m_bGradient = false; // false: one solid m_crBase
     int m_nColorStep = 0;     // subtracted from red, green and blue per strip; may be negative

@@ -194,7 +194,10 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
         CalcCarOffset();
     }
 
-    // 3. The car with its door frame; a frame number out of range shows the closed doors.
+    // 3. The car with its door frame; a frame number out of range shows the closed doors. A
+    // position beyond this shaft (one kept from another device's taller shaft until the first
+    // pass, or a floor beyond the travel) is cut at the shaft's edges; the text and the mark lie inside it too.
+    painter.setClipRect(QRect(x, y, cx, cy), Qt::IntersectClip);
     const int frame = (m_nDoorFrame >= 0 && m_nDoorFrame < kDoorFrames) ? m_nDoorFrame : 0;
     const long long carTop = static_cast<long long>(y) + 504 - m_nCarOffset;
     const QPoint carAt(x + m_nShaftLeft + 11, static_cast<int>(std::clamp<long long>(carTop, INT_MIN / 2, INT_MAX / 2)));

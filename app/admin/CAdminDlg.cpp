@@ -1,6 +1,7 @@
 // The administration dialog: its controls, pages, layout, texts and rights. The user page's
 // work is in CAdminDlgUsers.cpp.
 #include "app/admin/CAdminDlg.h"
+#include "app/admin/WrappingButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
+
+#include <algorithm>
 
 #include "widgets/DialogFonts.h"
 #include "widgets/DialogResult.h"
@@ -149,9 +152,10 @@ void CAdminDlg::CreateControls()
 
     auto* exitButton = Add(IDC_EXIT, new QPushButton(QStringLiteral("跳过"), m_pClient));
     exitButton->setDefault(true);
-    Add(IDC_FUNCODE_PAGE, new QPushButton(QStringLiteral("功能码信息管理"), m_pClient));
-    Add(IDC_USER_PAGE, new QPushButton(QStringLiteral("用户管理"), m_pClient));
-    Add(IDC_LANGUAGE_PAGE, new QPushButton(QStringLiteral("语言管理"), m_pClient));
+    // The page buttons are multi-line: their English captions take two lines.
+    Add(IDC_FUNCODE_PAGE, new WrappingButton(QStringLiteral("功能码信息管理"), m_pClient));
+    Add(IDC_USER_PAGE, new WrappingButton(QStringLiteral("用户管理"), m_pClient));
+    Add(IDC_LANGUAGE_PAGE, new WrappingButton(QStringLiteral("语言管理"), m_pClient));
 
     m_pUserList = Add(IDC_USER_LIST, new QTableWidget(m_pClient));
     Add(IDC_NEW_USER, new QPushButton(QStringLiteral("新建用户"), m_pClient));
@@ -334,17 +338,20 @@ void CAdminDlg::LayoutStartPage()
 {
     HideEverything();
     const int w = m_rcDialog.width();
+    // The right-hand page button keeps the row's left margin from the frame: the client area
+    // here is narrower than the dialog's width by the painted frame on both sides.
+    const int rowRight = m_pClient->width() - kPageRowMargin;
     if (m_nUserLimit == UL_SUPER) {
         const int t = w / 3;
-        Place(IDC_FUNCODE_PAGE, 8, 20, t - 5, 60);
+        Place(IDC_FUNCODE_PAGE, kPageRowMargin, 20, t - 5, 60);
         Place(IDC_USER_PAGE, t + 9, 20, 2 * t - 5, 60);
-        Place(IDC_LANGUAGE_PAGE, 2 * t + 9, 20, 3 * t - 10, 60);
+        Place(IDC_LANGUAGE_PAGE, 2 * t + 9, 20, std::min(3 * t - 10, rowRight), 60);
         Control(IDC_FUNCODE_PAGE)->show();
     } else {
         const int t = w / 2;
         Control(IDC_FUNCODE_PAGE)->hide();
-        Place(IDC_USER_PAGE, 8, 20, t - 5, 60);
-        Place(IDC_LANGUAGE_PAGE, t + 9, 20, 2 * t - 10, 60);
+        Place(IDC_USER_PAGE, kPageRowMargin, 20, t - 5, 60);
+        Place(IDC_LANGUAGE_PAGE, t + 9, 20, std::min(2 * t - 10, rowRight), 60);
     }
     Control(IDC_USER_PAGE)->show();
     Control(IDC_LANGUAGE_PAGE)->show();
@@ -413,8 +420,13 @@ void CAdminDlg::OnBnClickedNewUser()
     Place(IDC_NEW_PWD_REPEAT_LABEL, 37, 425, w - 30, 440);
     Place(IDC_NEW_PWD_REPEAT, 37, 440, 175, 460);
     Place(IDC_RIGHTS_LABEL, 37, 470, 100, 485);
-    Place(IDC_RIGHTS_ADMIN, 37, 485, 100, 505);
-    Place(IDC_RIGHTS_USER, 120, 485, 200, 505);
+    // The rights boxes are as wide as their captions need (the English "Administrator" is wider
+    // than its place), the second one moving right to make room.
+    const int adminRight = std::max(100, 37 + Control(IDC_RIGHTS_ADMIN)->sizeHint().width());
+    const int userLeft = std::max(120, adminRight + 8);
+    const int userRight = std::max(userLeft + 80, userLeft + Control(IDC_RIGHTS_USER)->sizeHint().width());
+    Place(IDC_RIGHTS_ADMIN, 37, 485, adminRight, 505);
+    Place(IDC_RIGHTS_USER, userLeft, 485, userRight, 505);
     Place(IDC_NEW_USER_OK, 37, 512, 100, 532);
     Place(IDC_EXIT, 195, 545, 265, 570);
     FinishPage(Page::NewUser);

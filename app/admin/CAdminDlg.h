@@ -90,6 +90,7 @@ public:
 
     static constexpr int kWidth = 450;
     static constexpr int kStartHeight = 170;
+    static constexpr int kPageRowMargin = 8; // the page row's distance from the frame on either side
     static constexpr int kUserPageHeight = 370;
     static constexpr int kNewUserHeight = 620;
     static constexpr int kChangePasswordHeight = 550;

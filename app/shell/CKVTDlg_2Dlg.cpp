@@ -11,6 +11,7 @@
 
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CaptionText.h"
+#include "app/shell/ConnectBusy.h"
 #include "app/shell/DeviceConnector.h"
 #include "app/shell/FloorReader.h"
 #include "app/shell/ShellMessages.h"
@@ -774,13 +775,17 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
     m_nPort = port;
     m_nBaud = baud;
 
+    // The exchanges run here, on the UI thread: the window shows that it works and repaints
+    // between them until the connect has ended.
+    const ConnectBusy busy;
+    ConnectBusy::PasswordPrompt passwordPrompt(*m_pPrompts);
     DeviceConnector connector(m_probeComm, *m_pRegComm, *m_pExtComm, *m_pDBOper);
     DeviceConnector::Connection connection;
     connection.kind = m_nDeviceModel;
     connection.address = m_nAddress;
     const int previousKind = m_nDeviceModel;
     const int previousAddress = m_nAddress;
-    const DeviceConnector::Outcome outcome = connector.Connect(port, baud, m_nLanguage, *m_pPrompts, connection);
+    const DeviceConnector::Outcome outcome = connector.Connect(port, baud, m_nLanguage, passwordPrompt, connection);
     // The kind and address the search found stay, also when the device then refuses access.
     m_nDeviceModel = connection.kind;
     m_nAddress = connection.address;
@@ -833,6 +838,7 @@ platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
     m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
     m_bOnline = false;
     SetPagesOnline(false);
+    m_pStateDlg->MarkValuesStale();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // Its floor is the sum of the fixed reply waits of the exchanges the simulator logged up to the
 // first data message; a pty moves bytes at no line speed, so no wire time is added to it.
 #include <QApplication>
+#include <QWidget>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -18,12 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2App.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
@@ -251,6 +255,26 @@ void StartupProcess(benchmark::State& state)
     state.counters["painted_ms"] = painted > 0 ? paintedMs / painted : 0;
 }
 
+// Logs in as the first user once the login window runs, and leaves the administration dialog
+// that a super user meets next as soon as it shows.
+void scriptLogin(CKVTDlg_2Dlg& window, const QString& password)
+{
+    QTimer::singleShot(0, &window, [&window, password] {
+        CLoadDlg& login = window.LoginDialog();
+        login.UserNameEdit()->setText(QStringLiteral("admin"));
+        login.PasswordEdit()->setText(password);
+        login.OkButton()->click();
+    });
+    auto* leaveAdministration = new QTimer(&window);
+    QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
+        if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
+            admin->OnBnClickedOk();
+            leaveAdministration->deleteLater();
+        }
+    });
+    leaveAdministration->start(10);
+}
+
 void ConnectToMonitor(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
@@ -279,13 +303,7 @@ void ConnectToMonitor(benchmark::State& state)
     environment.databasePath = QString::fromStdString(database.path);
     environment.prompts = &prompts;
     auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-    const QString password = QString::fromStdString(database.adminPassword);
-    QTimer::singleShot(0, window.get(), [&window, password] {
-        CLoadDlg& login = window->LoginDialog();
-        login.UserNameEdit()->setText(QStringLiteral("admin"));
-        login.PasswordEdit()->setText(password);
-        login.OkButton()->click();
-    });
+    scriptLogin(*window, QString::fromStdString(database.adminPassword));
     if (!window->OnInitDialog()) {
         state.SkipWithError("login failed");
         return;
@@ -349,6 +367,142 @@ void ConnectToMonitor(benchmark::State& state)
     state.counters["boxes"] = static_cast<double>(boxes.texts().size());
 }
 
+// Counts its paints and keeps the longest gap between two of them while armed.
+class PaintGapProbe : public QWidget {
+public:
+    void Arm()
+    {
+        armed_ = true;
+        last_ = Clock::now();
+        longestMs_ = 0;
+        paints_ = 0;
+    }
+    void Disarm()
+    {
+        // The stretch from the last paint to the end counts as a gap too.
+        note(Clock::now());
+        armed_ = false;
+    }
+    double LongestGapMs() const { return longestMs_; }
+    int Paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!armed_)
+            return;
+        ++paints_;
+        note(Clock::now());
+    }
+
+private:
+    void note(Clock::time_point now)
+    {
+        longestMs_ = std::max(longestMs_, msBetween(last_, now));
+        last_ = now;
+    }
+    bool armed_ = false;
+    Clock::time_point last_{};
+    double longestMs_ = 0;
+    int paints_ = 0;
+};
+
+// The longest time the program's windows go without a paint while a connect runs on the UI
+// thread. Arg 0: a silent port (a pty nobody answers: every probe waits in vain, then the "no
+// device" box); 2 and 3: the simulated controller of that kind. A probe window asks for a
+// repaint every 2 ms; the goal is no gap longer than one exchange's longest wait + 30 ms.
+void ConnectPaintGap(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    BenchDatabase database;
+    std::string error;
+    if (!database.build(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::unique_ptr<zuntsim::SimController> sim;
+    int silentMaster = -1;
+    if (kind == 0) {
+        silentMaster = posix_openpt(O_RDWR | O_NOCTTY);
+        if (silentMaster < 0 || grantpt(silentMaster) != 0 || unlockpt(silentMaster) != 0) {
+            state.SkipWithError("no pty");
+            return;
+        }
+        platform::setSerialDevicePath("COM1", ptsname(silentMaster));
+    } else {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = kind == 3 ? 33 : 1;
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        sim = std::make_unique<zuntsim::SimController>(config);
+        if (!sim->start(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        platform::setSerialDevicePath("COM1", sim->slavePath());
+    }
+
+    platform::MessageBoxRecorder boxes;
+    ScriptedPrompts prompts;
+    CKVTDlg_2Dlg::Environment environment;
+    environment.databasePath = QString::fromStdString(database.path);
+    environment.prompts = &prompts;
+    auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
+    scriptLogin(*window, QString::fromStdString(database.adminPassword));
+    if (!window->OnInitDialog()) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    PaintGapProbe probe;
+    probe.resize(40, 40);
+    probe.show();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &probe, [&probe] { probe.update(); });
+    ticker.start(2);
+
+    double longestMs = 0;
+    double connectMs = 0;
+    int paints = 0;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        boxes.clear();
+        probe.Arm();
+        const Clock::time_point start = Clock::now();
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        const Clock::time_point end = Clock::now();
+        probe.Disarm();
+        if (window->m_bOnline != (kind != 0)) {
+            state.SkipWithError("the connect did not end as expected");
+            break;
+        }
+        state.SetIterationTime(probe.LongestGapMs() / 1000.0);
+        longestMs = std::max(longestMs, probe.LongestGapMs());
+        connectMs += msBetween(start, end);
+        paints += probe.Paints();
+        if (window->m_bOnline)
+            window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        QCoreApplication::processEvents();
+    }
+    ticker.stop();
+    window.reset();
+    QCoreApplication::processEvents();
+    if (sim)
+        sim->stop();
+    if (silentMaster >= 0)
+        close(silentMaster);
+    platform::setSerialDevicePath("COM1", "");
+
+    // The longest fixed wait of one exchange the connect makes: the probes' 80 ms, and for the
+    // kind-3 reads and writes 120 ms.
+    const double exchangeWaitMs = kind == 3 ? 120 : 80;
+    const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["kind"] = kind;
+    state.counters["longest_gap_ms"] = longestMs;
+    state.counters["goal_ms"] = exchangeWaitMs + 30;
+    state.counters["connect_ms"] = connectMs / runs;
+    state.counters["paints"] = paints / runs;
+}
+
 // Child mode: tell the parent through its pipe when the login window shows and paints.
 void signalLoginToParent()
 {
@@ -370,6 +524,7 @@ Q_COREAPP_STARTUP_FUNCTION(signalLoginToParent)
 BENCHMARK(StartupInProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StartupProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ConnectToMonitor)->Arg(2)->Arg(3)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ConnectPaintGap)->Arg(0)->Arg(2)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -54,11 +54,16 @@ QColor CButShape::ShapeColor() const
 {
     if (m_bCarCall)
         return m_bLit ? kLitColor : (m_bCurrentFloor ? kCurrentFloorColor : kNormalColor);
-    return m_bPressed ? kLitColor : kNormalColor;
+    if (m_bPressed)
+        return kLitColor;
+    return isEnabled() ? kNormalColor : kDisabledColor;
 }
 
 QColor CButShape::TextColor() const
 {
+    // A button the layout disabled keeps its ring but greys its floor text.
+    if (!isEnabled())
+        return kDisabledTextColor;
     if (m_bCurrentFloor)
         return kCurrentFloorColor;
     return m_bLit ? kLitColor : QColor(0, 0, 0);
@@ -115,17 +120,15 @@ void CButShape::paintEvent(QPaintEvent*)
 
 void CButShape::mousePressEvent(QMouseEvent* event)
 {
+    // The button only asks for the call; the page lights it once the call went out.
     if (event->button() == Qt::LeftButton) {
-        m_bPressed = true;
         if (m_bCarCall) {
-            m_bLit = true;
             platform::postMessageTo(m_hReceiver, platform::WM_CAR_CALL, 0, m_nFloor);
         } else if (m_bUp) {
             platform::postMessageTo(m_hReceiver, platform::WM_HALL_CALL, 1, m_nHall);
         } else if (m_bDown) {
             platform::postMessageTo(m_hReceiver, platform::WM_HALL_CALL, 2, m_nHall);
         }
-        update();
     }
     QAbstractButton::mousePressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A call button of the monitor page: a car call drawn as a rounded rectangle with its floor
 // text, or a hall call drawn as an up or down triangle. The button's shape is its window
-// shape, so clicks outside it go to the page. A press posts the call to the receiver at once
-// and marks the button; the page's lamp refresh then follows the controller.
+// shape, so clicks outside it go to the page. A press posts the call to the receiver; the page
+// lights the button once the call went out, and its lamp refresh then follows the controller.
 #include <QAbstractButton>
 #include <QColor>
 #include <QRegion>
@@ -15,6 +15,8 @@ public:
     static inline const QColor kNormalColor{97, 111, 133};
     static inline const QColor kLitColor{255, 0, 0};
     static inline const QColor kCurrentFloorColor{0, 0, 255};
+    static inline const QColor kDisabledColor{190, 197, 208};    // a disabled triangle
+    static inline const QColor kDisabledTextColor{160, 160, 160}; // a disabled car call's text
 
     explicit CButShape(QWidget* parent = nullptr);
     ~CButShape() override;
@@ -27,7 +29,7 @@ public:
 
     bool m_bHover = false;
     bool m_bPressed = false;
-    bool m_bLit = false;          // car call registered (or just clicked)
+    bool m_bLit = false;          // car call registered (or just sent)
     bool m_bCall = false;         // hall call drawn lit
     bool m_bCurrentFloor = false; // car call button of the floor the car is at
     bool m_bCarCall = false;

@@ -1,5 +1,6 @@
 #include "pages/widgets/CHeadCtrlX.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -49,12 +50,18 @@ void CHeadCtrlX::SetTextColor(ColorRef color)
     viewport()->update();
 }
 
-int CHeadCtrlX::PlainHeight() const { return QHeaderView::sizeHint().height(); }
+int CHeadCtrlX::PlainHeight() const
+{
+    // One line of the title font with a pixel above and below, as a report list's header is
+    // laid out; the style's larger section padding would make the lists' rows overflow the
+    // places the pages give them.
+    return QFontMetrics(font()).height() + 2;
+}
 
 QSize CHeadCtrlX::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
-    size.setHeight(static_cast<int>(static_cast<float>(size.height()) * heightFactor_));
+    size.setHeight(static_cast<int>(static_cast<float>(PlainHeight()) * heightFactor_));
     return size;
 }
 

@@ -114,6 +114,14 @@ int ClistCtrlX::InsertItem(int row, const std::string& text)
     return at;
 }
 
+void ClistCtrlX::SetStale(bool stale)
+{
+    if (stale == stale_)
+        return;
+    stale_ = stale;
+    viewport()->update();
+}
+
 bool ClistCtrlX::SetItemText(int row, int column, const std::string& text)
 {
     const bool done = content_.SetText(row, column, text);

@@ -49,6 +49,10 @@ public:
     bool SetItemText(int row, int column, const std::string& text);
     std::string GetItemText(int row, int column) const { return content_.Text(row, column); }
     void DeleteAllItems();
+    // Stale values (the link that read them is gone) are drawn grey until fresh ones arrive;
+    // the first column, the items' names, stays as it is.
+    void SetStale(bool stale);
+    bool Stale() const { return stale_; }
 
     // --- fillers (their rules live in pages/logic)
     // The monitor list of the device kind m_nDeviceKind.
@@ -112,6 +116,7 @@ private:
     ColorRef bkColor_ = Rgb(255, 255, 255);
     ColorRef textColor_ = kMarkBlack;
     int rowHeight_ = 0;
+    bool stale_ = false;
     int cellFontHeight_ = 12;
     int cellFontWidth_ = 0;
     std::vector<int> columnWidths_;

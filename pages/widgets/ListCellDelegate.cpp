@@ -36,6 +36,8 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         text = ListLook::ToQColor(*c);
     if (const auto c = marks.CellText(column, row))
         text = ListLook::ToQColor(*c);
+    if (list_.Stale() && column > 0 && !selected)
+        text = ListLook::kStaleText;
 
     // The vertical centring follows the line height of the window's own font.
     const int lineHeight = QFontMetrics(list_.font()).height();

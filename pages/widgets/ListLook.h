@@ -19,6 +19,7 @@ constexpr ColorRef kHeaderBackground = Rgb(200, 200, 200);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 
 // Cell drawing.
+inline const QColor kStaleText{150, 150, 150}; // values read over a link that is gone
 constexpr int kCellFontHeight = 12;
 constexpr int kTextMargin = 5;        // on the left and the right of a cell or a title
 constexpr int kFirstColumnShift = 2;  // column 0 starts this much further left

@@ -2,6 +2,8 @@
 // shows and where, the dialog's size and place, its texts, its keys, and the buttons of the
 // device-model import that is not built yet.
 #include <QAbstractButton>
+#include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,6 +55,11 @@ protected:
         return shown;
     }
     void Click(int id) { static_cast<QAbstractButton*>(Control(id))->click(); }
+    void SaveScreenshot(const char* name) const
+    {
+        QDir().mkpath(QStringLiteral(VURN_SCREENSHOT_DIR));
+        dialog->grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/") + QString::fromLatin1(name));
+    }
 };
 
 TEST_F(AdminDialogTest, RightsDecideThePageButtons)
@@ -65,9 +72,10 @@ TEST_F(AdminDialogTest, RightsDecideThePageButtons)
     };
     const Case cases[] = {
         // A third of the width each, the function-code page first.
-        {UL_SUPER, true, ltrb(159, 20, 295, 60), ltrb(309, 20, 440, 60)},
+        // The last one ends 8 pixels inside the frame, as the first starts.
+        {UL_SUPER, true, ltrb(159, 20, 295, 60), ltrb(309, 20, 432, 60)},
         // Half the width each, no function-code page.
-        {UL_ADMIN, false, ltrb(8, 20, 220, 60), ltrb(234, 20, 440, 60)},
+        {UL_ADMIN, false, ltrb(8, 20, 220, 60), ltrb(234, 20, 432, 60)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rights);
@@ -225,6 +233,68 @@ TEST_F(AdminDialogTest, CaptionsComeFromTheUiTextsWhileSomeKeepTheirOwnInEveryLa
         EXPECT_EQ(captionOf(Control(Dlg::IDC_USER_GROUP)), Text(1));
         Click(Dlg::IDC_LANGUAGE_PAGE);
         EXPECT_EQ(captionOf(Control(Dlg::IDC_EXPORT_LANGUAGE)), Text(295));
+    }
+}
+
+// Where a button's caption is drawn: the pixels that differ from the same button without it.
+QRect CaptionPixels(QAbstractButton& button)
+{
+    const QString caption = button.text();
+    const QImage with = button.grab().toImage();
+    button.setText(QString());
+    const QImage without = button.grab().toImage();
+    button.setText(caption);
+    QRect drawn;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
+TEST_F(AdminDialogTest, EveryCaptionShowsWholeAndTheWayOnSaysItGoesOn)
+{
+    for (const int language : {LANG_ENGLISH, LANG_CHINESE}) {
+        SCOPED_TRACE(language == LANG_ENGLISH ? "English" : "Chinese");
+        LoadTexts(language);
+        Open(UL_SUPER);
+        Click(Dlg::IDC_USER_PAGE);
+        Click(Dlg::IDC_NEW_USER);
+        SaveScreenshot(language == LANG_ENGLISH ? "admin-captions-en.png" : "admin-captions-zh.png");
+
+        // The page buttons break their captions into lines inside the button.
+        for (const int id : {Dlg::IDC_FUNCODE_PAGE, Dlg::IDC_USER_PAGE, Dlg::IDC_LANGUAGE_PAGE}) {
+            auto& button = *static_cast<QAbstractButton*>(Control(id));
+            const QRect drawn = CaptionPixels(button);
+            SCOPED_TRACE(button.text().toStdString());
+            ASSERT_FALSE(drawn.isEmpty());
+            EXPECT_GE(drawn.left(), 4);
+            EXPECT_LE(drawn.right(), button.width() - 5);
+            // The right-hand one keeps a margin from the frame, as the left-hand one does.
+            EXPECT_LE(button.geometry().right(), dialog->ClientArea()->width() - 1 - 4);
+        }
+        const QRect longest = CaptionPixels(*static_cast<QAbstractButton*>(Control(Dlg::IDC_FUNCODE_PAGE)));
+        if (language == LANG_ENGLISH) {
+            EXPECT_GT(longest.height(), QFontMetrics(Control(Dlg::IDC_FUNCODE_PAGE)->font()).height())
+                << "two lines";
+        }
+
+        // The rights boxes have room for their captions and do not overlap; the way on's caption
+        // stays clear of its edges on its narrowest page.
+        for (const int id : {Dlg::IDC_RIGHTS_ADMIN, Dlg::IDC_RIGHTS_USER}) {
+            SCOPED_TRACE(id);
+            EXPECT_GE(Control(id)->width(), Control(id)->sizeHint().width());
+        }
+        EXPECT_FALSE(Control(Dlg::IDC_RIGHTS_ADMIN)->geometry().intersects(Control(Dlg::IDC_RIGHTS_USER)->geometry()));
+        auto& wayOnButton = *static_cast<QAbstractButton*>(Control(Dlg::IDC_EXIT));
+        const QRect wayOnDrawn = CaptionPixels(wayOnButton);
+        EXPECT_GE(wayOnDrawn.left(), 4);
+        EXPECT_LE(wayOnDrawn.right(), wayOnButton.width() - 5);
+
+        // The only way on into the program does not read as the end of it.
+        const QString wayOn = captionOf(Control(Dlg::IDC_EXIT));
+        for (const char* ending : {"Exit", "Quit", "退出"})
+            EXPECT_FALSE(wayOn.contains(QString::fromUtf8(ending))) << wayOn.toStdString();
     }
 }
 

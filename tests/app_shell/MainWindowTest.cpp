@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -344,3 +346,89 @@ TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
 }
 
 } // namespace
+
+// Counts its paints.
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(MainWindowTest, AConnectRepaintsBetweenItsExchangesUnderTheWaitCursor)
+{
+    startUp();
+    shelltest::SimulatedController controller(2);
+    ASSERT_TRUE(controller.started());
+
+    // A window that asks for a repaint every few milliseconds while the connect runs.
+    PaintCounter probe;
+    probe.resize(40, 40);
+    probe.show();
+    processEvents();
+    bool connecting = false;
+    int paintsBefore = 0;
+    std::vector<int> cursorsSeen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &probe, [&] {
+        if (!connecting)
+            return;
+        probe.update();
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        const int shape = cursor != nullptr ? static_cast<int>(cursor->shape()) : -1;
+        if (cursorsSeen.empty() || cursorsSeen.back() != shape)
+            cursorsSeen.push_back(shape);
+    });
+    ticker.start(5);
+
+    paintsBefore = probe.paints;
+    connecting = true;
+    tab(CKVTDlg_2Dlg::kConnectButton)->click();
+    connecting = false;
+    const int paintsDuring = probe.paints - paintsBefore;
+
+    ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    EXPECT_GT(paintsDuring, 10) << "the window repaints between the exchanges of the connect";
+    EXPECT_EQ(cursorsSeen, std::vector<int>{static_cast<int>(Qt::WaitCursor)});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor is back once the connect has ended";
+}
+
+TEST_F(MainWindowTest, NoPieceOfTheCarStaysAboveTheShaftAfterAReconnectToALowerShaft)
+{
+    startUp();
+    {
+        // A kind-3 controller with its car at floor 19, near the top of its taller shaft.
+        shelltest::SimulatedController controller(3, 33);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        ASSERT_FALSE(controller.sim().extendedDevice()->call(zuntsim::ExtendedDevice::kCarCallRegister, 0x40 + 19));
+        controller.sim().advance(std::chrono::minutes(2));
+        ASSERT_TRUE(shelltest::waitFor([&] { return window->StatePage()->CurrentFloor() == 19; }, processEvents));
+        processEvents();
+        connect(); // disconnect
+        ASSERT_FALSE(window->m_bOnline);
+    }
+    // The picture's white strip between the tab bar and the shaft (rows above y 18) and the
+    // page right of the shaft keep no piece of the car, now and after a further reconnect.
+    const QRect shaft(10, 18, 124, 583);
+    for (int reconnect = 0; reconnect < 2; ++reconnect) {
+        SCOPED_TRACE(reconnect == 0 ? "first connect to the lower shaft" : "a further reconnect");
+        shelltest::SimulatedController controller(2);
+        ASSERT_TRUE(controller.started());
+        connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        processEvents();
+        const QImage page = window->StatePage()->grab().toImage();
+        if (reconnect == 0)
+            saveScreenshot("main-monitor-after-kind3.png");
+        int marked = 0;
+        for (int y = 0; y < CStateDlg::kShaftSurfaceHeight; ++y)
+            for (int x = 0; x < CStateDlg::kShaftSurfaceWidth; ++x)
+                if (!shaft.contains(x, y) && page.pixelColor(x, y) != QColor(Qt::white))
+                    ++marked;
+        EXPECT_EQ(marked, 0);
+        connect(); // disconnect
+    }
+}

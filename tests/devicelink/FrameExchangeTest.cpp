@@ -1,5 +1,6 @@
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/RegisterErrorReply.h"
+#include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "LinkOnPty.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using platform::FakeClock;
 using testsupport::PtyPair;
@@ -162,6 +164,35 @@ TEST_F(FrameExchangeTest, BothWaitsAreSleptInTurn)
     EXPECT_EQ(comm.Exchange(request, 6, replyBuffer, replyLength, {.waitMs = 40, .secondWaitMs = 80}), FR_OK);
     EXPECT_EQ(clock.sleepsMs(), (std::vector<long>{40, 80}));
     EXPECT_EQ(replyLength, 8);
+}
+
+TEST_F(FrameExchangeTest, TheThreadsOwnWorkRunsBeforeTheRequestAndAfterTheRead)
+{
+    // What the work sees on the line tells where it ran: before the request left, nothing has
+    // been sent; after the read, the request was taken and the reply read.
+    reply = withCrc({0x01, 0x03, 0x02, 0x00, 0x2A, 0x00});
+    std::vector<std::string> seen;
+    const platform::ScopedBetweenExchanges work([&] {
+        seen.push_back(answered ? "after the read, reply " + std::to_string(replyLength) : "before the request");
+        EXPECT_TRUE(answered || pty.receiveAvailable().empty());
+        // A nested exchange (none is made by the program) would not run the work again.
+        platform::runBetweenExchanges();
+    });
+    std::uint8_t body[] = {0x01, 0x03, 0xF4, 0x02, 0x00, 0x01};
+    std::memcpy(request, body, sizeof body);
+    expectedRequestLength = 8;
+    EXPECT_EQ(comm.Exchange(request, 6, replyBuffer, replyLength, {.waitMs = 80}), FR_OK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"before the request", "after the read, reply 8"}));
+
+    // Another thread's exchanges never run it: a worker has its own, and none.
+    seen.clear();
+    std::thread worker([&] {
+        answered = false;
+        std::memcpy(request, body, sizeof body);
+        comm.Exchange(request, 6, replyBuffer, replyLength, {.waitMs = 80});
+    });
+    worker.join();
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(FrameExchangeTest, StaleBytesAreClearedUnlessTheFrameSkipsClearing)

@@ -39,6 +39,7 @@ TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
         bool pressed;
         QColor shape;
         QColor text;
+        bool enabled = true;
     };
     const Case cases[] = {
         {"car call, normal", Role::Car, false, false, false, grey, black},
@@ -49,6 +50,14 @@ TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
         {"up triangle, normal", Role::Up, false, false, false, grey, black},
         {"up triangle, pressed", Role::Up, false, false, true, red, black},
         {"down triangle, pressed", Role::Down, false, false, true, red, black},
+        // Disabled by the layout (kind 4 above floor 31): grey text, a paler triangle.
+        {"car call, disabled", Role::Car, false, false, false, grey, CButShape::kDisabledTextColor, false},
+        {"car call, disabled at the current floor", Role::Car, false, true, false, blue,
+         CButShape::kDisabledTextColor, false},
+        {"up triangle, disabled", Role::Up, false, false, false, CButShape::kDisabledColor,
+         CButShape::kDisabledTextColor, false},
+        {"down triangle, disabled and called", Role::Down, false, false, true, red, CButShape::kDisabledTextColor,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,12 +66,13 @@ TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
         button.m_bLit = c.lit;
         button.m_bCurrentFloor = c.current;
         button.m_bPressed = c.pressed;
+        button.setEnabled(c.enabled);
         EXPECT_EQ(button.ShapeColor(), c.shape);
         EXPECT_EQ(button.TextColor(), c.text);
     }
 }
 
-TEST_F(CallControlsTest, APressPostsTheCallAndMarksTheButton)
+TEST_F(CallControlsTest, APressPostsTheCallAndLeavesTheLampToThePage)
 {
     platform::QueuedMessageTarget receiver;
     platform::MessageTargetRegistration registration(receiver);
@@ -92,9 +102,9 @@ TEST_F(CallControlsTest, APressPostsTheCallAndMarksTheButton)
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 30));
         ASSERT_EQ(receiver.count(), 1U);
         EXPECT_EQ(*receiver.take(), c.posted);
-        EXPECT_TRUE(button->m_bPressed);
-        // Only a car call lights itself before the controller answers.
-        EXPECT_EQ(button->m_bLit, c.role == Role::Car);
+        // Nothing lights before the page has sent the call.
+        EXPECT_FALSE(button->m_bPressed);
+        EXPECT_FALSE(button->m_bLit);
     }
 }
 

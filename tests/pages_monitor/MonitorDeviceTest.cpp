@@ -141,7 +141,7 @@ TEST_F(MonitorDeviceTest, ACarCallMovesTheCarAndThePageShowsTheNewFloor)
         CButShape* button = page().CarCallButton(target - 1);
         ASSERT_TRUE(button->isVisible());
         Click(button);
-        EXPECT_TRUE(button->m_bLit); // at once, before the controller answers
+        EXPECT_TRUE(button->m_bLit); // once the call went out, before the controller reports it
         EXPECT_TRUE(controller.elevator().carCalls().contains(target));
         // The controller reports the call: the lamp stays lit while the car is on its way.
         ASSERT_TRUE(WaitFor([&] { return controller.elevator().running(); }, &controller));
@@ -203,6 +203,7 @@ TEST_F(MonitorDeviceTest, ACallWhoseLinkFailsEndsTheMonitoring)
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
     EXPECT_FALSE(page().m_bOnline);
     EXPECT_FALSE(window->m_bOnline);
+    EXPECT_FALSE(page().CarCallButton(2)->m_bLit) << "a call that did not go out lights nothing";
     // No pass of the stopped worker is handled afterwards.
     const int floor = page().CurrentFloor();
     ProcessEvents();

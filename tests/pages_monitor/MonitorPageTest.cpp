@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <array>
 #include <functional>
@@ -388,33 +389,105 @@ TEST_F(MonitorPageTest, CommandsOfflineShowOnlyThatNoDeviceIsConnected)
         c.run();
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"<164>"});
     }
+    // Nothing went out, so no lamp lights.
+    EXPECT_FALSE(page->CarCallButton(2)->m_bLit);
+    EXPECT_FALSE(page->HallCallButton(4)->m_bPressed);
+}
+
+// The darkest pixel of the value column's text, as drawn.
+int DarkestValuePixel(ClistCtrlX& list)
+{
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect cell = list.visualRect(list.model()->index(0, 1));
+    int darkest = 255;
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(MonitorPageTest, ValuesOfALostLinkAreDrawnGreyUntilAFreshPass)
+{
+    Show(DM_ZUNT0612, 1, 20);
+    rows[0].Value = 843;
+    reg.m_RealTime = rows;
+    Pass(0, 1);
+    ClistCtrlX& list = *page->ValueList();
+    ASSERT_FALSE(ListValue(0).empty());
+    EXPECT_LT(DarkestValuePixel(list), 60) << "fresh values are black";
+
+    page->OnCommLost(0, 0);
+    EXPECT_FALSE(ListValue(0).empty()) << "the last values stay";
+    const int stale = DarkestValuePixel(list);
+    EXPECT_GT(stale, 110) << "and are drawn grey";
+    EXPECT_LT(stale, 200) << "yet still readable";
+
+    // The short pass of kinds 2 and 4 brings no values; the next full one does.
+    Pass(1, 1);
+    EXPECT_GT(DarkestValuePixel(list), 110);
+    Pass(0, 1);
+    EXPECT_LT(DarkestValuePixel(list), 60);
+}
+
+TEST_F(MonitorPageTest, TheDisabledFloorsOfKind4AreDrawnDisabled)
+{
+    Show(DM_ZUNT0612_40FLOOR, 1, 40);
+    QCoreApplication::processEvents();
+    SaveMonitorScreenshot(*page, QStringLiteral("monitor-kind4-40-floors.png"));
+    // Near-black pixels are floor text drawn as enabled; the grey of a disabled one is paler.
+    const auto textPixels = [](QWidget* button, int darkerThan) {
+        const QImage image = button->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < darkerThan ? 1 : 0;
+        return n;
+    };
+    CButShape* enabled = page->CarCallButton(30);
+    CButShape* disabled = page->CarCallButton(31);
+    ASSERT_TRUE(enabled->isEnabled());
+    ASSERT_FALSE(disabled->isEnabled());
+    EXPECT_GT(textPixels(enabled, 60), 0);
+    EXPECT_EQ(textPixels(disabled, 60), 0) << "floor 32's text is grey, not black";
+    // The triangles of those floors are paler than the others.
+    const QImage up31 = page->HallCallButton(60)->grab().toImage();
+    const QImage up32 = page->HallCallButton(62)->grab().toImage();
+    const QPoint middle(up31.width() / 2, up31.height() * 3 / 4);
+    EXPECT_EQ(up31.pixelColor(middle), CButShape::kNormalColor);
+    EXPECT_EQ(up32.pixelColor(middle), CButShape::kDisabledColor);
 }
 
 TEST_F(MonitorPageTest, CommandsWithoutACallWordSendNothing)
 {
-    // No port is open: anything written would fail and show its message.
+    // No port is open: anything written would fail and show its message. Lock and fire, which
+    // the layout offers to kind 3, say that the controller does not take them.
     page->m_bOnline = true;
+    const std::vector<std::string> none;
+    const std::vector<std::string> notTaken{"<255>"};
     struct Case {
         const char* name;
         int kind;
         std::function<void()> run;
+        const std::vector<std::string>& shown;
     };
     const Case cases[] = {
-        {"kind 2 hall number above 64", DM_ZUNT0612, [&] { page->OnHallCall(1, 65); }},
-        {"kind 1 car call whose bit would be above 15", DM_ZUNT0408, [&] { page->OnCarCall(0, 25); }},
-        {"car call of floor 57", DM_ZUNT0612, [&] { page->OnCarCall(0, 57); }},
-        {"hall call with an unknown direction on kind 3", DM_ZUNT0920, [&] { page->OnHallCall(7, 3); }},
-        {"lock on kind 3", DM_ZUNT0920, [&] { page->OnBnClickedLock(); }},
-        {"fire on kind 1", DM_ZUNT0408, [&] { page->OnBnClickedFire(); }},
+        {"kind 2 hall number above 64", DM_ZUNT0612, [&] { page->OnHallCall(1, 65); }, none},
+        {"kind 1 car call whose bit would be above 15", DM_ZUNT0408, [&] { page->OnCarCall(0, 25); }, none},
+        {"car call of floor 57", DM_ZUNT0612, [&] { page->OnCarCall(0, 57); }, none},
+        {"hall call with an unknown direction on kind 3", DM_ZUNT0920, [&] { page->OnHallCall(7, 3); }, none},
+        {"lock on kind 3", DM_ZUNT0920, [&] { page->LockButton()->click(); }, notTaken},
+        {"fire on kind 3", DM_ZUNT0920, [&] { page->FireButton()->click(); }, notTaken},
+        {"fire on kind 1", DM_ZUNT0408, [&] { page->OnBnClickedFire(); }, notTaken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page->m_nDeviceModel = c.kind;
         boxes.clear();
         c.run();
-        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+        EXPECT_EQ(boxes.texts(), c.shown);
         EXPECT_TRUE(page->m_bOnline);
     }
+    EXPECT_FALSE(page->HallCallButton(64)->m_bPressed);
 }
 
 TEST_F(MonitorPageTest, StoppingDropsEveryQueuedMonitorMessageAndNothingElse)
@@ -431,6 +504,20 @@ TEST_F(MonitorPageTest, StoppingDropsEveryQueuedMonitorMessageAndNothingElse)
     QCoreApplication::processEvents();
     EXPECT_FALSE(page->m_bOnline); // WM_COMM_LOST stayed and was handled
     EXPECT_FALSE(page->CarCallButton(0)->m_bLit); // no data message was
+}
+
+TEST_F(MonitorPageTest, TheNineteenRowsOfTheKind2MonitorListShowWhole)
+{
+    // The 19 rows a ZUNT0612 lists, in the list's place on the 1000 x 730 window.
+    rows[kStatusRow].Kind = 0;
+    page->m_nRealTimeCount = 19;
+    Show(DM_ZUNT0612, 1, 20);
+    ClistCtrlX* list = page->ValueList();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->GetItemCount(), 19);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "no scroll bar";
+    const QRect last = list->visualRect(list->model()->index(18, 0));
+    EXPECT_LE(last.bottom(), list->viewport()->height() - 1) << "the last row is whole";
 }
 
 } // namespace

@@ -159,6 +159,48 @@ TEST(CButX, CaptionColourFollowsMouseOverPressedAndDisabled)
     EXPECT_EQ(disabled.pixelColor(2, 2), QColor(0, 0, 100)) << "the background keeps its colour";
 }
 
+TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
+{
+    // The main window's unselected tab has white captions on its dark strips, its selected tab
+    // black ones on light strips; disabled, either caption is grey, not white.
+    struct Case {
+        const char* name;
+        Look look;
+        QColor text;
+    };
+    const Case cases[] = {
+        {"unselected tab", {true, Qt::black, QColor(200, 200, 200), 15, 1}, Qt::white},
+        {"selected tab", {true, QColor(150, 150, 150), QColor(236, 240, 243), 4, 1}, Qt::black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CButX button;
+        button.resize(166, 26);
+        button.setText(QStringLiteral("实时监控 Monitor"));
+        apply(button, c.look);
+        button.m_crText = c.text;
+        const QImage enabled = render(button);
+        button.setEnabled(false);
+        const QImage disabled = render(button);
+        SaveScreenshot(QStringLiteral("tab_disabled_") + (c.text == Qt::white ? "dark" : "light"), button);
+        // Where the enabled caption has its text, the disabled one has grey.
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        };
+        int textPixels = 0;
+        int greyThere = 0;
+        for (int y = 0; y < enabled.height(); ++y)
+            for (int x = 0; x < enabled.width(); ++x) {
+                if (!near(enabled.pixelColor(x, y), c.text))
+                    continue;
+                ++textPixels;
+                greyThere += near(disabled.pixelColor(x, y), CButX::kDisabledText) ? 1 : 0;
+            }
+        ASSERT_GT(textPixels, 20);
+        EXPECT_GT(greyThere, textPixels / 2);
+    }
+}
+
 TEST(CButX, PressedCaptionMovesByTheOffsetUnlessTheButtonIsACheckBox)
 {
     const auto firstCaptionColumn = [](const QImage& image) {

@@ -398,6 +398,41 @@ TEST(CPicDraw, CarIsDrawnWithItsDoorFrameAtItsOffsetAboveTheShaftBottom)
     }
 }
 
+TEST(CPicDraw, ACarOutsideItsShaftIsCutAtTheShaftsEdges)
+{
+    // A position from another device's taller shaft, one below the bottom, a floor beyond the
+    // travel: the car and its doors stay inside the shaft's rectangle.
+    struct Case {
+        const char* name;
+        bool floorMode;
+        int floor;
+        int position;
+    };
+    const Case cases[] = {
+        {"far above the top", false, 1, 100000 + 3 * 10000},
+        {"just above the top", false, 1, 100000 + 10000 + 1000},
+        {"below the bottom", false, 1, 100000 - 1500},
+        {"a floor beyond the travel", true, 19, 0},
+    };
+    const QRect shaft(ElevatorFixture::kX, ElevatorFixture::kY, 124, 583);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElevatorFixture f;
+        f.painter.m_bFloorMode = c.floorMode;
+        f.painter.m_nCurFloor = c.floor;
+        f.painter.m_nFloorCount = 10;
+        f.painter.SetFloorStep();
+        f.painter.m_nCarPosition = c.position;
+        const QImage image = f.draw();
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!shaft.contains(x, y) && image.pixelColor(x, y) == doorColour(0))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(CPicDraw, DirectionMarkFollowsTheRunningDirectionAndKeepsItForOtherValues)
 {
     // Kind 3 takes the direction the monitor page set; kinds 1 and 2 the first extra word.
