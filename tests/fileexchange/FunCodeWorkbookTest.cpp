@@ -291,7 +291,7 @@ TEST_F(FunCodeWorkbook, WithoutADesktopProgramTheExportSaysWhereTheWorkbookIs)
         boxes.clear();
         ASSERT_TRUE(exporter.ReadFunCodeTables(DM_ZUNT0408));
         ASSERT_TRUE(exporter.WriteFunCodeWorkbook(path, "V1", "20260309", DM_ZUNT0408));
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T332:\n" + path});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T333:\n" + path});
     }
     EXPECT_TRUE(opened.empty());
 }
@@ -339,7 +339,7 @@ TEST_F(FunCodeWorkbook, AFailedSaveIsReportedAndLeavesTheFileAsItWas)
     boxes.clear();
     EXPECT_FALSE(exporter.WriteFunCodeWorkbook(throughFile, "V1", "20260309", DM_ZUNT0408));
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0].rfind("T331:\n", 0), 0u) << boxes.texts()[0];
+    EXPECT_EQ(boxes.texts()[0].rfind("T332:\n", 0), 0u) << boxes.texts()[0];
 
     // A cell the format cannot hold refuses the workbook before a file already there is touched.
     const std::string existing = folder.file("existing.xls");
