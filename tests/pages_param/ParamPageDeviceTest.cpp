@@ -296,7 +296,7 @@ TEST_F(ParamPageDeviceTest, SelectingAGroupReadsThatGroupOnlyAndTheRootNothing)
         }
     }
     EXPECT_GT(times[first], 0);
-    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(CParamDlg::kTextReadingOn));
+    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(kUiRealTimeReadingOn));
 
     page().SelectRoot();
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
@@ -313,7 +313,7 @@ TEST_F(ParamPageDeviceTest, WithReadingOffASelectedGroupShowsItsStoredValuesWith
     page().RealTimeButton()->click();
     EXPECT_FALSE(page().ReadingEnabled());
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
-    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(CParamDlg::kTextReadingOff));
+    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(kUiRealTimeReadingOff));
     controller->sim().clearLog();
 
     const std::string group = params()[40].FunGroup;
@@ -365,7 +365,7 @@ TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
                 const int word = c.kind == 1 ? 0x1010 : 0x7005;
                 controller->sim().registers().set(static_cast<std::uint16_t>(word + function / 16), bit);
             }
-            const std::string expected = text(active ? 158 : 159);
+            const std::string expected = text(active ? kUiTerminalActive : kUiTerminalInactive);
             ASSERT_TRUE(WaitFor([&] { return list.GetItemText(0, stateColumn) == expected; }))
                 << list.GetItemText(0, stateColumn);
         }
@@ -399,7 +399,7 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
     const std::vector<std::string> shown = boxes.texts();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), CParamDlg::kDownloadPartialText);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), text(CParamDlg::kTextDownloadDone)), 0);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), 0);
     const std::string refused = page().RefusedItems();
     EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 2) << refused;
     EXPECT_NE(refused.find("f0-1"), std::string::npos) << refused;
@@ -433,8 +433,8 @@ TEST_F(ParamPageDeviceTest, AKind3DownloadStopsAtTheFirstFrameWhoseLinkFails)
     for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
         writes += r.function() == kExtWrite ? 1 : 0;
     EXPECT_EQ(writes, 1 + CExtComm::kRetries); // the first frame and its repeats, nothing after
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(CExtComm::kTextNoReply),
-                                                       text(CParamDlg::kTextDownloadFailed)}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(kUiNoReply),
+                                                       text(kUiDownloadFailed)}));
     EXPECT_FALSE(page().m_bOnline);
     EXPECT_FALSE(window->m_bOnline);
     EXPECT_FALSE(page().ProgressDialog()->isVisible());
@@ -455,8 +455,8 @@ TEST_F(ParamPageDeviceTest, ALinkLostDuringTheUploadDropsEverythingOffline)
         EXPECT_FALSE(page().m_bOnline);
         EXPECT_FALSE(window->m_bOnline);
         EXPECT_FALSE(page().ProgressDialog()->isVisible());
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CRegisterComm::kTextNoReply)});
-        EXPECT_EQ(window->TabButton(CKVTDlg_2Dlg::kConnectButton)->text().toStdString(), text(38));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiNoReply)});
+        EXPECT_EQ(window->TabButton(CKVTDlg_2Dlg::kConnectButton)->text().toStdString(), text(kUiConnect));
         controller->sim().clearFaults();
         boxes.clear();
     }
@@ -469,7 +469,7 @@ TEST_F(ParamPageDeviceTest, FaultResetAndPasswordReachTheDevice)
         ShowParamTab();
         controller->sim().raiseFault(12);
         page().FunctionButton(CParamDlg::kFnFaultReset)->click();
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextResetDone)});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiFaultResetDone)});
         EXPECT_EQ(controller->sim().registerDevice()->elevator().faultCode(), 0);
         EXPECT_TRUE(CDeviceComm::IsThreadRunning()); // the worker goes on
         EXPECT_FALSE(page().FunctionButton(CParamDlg::kFnPassword)->isVisible());
@@ -494,12 +494,12 @@ TEST_F(ParamPageDeviceTest, FaultResetAndPasswordReachTheDevice)
     page().FunctionButton(CParamDlg::kFnPassword)->click();
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
     page().FunctionButton(CParamDlg::kFnPassword)->click();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextNoMoreAttempts)});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiNoMorePasswordAttempts)});
 
     boxes.clear();
     controller->sim().raiseFault(7);
     page().FunctionButton(CParamDlg::kFnFaultReset)->click();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(CParamDlg::kTextResetDone)});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiFaultResetDone)});
     EXPECT_EQ(controller->sim().extendedDevice()->elevator().faultCode(), 0);
 }
 
