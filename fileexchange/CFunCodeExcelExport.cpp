@@ -8,12 +8,9 @@
 #include "platform/NumberText.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "records/Enums.h"
+#include "records/UiTextCatalogue.h"
 
 namespace {
-
-constexpr int kTextQueryFailed = 54;
-constexpr int kTextWorkbookNotSaved = 332;
-constexpr int kTextWorkbookSavedAt = 333;
 
 constexpr float kModelDecides = 0.0f; // factory values below this are decided by the model
 
@@ -203,7 +200,7 @@ bool CFunCodeExcelExport::readTables(int kind)
                 for (std::string& cell : layout.render(*rows))
                     cells.push_back(std::move(cell));
         } catch (const std::exception& failure) { // a column the table lacks
-            showText(kTextQueryFailed, failure.what());
+            showText(kUiQueryFailed, failure.what());
             return false;
         }
     }
@@ -253,15 +250,15 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
 
     const platform::WorkbookWriteResult written = platform::writeWorkbook(workbook, path);
     if (!written.ok()) {
-        showText(kTextWorkbookNotSaved, written.detail);
+        showText(kUiWorkbookNotSaved, written.detail);
         return false;
     }
     if (!m_DesktopOpener || !m_DesktopOpener(path))
-        showText(kTextWorkbookSavedAt, path);
+        showText(kUiWorkbookSavedAs, path);
     return true;
 }
 
 void CFunCodeExcelExport::showText(int index, const std::string& detail) const
 {
-    ShowPlainBox(UiTextOf(m_pSoftLanguage, index) + ":\n" + detail);
+    ShowPlainBox(UiText(m_pSoftLanguage, index) + ":\n" + detail);
 }

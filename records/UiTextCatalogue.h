@@ -34,10 +34,13 @@ enum UiTextId : int {
     kUiNewPassword = 15,                // New password
     kUiRepeatNewPassword = 16,          // Repeat new password
     kUiChangeLanguage = 17,             // Change language
+    kUiSaveWorkbookTitle = 18,          // Save Excel workbook
     kUiImportLanguageLabel = 19,        // Import language workbook
     kUiExit = 20,                       // Close, go on
+    kUiChooseWorkbookTitle = 21,        // Choose Excel workbook
     kUiDevice = 22,                     // Device
     kUiVersion = 23,                    // Version
+    kUiChooseDeviceFirst = 25,          // Choose a device in the list first.
     kUiSuperAdministrator = 26,         // Super administrator
     kUiUserNameExists = 27,             // This user name exists already.
     kUiPasswordInputError = 28,         // Password input error
@@ -217,6 +220,7 @@ enum UiTextId : int {
     kUiExportFunCodeLabel = 296,        // Export function codes to Excel
     kUiSoftLanguage = 297,              // Software language
     kUiDeviceLanguage = 298,            // Device language
+    kUiChooseLanguageKind = 299,        // Choose software language or device language first.
     kUiMotorType = 300,                 // Motor type
     kUiMotorTypeMismatch = 303,         // The motor type does not match the device.
     kUiConfirmContinue = 305,           // Continue?
@@ -227,6 +231,11 @@ enum UiTextId : int {
     kUiTooManyAttempts = 329,           //  too many failed attempts; the program will close
     kUiHigherRightsUser = 330,          // A user with higher rights than yours cannot be deleted.
     kUiLoginWithoutDatabase = 331,      // The database could not be opened, so nobody can log in
+    kUiWorkbookNotSaved = 332,          // The workbook could not be saved
+    kUiWorkbookSavedAs = 333,           // The workbook was saved as
+    kUiFunCodeModelsOnly = 334,         // Function-code workbooks are exported for ZUNT0408 and ZUNT0612 only.
+    kUiNoDeviceTextsToImport = 335,     // This device model has no device texts to import; nothing was written.
+    kUiWorkbookModelNotRegistered = 336,// The device model and version of the workbook are not registered; nothing was written.
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -235,9 +244,8 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 #include "records/BuiltInUiTexts.inc"
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
-// Every text the code names has a row in the seed table (a higher enumerator takes the place of
-// kUiLoginWithoutDatabase here).
-static_assert(kUiLoginWithoutDatabase < kUiTextCount, "a UI text the code names has no row in the seed table");
+// Every text the code names has a row in the seed table (the highest enumerator stands here).
+static_assert(kUiWorkbookModelNotRegistered < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

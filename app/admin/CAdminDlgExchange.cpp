@@ -18,14 +18,6 @@
 
 namespace {
 
-constexpr int kTextSaveTitle = 18;
-constexpr int kTextOpenTitle = 21;
-constexpr int kTextNoDeviceChosen = 25;
-constexpr int kTextNoLanguageKind = 299;
-constexpr int kTextFunCodeModels = 334;
-constexpr int kTextNoDeviceTexts = 335;
-constexpr int kTextNotRegistered = 336;
-
 constexpr int kDeviceColumn = 0;
 constexpr int kVersionColumn = 1;
 constexpr int kAmendTimeColumn = 2;
@@ -114,7 +106,7 @@ void CAdminDlg::OnBnClickedExportLanguage()
     if (m_pDBOper == nullptr || m_pExcelDataIO == nullptr)
         return;
     if (m_nLanguageKind == LANGUAGE_EXPORT_NONE) {
-        ShowUiMessage(kTextNoLanguageKind);
+        ShowUiMessage(kUiChooseLanguageKind);
         return;
     }
     m_saKeys.clear();
@@ -125,7 +117,7 @@ void CAdminDlg::OnBnClickedExportLanguage()
     int read = 1;
     if (m_nLanguageKind == LANGUAGE_EXPORT_DEVICE) {
         if (m_strDevice.empty()) {
-            ShowUiMessage(kTextNoDeviceChosen);
+            ShowUiMessage(kUiChooseDeviceFirst);
             return;
         }
         if (hasDeviceTables(m_strDevice))
@@ -142,7 +134,7 @@ void CAdminDlg::OnBnClickedExportLanguage()
     const QString date = languageDate(m_CurrentTime());
     name += date + QStringLiteral("-Language");
 
-    const QString path = FileDialogs().SaveWorkbook(this, UiText(m_pSoftLanguage, kTextSaveTitle), name);
+    const QString path = FileDialogs().SaveWorkbook(this, QtUiText(m_pSoftLanguage, kUiSaveWorkbookTitle), name);
     if (path.isEmpty())
         return;
     // The writers show their own failures; success shows nothing.
@@ -155,7 +147,7 @@ void CAdminDlg::OnBnClickedExportLanguage()
 
 void CAdminDlg::OnBnClickedBrowseLanguage()
 {
-    const QString path = FileDialogs().OpenWorkbook(this, UiText(m_pSoftLanguage, kTextOpenTitle));
+    const QString path = FileDialogs().OpenWorkbook(this, QtUiText(m_pSoftLanguage, kUiChooseWorkbookTitle));
     if (path.isEmpty())
         return;
     m_strLanguagePath = path.toStdString();
@@ -186,11 +178,11 @@ bool CAdminDlg::WriteImportedLanguage(int kind, const std::string& device, const
         return m_pDBOper->WriteSoftLanguage(m_saKeys, m_saTranslated) == 1;
     // ZUNT0920 and unknown models have no device texts: nothing to write, and no "OK" for it.
     if (!hasDeviceTables(device)) {
-        ShowUiMessage(kTextNoDeviceTexts);
+        ShowUiMessage(kUiNoDeviceTextsToImport);
         return false;
     }
     if (!IsListed(device, version)) {
-        ShowUiMessage(kTextNotRegistered);
+        ShowUiMessage(kUiWorkbookModelNotRegistered);
         return false;
     }
     return m_pDBOper->WriteDeviceLanguage(device, version, m_saKeys, m_saTranslated) == 1;
@@ -203,13 +195,13 @@ void CAdminDlg::OnBnClickedExportFunCode()
     if (m_nUserLimit != UL_SUPER || m_pFunCodeExport == nullptr)
         return;
     if (m_strDevice.empty()) {
-        ShowUiMessage(kTextNoDeviceChosen);
+        ShowUiMessage(kUiChooseDeviceFirst);
         return;
     }
     // Only these two models have function-code tables to export; any other row would export
     // another model's tables under its name.
     if (!hasDeviceTables(m_strDevice)) {
-        ShowUiMessage(kTextFunCodeModels);
+        ShowUiMessage(kUiFunCodeModelsOnly);
         return;
     }
     const int kind = m_strDevice == "ZUNT0612" ? DM_ZUNT0612 : DM_ZUNT0408;
@@ -219,7 +211,7 @@ void CAdminDlg::OnBnClickedExportFunCode()
     const QString date = m_CurrentTime().date().toString(QStringLiteral("yyyyMMdd"));
     const QString name = QString::fromStdString(m_strDevice) + QStringLiteral("功能规范-") +
                          QString::fromStdString(m_strVersion) + date;
-    const QString path = FileDialogs().SaveWorkbook(this, UiText(m_pSoftLanguage, kTextSaveTitle), name);
+    const QString path = FileDialogs().SaveWorkbook(this, QtUiText(m_pSoftLanguage, kUiSaveWorkbookTitle), name);
     if (path.isEmpty())
         return;
     // The exporter reports a failed save, and where the workbook is when no program shows it.

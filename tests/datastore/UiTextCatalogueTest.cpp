@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "records/UiTextCatalogue.h"
-#include "tools/mkdb/TsvTable.h"
+#include "platform/TsvTable.h"
 
 TEST(UiTextCatalogue, BuiltInTextsAreTheSeedTablesEnglishColumn)
 {
-    const TsvTable seed = TsvTable::Read(VURN_SOURCE_DIR "/res/tables/ZUNT_SoftLanguage.tsv");
-    std::size_t numberColumn = 0, englishColumn = 0;
-    for (std::size_t c = 0; c < seed.columns.size(); ++c) {
-        numberColumn = seed.columns[c] == "CountNum" ? c : numberColumn;
-        englishColumn = seed.columns[c] == "English" ? c : englishColumn;
-    }
-    ASSERT_EQ(seed.columns.at(englishColumn), "English");
+    std::string error;
+    const auto read = platform::TsvTable::Read(VURN_SOURCE_DIR "/res/tables/ZUNT_SoftLanguage.tsv", error);
+    ASSERT_TRUE(read.has_value()) << error;
+    const platform::TsvTable& seed = *read;
+    const auto numberColumnAt = seed.Column("CountNum");
+    const auto englishColumnAt = seed.Column("English");
+    ASSERT_TRUE(numberColumnAt && englishColumnAt);
+    const std::size_t numberColumn = *numberColumnAt, englishColumn = *englishColumnAt;
     ASSERT_EQ(seed.rows.size(), static_cast<std::size_t>(kUiTextCount));
     for (int n = 0; n < kUiTextCount; ++n) {
-        const TsvRow& row = seed.rows[static_cast<std::size_t>(n)];
+        const platform::TsvRow& row = seed.rows[static_cast<std::size_t>(n)];
         SCOPED_TRACE("line " + std::to_string(row.line));
         EXPECT_EQ(row.fields.at(numberColumn), std::to_string(n));
         EXPECT_EQ(UiText(nullptr, n), row.fields.at(englishColumn).value_or(""));
