@@ -344,7 +344,7 @@ TEST_F(FunCodeWorkbook, AFailedSaveIsReportedAndLeavesTheFileAsItWas)
     // A cell the format cannot hold refuses the workbook before a file already there is touched.
     const std::string existing = folder.file("existing.xls");
     fxtest::writeFile(existing, "the user's own file");
-    Sql("UPDATE ZUNT0408_ErrDeal SET ErrDeal = ? WHERE rowid = 1", {std::string(9000, 'x')});
+    Sql("UPDATE ZUNT0408_ErrDeal SET ErrDeal = ? WHERE rowid = 1", {std::string(40000, 'x')});
     ASSERT_TRUE(exporter.ReadFunCodeTables(DM_ZUNT0408));
     boxes.clear();
     EXPECT_FALSE(exporter.WriteFunCodeWorkbook(existing, "V1", "20260309", DM_ZUNT0408));
