@@ -4,6 +4,9 @@
 
 #include <limits>
 
+#include "datastore/CDBOper.h"
+#include "fileexchange/CTxtDataIO.h"
+#include "pages/logic/wave/WaveLoad.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/WindowMessages.h"
 
@@ -28,6 +31,12 @@ void CWavePlot::SetRecords(WaveChannels* channels, strWaveTiming* timing)
     channels_ = channels;
     timing_ = timing;
     changed_ = true;
+}
+
+void CWavePlot::SetStorage(CTxtDataIO* txtIO, CDBOper* dbOper)
+{
+    txtIO_ = txtIO;
+    dbOper_ = dbOper;
 }
 
 void CWavePlot::SetBackground(const QImage& background)
@@ -90,6 +99,95 @@ void CWavePlot::ResetWorkBitmap()
     Request(Drawing::Background);
 }
 
+void CWavePlot::DrawLoaded()
+{
+    Request(Drawing::Loaded);
+}
+
+bool CWavePlot::SaveToTxt(int deviceKind, std::ostream& file)
+{
+    if (txtIO_ == nullptr || channels_ == nullptr || timing_ == nullptr)
+        return false;
+    return txtIO_->WriteWaveTxt(deviceKind, *channels_, *timing_, store_.Lists(), file);
+}
+
+namespace {
+
+// The channels as a load starts from: all off, without a device value or decimals.
+WaveChannels ChannelsBeforeLoad(const WaveChannels& channels, bool keepLimits)
+{
+    WaveChannels fresh = channels;
+    for (strChannelRec& channel : fresh) {
+        channel.bEnabled = 0;
+        channel.Addr = 0;
+        channel.MinUnit = 0;
+        channel.WaveInfIndex = 0;
+        if (!keepLimits)
+            channel.ShowMax = channel.ShowMin = channel.MaxV = channel.MinV = 0.0f;
+    }
+    return fresh;
+}
+
+} // namespace
+
+bool CWavePlot::LoadFromTxt(bool connected, int& deviceKind, WaveChannels& channels, strWaveTiming& timing,
+                            std::istream& file)
+{
+    if (txtIO_ == nullptr)
+        return false;
+    int kind = deviceKind;
+    WaveChannels loaded = ChannelsBeforeLoad(channels, false);
+    strWaveTiming loadedTiming = timing;
+    WaveSampleLists lists;
+    if (!txtIO_->ReadWaveTxt(connected, kind, loaded, loadedTiming, lists, file))
+        return false;
+    deviceKind = kind;
+    channels = loaded;
+    timing = loadedTiming;
+    TakeLoaded(channels, timing, lists);
+    return true;
+}
+
+bool CWavePlot::SaveToDb(int deviceKind, const std::string& name, const std::string& comment,
+                         const std::string& saveTime)
+{
+    if (dbOper_ == nullptr || channels_ == nullptr || timing_ == nullptr)
+        return false;
+    return dbOper_->SaveWaveToDB(deviceKind, name, comment, saveTime, *timing_, *channels_, store_.Lists()) != 0;
+}
+
+bool CWavePlot::LoadFromDb(int& deviceKind, const std::string& tableName, WaveChannels& channels,
+                           strWaveTiming& timing)
+{
+    if (dbOper_ == nullptr)
+        return false;
+    int kind = deviceKind;
+    WaveChannels loaded = ChannelsBeforeLoad(channels, true);
+    strWaveTiming loadedTiming = timing;
+    WaveSampleLists lists;
+    if (dbOper_->ReadSavedWave(kind, tableName, loadedTiming, loaded, lists) == 0)
+        return false;
+    deviceKind = kind;
+    channels = loaded;
+    timing = loadedTiming;
+    TakeLoaded(channels, timing, lists);
+    return true;
+}
+
+void CWavePlot::TakeLoaded(WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists)
+{
+    wave::CompleteLoadedSamples(lists, channels);
+    for (std::size_t c = 0; c < channels.size(); ++c)
+        if (channels[c].bEnabled != 0)
+            wave::EnsureDrawableRange(channels[c], lists[c]);
+    SetRecords(&channels, &timing);
+    store_.ClearData();
+    store_.Lists() = std::move(lists);
+    ResetTimeAxis();
+    Request(Drawing::Background);
+    platform::sendMessageTo(owner_, platform::WM_WAVE_LOADED, 0, 0);
+}
+
 bool CWavePlot::OnCursorMove(int x, const ChannelFlags& shown)
 {
     if (timing_ == nullptr || channels_ == nullptr)
@@ -119,6 +217,14 @@ void CWavePlot::Render()
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
     // Live, the window runs ahead of the planned end of the recording.
+    if (drawing_ == Drawing::Loaded) {
+        for (int c = 0; c < kWaveChannelCount; ++c)
+            if ((*channels_)[static_cast<std::size_t>(c)].bEnabled == 1 && store_.HasChannelData(c)) {
+                store_.LeadingPoints(c, (*channels_)[static_cast<std::size_t>(c)], kWidth, kHeight, points_);
+                DrawPoints(painter, (*channels_)[static_cast<std::size_t>(c)]);
+            }
+        return;
+    }
     const std::int64_t limit = drawing_ == Drawing::LiveEnabled ? std::numeric_limits<std::int64_t>::max()
                                                                  : timing_->EndTime;
     for (int c = 0; c < kWaveChannelCount; ++c) {
@@ -134,6 +240,11 @@ void CWavePlot::DrawChannel(QPainter& painter, int channel, std::int64_t timeLim
     const strChannelRec& record = (*channels_)[static_cast<std::size_t>(channel)];
     store_.WindowPoints(channel, record, *timing_, timeLimit, kHeight, points_);
     wave::CompressColumns(points_);
+    DrawPoints(painter, record);
+}
+
+void CWavePlot::DrawPoints(QPainter& painter, const strChannelRec& record)
+{
     if (points_.empty())
         return;
     QPen pen(ToQColor(record.Color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

@@ -10,13 +10,18 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "pages/logic/wave/WaveSampleStore.h"
 #include "platform/MessageTargetRegistry.h"
 #include "records/WaveRecords.h"
 
+class CDBOper;
+class CTxtDataIO;
 class QPainter;
 
 class CWavePlot {
@@ -34,6 +39,8 @@ public:
     // The page: receives WM_PLOT_SCROLLED and WM_PLOT_CURSOR.
     void SetOwner(platform::TargetHandle owner) { owner_ = owner; }
     void SetRecords(WaveChannels* channels, strWaveTiming* timing);
+    // The text-file object and the data store the recordings are saved through (not owned).
+    void SetStorage(CTxtDataIO* txtIO, CDBOper* dbOper);
     // The grid picture the curves are drawn over (kWidth x kHeight).
     void SetBackground(const QImage& background);
 
@@ -56,6 +63,24 @@ public:
     // The working image back to the bare grid.
     void ResetWorkBitmap();
 
+    // The whole recording from its first sample on, one sample per column, whatever the window.
+    void DrawLoaded();
+
+    // --- saving and loading. A load reads into temporaries: when it fails the channels, the
+    // time settings and the samples stay as they were. After a load the channels and the
+    // timing block given become the plot's, the time axis is reset and the owner receives
+    // WM_WAVE_LOADED.
+    // The TXT wave file of the recording; false when nothing (or not all) could be written.
+    bool SaveToTxt(int deviceKind, std::ostream& file);
+    // With `connected` the file must be of deviceKind's model; otherwise the file's model
+    // becomes deviceKind.
+    bool LoadFromTxt(bool connected, int& deviceKind, WaveChannels& channels, strWaveTiming& timing,
+                     std::istream& file);
+    // Stores the recording under `name`; the data store shows why it refused.
+    bool SaveToDb(int deviceKind, const std::string& name, const std::string& comment, const std::string& saveTime);
+    // Loads the recording of that table; deviceKind becomes the recording's model.
+    bool LoadFromDb(int& deviceKind, const std::string& tableName, WaveChannels& channels, strWaveTiming& timing);
+
     // The value cursor at page column x: reads the channels whose flag is set and sends
     // WM_PLOT_CURSOR with the reading to the page. False, and nothing sent, past the window
     // or the recording and when no channel is shown.
@@ -74,15 +99,22 @@ public:
     wave::WaveSampleStore& Store() { return store_; }
 
 private:
-    enum class Drawing { Background, LiveEnabled, Enabled, Shown };
+    enum class Drawing { Background, LiveEnabled, Enabled, Shown, Loaded };
+
+    // Takes a loaded recording: records, samples (completed), time axis, and tells the owner.
+    void TakeLoaded(WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists);
 
     void Request(Drawing drawing);
     void DrawChannel(QPainter& painter, int channel, std::int64_t timeLimit);
+    // The points in points_ as one line in the channel's colour.
+    void DrawPoints(QPainter& painter, const strChannelRec& record);
 
     wave::WaveSampleStore store_;
     WaveChannels* channels_ = nullptr;
     strWaveTiming* timing_ = nullptr;
     platform::TargetHandle owner_ = platform::kNoTarget;
+    CTxtDataIO* txtIO_ = nullptr;
+    CDBOper* dbOper_ = nullptr;
     QImage background_;
     QImage work_;
     Drawing drawing_ = Drawing::Background;

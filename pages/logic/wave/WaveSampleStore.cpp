@@ -142,6 +142,19 @@ void WaveSampleStore::WindowPoints(int channel, const strChannelRec& record, con
     }
 }
 
+void WaveSampleStore::LeadingPoints(int channel, const strChannelRec& record, std::size_t count, int height,
+                                    std::vector<PlotPoint>& out) const
+{
+    out.clear();
+    const std::optional<RowMapper> rows = RowMapper::Of(record, height);
+    if (!ValidChannel(channel) || !rows)
+        return;
+    const WaveSampleList& list = lists_[static_cast<std::size_t>(channel)];
+    const std::size_t end = std::min(count, list.size());
+    for (std::size_t i = 0; i < end; ++i)
+        out.push_back({static_cast<int>(i), rows->Row(list[i].Value)});
+}
+
 std::optional<CursorReading> WaveSampleStore::ReadCursor(int column, const strWaveTiming& timing,
                                                          const std::array<bool, kWaveChannelCount>& shown,
                                                          const WaveChannels& channels) const
