@@ -6,24 +6,13 @@
 #include "RegisterLinkFixture.h"
 #include "WorkerLinkFixture.h"
 #include "devicelink/CExtComm.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 #include <array>
 #include <map>
 #include <set>
 
 namespace testsupport {
-
-// UI texts with recognisable entries where the extended protocol looks them up.
-inline std::vector<std::string> extUiTexts()
-{
-    std::vector<std::string> texts(200);
-    for (int code = 1; code <= 6; ++code)
-        texts[183 + code] = "<ext" + std::to_string(code) + ">";
-    texts[181] = "<no reply>";
-    texts[182] = "<refused>";
-    texts[183] = "<password refused>";
-    return texts;
-}
 
 // A controller of kind 3 that answers every frame the link sends from its own values.
 struct ExtDevice {
@@ -128,7 +117,7 @@ struct ExtDevice {
 
 class ExtLinkTest : public WorkerLinkTest<CExtComm, ExtDevicePlayer> {
 protected:
-    ExtLinkTest() : WorkerLinkTest(extUiTexts()) {}
+    ExtLinkTest() : WorkerLinkTest(PlaceholderUiTexts()) {}
 
     // The model device answers; `answer` may replace the reply to a request (nullopt: keep it).
     ExtDevicePlayer& play(ExtDevicePlayer::WaitRule rule,

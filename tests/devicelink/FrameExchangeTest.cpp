@@ -6,6 +6,7 @@
 #include "LinkOnPty.h"
 #include "PtyPair.h"
 #include "records/UiTextCatalogue.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,6 @@ Bytes withCrc(Bytes frame)
     frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<std::uint8_t>(crc >> 8));
     return frame;
-}
-
-// UI texts with recognisable entries at the error-code texts 172..180.
-std::vector<std::string> uiTexts()
-{
-    std::vector<std::string> texts(200);
-    for (int code = 0; code <= 8; ++code)
-        texts[172 + code] = "<code" + std::to_string(code) + ">";
-    return texts;
 }
 
 // The test plays the device: during the exchange's wait it takes the request off the line
@@ -79,7 +71,7 @@ protected:
     FakeClock clock;
     platform::ScopedClock useFakeClock{clock};
     PtyPair pty;
-    std::vector<std::string> texts = uiTexts();
+    std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     CDeviceComm comm;
 
     Bytes reply;
@@ -243,7 +235,7 @@ TEST_F(FrameExchangeTest, RequestNotWrittenWholeIsNoReply)
 
 TEST(RegisterErrorReply, NamesAndCodes)
 {
-    const std::vector<std::string> texts = uiTexts();
+    const std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     struct Case {
         std::uint8_t b2, b3, code, hi, lo;
         int result;

@@ -4,6 +4,7 @@
 #include "RegisterDevicePlayer.h"
 #include "WorkerLinkFixture.h"
 #include "devicelink/CRegisterComm.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 #include <chrono>
 #include <string>
@@ -12,20 +13,9 @@
 
 namespace testsupport {
 
-// UI texts with recognisable entries where the device link looks them up.
-inline std::vector<std::string> registerUiTexts()
-{
-    std::vector<std::string> texts(200);
-    for (int code = 0; code <= 8; ++code)
-        texts[172 + code] = "<code" + std::to_string(code) + ">";
-    texts[181] = "<no reply>";
-    texts[182] = "<refused>";
-    return texts;
-}
-
 class RegisterLinkTest : public WorkerLinkTest<CRegisterComm, RegisterDevicePlayer> {
 protected:
-    RegisterLinkTest() : WorkerLinkTest(registerUiTexts()) {}
+    RegisterLinkTest() : WorkerLinkTest(PlaceholderUiTexts()) {}
 
     // Waits (real time, a sanity bound only) until the player has seen `count` requests.
     bool waitForRequests(std::size_t count)

@@ -23,7 +23,7 @@ TEST(WorkerOnSimulator, UiWritesNeverOverlapTheWorkersExchanges)
     platform::resetSerialDevicePaths();
     platform::setSerialDevicePath("COM1", sim.slavePath());
 
-    const std::vector<std::string> texts = registerUiTexts();
+    const std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     CRegisterComm comm;
     comm.m_pSoftLanguage = &texts;
     ASSERT_TRUE(comm.OpenComm(0, 0));

@@ -10,9 +10,10 @@
 #include "platform/QueuedMessageTarget.h"
 #include "platform/SerialLine.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/WireFrames.h"
 #include "tools/sim/ExtendedModel.h"
 #include "tools/sim/SimController.h"
-#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -34,17 +35,6 @@ constexpr int kKind3 = 3;
 constexpr std::uint16_t kIdentifyingValue = 920;
 // The position-read row of the monitor: the first parameter whose Id is 67 (the car position).
 constexpr std::uint16_t kCarPositionId = 67;
-
-std::vector<std::string> uiTexts()
-{
-    std::vector<std::string> texts(200);
-    texts[181] = "<no reply>";
-    texts[182] = "<refused>";
-    texts[183] = "<password refused>";
-    for (int code = 1; code <= 6; ++code)
-        texts[183 + code] = "<ext" + std::to_string(code) + ">";
-    return texts;
-}
 
 using testsupport::wordAt;
 
@@ -166,7 +156,7 @@ protected:
     }
 
     platform::MessageBoxRecorder boxes;
-    std::vector<std::string> texts = uiTexts();
+    std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     std::unique_ptr<zuntsim::SimController> sim;
     zuntsim::ExtendedModel model;
     CExtComm comm;

@@ -4,6 +4,7 @@
 // that sends them.
 #include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
 #include "tests/support/TimedSleeps.h"
@@ -15,16 +16,6 @@ using zuntsim::Fault;
 using zuntsim::FaultKind;
 
 namespace {
-
-std::vector<std::string> uiTexts()
-{
-    std::vector<std::string> texts(200);
-    for (int code = 0; code <= 8; ++code)
-        texts[172 + code] = "<code" + std::to_string(code) + ">";
-    texts[181] = "<no reply>";
-    texts[182] = "<refused>";
-    return texts;
-}
 
 class RegisterCommRetry : public ::testing::Test {
 protected:
@@ -58,7 +49,7 @@ protected:
 
     testsupport::TimedSleeps sleeps;
     platform::MessageBoxRecorder boxes;
-    std::vector<std::string> texts = uiTexts();
+    std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     zuntsim::SimController sim;
     CRegisterComm comm;
     std::vector<strParamRec> params = std::vector<strParamRec>(10);

@@ -3,6 +3,7 @@
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/RegisterErrorReply.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
 
@@ -13,14 +14,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::vector<std::string> uiTexts()
-{
-    std::vector<std::string> texts(200);
-    for (int code = 0; code <= 8; ++code)
-        texts[172 + code] = "<code" + std::to_string(code) + ">";
-    return texts;
-}
 
 class SimExchange : public ::testing::Test {
 protected:
@@ -54,7 +47,7 @@ protected:
     }
 
     platform::MessageBoxRecorder boxes;
-    std::vector<std::string> texts = uiTexts();
+    std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     zuntsim::SimController sim;
     CDeviceComm comm;
     std::uint8_t request[kFrameBufferSize] = {};

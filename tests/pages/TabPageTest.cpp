@@ -19,7 +19,7 @@
 #include "widgets/CButX.h"
 #include "platform/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
-#include "tests/pages_logic/UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "tests/pages_widgets/QtTestApp.h"
 
 namespace {
@@ -90,7 +90,7 @@ TEST(TabPage, ALostLinkTakesThePageOfflineDropsItsLinkStateAndTellsTheMainWindow
         {"parameters",
          [] {
              auto page = std::make_unique<CParamDlg>();
-             page->m_pSoftLanguage = &NumberedUiTexts();
+             page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
              return page;
          },
          [](TabPage& p) { static_cast<CParamDlg&>(p).m_bThreadRunning = true; },

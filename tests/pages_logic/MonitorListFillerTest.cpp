@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/MonitorListFiller.h"
-#include "UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
             out.push_back(list.Text(r, col));
         return out;
     }
-    MonitorListFiller filler{&NumberedUiTexts()};
+    MonitorListFiller filler{&testsupport::PlaceholderUiTexts()};
     ListContent list;
     strStatusWordText texts = StatusTexts();
     strRealTimeExtra extra;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/ParamListFiller.h"
-#include "UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ protected:
     }
     std::span<const strParamRec> Group() const { return std::span<const strParamRec>(table).subspan(1, 6); }
 
-    ParamListFiller filler{&NumberedUiTexts()};
+    ParamListFiller filler{&testsupport::PlaceholderUiTexts()};
     ListContent list;
     std::vector<strParamRec> table;
 };
@@ -132,7 +132,7 @@ TEST_F(ParamListFillerTest, OptionValueOfKind1IsCappedOnlyByItsOptions)
 
 TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes)
 {
-    ParamListFiller filler(&NumberedUiTexts());
+    ParamListFiller filler(&testsupport::PlaceholderUiTexts());
     ListContent list;
     list.SetColumnCount(7);
     std::vector<strParamRec> group(8);
@@ -186,7 +186,7 @@ TEST(ParamListFillerExt, Kind3RefreshWritesEachValueIntoTheRowOfItsRecordPastAHi
 
 TEST(ParamListFillerExt, Kind3FactoryColumn)
 {
-    ParamListFiller filler(&NumberedUiTexts());
+    ParamListFiller filler(&testsupport::PlaceholderUiTexts());
     strParamRec r;
     r.AreaTexts = Options(5);
     struct Case {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/ValueFormat.h"
-#include "UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/CommaDecimalLocale.h"
 
@@ -108,7 +108,7 @@ TEST(ValueFormat, ValueMarks)
 
 TEST(ValueFormat, OptionTextsPairsAndFaultCodes)
 {
-    const ValueFormat f(&NumberedUiTexts());
+    const ValueFormat f(&testsupport::PlaceholderUiTexts());
     TextList options;
     for (int i = 0; i < 24; ++i)
         options.push_back(std::to_string(i) + ":opt" + std::to_string(i));

@@ -22,7 +22,7 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
-#include "tests/pages_logic/UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "tests/pages_monitor/MonitorTestApp.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         sysItems.resize(6);
 
         page = std::make_unique<CStateDlg>();
-        page->m_pSoftLanguage = &NumberedUiTexts();
+        page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
         page->m_nWndWidth = 1000;
         page->m_nPageHeight = 654;
         page->m_nTabWidth = 166;

@@ -22,7 +22,7 @@
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
-#include "tests/pages_logic/UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 #include "tests/pages_monitor/MonitorTestApp.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
@@ -57,7 +57,7 @@ protected:
     {
         MonitorTestApp();
         page = std::make_unique<CWaveDlg>();
-        page->m_pSoftLanguage = &NumberedUiTexts();
+        page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
         page->m_pWaveInf = &registerDefinitions;
         page->m_nWaveInfCount = static_cast<int>(registerDefinitions.size());
         page->m_pExtWaveInf = &extDefinitions;

@@ -11,27 +11,30 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "pages/widgets/ListLook.h"
 #include "QtTestApp.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
+// The placeholder texts, with the column titles and change modes these pictures show worded as the
+// program words them.
 std::vector<std::string> UiTexts()
 {
-    std::vector<std::string> t(331);
-    t[135] = "功能码";
-    t[136] = "名称";
-    t[137] = "设定范围";
-    t[138] = "当前值";
-    t[139] = "单位";
-    t[140] = "出厂值";
-    t[141] = "更改方式";
-    t[142] = "Group";
-    t[143] = "State";
-    t[144] = "Logic";
-    t[146] = "Item";
-    t[155] = "任意更改";
-    t[156] = "停机更改";
-    t[157] = "只读";
-    t[163] = "?";
+    std::vector<std::string> t = testsupport::PlaceholderUiTexts();
+    t[kUiColumnFunCode] = "功能码";
+    t[kUiColumnName] = "名称";
+    t[kUiColumnRange] = "设定范围";
+    t[kUiColumnCurrentValue] = "当前值";
+    t[kUiColumnMinUnit] = "单位";
+    t[kUiColumnFactoryValue] = "出厂值";
+    t[kUiColumnChangeMode] = "更改方式";
+    t[kUiColumnGroup] = "Group";
+    t[kUiColumnState] = "State";
+    t[kUiColumnLogic] = "Logic";
+    t[kUiColumnItem] = "Item";
+    t[kUiOperateAnytime] = "任意更改";
+    t[kUiOperateStopped] = "停机更改";
+    t[kUiOperateReadOnly] = "只读";
+    t[kUiNoOption] = "?";
     return t;
 }
 
