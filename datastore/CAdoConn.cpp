@@ -210,7 +210,7 @@ int CAdoConn::CloseExcelWrite()
 
 void CAdoConn::showBox(const std::string& text) const
 {
-    platform::messageBoxes().show({text, kApplicationTitle, platform::MsgButtons::Ok, nullptr});
+    platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, nullptr});
 }
 
 void CAdoConn::showUiText(UiTextId text) const { showBox(UiText(m_pSoftLanguage, text)); }

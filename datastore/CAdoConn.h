@@ -1,7 +1,8 @@
 #pragma once
 // The one place where the program talks to its database. It opens and closes the connection,
-// runs queries and commands with bound values, and turns every database failure into a
-// message box and a failure result, so that no database error leaves it as an exception.
+// runs queries and commands with bound values, and turns every failure of running a statement
+// into a message box and a failure result, so that no such error leaves it as an exception. The
+// recordsets it returns throw from their getters; CDBOper catches those.
 //
 // A query's recordset holds all its rows: the caller may keep it while later queries run.
 // The workbook sides (an Excel file opened for reading or writing) sit next to the database
@@ -26,9 +27,6 @@ using SqlParams = platform::ado::Params;
 
 class CAdoConn {
 public:
-    // Caption of this object's message boxes.
-    static constexpr const char* kApplicationTitle = "VURN";
-
     CAdoConn();
     ~CAdoConn();
     CAdoConn(const CAdoConn&) = delete;

@@ -3,6 +3,11 @@
 // device catalogue, fault help and saved records is a method of it. It owns the connection
 // object, through which every database failure is reported; its methods answer with result
 // codes and never let an exception out. UI thread only.
+//
+// Exceptions: the connection object catches every failure of running a statement, but the
+// recordsets it returns throw AdoError from their getters (a column that is not there, a read past
+// the last row). Every method here that reads a recordset catches that and shows it as a failed
+// query (showReadError); code outside the data store never sees one.
 #include <cstdint>
 #include <exception>
 #include <memory>

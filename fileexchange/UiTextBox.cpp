@@ -6,5 +6,5 @@ void ShowUiTextBox(const UiTextTable* texts, UiTextId text) { ShowPlainBox(UiTex
 
 void ShowPlainBox(const std::string& text)
 {
-    platform::messageBoxes().show({text, "", platform::MsgButtons::Ok, nullptr});
+    platform::messageBoxes().show({text, platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr});
 }

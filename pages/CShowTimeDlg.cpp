@@ -122,11 +122,11 @@ bool CShowTimeDlg::ReadDelay(bool finalCheck)
     if (!platform::parseInt(text, value)) {
         // Half-typed text is no error yet; OK refuses it.
         if (finalCheck)
-            platform::messageBoxes().show({kRangeText, {}, platform::MsgButtons::Ok, this});
+            platform::messageBoxes().show({kRangeText, platform::MsgCaption::None, platform::MsgButtons::Ok, this});
         return false;
     }
     if (value < 0 || value > kMaxDelay) {
-        platform::messageBoxes().show({kRangeText, {}, platform::MsgButtons::Ok, this});
+        platform::messageBoxes().show({kRangeText, platform::MsgCaption::None, platform::MsgButtons::Ok, this});
         return false;
     }
     m_nDelay = value;

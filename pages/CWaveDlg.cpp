@@ -271,7 +271,7 @@ void CWaveDlg::ShowText(UiTextId text) const
 
 void CWaveDlg::ShowPlainText(const char* text) const
 {
-    platform::messageBoxes().show({text, QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 // ---- layout and reset -----------------------------------------------------------------------

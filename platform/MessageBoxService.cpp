@@ -11,10 +11,7 @@ class StderrMessageBoxes final : public MessageBoxService {
 public:
     MsgAnswer show(const MessageRequest& request) override
     {
-        if (request.caption.empty())
-            std::fprintf(stderr, "%s\n", request.text.c_str());
-        else
-            std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        std::fprintf(stderr, "%s\n", request.text.c_str());
         return defaultAnswer(request.buttons);
     }
 };

@@ -99,7 +99,7 @@ bool CInputPwdDlg::TakeEntry()
                                  : "Enter an integer between " + std::to_string(kMinPassword) + " and "
                                        + std::to_string(kMaxPassword) + ".";
     platform::messageBoxes().show(
-        {text, QGuiApplication::applicationDisplayName().toStdString(), platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
+        {text, platform::MsgCaption::Application, platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
     m_pEdit->setFocus();
     m_pEdit->selectAll();
     return false;
@@ -120,9 +120,8 @@ void CInputPwdDlg::OnBnClickedOk()
         done(IDOK);
         return;
     }
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, kUiWrongDevicePassword),
-                                   QGuiApplication::applicationDisplayName().toStdString(), platform::MsgButtons::Ok,
-                                   static_cast<QWidget*>(this)});
+    platform::messageBoxes().show(
+        {UiText(m_pSoftLanguage, kUiWrongDevicePassword), platform::MsgCaption::Application, platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
     ++m_nRejectCount;
     if (m_nRejectCount > kMaxRejects)
         done(IDCANCEL);

@@ -113,7 +113,7 @@ void CPicDraw::ReportLoadFailure(const QString& path) const
     const bool textsLoaded = m_pSoftLanguage != nullptr && !m_pSoftLanguage->empty();
     const QString text = textsLoaded ? QtUiText(m_pSoftLanguage, kUiPictureNotLoaded)
                                      : QStringLiteral("A picture file could not be loaded: %1").arg(QDir::toNativeSeparators(path));
-    platform::messageBoxes().show({text.toStdString(), {}, platform::MsgButtons::Ok, nullptr});
+    platform::messageBoxes().show({text.toStdString(), platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr});
 }
 
 void CPicDraw::DrawPicture(QPainter& painter, int x, int y, int cx, int cy, int which)

@@ -505,14 +505,13 @@ void CAdminDlg::OnBnClickedOk()
 
 void CAdminDlg::ShowUiMessage(UiTextId uiText)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText),
-                                   QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 void CAdminDlg::ShowNotAvailable()
 {
     platform::messageBoxes().show(
-        {kNotAvailableText, QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+        {kNotAvailableText, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 // ---- device models ---------------------------------------------------------------------------

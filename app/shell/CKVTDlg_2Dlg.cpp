@@ -329,8 +329,7 @@ bool CKVTDlg_2Dlg::eventFilter(QObject* watched, QEvent* event)
 
 void CKVTDlg_2Dlg::ShowUiMessage(UiTextId text)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguageView, text),
-                                   QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show({UiText(m_pSoftLanguageView, text), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 platform::LResult CKVTDlg_2Dlg::HandleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)

@@ -47,7 +47,7 @@ constexpr double kOpacity = 250.0 / 255.0;
 
 void showOk(const QString& text, const QWidget* owner)
 {
-    platform::messageBoxes().show({text.toStdString(), {}, platform::MsgButtons::Ok, owner});
+    platform::messageBoxes().show({text.toStdString(), platform::MsgCaption::None, platform::MsgButtons::Ok, owner});
 }
 
 // Overwrites a password before letting it go, so that it does not linger in freed memory.

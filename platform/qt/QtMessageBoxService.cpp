@@ -1,6 +1,7 @@
 #include "QtMessageBoxService.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
@@ -91,11 +92,16 @@ MsgAnswer QtMessageBoxService::show(const MessageRequest& request)
     return defaultAnswer(request.buttons);
 }
 
+QString QtMessageBoxService::CaptionText(MsgCaption caption)
+{
+    return caption == MsgCaption::Application ? QGuiApplication::applicationDisplayName() : QString();
+}
+
 MsgAnswer QtMessageBoxService::showQMessageBox(const MessageRequest& request, QWidget* owner)
 {
     QMessageBox box(owner);
     box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(QString::fromStdString(request.caption));
+    box.setWindowTitle(CaptionText(request.caption));
     box.setText(QString::fromStdString(request.text));
     box.setStandardButtons(buttonsOf(request.buttons));
     box.setDefaultButton(defaultButtonOf(request.buttons));

@@ -5,6 +5,7 @@
 // Installs itself as the platform's message-box service while it lives.
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -30,6 +31,9 @@ public:
 
     // The shower used when none is given: a QMessageBox with the request's buttons.
     static MsgAnswer showQMessageBox(const MessageRequest& request, QWidget* owner);
+    // The title a box gets for its caption choice: the application's title is its display
+    // name (Qt gives the application name when no display name is set).
+    static QString CaptionText(MsgCaption caption);
 
 private:
     BoxShower shower_;

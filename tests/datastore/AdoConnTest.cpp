@@ -45,7 +45,7 @@ TEST(AdoConn, OpensOnlyAnExistingDatabaseAndSaysWhyNot)
         EXPECT_EQ(conn.DbPath(), path);
         ASSERT_EQ(boxes.requests().size(), 1u);
         EXPECT_NE(boxes.texts()[0].find(path), std::string::npos) << boxes.texts()[0];
-        EXPECT_EQ(boxes.requests()[0].caption, CAdoConn::kApplicationTitle);
+        EXPECT_EQ(boxes.requests()[0].caption, platform::MsgCaption::Application);
     }
     EXPECT_FALSE(fs::exists(folder.file("missing.db"))) << "a missing database is not created";
 
@@ -122,7 +122,7 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
         EXPECT_EQ(conn.ExecuteSql("INSERTT INTO ZUNT_DeviceInf VALUES (1, 2, 3)"), 0);
         EXPECT_EQ(boxes.texts(), c.commandBoxes);
         for (const auto& request : boxes.requests())
-            EXPECT_EQ(request.caption, CAdoConn::kApplicationTitle);
+            EXPECT_EQ(request.caption, platform::MsgCaption::Application);
     }
 }
 

@@ -286,7 +286,7 @@ TEST_F(DBOperTest, CatalogueAndFamilyTableNames)
     EXPECT_TRUE(none.empty());
     ASSERT_EQ(boxes_.requests().size(), 1u);
     EXPECT_EQ(boxes_.requests()[0].text, "T46");
-    EXPECT_EQ(boxes_.requests()[0].caption, "") << "an ownerless box with an empty caption";
+    EXPECT_EQ(boxes_.requests()[0].caption, platform::MsgCaption::None) << "an ownerless box with an empty caption";
 }
 
 TEST_F(DBOperTest, UiTextsLoadByNumberOrderIntoTheChosenColumn)

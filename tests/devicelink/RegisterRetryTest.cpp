@@ -121,7 +121,7 @@ TEST_F(RegisterRetryTest, ReadsTryElevenTimesEightyMillisecondsApart)
                 break;
             }
             if (!boxes.requests().empty()) {
-                EXPECT_TRUE(boxes.requests().front().caption.empty());
+                EXPECT_EQ(boxes.requests().front().caption, platform::MsgCaption::None);
                 EXPECT_EQ(boxes.requests().front().owner, nullptr);
             }
         }

@@ -98,7 +98,7 @@ TEST_F(SerialPortTest, FailuresToOpen)
         EXPECT_FALSE(port.IsOpen());
         EXPECT_EQ(boxes.texts(), c.messages);
         for (const auto& r : boxes.requests())
-            EXPECT_EQ(r.caption, "");
+            EXPECT_EQ(r.caption, platform::MsgCaption::None);
     }
     std::filesystem::remove(regularFile);
 }

@@ -172,7 +172,7 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
         EXPECT_FALSE(io.CheckParamValueWorkbook(c.path, model, engine, version));
         ASSERT_FALSE(boxes.texts().empty());
         EXPECT_EQ(boxes.texts().back(), c.lastText);
-        EXPECT_EQ(boxes.requests().back().caption, "");
+        EXPECT_EQ(boxes.requests().back().caption, platform::MsgCaption::None);
         EXPECT_EQ(model, 0);
         EXPECT_EQ(engine, 0);
         EXPECT_EQ(version, "kept");

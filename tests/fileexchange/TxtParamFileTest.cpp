@@ -122,7 +122,7 @@ TEST(TxtParamFile, HeadRefusesAnythingButTheExactSignature)
         CTxtDataIO io;
         EXPECT_FALSE(io.ReadParamTxtHead(model, engine, text, in));
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Title Err"}));
-        EXPECT_EQ(boxes.requests()[0].caption, "");
+        EXPECT_EQ(boxes.requests()[0].caption, platform::MsgCaption::None);
         EXPECT_EQ(model, 0);
         EXPECT_EQ(engine, 0);
         EXPECT_EQ(text, "unchanged");

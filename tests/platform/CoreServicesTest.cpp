@@ -56,8 +56,8 @@ TEST(MessageBoxRecorder, RecordsAndAnswersFromScriptThenDefault)
 {
     MessageBoxRecorder recorder;
     recorder.scriptAnswer(MsgAnswer::No);
-    EXPECT_EQ(messageBoxes().show({"first", "", MsgButtons::YesNo, nullptr}), MsgAnswer::No);
-    EXPECT_EQ(messageBoxes().show({"second", "", MsgButtons::YesNo, nullptr}), MsgAnswer::Yes);
+    EXPECT_EQ(messageBoxes().show({"first", MsgCaption::None, MsgButtons::YesNo, nullptr}), MsgAnswer::No);
+    EXPECT_EQ(messageBoxes().show({"second", MsgCaption::None, MsgButtons::YesNo, nullptr}), MsgAnswer::Yes);
     std::thread worker([] { showMessage("from worker"); });
     worker.join();
     EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"first", "second", "from worker"}));

@@ -194,7 +194,7 @@ TEST(CInputPwdDlg, SixthRefusalEndsWithCancelAndTheCountOutlivesTheRun)
     EXPECT_EQ(dialog.result(), IDCANCEL);
     EXPECT_EQ(dialog.m_nRejectCount, 6);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>(6, "text 222"));
-    EXPECT_EQ(boxes.requests()[0].caption, "VURN");
+    EXPECT_EQ(boxes.requests()[0].caption, platform::MsgCaption::Application);
     EXPECT_EQ(boxes.requests()[0].owner, static_cast<const void*>(static_cast<QWidget*>(&dialog)));
 
     // A later run shows the last entry and ends at the first refusal.

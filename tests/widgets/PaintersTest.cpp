@@ -176,7 +176,7 @@ TEST(CPicDraw, PicturesThatDoNotLoadStayEmptyAndAreReported)
     EXPECT_NE(texts[0].find("LoadPic.jpg"), std::string::npos);
     EXPECT_NE(texts[1].find("TitlBk_1.jpg"), std::string::npos);
     EXPECT_NE(texts[2].find("TitlBk_2.jpg"), std::string::npos);
-    EXPECT_TRUE(boxes.requests()[0].caption.empty());
+    EXPECT_EQ(boxes.requests()[0].caption, platform::MsgCaption::None);
 
     boxes.clear();
     std::vector<std::string> ui(221);

@@ -127,11 +127,18 @@ TEST(QtMessageBoxService, OnTheUiThreadTheBoxIsShownAndItsAnswerReturned)
         return platform::MsgAnswer::No;
     });
     EXPECT_EQ(&platform::messageBoxes(), &service);
-    EXPECT_EQ(platform::messageBoxes().show({"Delete?", "VURN", platform::MsgButtons::YesNo, nullptr}),
+    EXPECT_EQ(platform::messageBoxes().show({"Delete?", platform::MsgCaption::Application, platform::MsgButtons::YesNo, nullptr}),
               platform::MsgAnswer::No);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].request.text, "Delete?");
-    EXPECT_EQ(shown[0].request.caption, "VURN");
+    EXPECT_EQ(shown[0].request.caption, platform::MsgCaption::Application);
+}
+
+TEST(QtMessageBoxService, TheApplicationCaptionIsTheApplicationsTitleAndNoneIsEmpty)
+{
+    // The suite's main names the application "VURN", as the program does with its own title.
+    EXPECT_EQ(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::Application), QStringLiteral("VURN"));
+    EXPECT_TRUE(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::None).isEmpty());
 }
 
 TEST(QtMessageBoxService, FromAWorkerTheDefaultAnswerComesAtOnceAndTheBoxFollowsOnTheUiThread)
@@ -145,8 +152,8 @@ TEST(QtMessageBoxService, FromAWorkerTheDefaultAnswerComesAtOnceAndTheBoxFollows
     std::vector<platform::MsgAnswer> answers;
     std::thread worker([&] {
         static int ownerStandIn = 0;
-        answers.push_back(platform::messageBoxes().show({"no reply", {}, platform::MsgButtons::Ok, &ownerStandIn}));
-        answers.push_back(platform::messageBoxes().show({"again?", {}, platform::MsgButtons::YesNo, nullptr}));
+        answers.push_back(platform::messageBoxes().show({"no reply", platform::MsgCaption::None, platform::MsgButtons::Ok, &ownerStandIn}));
+        answers.push_back(platform::messageBoxes().show({"again?", platform::MsgCaption::None, platform::MsgButtons::YesNo, nullptr}));
     });
     worker.join(); // would never end if the worker waited for the UI thread
     EXPECT_EQ(answers, (std::vector<platform::MsgAnswer>{platform::MsgAnswer::Ok, platform::MsgAnswer::Yes}));
@@ -166,7 +173,7 @@ TEST(QtMessageBoxService, BoxesStillQueuedWhenTheServiceGoesAreDropped)
             ++shown;
             return platform::MsgAnswer::Ok;
         });
-        std::thread([] { platform::messageBoxes().show({"late", {}, platform::MsgButtons::Ok, nullptr}); }).join();
+        std::thread([] { platform::messageBoxes().show({"late", platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr}); }).join();
     }
     deliverPosted();
     EXPECT_EQ(shown, 0);
