@@ -971,7 +971,7 @@ void CParamDlg::ShowText(int index) const
 void CParamDlg::ShowPlainText(const char* text) const
 {
     platform::messageBoxes().show(
-        {text, QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+        {text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 std::span<strParamRec> CParamDlg::Params() const

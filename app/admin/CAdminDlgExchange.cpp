@@ -4,7 +4,6 @@
 // database is the data store's, reading and writing workbooks the file-exchange objects'.
 #include "app/admin/CAdminDlg.h"
 
-#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -168,7 +167,7 @@ void CAdminDlg::OnBnClickedImportLanguageOk()
         return;
     if (WriteImportedLanguage(kind, device, version))
         platform::messageBoxes().show(
-            {"OK", QCoreApplication::applicationName().toStdString(), platform::MsgButtons::Ok, this});
+            {"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
     Control(IDC_IMPORT_LANGUAGE_OK)->setEnabled(false);
 }
 

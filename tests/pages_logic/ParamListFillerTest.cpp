@@ -164,7 +164,7 @@ TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes
 
 TEST(ParamListFillerExt, Kind3RefreshWritesEachValueIntoTheRowOfItsRecordPastAHiddenOne)
 {
-    ParamListFiller filler(&NumberedUiTexts());
+    ParamListFiller filler(&testsupport::PlaceholderUiTexts());
     ListContent list;
     list.SetColumnCount(7);
     std::vector<strParamRec> table(4);

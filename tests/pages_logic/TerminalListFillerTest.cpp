@@ -4,7 +4,7 @@
 
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/param/TerminalListFiller.h"
-#include "UiTextsFixture.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ ListContent ListOfKind(int kind)
 
 class TerminalListFillerTest : public ::testing::Test {
 protected:
-    TerminalListFiller filler{&NumberedUiTexts()};
+    TerminalListFiller filler{&testsupport::PlaceholderUiTexts()};
 };
 
 } // namespace

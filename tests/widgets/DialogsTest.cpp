@@ -25,17 +25,9 @@
 #include "platform/MessageTargetRegistry.h"
 #include "platform/WindowMessages.h"
 #include "records/UiTextCatalogue.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
-
-// UI texts that name their own index, so a test sees which one a dialog picked.
-std::vector<std::string> numberedTexts()
-{
-    std::vector<std::string> texts(331);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = "text " + std::to_string(i);
-    return texts;
-}
 
 // Shows a dialog as a modal window would be shown, without a nested loop.
 void open(QDialog& dialog)
@@ -57,7 +49,7 @@ void press(QWidget* target, Qt::Key key)
 
 TEST(CSetComDlg, OkGivesTheChosenPortAndBaudIndexes)
 {
-    const auto texts = numberedTexts();
+    const auto& texts = testsupport::PlaceholderUiTexts();
     CSetComDlg dialog;
     dialog.m_pSoftLanguage = &texts;
     open(dialog);
@@ -70,8 +62,8 @@ TEST(CSetComDlg, OkGivesTheChosenPortAndBaudIndexes)
     QStringList labelTexts;
     for (const QLabel* label : labels)
         labelTexts << label->text();
-    EXPECT_TRUE(labelTexts.contains(QStringLiteral("text 223")));
-    EXPECT_TRUE(labelTexts.contains(QStringLiteral("text 224")));
+    EXPECT_TRUE(labelTexts.contains(QStringLiteral("<223>")));
+    EXPECT_TRUE(labelTexts.contains(QStringLiteral("<224>")));
     SaveScreenshot(QStringLiteral("port_dialog"), dialog);
 
     dialog.PortList()->setCurrentIndex(7);
@@ -159,14 +151,14 @@ TEST(CInputPwdDlg, AcceptedOrUnansweredPasswordEndsWithOk)
     for (const int answer : {0, 1}) {
         SCOPED_TRACE(answer);
         platform::MessageBoxRecorder boxes;
-        const auto texts = numberedTexts();
+        const auto& texts = testsupport::PlaceholderUiTexts();
         ScriptedPwdDlg dialog;
         dialog.m_pSoftLanguage = &texts;
         dialog.m_nDeviceModel = 2;
         dialog.m_nAddress = 3;
         dialog.answers = {answer};
         open(dialog);
-        EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("text 9"));
+        EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), QStringLiteral("<9>"));
         EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
         enter(dialog, QStringLiteral("4321"));
         EXPECT_EQ(dialog.result(), IDOK);
@@ -179,7 +171,7 @@ TEST(CInputPwdDlg, AcceptedOrUnansweredPasswordEndsWithOk)
 TEST(CInputPwdDlg, SixthRefusalEndsWithCancelAndTheCountOutlivesTheRun)
 {
     platform::MessageBoxRecorder boxes;
-    const auto texts = numberedTexts();
+    const auto& texts = testsupport::PlaceholderUiTexts();
     ScriptedPwdDlg dialog;
     dialog.m_pSoftLanguage = &texts;
     dialog.answers = std::deque<int>(7, 2);
@@ -193,7 +185,7 @@ TEST(CInputPwdDlg, SixthRefusalEndsWithCancelAndTheCountOutlivesTheRun)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), IDCANCEL);
     EXPECT_EQ(dialog.m_nRejectCount, 6);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>(6, "text 222"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>(6, "<222>"));
     EXPECT_EQ(boxes.requests()[0].caption, platform::MsgCaption::Application);
     EXPECT_EQ(boxes.requests()[0].owner, static_cast<const void*>(static_cast<QWidget*>(&dialog)));
 
@@ -284,7 +276,7 @@ TEST(CInputPwdDlg, WithoutALinkThePasswordCountsAsUnanswered)
 
 TEST(CShowSureDlg, EachKindShowsItsTextAndButtons)
 {
-    const auto texts = numberedTexts();
+    const auto& texts = testsupport::PlaceholderUiTexts();
     struct Case {
         int kind;
         const char* message;
@@ -292,10 +284,10 @@ TEST(CShowSureDlg, EachKindShowsItsTextAndButtons)
         const char* button2;
     };
     const Case cases[] = {
-        {1, "text 244?", "OK", "Cancel"},  {2, "text 245?", "OK", "Cancel"}, {3, "text 246", "OK", "Cancel"},
-        {4, "text 247", "OK", "Cancel"},   {5, "text 248", "OK", "Cancel"},  {6, "text 249", "OK", "Cancel"},
-        {7, "text 250", "OK", "Cancel"},   {8, "text 251", "Excel", "Txt"},  {9, "text 252", "Yes", "No"},
-        {10, "text 303", "Yes", "No"},     {11, "text 305", "Yes", "No"},    {12, "text 306", "Yes", "No"},
+        {1, "<244>?", "OK", "Cancel"},  {2, "<245>?", "OK", "Cancel"}, {3, "<246>", "OK", "Cancel"},
+        {4, "<247>", "OK", "Cancel"},   {5, "<248>", "OK", "Cancel"},  {6, "<249>", "OK", "Cancel"},
+        {7, "<250>", "OK", "Cancel"},   {8, "<251>", "Excel", "Txt"},  {9, "<252>", "Yes", "No"},
+        {10, "<303>", "Yes", "No"},     {11, "<305>", "Yes", "No"},    {12, "<306>", "Yes", "No"},
         {0, "", "OK", "Cancel"},           {13, "", "OK", "Cancel"},
     };
     for (const Case& c : cases) {
@@ -397,7 +389,7 @@ TEST(CShowOnlyDlg, ProgressMessagesArriveThroughItsHandle)
 
 TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
 {
-    const auto texts = numberedTexts();
+    const auto& texts = testsupport::PlaceholderUiTexts();
     struct Case {
         int device;
         int kind;
@@ -421,7 +413,7 @@ TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
         dialog.m_pSoftLanguage = &texts;
         open(dialog);
         EXPECT_EQ(dialog.NoticeLabel()->text(),
-                  QString::fromLatin1(c.range) + QLatin1Char('\n') + QStringLiteral("text %1").arg(c.text));
+                  QString::fromLatin1(c.range) + QLatin1Char('\n') + QStringLiteral("<%1>").arg(c.text));
         EXPECT_TRUE(dialog.NoticeLabel()->isVisible());
         EXPECT_FALSE(dialog.ProgressBar()->isVisible());
         if (c.device == 3 && c.kind == 5)
@@ -433,7 +425,7 @@ TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
 
 TEST(CShowOnlyDlg, ANoticeTheTableDoesNotListLeavesTheTextAsItWas)
 {
-    const auto texts = numberedTexts();
+    const auto& texts = testsupport::PlaceholderUiTexts();
     CShowOnlyDlg dialog;
     dialog.m_pSoftLanguage = &texts;
     dialog.m_nDeviceModel = 3;
