@@ -9,9 +9,16 @@
 #include "pages/widgets/ListCellDelegate.h"
 #include "pages/widgets/ListContentModel.h"
 #include "pages/widgets/ListLook.h"
+#include "pages/widgets/ListValueEditor.h"
+#include "devicelink/CCommThread.h"
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "devicelink/WorkerPause.h"
 
 ClistCtrlX::ClistCtrlX(QWidget* parent)
-    : QTableView(parent), model_(new ListContentModel(content_, this)), header_(new CHeadCtrlX(this))
+    : QTableView(parent), model_(new ListContentModel(content_, this)), header_(new CHeadCtrlX(this)),
+      editor_(std::make_unique<ListValueEditor>(*this))
 {
     setHorizontalHeader(header_);
     setModel(model_);
@@ -26,8 +33,10 @@ ClistCtrlX::ClistCtrlX(QWidget* parent)
     header_->setStretchLastSection(false);
     connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { m_nClickedColumn = column; });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            emit RowDoubleClicked(index.row());
+        if (!index.isValid())
+            return;
+        emit RowDoubleClicked(index.row());
+        OnNMDblclk(index.row());
     });
 }
 
@@ -163,6 +172,8 @@ void ClistCtrlX::FillGroupParams(std::span<const strParamRec> table, const std::
     m_nEditView = 1;
     setUpdatesEnabled(false);
     m_GroupView = ParamListFiller(m_pSoftLanguage).FillGroupParams(content_, m_nDeviceKind, table, group);
+    m_Shown.params = table;
+    m_Shown.groupStart = m_GroupView.FirstIndex;
     Refresh();
     setUpdatesEnabled(true);
 }
@@ -183,6 +194,7 @@ void ClistCtrlX::FillKindParamList(int listNumber, std::span<const strBitParamRe
 {
     setUpdatesEnabled(false);
     m_nEditView = TerminalListFiller(m_pSoftLanguage).FillKindParamList(content_, listNumber, rows);
+    m_Shown.bits = rows;
     m_nTerminalRowCount = content_.RowCount();
     Refresh();
     setUpdatesEnabled(true);
@@ -199,6 +211,7 @@ void ClistCtrlX::FillKindParamListB(int listNumber, std::span<const strBitParamR
 {
     setUpdatesEnabled(false);
     m_nEditView = TerminalListFiller(m_pSoftLanguage).FillKindParamListB(content_, listNumber, bits, realTime);
+    m_Shown.bits = bits;
     m_nTerminalRowCount = content_.RowCount();
     Refresh();
     setUpdatesEnabled(true);
@@ -217,6 +230,7 @@ TerminalListFiller::GroupRows ClistCtrlX::FillGroupParamList(int kindA, int kind
     const TerminalListFiller::GroupRows group =
         TerminalListFiller(m_pSoftLanguage).FillGroupParamList(content_, kindA, kindB, table);
     m_nEditView = group.EditView;
+    m_Shown.bits = table;
     m_nBitGroupStart = group.FirstIndex;
     m_nTerminalRowCount = content_.RowCount();
     Refresh();
@@ -228,6 +242,24 @@ void ClistCtrlX::UpdateGroupParamValues(std::span<const strBitParamRec> rows)
 {
     TerminalListFiller(m_pSoftLanguage).UpdateGroupParamValues(content_, rows);
     Refresh();
+}
+
+void ClistCtrlX::OnNMDblclk(int row)
+{
+    editor_->OnDoubleClick(row);
+}
+
+void ClistCtrlX::WriteValueToDevice(int id, int value, int addrHi, int addrLo)
+{
+    // Whatever the worker flag says, a running worker is held: the write must never share
+    // the line with one of its exchanges.
+    WorkerPause pause(CDeviceComm::GetThread());
+    if (m_nDeviceKind == DM_ZUNT0920) {
+        if (m_pExtComm != nullptr)
+            m_pExtComm->WriteParam(CExtComm::kWriteValue, value, id, m_nStationAddress);
+    } else if (m_pRegComm != nullptr) {
+        m_pRegComm->WriteRegister(value, m_nStationAddress, addrHi, addrLo);
+    }
 }
 
 QFont ClistCtrlX::CellFont() const { return ListLook::ListFont(cellFontHeight_, cellFontWidth_); }

@@ -4,6 +4,7 @@
 // CHeadCtrlX header and switches between the fixed column layouts (list kinds). The rows
 // are filled by the fillers below from the connected device's record tables.
 #include <QTableView>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,10 +13,15 @@
 #include "pages/logic/ListContent.h"
 #include "pages/logic/ParamListFiller.h"
 #include "pages/logic/param/TerminalListFiller.h"
+#include "pages/logic/edit/EditChoice.h"
+#include "platform/MessageTargetRegistry.h"
 #include "records/UiTextCatalogue.h"
 
+class CExtComm;
 class CHeadCtrlX;
+class CRegisterComm;
 class ListContentModel;
+class ListValueEditor;
 
 class ClistCtrlX : public QTableView {
     Q_OBJECT
@@ -77,6 +83,13 @@ public:
     void UpdateGroupParamValues(std::span<const strBitParamRec> rows);
     void SetBitFlags(int value) { m_bBitFlags = TerminalListFiller::SetBitFlags(value); }
 
+    // --- editing a value on double-click
+    // Opens the editor of the row's record: in bits mode the bit-row editor on the snapshot
+    // in memory, otherwise the parameter editors, whose value is written to the device.
+    void OnNMDblclk(int row);
+    // Writes one value with the polling worker held between two exchanges.
+    void WriteValueToDevice(int id, int value, int addrHi, int addrLo);
+
     // --- what the drawing reads
     const ListContent& Content() const { return content_; }
     ListContent& Content() { return content_; }
@@ -103,6 +116,15 @@ public:
     int m_nTerminalRowCount = 0;  // rows inserted by the terminal fillers
     int m_nBitGroupStart = -1;    // kind 3: index of the shown terminal group's first bit row
     TerminalListFiller::BitFlags m_bBitFlags{};
+    // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the protocol objects of the
+    // connection, the tables behind the rows (set by the fillers), and in bits mode the shown
+    // snapshot's table and its device kind (set by the owner).
+    platform::TargetHandle m_hNotifyWnd = platform::kNoTarget;
+    CRegisterComm* m_pRegComm = nullptr;
+    CExtComm* m_pExtComm = nullptr;
+    edit::ShownTables m_Shown;
+    std::span<strParamRec> m_BitsModeParams;
+    int m_nBitsModeDeviceKind = DM_NONE;
 
 signals:
     void RowDoubleClicked(int row);
@@ -120,4 +142,5 @@ private:
     int cellFontHeight_ = 12;
     int cellFontWidth_ = 0;
     std::vector<int> columnWidths_;
+    std::unique_ptr<ListValueEditor> editor_;
 };

@@ -1,10 +1,14 @@
 #pragma once
 // What the editor tests share: a modal run without a nested loop, key presses, and UI-text
 // tables in both languages for the screenshots.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,30 @@ inline void press(QWidget* target, Qt::Key key)
     QTest::keyClick(target, key);
     QCoreApplication::processEvents();
 }
+
+// Acts on the next modal dialog of type Dialog once it is up (polling the event loop), for
+// code that runs a dialog with DoModal. `runs()` tells how many dialogs it acted on; it stops
+// acting when it goes out of scope.
+template <class Dialog>
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(Dialog&)> act) : act_(std::move(act)), timer_(std::make_unique<QTimer>())
+    {
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
+                ++runs_;
+                act_(*dialog);
+            }
+        });
+        timer_->start(5);
+    }
+    int runs() const { return runs_; }
+
+private:
+    std::function<void(Dialog&)> act_;
+    std::unique_ptr<QTimer> timer_;
+    int runs_ = 0;
+};
 
 // The built-in English texts.
 inline const UiTextTable& EnglishTexts()

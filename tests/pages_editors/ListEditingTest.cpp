@@ -1,0 +1,94 @@
+// Editing a value from a list by double-click: which editor opens for which row, what is
+// written, and the bits mode of a stored snapshot.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "EditorTestKit.h"
+#include "pages/editors/CBitDlg.h"
+#include "pages/logic/ListKinds.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/MessageTargetRegistry.h"
+#include "platform/QueuedMessageTarget.h"
+#include "platform/WindowMessages.h"
+
+using editortest::ModalScript;
+
+namespace {
+
+strParamRec snapshotRecord(const char* code, int kind, int value)
+{
+    strParamRec rec;
+    rec.FunCode = code;
+    rec.Kind = kind;
+    rec.CurValue = value;
+    rec.RefValue = value;
+    rec.AreaTexts = {"b0", "b1", "b2", "b3"};
+    return rec;
+}
+
+// The data-management page's value list of a ZUNT0612 snapshot, in bits mode.
+struct BitsModeList : ::testing::Test {
+    void SetUp() override
+    {
+        table = {snapshotRecord("F0-00", 1, 1), snapshotRecord("F8-12", 0, 7), snapshotRecord("F8-12", 2, 5),
+                 snapshotRecord("FA-01", 5, 0), snapshotRecord("FB-02", 0, 3)};
+        list.SetListStyle(ListKinds::kSavedValues);
+        for (const char* code : {"F0-00", "F8-12", "FA-01", "FB-02"})
+            list.InsertItem(list.GetItemCount(), code);
+        list.m_nBitsMode = 1;
+        list.m_BitsModeParams = table;
+        list.m_nBitsModeDeviceKind = DM_ZUNT0612;
+        list.m_hNotifyWnd = registration.handle();
+    }
+
+    std::vector<strParamRec> table;
+    ClistCtrlX list;
+    platform::QueuedMessageTarget page;
+    platform::MessageTargetRegistration registration{page};
+};
+
+} // namespace
+
+TEST_F(BitsModeList, EditsTheBitWordInMemoryAndTellsThePageTheRecordIndex)
+{
+    ModalScript<CBitDlg> tickBit3([](CBitDlg& dialog) {
+        dialog.BitBox(3)->click();
+        dialog.OkButton()->click();
+    });
+    list.OnNMDblclk(1);
+    ASSERT_EQ(tickBit3.runs(), 1);
+    EXPECT_EQ(table[2].CurValue, 13) << "the first bit word with the code, not the number before it";
+    EXPECT_EQ(table[1].CurValue, 7);
+    EXPECT_EQ(list.GetItemText(1, 3), "13(Bits)");
+    EXPECT_EQ(list.Content().Colors().CellText(3, 1), kMarkRed);
+    EXPECT_EQ(page.posted(), (std::vector<platform::WindowMessage>{{platform::WM_VALUE_EDITED, 0, 2}}));
+
+    // Back to the stored value: black again.
+    ModalScript<CBitDlg> clearBit3([](CBitDlg& dialog) {
+        dialog.BitBox(3)->click();
+        dialog.OkButton()->click();
+    });
+    list.OnNMDblclk(1);
+    EXPECT_EQ(table[2].CurValue, 5);
+    EXPECT_EQ(list.Content().Colors().CellText(3, 1), kMarkBlack);
+}
+
+TEST_F(BitsModeList, OnlyBitWordsOpenTheEditorAndCancelChangesNothing)
+{
+    ModalScript<CBitDlg> cancel([](CBitDlg& dialog) { dialog.CancelButton()->click(); });
+    list.OnNMDblclk(0); // an option record
+    list.OnNMDblclk(3); // a number
+    list.OnNMDblclk(9); // no such row
+    EXPECT_EQ(cancel.runs(), 0);
+
+    list.OnNMDblclk(2); // kind 5 of a ZUNT0612 snapshot
+    EXPECT_EQ(cancel.runs(), 1);
+    EXPECT_EQ(table[3].CurValue, 0);
+    EXPECT_TRUE(page.posted().empty());
+
+    list.m_nBitsModeDeviceKind = DM_ZUNT0408; // kind 5 is no bit word there
+    list.OnNMDblclk(2);
+    EXPECT_EQ(cancel.runs(), 1);
+}
