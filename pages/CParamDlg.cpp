@@ -23,6 +23,7 @@
 #include "pages/logic/param/ParamGroups.h"
 #include "pages/logic/param/TransferPlan.h"
 #include "pages/widgets/ClistCtrlX.h"
+#include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"
@@ -714,6 +715,8 @@ int CParamDlg::UploadAll()
         ShowText(kUiConnectionNotOpen);
         return 0;
     }
+    // The window keeps painting before and after every exchange, not only once per block.
+    const platform::ScopedBetweenExchanges paintBetween(&CParamDlg::PaintBetweenExchanges);
     PrepareProgress();
     const std::span<strParamRec> params = Params();
     const int count = static_cast<int>(params.size());
@@ -809,6 +812,7 @@ void CParamDlg::OnBnClickedDownload()
 int CParamDlg::DownloadAll()
 {
     m_strRefused.clear();
+    const platform::ScopedBetweenExchanges paintBetween(&CParamDlg::PaintBetweenExchanges);
     const int result = m_nDeviceModel == DM_ZUNT0920 ? DownloadExt() : DownloadRegisters();
     if (result == 0)
         return 0;

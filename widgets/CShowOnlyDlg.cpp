@@ -171,11 +171,21 @@ platform::LResult CShowOnlyDlg::OnProgress(platform::WParam wParam, platform::LP
         if (m_nTotal <= 0)
             return 0;
         const double done = (1.0 - static_cast<double>(lParam) / m_nTotal) * 100.0;
-        m_pProgress->setValue(clampPercent(std::trunc(done)));
+        SetBarPosition(clampPercent(std::trunc(done)));
         return 0;
     }
-    m_pProgress->setValue(clampPercent(static_cast<double>(lParam)));
+    SetBarPosition(clampPercent(static_cast<double>(lParam)));
     return 0;
+}
+
+void CShowOnlyDlg::SetBarPosition(int percent)
+{
+    if (percent == m_pProgress->value())
+        return;
+    m_pProgress->setValue(percent);
+    // The bar by itself redraws only once a step covers a whole chunk's width (some 5 % here), so
+    // during a transfer of small steps it would stand still for several exchanges.
+    m_pProgress->update();
 }
 
 void CShowOnlyDlg::OnBnClickedOk()

@@ -67,6 +67,7 @@ private:
     void OnBnClickedOk();
     void LayoutControls();
     void ShowNotice();
+    void SetBarPosition(int percent);
 
     QProgressBar* m_pProgress;
     QLabel* m_pNotice;

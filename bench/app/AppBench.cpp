@@ -42,6 +42,7 @@
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
 #include "widgets/CButX.h"
+#include "bench/PaintGapProbe.h"
 #include "bench/app/FirstMessageWatch.h"
 #include "bench/app/LoginShownWatch.h"
 #include "bench/app/ProtocolWaitFloor.h"
@@ -367,46 +368,6 @@ void ConnectToMonitor(benchmark::State& state)
     state.counters["boxes"] = static_cast<double>(boxes.texts().size());
 }
 
-// Counts its paints and keeps the longest gap between two of them while armed.
-class PaintGapProbe : public QWidget {
-public:
-    void Arm()
-    {
-        armed_ = true;
-        last_ = Clock::now();
-        longestMs_ = 0;
-        paints_ = 0;
-    }
-    void Disarm()
-    {
-        // The stretch from the last paint to the end counts as a gap too.
-        note(Clock::now());
-        armed_ = false;
-    }
-    double LongestGapMs() const { return longestMs_; }
-    int Paints() const { return paints_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!armed_)
-            return;
-        ++paints_;
-        note(Clock::now());
-    }
-
-private:
-    void note(Clock::time_point now)
-    {
-        longestMs_ = std::max(longestMs_, msBetween(last_, now));
-        last_ = now;
-    }
-    bool armed_ = false;
-    Clock::time_point last_{};
-    double longestMs_ = 0;
-    int paints_ = 0;
-};
-
 // The longest time the program's windows go without a paint while a connect runs on the UI
 // thread. Arg 0: a silent port (a pty nobody answers: every probe waits in vain, then the "no
 // device" box); 2 and 3: the simulated controller of that kind. A probe window asks for a
@@ -453,12 +414,7 @@ void ConnectPaintGap(benchmark::State& state)
         state.SkipWithError("login failed");
         return;
     }
-    PaintGapProbe probe;
-    probe.resize(40, 40);
-    probe.show();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, &probe, [&probe] { probe.update(); });
-    ticker.start(2);
+    benchsupport::PaintGapProbe probe;
 
     double longestMs = 0;
     double connectMs = 0;
@@ -483,7 +439,6 @@ void ConnectPaintGap(benchmark::State& state)
             window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
         QCoreApplication::processEvents();
     }
-    ticker.stop();
     window.reset();
     QCoreApplication::processEvents();
     if (sim)

@@ -4,8 +4,10 @@
 //                            value refresh of the list and the repaint of what changed
 //   param_bench --upload     the whole-table upload of the first showing after a connect, per
 //                            kind, against zuntsim at 38400 baud: its time against the sum of
-//                            the fixed reply waits of the exchanges it made, and the longest
-//                            gap between two paints of the program's windows while it ran
+//                            the fixed reply waits of the exchanges it made; the longest time
+//                            a window that asks for a repaint every 2 ms went undrawn while it
+//                            ran, and the longest gap between two paints of the program's own
+//                            windows (the progress bar standing still)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
 #include "app/shell/DeviceConnector.h"
+#include "bench/PaintGapProbe.h"
 #include "bench/pages/PageBenchSession.h"
 #include "app/shell/DeviceTables.h"
 #include "datastore/CDBOper.h"
@@ -146,9 +149,10 @@ BENCHMARK(BM_ParamDataMessage40Rows)->Unit(benchmark::kMicrosecond);
 
 // ---- the upload ---------------------------------------------------------------------------------
 
-// The time between two paints of any of the program's windows, while it watches.
+// The time between two paints of any of the program's own windows, while it watches.
 class PaintGaps : public QObject {
 public:
+    explicit PaintGaps(const QWidget* notOurs) : notOurs_(notOurs) {}
     void Start()
     {
         watching_ = true;
@@ -163,7 +167,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (watching_ && event->type() == QEvent::Paint && object->isWidgetType()) {
+        if (watching_ && event->type() == QEvent::Paint && object->isWidgetType() && object != notOurs_) {
             longestMs_ = std::max(longestMs_, static_cast<double>(last_.nsecsElapsed()) / 1e6);
             last_.restart();
             ++paints_;
@@ -172,6 +176,7 @@ protected:
     }
 
 private:
+    const QWidget* notOurs_;
     bool watching_ = false;
     QElapsedTimer last_;
     double longestMs_ = 0;
@@ -191,8 +196,8 @@ int UploadWaitMs(std::uint8_t function)
 int MeasureUpload()
 {
     App();
-    std::printf("%-5s %9s %9s %8s %9s %10s %12s %8s\n", "kind", "requests", "upload ms", "waits ms", "vs waits",
-                "paints", "longest gap", "goal");
+    std::printf("%-5s %9s %9s %8s %9s %11s %8s %10s %10s\n", "kind", "requests", "upload ms", "waits ms", "vs waits",
+                "window gap", "goal", "bar still", "bar paints");
     for (const int kind : {1, 2, 3, 4}) {
         zuntsim::SimConfig config;
         config.kind = kind;
@@ -244,7 +249,9 @@ int MeasureUpload()
         sim.clearLog();
 
         // The upload runs inside the click, from the page's showing to the hidden progress box.
-        PaintGaps gaps;
+        benchsupport::PaintGapProbe probe;
+        QCoreApplication::processEvents();
+        PaintGaps gaps(&probe);
         qApp->installEventFilter(&gaps);
         CParamDlg& page = *window->ParamPage();
         QElapsedTimer clock;
@@ -264,9 +271,11 @@ int MeasureUpload()
                 hidden = true;
                 uploadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
                 gaps.Stop();
+                probe.Disarm();
             }
         };
         page.ProgressDialog()->installEventFilter(&hideWatch);
+        probe.Arm();
         gaps.Start();
         clock.start();
         window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
@@ -290,9 +299,10 @@ int MeasureUpload()
             if (kind != 3 && r.request.size() > 3 && (r.request[2] << 8 | r.request[3]) == terminalWords)
                 break;
         }
-        std::printf("%-5d %9zu %9.0f %8.0f %8.2f%% %10d %9.1f ms %5d ms%s\n", kind, requests, uploadMs, waitMs,
-                    waitMs > 0 ? 100.0 * (uploadMs - waitMs) / waitMs : 0.0, gaps.Paints(), gaps.LongestMs(),
-                    longestWait + 30, boxes.texts().empty() ? "" : "  (message boxes shown)");
+        std::printf("%-5d %9zu %9.0f %8.0f %8.2f%% %8.1f ms %5d ms %7.1f ms %10d%s\n", kind, requests, uploadMs,
+                    waitMs, waitMs > 0 ? 100.0 * (uploadMs - waitMs) / waitMs : 0.0, probe.LongestGapMs(),
+                    longestWait + 30, gaps.LongestMs(), gaps.Paints(),
+                    boxes.texts().empty() ? "" : "  (message boxes shown)");
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
         window.reset();
         QCoreApplication::processEvents();

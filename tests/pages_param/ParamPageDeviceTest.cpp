@@ -206,7 +206,79 @@ std::optional<std::size_t> FindRead(const std::vector<zuntsim::LoggedRequest>& l
     return std::nullopt;
 }
 
+// A window that asks for a repaint at every turn of the event loop and notes, for each paint, how
+// many requests had reached the controller by then.
+class RepaintWatch : public QWidget {
+public:
+    explicit RepaintWatch(zuntsim::SimController& sim) : sim_(sim)
+    {
+        resize(20, 20);
+        show();
+        QObject::connect(&turns_, &QTimer::timeout, this, [this] { update(); });
+    }
+    void Start()
+    {
+        ProcessEvents();
+        paintedAt_.clear();
+        turns_.start(2);
+    }
+    void Stop() { turns_.stop(); }
+    // Whether the window was painted after each of the first `requests` requests and before the
+    // next one.
+    bool PaintedAfterEachOf(std::size_t requests) const
+    {
+        for (std::size_t k = 1; k <= requests; ++k)
+            if (std::find(paintedAt_.begin(), paintedAt_.end(), k) == paintedAt_.end())
+                return false;
+        return true;
+    }
+    const std::vector<std::size_t>& PaintedAt() const { return paintedAt_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        paintedAt_.push_back(sim_.log().size());
+    }
+
+private:
+    zuntsim::SimController& sim_;
+    QTimer turns_;
+    std::vector<std::size_t> paintedAt_;
+};
+
 } // namespace
+
+TEST_F(ParamPageDeviceTest, TheWindowRepaintsBetweenAnyTwoExchangesOfTheWholeTableTransfers)
+{
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        auto controller = Connect(kind);
+        RepaintWatch watch(controller->sim());
+        watch.Start();
+        window->TabButton(CKVTDlg_2Dlg::kTabParam)->click(); // the upload
+        watch.Stop();
+        const std::size_t uploadRequests = controller->sim().requestLog().size();
+        EXPECT_GT(uploadRequests, 20u);
+        EXPECT_TRUE(watch.PaintedAfterEachOf(uploadRequests - 1)) << testing::PrintToString(watch.PaintedAt());
+        ProcessEvents();
+
+        page().m_nParamCount = 30; // a short table keeps the download short
+        StopMonitorAndClearLog(controller->sim());
+        watch.Start();
+        page().FunctionButton(CParamDlg::kFnDownload)->click();
+        watch.Stop();
+        const std::uint8_t write = kind == 3 ? kExtWrite : kRegWrite;
+        const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
+        const auto writes = static_cast<std::size_t>(
+            std::count_if(log.begin(), log.end(), [write](const zuntsim::LoggedRequest& r) { return r.function() == write; }));
+        EXPECT_GT(writes, 5u);
+        EXPECT_TRUE(watch.PaintedAfterEachOf(writes)) << testing::PrintToString(watch.PaintedAt());
+        EXPECT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        ProcessEvents();
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+    }
+}
 
 TEST_F(ParamPageDeviceTest, TheFirstShowingAfterAConnectUploadsTheWholeTableOnce)
 {

@@ -387,6 +387,37 @@ TEST(CShowOnlyDlg, ProgressMessagesArriveThroughItsHandle)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST(CShowOnlyDlg, EveryNewPositionOfTheBarIsDrawn)
+{
+    // Counts the bar's paints.
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } paints;
+    CShowOnlyDlg dialog;
+    dialog.m_nViewMode = CShowOnlyDlg::kProgress;
+    dialog.UpdateView();
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.ProgressBar()->installEventFilter(&paints);
+    // Steps of 1 % (a few pixels each), then positions that do not move the bar.
+    const struct {
+        platform::LParam position;
+        bool moves;
+    } steps[] = {{1, true}, {2, true}, {3, true}, {3, false}, {150, true}, {100, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.position);
+        const int before = paints.count;
+        platform::sendMessageTo(dialog.Handle(), platform::WM_SET_PROGRESS, 0, step.position);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.count > before, step.moves);
+    }
+}
+
 TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
 {
     const auto& texts = testsupport::PlaceholderUiTexts();
