@@ -75,7 +75,13 @@ enum UiTextId : int {
     kUiRecordNameEmpty = 60,            // The record name must not be empty.
     kUiSaved = 61,                      // Saved.
     kUiWaveNotSaved = 62,               // The waveform could not be saved.
+    kUiSavedRecords = 63,               // Saved records
+    kUiRecordTypeSnapshot = 65,         // Parameters (65, 66: the record types)
+    kUiRecordTypeWave = 66,             // Waveform
     kUiSaveAsTxt = 67,                  // Save as TXT file
+    kUiDeleteRecord = 68,               // Delete record
+    kUiSaveComment = 69,                // Save comment
+    kUiApplyValue = 70,                 // Apply
     kUiMainBoardInput = 72,             // Main board input (72 to 80: the bit groups of the kinds 3 to 11)
     kUiMainBoardOutput = 73,            // Main board output
     kUiCarTopInput = 74,                // Car-top board input
@@ -147,6 +153,7 @@ enum UiTextId : int {
     kUiDefineLanguageName = 170,        // Define
     kUiNoSuchUser = 171,                // This user does not exist
     kUiRegisterNoError = 172,           //  No error (172 to 180: register error codes 0 to 8)
+    kUiValueNotStored = 180,            //  Parameter could not be stored
     kUiNoReply = 181,                   // Communication failed: no valid reply from the device.
     kUiDeviceRefused = 182,             // The device refused the request.
     kUiDevicePasswordRefused = 183,     // The device refused the password.
@@ -193,6 +200,7 @@ enum UiTextId : int {
     kUiExtensionInputNotice = 236,      // Extension board input settings: change them in the terminal view.
     kUiExtensionOutputNotice = 237,     // Extension board output settings: change them in the terminal view.
     kUiFunctionBitNotice = 238,         // Function bit settings: change them in the terminal view.
+    kUiValueOutOfRange = 243,           // The value is invalid or out of range.
     kUiConfirmDownloadAll = 244,        // Download all parameters to the controller
     kUiConfirmFaultReset = 245,         // Reset the fault
     kUiConfirmDeleteRecord = 246,       // Delete this record?
@@ -242,7 +250,17 @@ enum UiTextId : int {
     kUiConfirmOperation = 306,          // Carry out this operation?
     kUiShowChannel1 = 307,              // Show channel 1 (307 to 310: channels 1 to 4)
     kUiViewValues = 311,                // View values
+    kUiImportDocument = 312,            // Import document
+    kUiExportDocument = 313,            // Export document
+    kUiStoreToDatabase = 314,           // Save to database
+    kUiFaultCodes = 316,                // Fault codes
+    kUiFaultName = 317,                 // Fault name
+    kUiFaultDetails = 318,              // Details
+    kUiFaultLevel = 319,                // Fault level
+    kUiFaultCauses = 320,               // Possible causes
+    kUiFaultRemedy = 321,               // Remedy :
     kUiRecordNameCharacters = 322,      // A record name may hold only the letters A-Z, a-z and the digits 0-9.
+    kUiAboutTitle = 323,                // About VURN (323 to 328: the about texts)
     kUiTooManyAttempts = 329,           //  too many failed attempts; the program will close
     kUiHigherRightsUser = 330,          // A user with higher rights than yours cannot be deleted.
     kUiLoginWithoutDatabase = 331,      // The database could not be opened, so nobody can log in

@@ -1,0 +1,109 @@
+#pragma once
+// What the tests of the data-management and fault-help pages share: one offscreen application,
+// a database built from the shipped seed tables (the demo models), the UI texts of a language
+// read from it, message boxes recorded instead of shown, and the screenshots folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/CDBOper.h"
+#include "platform/MessageBoxService.h"
+#include "platform/TsvTable.h"
+#include "tests/support/TempFolder.h"
+#include "tools/mkdb/SeedDatabaseBuilder.h"
+
+namespace datapages {
+
+inline QApplication& TestApp()
+{
+    static int argc = 1;
+    static char name[] = "pages_data_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+inline void SaveScreenshot(QWidget& widget, const QString& fileName)
+{
+    const QString dir = QStringLiteral(VURN_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    widget.grab().save(QDir(dir).filePath(fileName));
+}
+
+// A seed table of res/tables, read as the database builder reads it.
+inline platform::TsvTable SeedTable(const std::string& name)
+{
+    std::string error;
+    auto table = platform::TsvTable::Read(std::string(VURN_SOURCE_DIR) + "/res/tables/" + name + ".tsv", error);
+    EXPECT_TRUE(table.has_value()) << error;
+    return table ? std::move(*table) : platform::TsvTable{};
+}
+
+// A cell of a seed table by column name; NULL and a missing column read as "".
+inline std::string SeedCell(const platform::TsvTable& table, const platform::TsvRow& row, const std::string& column)
+{
+    const auto at = table.Column(column);
+    if (!at || *at >= row.fields.size())
+        return {};
+    return row.fields[*at].value_or("");
+}
+
+class DataPagesTest : public ::testing::Test {
+protected:
+    DataPagesTest() { TestApp(); }
+
+    void SetUp() override
+    {
+        SeedOptions options;
+        options.resourceFolder = std::string(VURN_SOURCE_DIR) + "/res";
+        options.databasePath = (folder.path() / "DB/DBServer.db").string();
+        options.adminPassword = "Start123";
+        SeedDatabaseBuilder::Build(options);
+        db.InitDB();
+        db.SetDBPath(options.databasePath);
+        ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
+        UseLanguage(LANG_CHINESE);
+    }
+
+    // The UI texts of a language, as the main window loads them after the login.
+    void UseLanguage(int language)
+    {
+        texts.clear();
+        ASSERT_EQ(db.LoadSoftLanguage(language, texts), 1);
+        db.SetSoftLanguage(&texts);
+        db.m_nLanguage = language;
+    }
+
+    void Execute(const std::string& sql, const SqlParams& params = {})
+    {
+        ASSERT_EQ(db.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+    }
+
+    // Every cell of a query as text, row by row.
+    std::vector<std::vector<std::string>> Query(const std::string& sql, const SqlParams& params = {})
+    {
+        std::vector<std::vector<std::string>> result;
+        const RecordsetPtr rows = db.AdoConn()->GetRecordset(sql, params);
+        if (!rows)
+            return result;
+        for (const auto& row : rows->GetRows()) {
+            result.emplace_back();
+            for (const auto& cell : row)
+                result.back().push_back(cell.toString());
+        }
+        return result;
+    }
+
+    testsupport::TempFolder folder;
+    CDBOper db;
+    UiTextTable texts;
+    platform::MessageBoxRecorder boxes;
+};
+
+} // namespace datapages
