@@ -34,6 +34,10 @@ protected:
 
     void TearDown() override
     {
+        // A test's request hook may capture the test's own locals, which are gone by now: no
+        // request after the test's end may reach it.
+        if (player)
+            player->onRequest(nullptr);
         hold.release();
         if (CCommThread* worker = CDeviceComm::GetThread())
             worker->ResumeThread();
