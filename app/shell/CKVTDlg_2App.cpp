@@ -2,12 +2,11 @@
 
 #include <QApplication>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/shell/ApplicationSetUp.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CaptionText.h"
 #include "app/shell/ShellSettings.h"
 #include "platform/qt/QtMessageBoxService.h"
 
@@ -28,9 +27,7 @@ int CKVTDlg_2App::InitInstance(int& argc, char** argv)
         return 1;
     }
     QApplication application(argc, argv);
-    // Numbers are written and read the same way whatever the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QString::fromLatin1(caption::kProduct));
+    SetUpApplication();
 
     platform::qt::QtMessageBoxService messageBoxes;
     const ShellSettings settings = ShellSettings::Load();

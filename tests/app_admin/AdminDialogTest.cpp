@@ -2,7 +2,6 @@
 // shows and where, the dialog's size and place, its texts, its keys, and the buttons of the
 // device-model import that is not built yet.
 #include <QAbstractButton>
-#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -15,6 +14,7 @@
 
 #include "widgets/DialogResult.h"
 #include "tests/app_admin/AdminFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -55,11 +55,7 @@ protected:
         return shown;
     }
     void Click(int id) { static_cast<QAbstractButton*>(Control(id))->click(); }
-    void SaveScreenshot(const char* name) const
-    {
-        QDir().mkpath(QStringLiteral(VURN_SCREENSHOT_DIR));
-        dialog->grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/") + QString::fromLatin1(name));
-    }
+    void SaveScreenshot(const char* name) const { testsupport::SaveScreenshot(QString::fromLatin1(name), *dialog); }
 };
 
 TEST_F(AdminDialogTest, RightsDecideThePageButtons)

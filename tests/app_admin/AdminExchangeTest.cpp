@@ -3,7 +3,6 @@
 // of a translated workbook and the workbooks it refuses without changing the database, and who
 // may export function codes.
 #include <QAbstractButton>
-#include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/app_admin/AdminExchangeFixture.h"
 #include "tests/fileexchange/LanguageWorkbookFill.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -272,8 +272,6 @@ TEST_F(AdminExchangeTest, OnlySuperUsersExportFunctionCodes)
 // Pictures of the two pages in use, for a person to look at (screenshots/ in the build folder).
 TEST_F(AdminExchangeTest, ScreenshotsOfThePagesInUse)
 {
-    const QDir dir(QStringLiteral(VURN_SCREENSHOT_DIR));
-    QDir().mkpath(dir.path());
     for (const auto& [language, suffix] : {std::pair{LANG_CHINESE, "zh"}, std::pair{LANG_ENGLISH, "en"}}) {
         LoadTexts(language);
         OpenExchange(UL_SUPER);
@@ -283,12 +281,12 @@ TEST_F(AdminExchangeTest, ScreenshotsOfThePagesInUse)
         const std::string chosen = folder.file("ZUNT0612-V2.14-2024-3-9--14-5-Language.xls").string();
         fileDialogs.answers = {QString::fromStdString(chosen)};
         Click(Dlg::IDC_BROWSE_LANGUAGE);
-        QString file = dir.filePath(QStringLiteral("admin-languages-in-use-%1.png").arg(QLatin1String(suffix)));
-        ASSERT_TRUE(dialog->grab().save(file)) << file.toStdString();
+        QString file = QStringLiteral("admin-languages-in-use-%1.png").arg(QLatin1String(suffix));
+        ASSERT_TRUE(testsupport::SaveScreenshot(file, *dialog)) << file.toStdString();
 
         Click(Dlg::IDC_FUNCODE_PAGE);
         SelectDevice("ZUNT0408");
-        file = dir.filePath(QStringLiteral("admin-function-codes-in-use-%1.png").arg(QLatin1String(suffix)));
-        ASSERT_TRUE(dialog->grab().save(file)) << file.toStdString();
+        file = QStringLiteral("admin-function-codes-in-use-%1.png").arg(QLatin1String(suffix));
+        ASSERT_TRUE(testsupport::SaveScreenshot(file, *dialog)) << file.toStdString();
     }
 }

@@ -1,12 +1,11 @@
 // Pictures of the administration dialog's pages in Chinese and English, for a person to look at
 // (screenshots/ in the build folder). The test only checks that each picture was written.
 #include <QAbstractButton>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPixmap>
 
 #include "tests/app_admin/AdminFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ TEST_F(AdminScreenshots, PagesInChineseAndEnglish)
         {"languages", {Dlg::IDC_LANGUAGE_PAGE}},
         {"function-codes", {Dlg::IDC_FUNCODE_PAGE}},
     };
-    const QDir dir(QStringLiteral(VURN_SCREENSHOT_DIR));
-    QDir().mkpath(dir.path());
     for (const auto& [language, suffix] : {std::pair{LANG_CHINESE, "zh"}, std::pair{LANG_ENGLISH, "en"}}) {
         LoadTexts(language);
         for (const Shot& shot : shots) {
@@ -41,10 +38,9 @@ TEST_F(AdminScreenshots, PagesInChineseAndEnglish)
                 static_cast<QAbstractButton*>(Control(id))->click();
             if (shot.name == std::string("new-user"))
                 static_cast<QLineEdit*>(Control(Dlg::IDC_NEW_NAME))->setText(QStringLiteral("newbie"));
-            const QString file =
-                dir.filePath(QStringLiteral("admin-%1-%2.png").arg(QLatin1String(shot.name), QLatin1String(suffix)));
-            ASSERT_TRUE(dialog->grab().save(file)) << file.toStdString();
-            EXPECT_TRUE(QFileInfo::exists(file));
+            const QString file = QStringLiteral("admin-%1-%2.png").arg(QLatin1String(shot.name), QLatin1String(suffix));
+            ASSERT_TRUE(testsupport::SaveScreenshot(file, *dialog)) << file.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(testsupport::ScreenshotPath(file)));
         }
     }
 }

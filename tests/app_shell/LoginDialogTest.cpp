@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +22,7 @@
 #include "widgets/CPicDraw.h"
 #include "widgets/PictureFolder.h"
 #include "tests/app_shell/ShellFixture.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -318,13 +318,12 @@ TEST_F(LoginDialogTest, PictureIsFittedBetween500And1000PixelsWideWithTheStripBe
 TEST_F(LoginDialogTest, ScreenshotsInChineseAndEnglish)
 {
     pictures.LoadResources(PictureFolder());
-    QDir().mkpath(QStringLiteral(VURN_SCREENSHOT_DIR));
     Run([&] {
         login.UserNameEdit()->setText(QStringLiteral("admin"));
         login.PasswordEdit()->setText(QStringLiteral("secret"));
-        EXPECT_TRUE(login.grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/login-zh.png")));
+        EXPECT_TRUE(testsupport::SaveScreenshot(QStringLiteral("login-zh.png"), login));
         login.EnglishButton()->click();
-        EXPECT_TRUE(login.grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/login-en.png")));
+        EXPECT_TRUE(testsupport::SaveScreenshot(QStringLiteral("login-en.png"), login));
         login.CancelButton()->click();
     });
 }

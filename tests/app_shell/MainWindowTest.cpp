@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -23,29 +22,9 @@
 #include "platform/WindowMessages.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "app_shell_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr)
-            application_ = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete application_;
-        application_ = nullptr;
-    }
-
-private:
-    QApplication* application_ = nullptr;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 void processEvents()
 {
@@ -99,11 +78,7 @@ protected:
         tab(CKVTDlg_2Dlg::kConnectButton)->click();
         processEvents();
     }
-    void saveScreenshot(const char* name)
-    {
-        QDir().mkpath(QStringLiteral(VURN_SCREENSHOT_DIR));
-        window->grab().save(QStringLiteral(VURN_SCREENSHOT_DIR "/") + QString::fromLatin1(name));
-    }
+    void saveScreenshot(const char* name) { testsupport::SaveScreenshot(QString::fromLatin1(name), *window); }
 
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;

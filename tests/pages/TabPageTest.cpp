@@ -20,7 +20,6 @@
 #include "platform/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/PlaceholderUiTexts.h"
-#include "tests/pages_widgets/QtTestApp.h"
 
 namespace {
 
@@ -58,7 +57,6 @@ struct MainWindowStandIn {
 
 TEST(TabPage, EveryPageSwallowsEnterEscAndSpaceAndLeavesOtherKeys)
 {
-    TestApp();
     const struct {
         int key;
         bool swallowed;
@@ -75,7 +73,6 @@ TEST(TabPage, EveryPageSwallowsEnterEscAndSpaceAndLeavesOtherKeys)
 
 TEST(TabPage, ALostLinkTakesThePageOfflineDropsItsLinkStateAndTellsTheMainWindowOnce)
 {
-    TestApp();
     struct LinkedCase {
         const char* name;
         std::function<std::unique_ptr<TabPage>()> make;

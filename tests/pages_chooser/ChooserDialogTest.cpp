@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -19,20 +18,12 @@
 #include "platform/MessageTargetRegistry.h"
 #include "platform/QueuedMessageTarget.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/DialogResult.h"
 
 using namespace saveddb;
 
 namespace {
-
-QApplication& TestApp()
-{
-    static int argc = 1;
-    static char name[] = "pages_chooser_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 constexpr int kNotEnded = 0; // QDialog's result until done() is called
 
@@ -98,7 +89,6 @@ class ChooserDialogTest : public SavedRecordsTest {
 protected:
     void SetUp() override
     {
-        TestApp();
         SavedRecordsTest::SetUp();
         boxes_.clear();
     }
@@ -136,9 +126,7 @@ protected:
     {
         dialog.show();
         QCoreApplication::processEvents();
-        const QString dir = QStringLiteral(VURN_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        dialog.grab().save(QDir(dir).filePath(fileName));
+        testsupport::SaveScreenshot(fileName, dialog);
         dialog.hide();
     }
 

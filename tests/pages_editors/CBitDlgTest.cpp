@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "EditorTestKit.h"
-#include "Screenshots.h"
 #include "pages/editors/CBitDlg.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/DialogResult.h"
 
 using editortest::open;
@@ -162,7 +162,7 @@ TEST(CBitDlg, Screenshots)
         dialog.m_strHeading = QString::fromStdString(UiText(&language.texts, kUiColumnFactoryValue));
         dialog.m_pParam = &rec;
         open(dialog);
-        SaveScreenshot(QStringLiteral("bit_row_editor_") + QLatin1String(language.name), dialog);
+        testsupport::SaveScreenshot(QStringLiteral("bit_row_editor_") + QLatin1String(language.name) + ".png", dialog);
         dialog.CancelButton()->click();
     }
 }

@@ -7,7 +7,6 @@
 #include "pages/monitor/CButShape.h"
 #include "pages/monitor/CStaShape.h"
 #include "platform/QueuedMessageTarget.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ void MakeRole(CButShape& button, Role role)
 
 class CallControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { MonitorTestApp(); }
 };
 
 TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)

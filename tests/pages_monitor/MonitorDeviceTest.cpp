@@ -25,7 +25,7 @@
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tests/support/Screenshots.h"
 #include "tools/sim/SimController.h"
 
 namespace {
@@ -73,7 +73,6 @@ class MonitorDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MonitorTestApp();
         environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &prompts;
@@ -109,7 +108,6 @@ protected:
         ProcessEvents();
     }
 
-    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
     shelltest::ScriptedPrompts prompts;
@@ -155,7 +153,7 @@ TEST_F(MonitorDeviceTest, ACarCallMovesTheCarAndThePageShowsTheNewFloor)
             controller.sim().advance(std::chrono::milliseconds(100));
             QTest::qWait(40);
         }
-        SaveMonitorScreenshot(*window, QString::fromLatin1(c.screenshot));
+        testsupport::SaveScreenshot(QString::fromLatin1(c.screenshot), *window);
         EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 
         Connect(); // disconnect

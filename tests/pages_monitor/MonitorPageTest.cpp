@@ -23,7 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/PlaceholderUiTexts.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ class MonitorPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MonitorTestApp();
         rows.resize(34);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             rows[i].Name = "row " + std::to_string(i);
@@ -117,7 +116,6 @@ protected:
         return n;
     }
 
-    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     CPicDraw painter;
     CRegisterComm reg;
@@ -433,7 +431,7 @@ TEST_F(MonitorPageTest, TheDisabledFloorsOfKind4AreDrawnDisabled)
 {
     Show(DM_ZUNT0612_40FLOOR, 1, 40);
     QCoreApplication::processEvents();
-    SaveMonitorScreenshot(*page, QStringLiteral("monitor-kind4-40-floors.png"));
+    testsupport::SaveScreenshot(QStringLiteral("monitor-kind4-40-floors.png"), *page);
     // Near-black pixels are floor text drawn as enabled; the grey of a disabled one is paler.
     const auto textPixels = [](QWidget* button, int darkerThan) {
         const QImage image = button->grab().toImage();

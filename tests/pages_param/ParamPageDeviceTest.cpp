@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,21 +33,9 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
-
-QApplication& TestApp()
-{
-    static int argc = 1;
-    static char name[] = "pages_param_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct AppFirst {
-    AppFirst() { TestApp(); }
-};
 
 void ProcessEvents()
 {
@@ -180,14 +167,8 @@ protected:
             ++end;
         return {first, end};
     }
-    void SaveScreenshot(const QString& fileName)
-    {
-        const QString dir = QStringLiteral(VURN_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        window->grab().save(QDir(dir).filePath(fileName));
-    }
+    void SaveScreenshot(const QString& fileName) { testsupport::SaveScreenshot(fileName, *window); }
 
-    AppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
     shelltest::ScriptedPrompts connectPrompts;

@@ -35,7 +35,7 @@
 #include "platform/SerialLine.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SimOnCom1.h"
 #include "tools/sim/SimController.h"
 
@@ -89,7 +89,6 @@ class WaveDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MonitorTestApp();
         environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &prompts;
@@ -180,7 +179,6 @@ protected:
         EXPECT_EQ(page().SampleCount(), static_cast<std::int64_t>(recorded.size()));
     }
 
-    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
     shelltest::ScriptedPrompts prompts;
@@ -218,7 +216,7 @@ TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
     EXPECT_FALSE(page().RunButton()->isEnabled());
     EXPECT_FALSE(page().ChannelCombo(0)->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 60; }));
-    SaveMonitorScreenshot(*window, QStringLiteral("wave-recording-kind2.png"));
+    testsupport::SaveScreenshot(QStringLiteral("wave-recording-kind2.png"), *window);
     Click(page().StopButton());
     changer.stop();
 
@@ -239,7 +237,7 @@ TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
     QTest::mouseMove(&page(), QPoint(CWavePlot::kOriginX + 10, 300));
     ProcessEvents();
     EXPECT_TRUE(page().CursorShown());
-    SaveMonitorScreenshot(*window, QStringLiteral("wave-zoomed-kind2.png"));
+    testsupport::SaveScreenshot(QStringLiteral("wave-zoomed-kind2.png"), *window);
 }
 
 TEST_F(WaveDeviceTest, AKind3RealTimeRecordingHoldsEveryServedSampleOnceAndInOrder)

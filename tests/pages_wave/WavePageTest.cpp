@@ -23,7 +23,6 @@
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/PlaceholderUiTexts.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
@@ -55,7 +54,6 @@ class WavePageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MonitorTestApp();
         page = std::make_unique<CWaveDlg>();
         page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
         page->m_pWaveInf = &registerDefinitions;
@@ -96,7 +94,6 @@ protected:
         return texts;
     }
 
-    MonitorTestAppFirst app;
     platform::MessageBoxRecorder boxes;
     std::vector<strWaveInfRec> registerDefinitions = Definitions(8);
     std::vector<strWaveInfRec> extDefinitions = Definitions(8);

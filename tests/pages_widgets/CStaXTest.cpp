@@ -1,10 +1,11 @@
+#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include "pages/widgets/CStaX.h"
 #include "pages/widgets/ListLook.h"
-#include "QtTestApp.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ QImage Picture(QWidget& w)
 
 TEST(CStaX, CharactersOnTheirBackgroundAndTheRestOnTheBrush)
 {
-    TestApp();
     CStaX label;
     label.SetStaFont();
     label.setText("12.50 Hz");
@@ -29,7 +29,7 @@ TEST(CStaX, CharactersOnTheirBackgroundAndTheRestOnTheBrush)
     EXPECT_EQ(label.BrushColor(), Rgb(97, 111, 133)); // the brush keeps its first colour
 
     QImage image = Picture(label);
-    SaveScreenshot(label, "stax-own-brush.png");
+    testsupport::SaveScreenshot(QStringLiteral("stax-own-brush.png"), label);
     EXPECT_EQ(QColor(image.pixel(150, 35)), QColor(97, 111, 133));
     EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(255, 255, 255));
     int red = 0;
@@ -48,7 +48,6 @@ TEST(CStaX, CharactersOnTheirBackgroundAndTheRestOnTheBrush)
 
 TEST(CStaX, HollowParentBrushShowsTheParent)
 {
-    TestApp();
     QWidget parent;
     parent.resize(200, 60);
     parent.setAutoFillBackground(true);
@@ -61,13 +60,12 @@ TEST(CStaX, HollowParentBrushShowsTheParent)
     label.SetColors(Rgb(0, 0, 0), Rgb(255, 255, 0));
     label.SetParentBrush(std::nullopt);
     const QImage image = Picture(parent);
-    SaveScreenshot(parent, "stax-hollow.png");
+    testsupport::SaveScreenshot(QStringLiteral("stax-hollow.png"), parent);
     EXPECT_EQ(QColor(image.pixel(190, 50)), QColor(10, 200, 30));
 }
 
 TEST(CStaX, SetStaFontTwiceKeepsOneMediumFont)
 {
-    TestApp();
     CStaX label;
     label.SetStaFont();
     label.SetStaFont();

@@ -10,7 +10,7 @@
 #include "pages/widgets/CHeadCtrlX.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "pages/widgets/ListLook.h"
-#include "QtTestApp.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
@@ -105,7 +105,6 @@ protected:
         return list.visualRect(list.model()->index(row, column)).translated(list.viewport()->pos());
     }
 
-    QApplication& app = TestApp(); // before any widget
     std::vector<std::string> texts = UiTexts();
     ClistCtrlX list;
 };
@@ -155,7 +154,7 @@ TEST_F(ClistCtrlXTest, GroupFillAndRefreshShowTextsAndMarks)
     EXPECT_EQ(list.model()->index(3, 2).data().toString(), "Null");
 
     const QImage image = Picture();
-    SaveScreenshot(list, "list-group-marks.png");
+    testsupport::SaveScreenshot(QStringLiteral("list-group-marks.png"), list);
     EXPECT_GT(CountPixels(image, CellRect(0, 3), Qt::black, kInk), 0);
     EXPECT_GT(CountPixels(image, CellRect(1, 3), QColor(0, 0, 255), kInk), 0);
     EXPECT_GT(CountPixels(image, CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
@@ -169,7 +168,7 @@ TEST_F(ClistCtrlXTest, SelectedRowKeepsItsRedMark)
     list.FillParamList(std::span<const strParamRec>(table));
     list.selectRow(2);
     const QImage image = Picture();
-    SaveScreenshot(list, "list-selected-row.png");
+    testsupport::SaveScreenshot(QStringLiteral("list-selected-row.png"), list);
     const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_GT(CountPixels(image, CellRect(2, 0), highlight), 0);
     EXPECT_GT(CountPixels(image, CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
@@ -231,7 +230,7 @@ TEST_F(ClistCtrlXTest, MonitorListAndHeaderClicks)
     EXPECT_EQ(list.model()->index(2, 1).data().toString(), "运行");
     list.resize(260, 200);
     Picture();
-    SaveScreenshot(list, "list-monitor.png");
+    testsupport::SaveScreenshot(QStringLiteral("list-monitor.png"), list);
 
     QSignalSpy spy(&list, &ClistCtrlX::RowDoubleClicked);
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "Screenshots.h"
 #include "widgets/CButX.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ TEST(CButX, CaptionColourFollowsMouseOverPressedAndDisabled)
     const QImage over = render(button);
     EXPECT_GT(count(over, reddish), 0);
     EXPECT_EQ(count(over, greenish), 0);
-    SaveScreenshot(QStringLiteral("button_hover"), button);
+    testsupport::SaveScreenshot(QStringLiteral("button_hover.png"), button);
     hover(button, false);
 
     button.setDown(true);
@@ -182,7 +182,7 @@ TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
         const QImage enabled = render(button);
         button.setEnabled(false);
         const QImage disabled = render(button);
-        SaveScreenshot(QStringLiteral("tab_disabled_") + (c.text == Qt::white ? "dark" : "light"), button);
+        testsupport::SaveScreenshot(QStringLiteral("tab_disabled_") + (c.text == Qt::white ? "dark" : "light") + ".png", button);
         // Where the enabled caption has its text, the disabled one has grey.
         const auto near = [](const QColor& a, const QColor& b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;

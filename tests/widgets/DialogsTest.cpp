@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "Screenshots.h"
 #include "widgets/CInputPwdDlg.h"
 #include "widgets/CSetComDlg.h"
 #include "widgets/CShowOnlyDlg.h"
@@ -26,6 +25,7 @@
 #include "platform/WindowMessages.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(CSetComDlg, OkGivesTheChosenPortAndBaudIndexes)
         labelTexts << label->text();
     EXPECT_TRUE(labelTexts.contains(QStringLiteral("<223>")));
     EXPECT_TRUE(labelTexts.contains(QStringLiteral("<224>")));
-    SaveScreenshot(QStringLiteral("port_dialog"), dialog);
+    testsupport::SaveScreenshot(QStringLiteral("port_dialog.png"), dialog);
 
     dialog.PortList()->setCurrentIndex(7);
     dialog.BaudList()->setCurrentIndex(2);
@@ -176,7 +176,7 @@ TEST(CInputPwdDlg, SixthRefusalEndsWithCancelAndTheCountOutlivesTheRun)
     dialog.m_pSoftLanguage = &texts;
     dialog.answers = std::deque<int>(7, 2);
     open(dialog);
-    SaveScreenshot(QStringLiteral("password_dialog"), dialog);
+    testsupport::SaveScreenshot(QStringLiteral("password_dialog.png"), dialog);
     for (int refusal = 1; refusal <= 5; ++refusal) {
         enter(dialog, QString::number(1000 + refusal));
         EXPECT_TRUE(dialog.isVisible()) << "refusal " << refusal;
@@ -300,7 +300,7 @@ TEST(CShowSureDlg, EachKindShowsItsTextAndButtons)
         EXPECT_EQ(dialog.Button1()->text(), QString::fromLatin1(c.button1));
         EXPECT_EQ(dialog.Button2()->text(), QString::fromLatin1(c.button2));
         if (c.kind == 8)
-            SaveScreenshot(QStringLiteral("confirmation_dialog_kind8"), dialog);
+            testsupport::SaveScreenshot(QStringLiteral("confirmation_dialog_kind8.png"), dialog);
         dialog.Button2()->click();
         EXPECT_EQ(dialog.result(), IDCANCEL);
     }
@@ -372,7 +372,7 @@ TEST(CShowOnlyDlg, ProgressMessagesArriveThroughItsHandle)
     EXPECT_TRUE(dialog.ProgressBar()->isVisible());
     EXPECT_FALSE(dialog.TextBox()->isVisible());
     EXPECT_FALSE(dialog.NoticeLabel()->isVisible());
-    SaveScreenshot(QStringLiteral("progress_dialog"), dialog);
+    testsupport::SaveScreenshot(QStringLiteral("progress_dialog.png"), dialog);
 
     // Later the same box lists texts, whatever its view mode says.
     dialog.m_strText = QStringLiteral("F0-01 refused\r\nF0-02 refused");
@@ -382,7 +382,7 @@ TEST(CShowOnlyDlg, ProgressMessagesArriveThroughItsHandle)
     EXPECT_FALSE(dialog.ProgressBar()->isVisible());
     EXPECT_EQ(dialog.TextBox()->toPlainText(), QStringLiteral("F0-01 refused\nF0-02 refused"));
     EXPECT_TRUE(dialog.TextBox()->isReadOnly());
-    SaveScreenshot(QStringLiteral("text_dialog"), dialog);
+    testsupport::SaveScreenshot(QStringLiteral("text_dialog.png"), dialog);
     dialog.OkButton()->click();
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -448,7 +448,7 @@ TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
         EXPECT_TRUE(dialog.NoticeLabel()->isVisible());
         EXPECT_FALSE(dialog.ProgressBar()->isVisible());
         if (c.device == 3 && c.kind == 5)
-            SaveScreenshot(QStringLiteral("notice_dialog"), dialog);
+            testsupport::SaveScreenshot(QStringLiteral("notice_dialog.png"), dialog);
         dialog.OkButton()->click();
         EXPECT_EQ(dialog.result(), IDOK);
     }

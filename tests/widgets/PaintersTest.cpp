@@ -8,10 +8,10 @@
 
 #include <set>
 
-#include "Screenshots.h"
 #include "widgets/CPicDraw.h"
 #include "widgets/TitleBar.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST(DrawTitleBar, MainWindowImagesSitAtTheCloseAndMinimisePlaces)
     EXPECT_EQ(HitTestTitleBar({960, 10}, image.size(), true), TitleBarHit::Drag);
     EXPECT_EQ(HitTestTitleBar({980, 10}, image.size(), false), TitleBarHit::Drag);
     EXPECT_EQ(HitTestTitleBar({500, kTitleBarMetrics.bandEnd()}, image.size(), true), TitleBarHit::None);
-    SaveScreenshot(QStringLiteral("title_bar_main_window"), image);
+    testsupport::SaveScreenshot(QStringLiteral("title_bar_main_window.png"), image);
 }
 
 // ---- skin painter: pictures -------------------------------------------------------------
@@ -259,7 +259,7 @@ TEST(CPicDraw, TheBuildsPicturesAllLoad)
         for (int frame = 0; frame < 12; ++frame)
             p.drawImage(1154 + (frame % 6) * 74, 600 + (frame / 6) * 76, painter.m_bmpDoor[frame]);
     }
-    SaveScreenshot(QStringLiteral("pictures"), sheet);
+    testsupport::SaveScreenshot(QStringLiteral("pictures.png"), sheet);
 }
 
 // ---- skin painter: car offset and floor step --------------------------------------------
@@ -550,5 +550,5 @@ TEST(CPicDraw, WaveGridHasDottedLinesEvery50AndSolidLinesEvery100Pixels)
     EXPECT_EQ(at(image, x + 700, y + 99), kUntouched);
     EXPECT_EQ(at(image, x + 699, y + 99), solid);
     EXPECT_EQ(at(image, x - 1, y + 99), kUntouched);
-    SaveScreenshot(QStringLiteral("wave_grid"), image);
+    testsupport::SaveScreenshot(QStringLiteral("wave_grid.png"), image);
 }

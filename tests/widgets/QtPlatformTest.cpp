@@ -136,8 +136,8 @@ TEST(QtMessageBoxService, OnTheUiThreadTheBoxIsShownAndItsAnswerReturned)
 
 TEST(QtMessageBoxService, TheApplicationCaptionIsTheApplicationsTitleAndNoneIsEmpty)
 {
-    // The suite's main names the application "VURN", as the program does with its own title.
-    EXPECT_EQ(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::Application), QStringLiteral("VURN"));
+    // The suite's main sets the application up as the program does, with the program's title.
+    EXPECT_EQ(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::Application), QStringLiteral("VURN V1.11"));
     EXPECT_TRUE(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::None).isEmpty());
 }
 
