@@ -269,6 +269,7 @@ enum UiTextId : int {
     kUiFunCodeModelsOnly = 334,         // Function-code workbooks are exported for ZUNT0408 and ZUNT0612 only.
     kUiNoDeviceTextsToImport = 335,     // This device model has no device texts to import; nothing was written.
     kUiWorkbookModelNotRegistered = 336,// The device model and version of the workbook are not registered; nothing was written.
+    kUiDocumentModelNotShown = 337,     // Documents of this device model cannot be shown on this page; nothing was read.
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -278,7 +279,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiWorkbookModelNotRegistered < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiDocumentModelNotShown < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has
