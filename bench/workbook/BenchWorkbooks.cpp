@@ -1,9 +1,12 @@
 #include "BenchWorkbooks.h"
 
+#include "platform/ado/AdoError.h"
+#include "platform/ado/ExcelSheets.h"
 #include "platform/workbook/BiffRecord.h"
 #include "platform/workbook/BiffWorkbookStream.h"
 #include "platform/workbook/CompoundFile.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace workbookbench {
@@ -11,6 +14,9 @@ namespace workbookbench {
 namespace {
 
 constexpr std::uint32_t kParameterRows = 2000;
+// The program's readers look at the first few columns of each row: at most 17, those of the
+// widest function-code sheet.
+constexpr int kReadColumns = 17;
 
 std::vector<std::uint8_t> fileOf(const platform::Workbook& workbook)
 {
@@ -82,10 +88,10 @@ platform::Workbook parameterWorkbook()
 const std::vector<BenchFile>& benchFiles()
 {
     static const std::vector<BenchFile> files = {
-        {"parameters-2000", parameterFile},
-        {"rows-65536", fullHeightFile},
-        {"cell-IV65536", farCellFile},
-        {"claimed-65536x256", claimedSizeFile},
+        {"parameters-2000", parameterFile, "功能规范-0612"},
+        {"rows-65536", fullHeightFile, "Wave"},
+        {"cell-IV65536", farCellFile, "Far"},
+        {"claimed-65536x256", claimedSizeFile, "Claimed"},
     };
     return files;
 }
@@ -101,6 +107,30 @@ bool writeBenchFile(const std::string& name, const std::string& path)
         return static_cast<bool>(out);
     }
     return false;
+}
+
+std::optional<std::size_t> readThroughConnection(const std::string& name, const std::string& path)
+{
+    const char* sheet = nullptr;
+    for (const BenchFile& file : benchFiles())
+        if (name == file.name)
+            sheet = file.sheet;
+    if (sheet == nullptr)
+        return std::nullopt;
+    try {
+        platform::ado::ExcelSheets connection;
+        connection.Open(path, platform::ado::ExcelSheets::Mode::Read);
+        const auto rows = connection.Query("SELECT * FROM [" + std::string(sheet) + "$]");
+        std::size_t cells = 0;
+        const int columns = std::min(rows->FieldCount(), kReadColumns);
+        for (; !rows->IsEOF(); rows->MoveNext())
+            for (int column = 0; column < columns; ++column)
+                cells += rows->Field(column).isNull() ? 0 : 1;
+        connection.Close();
+        return cells;
+    } catch (const platform::ado::AdoError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace workbookbench

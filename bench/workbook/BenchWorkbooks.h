@@ -5,6 +5,7 @@
 // sheet.
 #include "platform/workbook/Workbook.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace workbookbench {
 struct BenchFile {
     const char* name;
     std::vector<std::uint8_t> (*make)();
+    const char* sheet; // the one sheet it holds
 };
 
 platform::Workbook parameterWorkbook();
@@ -20,5 +22,11 @@ const std::vector<BenchFile>& benchFiles();
 
 // Writes the named file; false when the name is unknown or the write fails.
 bool writeBenchFile(const std::string& name, const std::string& path);
+
+// Opens the named benchmark workbook at `path` through the Excel connection, queries its sheet
+// with SELECT * FROM and walks every row of the answer, reading its first 17 columns as the
+// program's readers do. Returns the non-empty cells met; nullopt when the connection refused
+// the file.
+std::optional<std::size_t> readThroughConnection(const std::string& name, const std::string& path);
 
 } // namespace workbookbench

@@ -58,6 +58,29 @@ void BM_ReadWorkbook(benchmark::State& state, const char* name)
     std::filesystem::remove(path);
 }
 
+// The same workbooks through the Excel connection: open, SELECT * FROM the sheet, the first
+// 17 columns of every row of the answer looked at.
+void BM_ReadThroughConnection(benchmark::State& state, const char* name)
+{
+    const std::string path = benchPath(name);
+    if (!workbookbench::writeBenchFile(name, path)) {
+        state.SkipWithError("cannot write the workbook");
+        return;
+    }
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const auto read = workbookbench::readThroughConnection(name, path);
+        if (!read) {
+            state.SkipWithError("the connection refused the workbook");
+            break;
+        }
+        cells = *read;
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    std::filesystem::remove(path);
+}
+
 } // namespace
 
 BENCHMARK(BM_WriteWorkbook)->Unit(benchmark::kMillisecond);
@@ -65,5 +88,10 @@ BENCHMARK_CAPTURE(BM_ReadWorkbook, parameters_2000, "parameters-2000")->Unit(ben
 BENCHMARK_CAPTURE(BM_ReadWorkbook, rows_65536, "rows-65536")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadWorkbook, cell_IV65536, "cell-IV65536")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadWorkbook, claimed_65536x256, "claimed-65536x256")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_ReadThroughConnection, parameters_2000, "parameters-2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadThroughConnection, rows_65536, "rows-65536")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadThroughConnection, cell_IV65536, "cell-IV65536")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadThroughConnection, claimed_65536x256, "claimed-65536x256")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

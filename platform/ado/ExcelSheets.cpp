@@ -28,6 +28,14 @@ std::string columnList(std::size_t count)
     return list;
 }
 
+std::string columnNames(std::size_t count)
+{
+    std::string list;
+    for (std::size_t c = 1; c <= count; ++c)
+        list += (c > 1 ? ", F" : "F") + std::to_string(c);
+    return list;
+}
+
 std::string placeholders(std::size_t count)
 {
     std::string list;
@@ -87,14 +95,8 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
                            sqlite3_errstr(SQLITE_NOTADB));
         // An empty sheet still has one column, as a table needs one.
         const std::size_t columns = std::max<std::size_t>(1, sheet.columnCount());
-        const SheetTable& table = createTable(sheet.name(), columns);
-        for (std::uint32_t row = 0; row < sheet.rowCount(); ++row) {
-            Params values(columns);
-            for (std::uint32_t column = 0; column < columns; ++column)
-                if (const auto text = sheet.cellText(row, column))
-                    values[column] = Value(*text);
-            insertRow(table, values);
-        }
+        createTable(sheet.name(), columns);
+        loadRows(sheet, columns);
         if (mode_ == Mode::Write) {
             sheets_.back().loadedRows = sheet.rowCount();
             sheets_.back().loaded = std::make_shared<const Sheet>(std::move(sheet));
@@ -103,10 +105,43 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
     memory_.Commit();
 }
 
+void ExcelSheets::loadRows(const Sheet& sheet, std::size_t columns)
+{
+    // Only the rows that hold a cell are stored, each under its row number (rowid = row + 1);
+    // the others read as empty rows. The last row always holds one, so rows appended later
+    // follow it.
+    SheetTable& table = sheets_.back();
+    const std::string insert = "INSERT INTO " + QuoteIdentifier(table.name) + " (rowid, " + columnNames(columns) +
+                               ") VALUES (?," + placeholders(columns) + ")";
+    const auto& cells = sheet.cells();
+    for (auto cell = cells.begin(); cell != cells.end();) {
+        const std::uint32_t row = cell->first.row;
+        Params values(columns + 1);
+        values[0] = Value(static_cast<long long>(row) + 1);
+        for (; cell != cells.end() && cell->first.row == row; ++cell)
+            if (const auto text = sheet.cellText(row, cell->first.column))
+                values[cell->first.column + 1] = Value(*text);
+        memory_.Execute(insert, values);
+    }
+    table.rows = sheet.rowCount();
+}
+
+void ExcelSheets::fillEmptyRows(SheetTable& table)
+{
+    if (table.filled || table.rows == 0)
+        return;
+    const std::string name = QuoteIdentifier(table.name);
+    memory_.Execute("WITH RECURSIVE sheetRow(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM sheetRow WHERE n < ?) "
+                    "INSERT INTO " + name + " (rowid) SELECT n FROM sheetRow WHERE n NOT IN (SELECT rowid FROM " +
+                        name + ")",
+                    {Value(static_cast<long long>(table.rows))});
+    table.filled = true;
+}
+
 const ExcelSheets::SheetTable& ExcelSheets::createTable(const std::string& name, std::size_t columns)
 {
     memory_.Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + columnList(columns) + ")");
-    sheets_.push_back({name, columns, 0, nullptr, 0});
+    sheets_.push_back({name, columns, 0, nullptr, 0, false});
     return sheets_.back();
 }
 
@@ -144,9 +179,12 @@ std::shared_ptr<Recordset> ExcelSheets::Query(std::string_view sql, const Params
         const ExcelSheetsStatement statement = parseExcelSheetsStatement(sql);
         if (statement.shape != ExcelSheetsStatement::Shape::Select)
             fail(SQLITE_ERROR, "a query must be SELECT * FROM <sheet>");
-        const SheetTable& table = resolve(statement.sheet);
-        const std::string rest = onlyBlanks(statement.rest) ? " ORDER BY rowid" : " " + statement.rest;
-        return memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) + rest, params);
+        SheetTable& table = resolve(statement.sheet);
+        if (onlyBlanks(statement.rest))
+            return sparseRows(table, params);
+        // Conditions and orders see the empty rows as the rows they are.
+        fillEmptyRows(table);
+        return memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) + " " + statement.rest, params);
     } catch (const AdoError&) {
         failed_ = true;
         throw;
@@ -201,6 +239,20 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
     }
 }
 
+std::shared_ptr<Recordset> ExcelSheets::sparseRows(const SheetTable& table, const Params& params)
+{
+    const auto held = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " ORDER BY rowid", params);
+    std::vector<std::string> names(held->FieldNames().begin() + 1, held->FieldNames().end());
+    std::vector<std::size_t> rowNumbers;
+    std::vector<std::vector<Value>> rows;
+    for (std::vector<Value>& row : held->GetRows()) {
+        rowNumbers.push_back(static_cast<std::size_t>(row.front().toInt64() - 1));
+        row.erase(row.begin());
+        rows.push_back(std::move(row));
+    }
+    return std::make_shared<Recordset>(std::move(names), std::move(rows), std::move(rowNumbers), table.rows);
+}
+
 void ExcelSheets::save()
 {
     Workbook workbook;
@@ -210,14 +262,13 @@ void ExcelSheets::save()
             sheet = *table.loaded;
         // The rows read from the file are in the sheet already; the table adds the others.
         const std::size_t first = table.loaded ? table.loadedRows : 0;
-        const auto rows = memory_.Query("SELECT * FROM " + QuoteIdentifier(table.name) +
-                                        " ORDER BY rowid LIMIT -1 OFFSET " + std::to_string(first));
-        auto row = static_cast<std::uint32_t>(first);
+        const auto rows = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " WHERE rowid > " +
+                                        std::to_string(first) + " ORDER BY rowid");
         for (const auto& cells : rows->GetRows()) {
-            for (std::size_t column = 0; column < cells.size(); ++column)
+            const auto row = static_cast<std::uint32_t>(cells.front().toInt64() - 1);
+            for (std::size_t column = 1; column < cells.size(); ++column)
                 if (!cells[column].isNull())
-                    sheet.setText(row, static_cast<std::uint32_t>(column), cells[column].toString());
-            ++row;
+                    sheet.setText(row, static_cast<std::uint32_t>(column - 1), cells[column].toString());
         }
     }
     const WorkbookWriteResult written = writeWorkbook(workbook, path_);

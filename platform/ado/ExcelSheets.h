@@ -62,9 +62,14 @@ private:
         // On a connection for writing, the sheet as the file held it, and its rows in the table.
         std::shared_ptr<const Sheet> loaded;
         std::size_t loadedRows = 0;
+        // False while the table holds only the sheet's rows with cells (see loadRows).
+        bool filled = false;
     };
 
     void loadWorkbookFile(const std::string& path);
+    void loadRows(const Sheet& sheet, std::size_t columns);
+    void fillEmptyRows(SheetTable& table);
+    std::shared_ptr<Recordset> sparseRows(const SheetTable& table, const Params& params);
     const SheetTable& createTable(const std::string& name, std::size_t columns);
     std::int64_t insertRow(const SheetTable& table, const std::vector<Value>& values);
     SheetTable& resolve(const std::string& reference);

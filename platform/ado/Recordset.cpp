@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "platform/ado/AdoError.h"
@@ -28,8 +30,23 @@ bool equalsIgnoringAsciiCase(const std::string& a, const std::string& b)
 } // namespace
 
 Recordset::Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Value>> rows)
-    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows))
+    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)), count_(rows_.size())
 {
+}
+
+Recordset::Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Value>> rows,
+                     std::vector<std::size_t> rowNumbers, std::size_t rowCount)
+    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)), rowNumbers_(std::move(rowNumbers)),
+      nullRow_(fieldNames_.size()), count_(rowCount)
+{
+    // Rows out of order, past the count or without a number cannot be placed.
+    if (rowNumbers_.size() != rows_.size() || !std::is_sorted(rowNumbers_.begin(), rowNumbers_.end())
+        || std::adjacent_find(rowNumbers_.begin(), rowNumbers_.end()) != rowNumbers_.end()
+        || (!rowNumbers_.empty() && rowNumbers_.back() >= count_))
+        throw AdoError(SQLITE_INTERNAL, "the rows of a sparse recordset do not fit its row count",
+                       sqlite3_errstr(SQLITE_INTERNAL));
+    if (rowNumbers_.empty())
+        rows_.clear(); // no row held: every row reads as nulls, and no row number is looked up
 }
 
 int Recordset::FieldIndex(const std::string& name) const
@@ -45,7 +62,21 @@ const std::vector<Value>& Recordset::currentRow() const
     if (IsEOF())
         throw AdoError(SQLITE_RANGE, "no current row: the recordset is at its end",
                        sqlite3_errstr(SQLITE_RANGE));
-    return rows_[position_];
+    if (rowNumbers_.empty())
+        return count_ == rows_.size() ? rows_[position_] : nullRow_;
+    if (currentAt_ == position_)
+        return *current_;
+    // The first held row at or after the current one; a walk row by row finds it where the
+    // last look-up left it.
+    std::size_t held = nextHeld_;
+    if (held > rowNumbers_.size() || (held > 0 && rowNumbers_[held - 1] >= position_)
+        || (held < rowNumbers_.size() && rowNumbers_[held] < position_))
+        held = static_cast<std::size_t>(std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), position_)
+                                        - rowNumbers_.begin());
+    nextHeld_ = held;
+    currentAt_ = position_;
+    current_ = held < rowNumbers_.size() && rowNumbers_[held] == position_ ? &rows_[held] : &nullRow_;
+    return *current_;
 }
 
 const Value& Recordset::Field(const std::string& name) const
@@ -67,8 +98,8 @@ const Value& Recordset::Field(int index) const
 std::vector<std::vector<Value>> Recordset::GetRows()
 {
     std::vector<std::vector<Value>> result;
-    for (; position_ < rows_.size(); ++position_)
-        result.push_back(rows_[position_]);
+    for (; position_ < count_; ++position_)
+        result.push_back(currentRow());
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The rows of one query, read completely when the query ran. It stays valid however many
 // queries follow on the same connection, and whoever holds it may keep it as long as needed.
+// A sparse recordset holds only its rows with a value: the others (the empty rows of a
+// worksheet) read as rows of nulls, so that its cost follows the cells present.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,20 +14,23 @@ namespace platform::ado {
 class Recordset {
 public:
     Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Value>> rows);
+    // Sparse: rows[i] is row rowNumbers[i] (ascending, below rowCount) of rowCount rows.
+    Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Value>> rows,
+              std::vector<std::size_t> rowNumbers, std::size_t rowCount);
 
-    long RecordCount() const { return static_cast<long>(rows_.size()); }
-    bool IsEOF() const { return position_ >= rows_.size(); }
+    long RecordCount() const { return static_cast<long>(count_); }
+    bool IsEOF() const { return position_ >= count_; }
     // True when there are no rows (a recordset starts on its first row when it has one).
-    bool IsEmpty() const { return rows_.empty(); }
+    bool IsEmpty() const { return count_ == 0; }
 
     void MoveFirst() { position_ = 0; }
     // At the end it stays at the end.
     void MoveNext()
     {
-        if (position_ < rows_.size())
+        if (position_ < count_)
             ++position_;
     }
-    void MoveLast() { position_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    void MoveLast() { position_ = count_ == 0 ? 0 : count_ - 1; }
     long Position() const { return static_cast<long>(position_); }
 
     int FieldCount() const { return static_cast<int>(fieldNames_.size()); }
@@ -53,6 +59,13 @@ private:
 
     std::vector<std::string> fieldNames_;
     std::vector<std::vector<Value>> rows_;
+    std::vector<std::size_t> rowNumbers_; // empty: rows_ holds every row
+    std::vector<Value> nullRow_;          // what a row not held reads as
+    // The last look-up in a sparse recordset: the row it found, and where it ended.
+    mutable std::size_t currentAt_ = static_cast<std::size_t>(-1);
+    mutable const std::vector<Value>* current_ = nullptr;
+    mutable std::size_t nextHeld_ = 0;
+    std::size_t count_ = 0;
     std::size_t position_ = 0;
 };
 

@@ -434,4 +434,13 @@ std::optional<Workbook> readWorkbookFile(std::span<const std::uint8_t> file, std
     return readWorkbookStream(*stream, problem);
 }
 
+std::optional<Workbook> readWorkbookFile(std::vector<std::uint8_t>&& file, std::string& problem)
+{
+    const auto stream = readCompoundStream(file, u"Workbook", problem);
+    std::vector<std::uint8_t>().swap(file);
+    if (!stream)
+        return std::nullopt;
+    return readWorkbookStream(*stream, problem);
+}
+
 } // namespace platform::xls

@@ -10,11 +10,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::xls {
 
 // The whole file: the compound document and the "Workbook" stream in it.
 std::optional<Workbook> readWorkbookFile(std::span<const std::uint8_t> file, std::string& problem);
+// The same, letting the file's bytes go as soon as the stream is out of them, before the
+// cells are built (a read's peak memory then holds the file or the cells, not both).
+std::optional<Workbook> readWorkbookFile(std::vector<std::uint8_t>&& file, std::string& problem);
 
 // The "Workbook" stream alone.
 std::optional<Workbook> readWorkbookStream(std::span<const std::uint8_t> stream, std::string& problem);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -72,7 +73,7 @@ WorkbookReadResult readWorkbook(const std::string& path)
 
     WorkbookReadResult result;
     std::string problem;
-    auto workbook = xls::readWorkbookFile(bytes, problem);
+    auto workbook = xls::readWorkbookFile(std::move(bytes), problem);
     if (!workbook)
         return notAWorkbook(path, problem);
     result.workbook = std::move(*workbook);

@@ -202,6 +202,36 @@ TEST(AdoRecordset, StaysValidAndReadsCellsByNameAndPosition)
     EXPECT_EQ(none->FieldCount(), 3);
 }
 
+TEST(AdoRecordset, ASparseRecordsetReadsTheRowsItDoesNotHoldAsNulls)
+{
+    using platform::ado::Recordset;
+    Recordset rows({"F1", "F2"}, {{Value("a"), Value()}, {Value(), Value(7)}}, {1, 4}, 6);
+    EXPECT_EQ(rows.RecordCount(), 6);
+    std::vector<std::string> seen;
+    for (; !rows.IsEOF(); rows.MoveNext())
+        seen.push_back(rows.GetString(0) + "/" + rows.GetString(1) + (rows.Field(0).isNull() ? "-" : "+"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"/-", "a/+", "/-", "/-", "/7-", "/-"}));
+    // Jumps back and forth find the same rows.
+    rows.MoveLast();
+    EXPECT_TRUE(rows.Field(1).isNull());
+    rows.MoveFirst();
+    rows.MoveNext();
+    EXPECT_EQ(rows.GetString("F1"), "a");
+    EXPECT_THROW(rows.Field(2), AdoError);
+    EXPECT_EQ(rows.GetRows().size(), 5u);
+
+    EXPECT_EQ(Recordset({"F1"}, {}, {}, 3).GetRows(), (std::vector<std::vector<Value>>(3, {Value()})));
+    // Row numbers that cannot be placed are refused.
+    const struct {
+        std::vector<std::size_t> rowNumbers;
+        std::size_t count;
+    } refused[] = {{{2, 1}, 5}, {{1, 1}, 5}, {{1, 5}, 5}, {{1}, 5}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::PrintToString(c.rowNumbers));
+        EXPECT_THROW(Recordset({"F1"}, {{Value(1)}, {Value(2)}}, c.rowNumbers, c.count), AdoError);
+    }
+}
+
 TEST(AdoValue, ConvertsLikeTheCallersExpect)
 {
     struct Case {

@@ -73,6 +73,48 @@ TEST(ExcelSheets, SheetsReadAsTablesOfTextWithoutHeaderRow)
     EXPECT_EQ(rowsOf(sheets, "Select * From [功能规范-0612$]"), (std::vector<std::vector<std::string>>{{"参数"}}));
 }
 
+TEST(ExcelSheets, AFarCellGivesTheWholeAreaOfRowsAndColumns)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("far.xls");
+    platform::Workbook workbook;
+    platform::Sheet& far = workbook.addSheet("Far");
+    far.setText(0, 0, "A1");
+    far.setText(platform::Sheet::kMaxRows - 1, platform::Sheet::kMaxColumns - 1, "IV65536");
+    ASSERT_TRUE(platform::writeWorkbook(workbook, path).ok());
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Read);
+    const auto rows = sheets.Query("Select * From [Far$]");
+    EXPECT_EQ(rows->RecordCount(), 65536);
+    EXPECT_EQ(rows->FieldCount(), 256);
+    EXPECT_EQ(rows->GetString(0), "A1");
+    EXPECT_TRUE(rows->Field(255).isNull());
+    rows->MoveNext();
+    EXPECT_TRUE(rows->Field(0).isNull());
+    rows->MoveLast();
+    EXPECT_EQ(rows->Position(), 65535);
+    EXPECT_TRUE(rows->Field(0).isNull());
+    EXPECT_EQ(rows->GetString(255), "IV65536");
+}
+
+TEST(ExcelSheets, ConditionsAndOrdersSeeTheEmptyRows)
+{
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("sample.xls");
+    writeSample(path);
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Read);
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$] Where F1 Is Null"),
+              (std::vector<std::vector<std::string>>{{"<null>", "<null>", "<null>"}, {"<null>", "<null>", "after a gap"}}));
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$] Order By F3 Desc").front(),
+              (std::vector<std::string>{"<null>", "<null>", "after a gap"}));
+    // The plain query afterwards still gives every row once, in sheet order.
+    const auto all = rowsOf(sheets, "Select * From [Infor$]");
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0][0], "Sign");
+    EXPECT_EQ(all[3][2], "after a gap");
+}
+
 TEST(ExcelSheets, RefusesWhatItCannotOpen)
 {
     fxtest::TempFolder folder;
