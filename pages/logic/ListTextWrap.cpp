@@ -77,6 +77,29 @@ WrappedText ListTextWrap::WrapCell(std::string_view text, int roomWidth, int cel
     return result;
 }
 
+ListTextWrap::LinePlaces ListTextWrap::PlaceLines(const std::vector<LineInk>& ink, int topOffset, int cellHeight,
+                                                   int ascent, int fontLineHeight, int lineHeight)
+{
+    const int lines = static_cast<int>(ink.size());
+    LinePlaces places{topOffset + ascent, fontLineHeight, lines};
+    if (lines <= 1 || places.FirstBaseline + (lines - 1) * fontLineHeight + ink.back().Below <= cellHeight)
+        return places;
+    // From the first line's ink at the top to the last line's at the bottom.
+    const int first = ink.front().Above;
+    const int last = cellHeight - ink.back().Below;
+    const int pitch = (last - first) / (lines - 1);
+    for (std::size_t i = 0; i + 1 < ink.size(); ++i) {
+        if (pitch < ink[i].Below + ink[i + 1].Above + 1) {
+            places.FirstBaseline = Centred(cellHeight, lineHeight) + ascent;
+            places.Lines = 1;
+            return places;
+        }
+    }
+    places.FirstBaseline = first;
+    places.Pitch = pitch;
+    return places;
+}
+
 WrappedText ListTextWrap::WrapHeader(std::string_view title, int roomWidth, int itemHeight, int lineHeight,
                                      const Measure& measure)
 {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct WrappedText {
     std::string Text; // with '\n' where it is broken
@@ -23,6 +24,24 @@ public:
     // is centred on the line height; one that did not fit starts at the top.
     static WrappedText WrapCell(std::string_view text, int roomWidth, int cellHeight, int lineHeight,
                                 const Measure& measure);
+    // Where the lines of a cell text (as WrapCell left it) go in a cell of that height: the first
+    // baseline below the top of the text room, the distance between baselines and how many
+    // lines are drawn. Lines that do not fit at the font's own line height move closer, as far
+    // as the ink of one line stays a pixel clear of the next; where even that does not fit,
+    // only the first line is drawn, centred as a text that fits (the caller ends it in an
+    // ellipsis).
+    struct LineInk {
+        int Above = 0; // pixels of the line's glyphs above its baseline
+        int Below = 0; // and below it
+    };
+    struct LinePlaces {
+        int FirstBaseline = 0;
+        int Pitch = 0;
+        int Lines = 0;
+    };
+    static LinePlaces PlaceLines(const std::vector<LineInk>& ink, int topOffset, int cellHeight, int ascent,
+                                 int fontLineHeight, int lineHeight);
+
     // A header title that does not fit has its blanks turned into line feeds from the front
     // until the part before the last one fits; it then starts 1 pixel below the top, and is
     // centred on the line height otherwise.

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 #include "pages/logic/ListTextWrap.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "pages/widgets/ListLook.h"
@@ -51,11 +54,21 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         });
     painter->setFont(font);
     painter->setPen(text);
-    // Line by line at the font's own height, so that two lines fit the 28-pixel row.
-    int top = room.top() + wrapped.TopOffset;
-    for (const QString& line : QString::fromStdString(wrapped.Text).split(QLatin1Char('\n'))) {
-        painter->drawText(QPoint(room.left(), top + metrics.ascent()), line);
-        top += metrics.height();
+    const QStringList lines = QString::fromStdString(wrapped.Text).split(QLatin1Char('\n'));
+    std::vector<ListTextWrap::LineInk> ink;
+    for (const QString& line : lines) {
+        const QRect glyphs = metrics.tightBoundingRect(line);
+        ink.push_back({std::max(0, -glyphs.top()), std::max(0, glyphs.bottom() + 1)});
+    }
+    const ListTextWrap::LinePlaces places =
+        ListTextWrap::PlaceLines(ink, wrapped.TopOffset, cell.height(), metrics.ascent(), metrics.height(), lineHeight);
+    int baseline = room.top() + places.FirstBaseline;
+    for (int i = 0; i < places.Lines; ++i) {
+        // A line wider than its room ends in an ellipsis instead of running out of the cell.
+        const bool cutShort = i + 1 == places.Lines && places.Lines < lines.size();
+        const QString line = cutShort ? lines[i] + QStringLiteral("\u2026") : lines[i];
+        painter->drawText(QPoint(room.left(), baseline), metrics.elidedText(line, Qt::ElideRight, room.width()));
+        baseline += places.Pitch;
     }
     painter->restore();
 }

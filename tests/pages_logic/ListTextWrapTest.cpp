@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pages/logic/ListTextWrap.h"
 
 namespace {
@@ -77,5 +79,40 @@ TEST(ListTextWrap, HeaderTitles)
         const WrappedText w = ListTextWrap::WrapHeader(c.title, c.room, kCellHeight, kLineHeight, TenPerChar);
         EXPECT_EQ(w.Text, c.wrapped) << c.title;
         EXPECT_EQ(w.TopOffset, c.top) << c.title;
+    }
+}
+
+TEST(ListTextWrap, CellLinesFitTheirCellWholeOrTheFirstStandsAlone)
+{
+    using Ink = ListTextWrap::LineInk;
+    struct Case {
+        const char* what;
+        std::vector<Ink> ink;
+        int cellHeight;
+        int fontLineHeight;
+        int firstBaseline, pitch, lines;
+    };
+    // Font ascent 12; the window's line height 12 centres a single line (27 - 12) / 2 = 7 pixels
+    // down in a 27-pixel cell, 4 in a 20-pixel one.
+    const Case cases[] = {
+        {"one line", {{9, 2}}, 27, 16, 12, 16, 1},
+        {"two lines at the font's height", {{9, 2}, {9, 3}}, 32, 16, 12, 16, 2},
+        {"latin lines move closer", {{9, 2}, {9, 3}}, 27, 16, 9, 15, 2},
+        {"CJK lines just clear of each other", {{11, 2}, {11, 2}}, 27, 16, 11, 14, 2},
+        {"lines that would touch: the first alone", {{11, 2}, {11, 3}}, 27, 16, 7 + 12, 16, 1},
+        {"a low cell", {{9, 2}, {9, 2}}, 20, 16, 4 + 12, 16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListTextWrap::LinePlaces p = ListTextWrap::PlaceLines(c.ink, 0, c.cellHeight, 12, c.fontLineHeight, 12);
+        EXPECT_EQ(p.FirstBaseline, c.firstBaseline);
+        EXPECT_EQ(p.Lines, c.lines);
+        if (p.Lines > 1) {
+            EXPECT_EQ(p.Pitch, c.pitch);
+            // Every line's ink inside the cell and clear of the next.
+            EXPECT_GE(p.FirstBaseline - c.ink.front().Above, 0);
+            EXPECT_LE(p.FirstBaseline + (p.Lines - 1) * p.Pitch + c.ink.back().Below, c.cellHeight);
+            EXPECT_GT(p.Pitch, c.ink[0].Below + c.ink[1].Above);
+        }
     }
 }

@@ -194,14 +194,20 @@ TEST_F(ClistCtrlXTest, RepeatedPollingKeepsTheListAndItsMarksTheSameSize)
 TEST_F(ClistCtrlXTest, LongCellTextIsBrokenInsideItsCell)
 {
     auto table = Group();
+    table[1].Name = "最大输出频率 变频器的最大输出频率设定值";
     list.FillGroupParams(table, "F0");
-    // Column 1 is 150 pixels wide: the long name needs two lines, and both show.
+    // Column 1 is 150 pixels wide: the long names need two lines, and both show (the Chinese
+    // one's second line ends in an ellipsis).
     const QImage image = Picture();
-    const QRect name = CellRect(0, 1);
-    const QRect upper(name.left(), name.top(), name.width(), name.height() / 2);
-    const QRect lower(name.left(), name.top() + name.height() / 2, name.width(), name.height() / 2);
-    EXPECT_GT(CountPixels(image, upper, Qt::black, kInk), 0);
-    EXPECT_GT(CountPixels(image, lower, Qt::black, kInk), 0);
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const QRect name = CellRect(row, 1);
+        const QRect upper(name.left(), name.top(), name.width(), name.height() / 2);
+        const QRect lower(name.left(), name.top() + name.height() / 2, name.width(), name.height() / 2);
+        EXPECT_GT(CountPixels(image, upper, Qt::black, kInk), 0);
+        EXPECT_GT(CountPixels(image, lower, Qt::black, kInk), 0);
+    }
+    SaveScreenshot(list, "list-wrapped-cells.png");
 }
 
 TEST_F(ClistCtrlXTest, MonitorListAndHeaderClicks)
