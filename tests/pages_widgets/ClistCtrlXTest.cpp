@@ -207,7 +207,7 @@ TEST_F(ClistCtrlXTest, LongCellTextIsBrokenInsideItsCell)
         EXPECT_GT(CountPixels(image, upper, Qt::black, kInk), 0);
         EXPECT_GT(CountPixels(image, lower, Qt::black, kInk), 0);
     }
-    SaveScreenshot(list, "list-wrapped-cells.png");
+    testsupport::SaveScreenshot(QStringLiteral("list-wrapped-cells.png"), list);
 }
 
 TEST_F(ClistCtrlXTest, MonitorListAndHeaderClicks)
