@@ -9,6 +9,7 @@
 
 #include "datastore/CDBOper.h"
 #include "pages/CWavePlot.h"
+#include "pages/logic/DocumentNames.h"
 #include "pages/logic/chooser/ChooserRows.h"
 #include "pages/logic/wave/WaveLoad.h"
 #include "platform/MessageBoxService.h"
@@ -38,14 +39,6 @@ constexpr int kModelColumn = 0;
 constexpr int kRecordNameColumn = 3;
 constexpr int kMotorColumn = 4;
 
-std::tm LocalNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 std::span<const strWaveInfRec> FirstDefinitions(const std::vector<strWaveInfRec>* table, int count)
 {
     if (table == nullptr || count <= 0)
@@ -57,7 +50,7 @@ std::span<const strWaveInfRec> FirstDefinitions(const std::vector<strWaveInfRec>
 
 CChooseDlg::CChooseDlg(QWidget* parent)
     : CaptionedDialog(parent, EnterKey::Passes),
-      m_LocalTime(LocalNow),
+      m_LocalTime(documents::LocalNow),
       m_staPickTitle(new QLabel(this)),
       m_staStoreTitle(new QLabel(this)),
       m_staStoreComment(new QLabel(this)),

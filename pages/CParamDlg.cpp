@@ -16,6 +16,7 @@
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "pages/PageStorageDialogs.h"
 #include "pages/ParamPagePrompts.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/MonitorCommands.h"
@@ -89,7 +90,9 @@ CParamDlg::CParamDlg(QWidget* parent)
       m_lstTerminal1(new ClistCtrlX(this)),
       m_lstTerminal2(new ClistCtrlX(this)),
       m_pOwnPrompts(std::make_unique<DialogParamPrompts>(this, m_pSoftLanguage)),
-      m_pPrompts(m_pOwnPrompts.get())
+      m_pPrompts(m_pOwnPrompts.get()),
+      m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()),
+      m_pStorage(m_pOwnStorage.get())
 {
     setFont(ShellDlgFont());
     for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
@@ -108,9 +111,10 @@ CParamDlg::CParamDlg(QWidget* parent)
     connect(m_pButtons[kFnDownload], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedDownload);
     connect(m_pButtons[kFnFaultReset], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedFaultReset);
     connect(m_pButtons[kFnPassword], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedPassword);
-    for (const int function : {kFnUploadToDb, kFnImportFromDb, kFnUploadToFile, kFnImportFromFile})
-        connect(m_pButtons[static_cast<std::size_t>(function)], &QAbstractButton::clicked, this,
-                [this, function] { OnBnClickedSnapshot(function); });
+    connect(m_pButtons[kFnUploadToDb], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedUploadToDb);
+    connect(m_pButtons[kFnImportFromDb], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedImportFromDb);
+    connect(m_pButtons[kFnUploadToFile], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedUploadToFile);
+    connect(m_pButtons[kFnImportFromFile], &QAbstractButton::clicked, this, &CParamDlg::OnBnClickedImportFromFile);
     connect(m_treeParam, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_bBuildingTree)
             OnTvnSelchangedTreeParam();
@@ -543,12 +547,6 @@ void CParamDlg::OnBnClickedRealTime()
         SetReadingCaption(true);
         ReshowCurrentView();
     }
-}
-
-void CParamDlg::OnBnClickedSnapshot(int function)
-{
-    HighlightFunctionButton(function);
-    ShowPlainText(kNotAvailableText);
 }
 
 // ---- the worker -----------------------------------------------------------------------------------

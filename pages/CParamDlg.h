@@ -31,6 +31,7 @@ class CDeviceComm;
 class CDBOper;
 class CExcelDataIO;
 class CTxtDataIO;
+class PageStorageDialogs;
 class ParamPagePrompts;
 
 class CParamDlg : public TabPage {
@@ -53,7 +54,14 @@ public:
     static constexpr int kFunctions = 11;
 
     // Confirmation kinds.
-    enum : int { kSureDownload = 1, kSureFaultReset = 2, kSureUnread = 5, kSureSendF1 = 9 };
+    enum : int {
+        kSureDownload = 1,
+        kSureFaultReset = 2,
+        kSureUnreadUpload = 4,
+        kSureUnread = 5,
+        kSureDocumentKind = 8, // first button "Excel", second "Txt"
+        kSureSendF1 = 9
+    };
     static constexpr int kMaxPasswordAttempts = 4;
     static constexpr int kRowHeight = 26;
     // Shown when the device refused some parameters of a download; the list follows in the
@@ -80,7 +88,13 @@ public:
     void OnBnClickedDownload();
     void OnBnClickedFaultReset();
     void OnBnClickedPassword();
-    void OnBnClickedSnapshot(int function);
+    // --- the snapshot commands: the whole table to and from the database and documents
+    void OnBnClickedUploadToDb();
+    void OnBnClickedImportFromDb();
+    void OnBnClickedUploadToFile();
+    void OnBnClickedImportFromFile();
+    // Replaces the file dialogs and the chooser's modal run (tests answer from a script).
+    void SetStorageDialogs(PageStorageDialogs* dialogs);
 
     // --- the whole-table transfers: 1 done, 0 offline or link failed
     int UploadAll();
@@ -172,6 +186,23 @@ private:
     // Lets the window paint between two exchanges of a transfer; input waits until it ends.
     static void PaintBetweenExchanges();
 
+    // --- the snapshot commands (CParamDlgHistory.cpp)
+    // Every one starts so: worker stopped, reading off.
+    void BeginSnapshotCommand(int function);
+    // Reading back on when online, the view re-selected so that its worker starts again.
+    void ResumeReadingAfterCommand();
+    // Reading back on when online and the current view shown anew.
+    void RestoreReading();
+    // Unread values: true when there are none or the user goes on anyway.
+    bool ConfirmUnreadValues();
+    void CopyBitValuesToParams();
+    void CopyParamsToBitRows();
+    void WriteParamWorkbook(const std::string& proposedName, const std::string& datePart);
+    void WriteParamTxtFile(const std::string& proposedName);
+    // A history document read into the table; false when refused (already reported).
+    bool ReadParamWorkbook(const std::string& path);
+    bool ReadParamTxtFile(const std::string& path);
+
     int DownloadRegisters();
     int DownloadExt();
 
@@ -208,4 +239,6 @@ private:
     std::string m_strRefused;
     std::unique_ptr<ParamPagePrompts> m_pOwnPrompts;
     ParamPagePrompts* m_pPrompts;
+    std::unique_ptr<PageStorageDialogs> m_pOwnStorage;
+    PageStorageDialogs* m_pStorage;
 };

@@ -555,15 +555,3 @@ TEST_F(ParamPageDeviceTest, FaultResetAndPasswordReachTheDevice)
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiFaultResetDone)});
     EXPECT_EQ(controller->sim().extendedDevice()->elevator().faultCode(), 0);
 }
-
-TEST_F(ParamPageDeviceTest, TheSnapshotButtonsSayTheyAreNotAvailableYet)
-{
-    for (const int function : {CParamDlg::kFnUploadToDb, CParamDlg::kFnImportFromDb, CParamDlg::kFnUploadToFile,
-                               CParamDlg::kFnImportFromFile}) {
-        boxes.clear();
-        page().FunctionButton(function)->click();
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kNotAvailableText}) << function;
-        EXPECT_EQ(page().SelectedFunction(), function);
-        EXPECT_EQ(page().FunctionButton(function)->m_crText, QColor(255, 0, 0));
-    }
-}

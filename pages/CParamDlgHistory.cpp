@@ -1,0 +1,286 @@
+// The parameter page's four snapshot commands: the whole parameter table stored in the
+// database or written to a document, and a stored or written table loaded back for
+// comparison with the device's values. A load leaves reading off, so that the list shows the
+// loaded values with their marks until reading is switched on again.
+#include "pages/CParamDlg.h"
+
+#include <QDir>
+
+#include <fstream>
+
+#include "fileexchange/CExcelDataIO.h"
+#include "fileexchange/CTxtDataIO.h"
+#include "datastore/CAdoConn.h"
+#include "pages/CChooseDlg.h"
+#include "pages/PageStorageDialogs.h"
+#include "pages/ParamPagePrompts.h"
+#include "pages/logic/DocumentNames.h"
+#include "pages/logic/param/ParamGroups.h"
+#include "widgets/DialogResult.h"
+#include "widgets/UiText.h"
+
+namespace {
+
+constexpr const char* kDoneText = "OK";
+constexpr const char* kFailedText = "Err";
+
+// The bit rows of the register models hold the terminal records in this order of kinds.
+constexpr int kRegisterBitKinds[] = {PK_BITS_A, PK_BITS_C, PK_BITS_B};
+constexpr int kExtBitKindFirst = 3;
+constexpr int kExtBitKindLast = 10;
+
+QString LastFourLower(const QString& path)
+{
+    return path.right(4).toLower();
+}
+
+} // namespace
+
+void CParamDlg::SetStorageDialogs(PageStorageDialogs* dialogs)
+{
+    m_pStorage = dialogs != nullptr ? dialogs : m_pOwnStorage.get();
+}
+
+void CParamDlg::BeginSnapshotCommand(int function)
+{
+    HighlightFunctionButton(function);
+    StopParamThread();
+    SetReadingStopped();
+}
+
+void CParamDlg::ResumeReadingAfterCommand()
+{
+    if (m_bOnline)
+        m_bReadEnabled = true;
+    if (m_bParamView)
+        SelectFirstGroup();
+    else
+        OnBnClickedShowTerminal();
+    if (m_bOnline)
+        SetReadingCaption(true);
+}
+
+void CParamDlg::RestoreReading()
+{
+    if (m_bOnline)
+        m_bReadEnabled = true;
+    ReshowCurrentView();
+    if (m_bOnline)
+        SetReadingCaption(true);
+}
+
+bool CParamDlg::ConfirmUnreadValues()
+{
+    return ParamGroups::AllValuesRead(Params()) || m_pPrompts->Confirm(kSureUnreadUpload);
+}
+
+void CParamDlg::CopyBitValuesToParams()
+{
+    if (!m_bTerminalRead)
+        return;
+    const std::span<strBitParamRec> bits = BitParams();
+    for (strParamRec& record : Params())
+        for (const strBitParamRec& bit : bits)
+            if (bit.AddrHi == record.AddrHi && bit.AddrLo == record.AddrLo) {
+                record.CurValue = bit.CurValue;
+                break;
+            }
+}
+
+void CParamDlg::CopyParamsToBitRows()
+{
+    const std::span<strBitParamRec> bits = BitParams();
+    std::size_t row = 0;
+    const auto take = [&](const strParamRec& record, bool byId) {
+        if (row >= bits.size())
+            return;
+        if (byId)
+            bits[row].Id = record.Id;
+        else
+            bits[row].FunCode = record.FunCode;
+        bits[row].CurValue = record.CurValue;
+        ++row;
+    };
+    if (m_nDeviceModel == DM_ZUNT0920) {
+        for (const strParamRec& record : Params())
+            if (record.Kind >= kExtBitKindFirst && record.Kind <= kExtBitKindLast)
+                take(record, true);
+        return;
+    }
+    for (const int kind : kRegisterBitKinds)
+        for (const strParamRec& record : Params())
+            if (record.Kind == kind)
+                take(record, false);
+}
+
+// ---- the database ---------------------------------------------------------------------------
+
+void CParamDlg::OnBnClickedUploadToDb()
+{
+    BeginSnapshotCommand(kFnUploadToDb);
+    CopyBitValuesToParams();
+    if (!ConfirmUnreadValues()) {
+        ResumeReadingAfterCommand();
+        return;
+    }
+    if (m_pParams != nullptr) {
+        CChooseDlg chooser(this);
+        chooser.m_nMode = CChooseDlg::kStoreSnapshot;
+        chooser.m_strVersion = m_strVersion;
+        chooser.m_nDeviceModel = m_nDeviceModel;
+        chooser.m_nEngineType = m_nEngineType;
+        chooser.m_pSoftLanguage = m_pSoftLanguage;
+        chooser.m_nParamCount = m_nParamCount;
+        chooser.m_pParams = m_pParams;
+        chooser.m_strTitle = UiText(m_pSoftLanguage, kUiSaveToDatabase);
+        chooser.m_pDBOper = m_pDBOper;
+        chooser.m_hOwnerWnd = Handle();
+        if (m_pStorage->RunChooser(chooser) == IDOK)
+            ShowPlainText(kDoneText);
+    }
+    ResumeReadingAfterCommand();
+}
+
+void CParamDlg::OnBnClickedImportFromDb()
+{
+    BeginSnapshotCommand(kFnImportFromDb);
+    int result = IDCANCEL;
+    if (m_pParams != nullptr) {
+        CChooseDlg chooser(this);
+        chooser.m_nMode = CChooseDlg::kPickSnapshot;
+        chooser.m_nDeviceModel = m_nDeviceModel;
+        chooser.m_nEngineType = m_nEngineType;
+        chooser.m_pSoftLanguage = m_pSoftLanguage;
+        chooser.m_nParamCount = m_nParamCount;
+        chooser.m_pParams = m_pParams;
+        chooser.m_strTitle = UiText(m_pSoftLanguage, kUiLoadFromDatabase);
+        chooser.m_pDBOper = m_pDBOper;
+        result = m_pStorage->RunChooser(chooser);
+    }
+    if (result != IDOK) {
+        RestoreReading();
+        return;
+    }
+    // Reading stays off: the list shows the loaded values until reading is switched on.
+    CopyParamsToBitRows();
+    if (m_bParamView)
+        SelectFirstGroup();
+    else
+        OnBnClickedShowTerminal();
+    ShowPlainText(kDoneText);
+}
+
+// ---- documents ------------------------------------------------------------------------------
+
+void CParamDlg::OnBnClickedUploadToFile()
+{
+    BeginSnapshotCommand(kFnUploadToFile);
+    CopyBitValuesToParams();
+    if (!ConfirmUnreadValues()) {
+        ResumeReadingAfterCommand();
+        return;
+    }
+    const std::tm now = documents::LocalNow();
+    const std::string proposedName = documents::ParamFileName(m_nDeviceModel, now);
+    if (m_pParams != nullptr) {
+        if (m_pPrompts->Confirm(kSureDocumentKind))
+            WriteParamWorkbook(proposedName, documents::DatePart(now));
+        else
+            WriteParamTxtFile(proposedName);
+    }
+    ResumeReadingAfterCommand();
+}
+
+void CParamDlg::WriteParamWorkbook(const std::string& proposedName, const std::string& datePart)
+{
+    const QString path = m_pStorage->SaveFile(
+        this, {QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook), {QStringLiteral("xls Files(*.xls)"), QStringLiteral("All Files(*.*)")},
+               QStringLiteral("xls"), QString::fromStdString(proposedName)});
+    if (path.isEmpty() || m_pExcelIO == nullptr)
+        return;
+    if (m_pExcelIO->WriteParamValueWorkbook(QDir::toNativeSeparators(path).toStdString(), m_nDeviceModel,
+                                            m_nEngineType, m_strVersion, datePart, *m_pParams))
+        ShowText(kUiSaved);
+    else
+        ShowPlainText(kFailedText);
+}
+
+void CParamDlg::WriteParamTxtFile(const std::string& proposedName)
+{
+    const QString path = m_pStorage->SaveFile(
+        this, {QtUiText(m_pSoftLanguage, kUiSaveAsTxt), {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+               QStringLiteral("txt"), QString::fromStdString(proposedName)});
+    if (path.isEmpty() || m_pTxtIO == nullptr)
+        return;
+    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
+    bool written = file.is_open() && m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, *m_pParams, file);
+    if (file.is_open())
+        file.close();
+    written = written && !file.fail();
+    ShowPlainText(written ? kDoneText : kFailedText);
+}
+
+void CParamDlg::OnBnClickedImportFromFile()
+{
+    BeginSnapshotCommand(kFnImportFromFile);
+    const QString path = m_pStorage->OpenFile(
+        this, {QtUiText(m_pSoftLanguage, kUiOpenParamDocument),
+               {QStringLiteral("excel Files(*.xls)"), QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+               {}, {}});
+    if (path.isEmpty() || m_pParams == nullptr) {
+        RestoreReading();
+        return;
+    }
+    const QString ending = LastFourLower(path);
+    bool read = false;
+    if (ending == QStringLiteral(".xls"))
+        read = ReadParamWorkbook(path.toStdString());
+    else if (ending == QStringLiteral(".txt") || ending == QStringLiteral("text"))
+        read = ReadParamTxtFile(path.toStdString());
+    if (!read) {
+        RestoreReading();
+        return;
+    }
+    CopyParamsToBitRows();
+    if (m_bParamView)
+        SelectFirstGroup();
+    else
+        OnBnClickedShowTerminal();
+    ShowPlainText(kDoneText);
+}
+
+bool CParamDlg::ReadParamWorkbook(const std::string& path)
+{
+    if (m_pExcelIO == nullptr)
+        return false;
+    int kind = DM_NONE;
+    int engine = ENGINE_UNKNOWN;
+    std::string version;
+    if (!m_pExcelIO->CheckParamValueWorkbook(path, kind, engine, version))
+        return false;
+    if (kind != m_nDeviceModel || engine != m_nEngineType) {
+        m_pExcelIO->AdoConn()->CloseExcelRead(); // the check left it open for the table
+        ShowText(kind != m_nDeviceModel ? kUiFileOtherModel : kUiMotorTypeMismatch);
+        return false;
+    }
+    return m_pExcelIO->ReadParamValueTable(kind, version, *m_pParams);
+}
+
+bool CParamDlg::ReadParamTxtFile(const std::string& path)
+{
+    if (m_pTxtIO == nullptr)
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return false;
+    int kind = DM_NONE;
+    int engine = ENGINE_UNKNOWN;
+    std::string version;
+    if (!m_pTxtIO->ReadParamTxtHead(kind, engine, version, file))
+        return false;
+    if (kind != m_nDeviceModel || engine != m_nEngineType) {
+        ShowText(kind != m_nDeviceModel ? kUiFileOtherModel : kUiMotorTypeMismatch);
+        return false;
+    }
+    return m_pTxtIO->ReadParamTxtBody(kind, *m_pParams, file);
+}

@@ -1,0 +1,362 @@
+// The parameter page's snapshot commands in the main window against the simulated
+// controller: a snapshot stored after the upload and loaded back into a fresh connection,
+// the TXT and workbook documents written and read back, and the refusals (unread values, a
+// document of another model or motor type, a write that fails).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/DeviceTables.h"
+#include "datastore/CAdoConn.h"
+#include "datastore/CDBOper.h"
+#include "devicelink/CDeviceComm.h"
+#include "pages/CChooseDlg.h"
+#include "pages/CParamDlg.h"
+#include "pages/PageStorageDialogs.h"
+#include "pages/ParamPagePrompts.h"
+#include "pages/logic/ParamListFiller.h"
+#include "pages/logic/ValueFormat.h"
+#include "pages/widgets/ClistCtrlX.h"
+#include "platform/MessageBoxService.h"
+#include "tests/app_shell/ShellSession.h"
+#include "widgets/CButX.h"
+#include "widgets/DialogResult.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+QApplication& TestApp()
+{
+    static int argc = 1;
+    static char name[] = "pages_param_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class Answers : public ParamPagePrompts {
+public:
+    bool Confirm(int kind) override
+    {
+        asked.push_back(kind);
+        const auto answer = answers.find(kind);
+        return answer == answers.end() || answer->second;
+    }
+    bool AskPassword(int&) override { return false; }
+    std::map<int, bool> answers;
+    std::vector<int> asked;
+};
+
+// File dialogs answered with set paths, and a chooser that types a name or picks a row.
+class ScriptedStorage : public PageStorageDialogs {
+public:
+    QString SaveFile(QWidget*, const FileRequest& request) override
+    {
+        requests.push_back(request);
+        return QString::fromStdString(savePath);
+    }
+    QString OpenFile(QWidget*, const FileRequest& request) override
+    {
+        requests.push_back(request);
+        return QString::fromStdString(openPath);
+    }
+    int RunChooser(CChooseDlg& chooser) override
+    {
+        chooser.OnInitDialog();
+        ++chooserRuns;
+        if (!name.empty())
+            chooser.NameEdit()->setText(QString::fromStdString(name));
+        if (row >= 0)
+            chooser.SelectRow(row);
+        chooser.OnBnClickedOk();
+        // A chooser that stayed open is one the user cancels.
+        return chooser.result() == IDOK ? IDOK : IDCANCEL;
+    }
+    std::vector<FileRequest> requests;
+    std::string savePath;
+    std::string openPath;
+    std::string name;
+    int row = -1;
+    int chooserRuns = 0;
+};
+
+class ParamHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
+        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
+        environment.prompts = &connectPrompts;
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        page().SetPrompts(&answers);
+        page().SetStorageDialogs(&storage);
+    }
+    void TearDown() override
+    {
+        if (window) {
+            page().SetPrompts(nullptr);
+            page().SetStorageDialogs(nullptr);
+        }
+        window.reset();
+        ProcessEvents();
+    }
+
+    CParamDlg& page() const { return *window->ParamPage(); }
+    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
+    std::vector<strParamRec>& params() const { return const_cast<DeviceTables*>(window->Tables())->params; }
+
+    // Connected to a controller of that kind with the parameter page shown (its upload done).
+    void ConnectAndShowParams(int kind)
+    {
+        controller = std::make_unique<shelltest::SimulatedController>(kind, kind == 3 ? 33 : 1);
+        ASSERT_TRUE(controller->started());
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+        ProcessEvents();
+        boxes.clear();
+    }
+    void Disconnect()
+    {
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+        controller.reset();
+    }
+    std::vector<int> CurrentValues() const
+    {
+        std::vector<int> values;
+        for (const strParamRec& record : params())
+            values.push_back(record.CurValue);
+        return values;
+    }
+    // Reading is back on and the page's worker runs again.
+    void ExpectReadingResumed()
+    {
+        EXPECT_TRUE(page().ReadingEnabled());
+        EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+    }
+
+    platform::MessageBoxRecorder boxes;
+    shelltest::TempFolder folder;
+    shelltest::ScriptedPrompts connectPrompts;
+    Answers answers;
+    ScriptedStorage storage;
+    CKVTDlg_2Dlg::Environment environment;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+    std::unique_ptr<shelltest::SimulatedController> controller;
+};
+
+} // namespace
+
+TEST_F(ParamHistoryTest, SnapshotStoredAfterTheUploadComesBackIntoAFreshConnectionWithItsDifferencesMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(2));
+    const std::vector<int> device = CurrentValues();
+    storage.name = "Snap1";
+    page().FunctionButton(CParamDlg::kFnUploadToDb)->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+    EXPECT_EQ(storage.chooserRuns, 1);
+    ExpectReadingResumed();
+
+    // The stored copy differs from the device in three values of the first group.
+    CAdoConn& db = *window->DBOper()->AdoConn();
+    const std::string firstGroup = params().front().FunGroup;
+    std::vector<std::string> changed;
+    for (const strParamRec& record : params())
+        if (record.FunGroup == firstGroup && record.Kind != PK_HIDDEN && changed.size() < 3)
+            changed.push_back(record.FunCode);
+    ASSERT_EQ(changed.size(), 3u);
+    for (const std::string& code : changed)
+        ASSERT_EQ(db.ExecuteSql("UPDATE ZUNT0612Value_Snap1 SET ValueV = ValueV + 1 WHERE FunCode = ?", {code}), 1);
+
+    Disconnect();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(2));
+    ASSERT_EQ(CurrentValues(), device);
+    storage.name.clear();
+    storage.row = 0;
+    page().FunctionButton(CParamDlg::kFnImportFromDb)->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+    EXPECT_FALSE(page().ReadingEnabled());
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+    ASSERT_TRUE(page().SelectGroup(QString::fromStdString(firstGroup))); // reading off: no worker starts
+    EXPECT_FALSE(CDeviceComm::IsThreadRunning());
+
+    const ClistCtrlX& list = *page().MainList();
+    for (std::size_t i = 0; i < params().size(); ++i) {
+        const strParamRec& record = params()[i];
+        const bool differs = std::find(changed.begin(), changed.end(), record.FunCode) != changed.end();
+        if (record.Kind == PK_HIDDEN)
+            continue;
+        EXPECT_EQ(record.CurValue, device[i] + (differs ? 1 : 0)) << record.FunCode;
+        EXPECT_EQ(record.RefValue, device[i]) << record.FunCode;
+    }
+    // The first group's list shows the stored values, red where they differ from the device.
+    int marked = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        const std::string code = list.GetItemText(row, ParamListFiller::kColCode);
+        const bool differs = std::find(changed.begin(), changed.end(), code) != changed.end();
+        const std::optional<ColorRef> mark = list.Content().Colors().CellText(ParamListFiller::kColValue, row);
+        if (differs) {
+            EXPECT_EQ(mark, std::optional<ColorRef>(Rgb(255, 0, 0))) << code;
+            ++marked;
+        } else {
+            EXPECT_NE(mark, std::optional<ColorRef>(Rgb(255, 0, 0))) << code;
+        }
+    }
+    EXPECT_EQ(marked, 3);
+}
+
+TEST_F(ParamHistoryTest, DocumentsWrittenFromThePageReadBackEveryValue)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(2));
+    const std::vector<int> device = CurrentValues();
+    struct Case {
+        const char* file;
+        bool excel; // the answer to "Excel or Txt"
+        const char* doneText;
+    } cases[] = {{"values.txt", false, "OK"}, {"values.xls", true, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        storage.requests.clear();
+        answers.answers[CParamDlg::kSureDocumentKind] = c.excel;
+        storage.savePath = folder.file(c.file).string();
+        page().FunctionButton(CParamDlg::kFnUploadToFile)->click();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.doneText != nullptr ? c.doneText : text(kUiSaved)});
+        ASSERT_EQ(storage.requests.size(), 1u);
+        EXPECT_EQ(storage.requests[0].proposedName.left(19), QStringLiteral("ZUNT0612-ParamDate-"));
+        EXPECT_EQ(storage.requests[0].defaultSuffix, QString::fromLatin1(c.excel ? "xls" : "txt"));
+        ExpectReadingResumed();
+
+        // The page's values change (reading off, so that no worker reads them back), and the
+        // document brings them back.
+        page().OnBnClickedRealTime();
+        ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+        for (strParamRec& record : params())
+            if (record.Kind != PK_HIDDEN && record.CurValue > 0)
+                record.CurValue = 0;
+        boxes.clear();
+        storage.openPath = storage.savePath;
+        page().FunctionButton(CParamDlg::kFnImportFromFile)->click();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+        EXPECT_EQ(CurrentValues(), device);
+        EXPECT_FALSE(page().ReadingEnabled());
+        page().OnBnClickedRealTime(); // reading on again for the next case
+    }
+}
+
+TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(2));
+    const std::vector<int> device = CurrentValues();
+    // Documents of another model and of another motor type.
+    storage.savePath = folder.file("mine.txt").string();
+    answers.answers[CParamDlg::kSureDocumentKind] = false;
+    page().FunctionButton(CParamDlg::kFnUploadToFile)->click();
+    std::ifstream written(storage.savePath, std::ios::binary);
+    const std::string mine((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    const auto replaced = [&mine](const std::string& from, const std::string& to) {
+        std::string text = mine;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string otherModel = replaced("ZUNT0612", "ZUNT0408");
+    // The motor line is read by its first character.
+    const std::string motorLine = "\r\n" + std::to_string(window->m_nEngineType) + ":";
+    const std::string otherMotor = replaced(motorLine, "\r\n" + std::to_string(window->m_nEngineType == 1 ? 2 : 1) + ":");
+    std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
+    std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
+    std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
+
+    struct Case {
+        const char* what;
+        int function;
+        std::string path;
+        std::map<int, bool> answers;
+        std::vector<std::string> shown;
+        bool excelWrite = false;
+    } cases[] = {
+        {"TXT of another model", CParamDlg::kFnImportFromFile, folder.file("model.txt").string(), {}, {text(kUiFileOtherModel)}},
+        {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},
+         {text(kUiMotorTypeMismatch)}},
+        {"a document of another ending", CParamDlg::kFnImportFromFile, folder.file("values.doc").string(), {}, {}},
+        {"open dialog cancelled", CParamDlg::kFnImportFromFile, "", {}, {}},
+        {"TXT write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
+         folder.file("mine.txt/inside.txt").string(), {{CParamDlg::kSureDocumentKind, false}}, {"Err"}},
+        {"workbook write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
+         folder.file("mine.txt/inside.xls").string(), {{CParamDlg::kSureDocumentKind, true}}, {"Err"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        answers.answers = c.answers;
+        storage.openPath = storage.savePath = c.path;
+        for (strParamRec& record : params())
+            record.CurValue = device[static_cast<std::size_t>(&record - params().data())];
+        page().FunctionButton(c.function)->click();
+        // A writer that reports its own failure comes first; the command's result is last.
+        std::vector<std::string> shown = boxes.texts();
+        if (shown.size() > c.shown.size())
+            shown.erase(shown.begin(), shown.end() - static_cast<std::ptrdiff_t>(c.shown.size()));
+        EXPECT_EQ(shown, c.shown) << testing::PrintToString(boxes.texts());
+        EXPECT_EQ(boxes.texts().size(), c.shown.size() + (c.excelWrite ? 1 : 0));
+        EXPECT_EQ(CurrentValues(), device);
+        ExpectReadingResumed();
+    }
+
+    // Unread values: the question answered Cancel stores nothing. (Reading off first, so
+    // that the worker does not read the value in the meantime.)
+    page().OnBnClickedRealTime();
+    ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+    const auto unread = std::find_if(params().begin(), params().end(), [](const strParamRec& record) {
+        return record.Operate != OP_READONLY && record.Kind != PK_HIDDEN;
+    });
+    ASSERT_NE(unread, params().end());
+    unread->CurValue = -1;
+    answers.answers = {{CParamDlg::kSureUnreadUpload, false}};
+    answers.asked.clear();
+    boxes.clear();
+    storage.chooserRuns = 0;
+    page().FunctionButton(CParamDlg::kFnUploadToDb)->click();
+    EXPECT_EQ(answers.asked, std::vector<int>{CParamDlg::kSureUnreadUpload});
+    EXPECT_EQ(storage.chooserRuns, 0);
+    EXPECT_TRUE(boxes.texts().empty());
+    ExpectReadingResumed();
+}
+
+TEST_F(ParamHistoryTest, EachSnapshotButtonHighlightsItselfAndACancelledCommandChangesNothingOffline)
+{
+    for (const int function : {CParamDlg::kFnUploadToDb, CParamDlg::kFnImportFromDb, CParamDlg::kFnUploadToFile,
+                               CParamDlg::kFnImportFromFile}) {
+        SCOPED_TRACE(function);
+        boxes.clear();
+        storage.chooserRuns = 0;
+        storage.requests.clear();
+        page().FunctionButton(function)->click();
+        // A load that ends without loading shows the current view anew, which highlights it.
+        const bool load = function == CParamDlg::kFnImportFromDb || function == CParamDlg::kFnImportFromFile;
+        const int highlighted = load ? CParamDlg::kFnShowParam : function;
+        EXPECT_EQ(page().SelectedFunction(), highlighted);
+        EXPECT_EQ(page().FunctionButton(highlighted)->m_crText, QColor(255, 0, 0));
+        // Offline there is no table: no chooser, no document, nothing shown.
+        EXPECT_EQ(storage.chooserRuns, 0);
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+        EXPECT_FALSE(page().ReadingEnabled());
+    }
+}
