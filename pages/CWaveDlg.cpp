@@ -23,6 +23,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CShowTimeDlg.h"
+#include "pages/PageStorageDialogs.h"
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/widgets/CStaX.h"
 #include "platform/Clock.h"
@@ -77,7 +78,10 @@ std::optional<QColor> AskColor(const QColor& initial, QWidget* parent)
 } // namespace
 
 CWaveDlg::CWaveDlg(QWidget* parent)
-    : TabPage(parent), m_ChooseColor(AskColor)
+    : TabPage(parent),
+      m_ChooseColor(AskColor),
+      m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()),
+      m_pStorage(m_pOwnStorage.get())
 {
     setFont(ShellDlgFont());
     setMouseTracking(true);
@@ -128,10 +132,10 @@ void CWaveDlg::CreateControls()
         button->setFocusPolicy(Qt::NoFocus);
         m_btnFunction[static_cast<std::size_t>(b)] = button;
     }
-    connect(FunctionButton(kButtonExport), &QPushButton::clicked, this, [this] { OnBnClickedNotAvailable(kButtonExport); });
-    connect(FunctionButton(kButtonImport), &QPushButton::clicked, this, [this] { OnBnClickedNotAvailable(kButtonImport); });
-    connect(FunctionButton(kButtonSaveDb), &QPushButton::clicked, this, [this] { OnBnClickedNotAvailable(kButtonSaveDb); });
-    connect(FunctionButton(kButtonLoadDb), &QPushButton::clicked, this, [this] { OnBnClickedNotAvailable(kButtonLoadDb); });
+    connect(FunctionButton(kButtonExport), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedExportTxt);
+    connect(FunctionButton(kButtonImport), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedImportTxt);
+    connect(FunctionButton(kButtonSaveDb), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedSaveToDb);
+    connect(FunctionButton(kButtonLoadDb), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedLoadFromDb);
     connect(FunctionButton(kButtonRestore), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedRestoreScale);
     connect(FunctionButton(kButtonRecordMode), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedRecordMode);
     connect(FunctionButton(kButtonReset), &QPushButton::clicked, this, &CWaveDlg::OnBnClickedReset);
@@ -737,18 +741,14 @@ platform::LResult CWaveDlg::OnMessage(platform::MessageId id, platform::WParam w
         return OnPlotScrolled(wParam, lParam);
     case platform::WM_PLOT_CURSOR:
         return OnCursorValues(wParam, lParam);
+    case platform::WM_WAVE_LOADED:
+        return OnWaveLoaded(wParam, lParam);
     default:
         return 0;
     }
 }
 
 // ---- function buttons -----------------------------------------------------------------------
-
-void CWaveDlg::OnBnClickedNotAvailable(int button)
-{
-    HighlightButton(button);
-    ShowPlainText(kNotAvailableText);
-}
 
 void CWaveDlg::OnBnClickedReset()
 {

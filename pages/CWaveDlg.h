@@ -33,6 +33,7 @@ class CShowOnlyDlg;
 class CShowTimeDlg;
 class CStaX;
 class CTxtDataIO;
+class PageStorageDialogs;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -77,7 +78,13 @@ public:
     void OnBnClickedRecordMode();
     void OnBnClickedReset();
     void OnBnClickedRestoreScale();
-    void OnBnClickedNotAvailable(int button);
+    // The recording to and from a TXT wave file and the database.
+    void OnBnClickedExportTxt();
+    void OnBnClickedImportTxt();
+    void OnBnClickedSaveToDb();
+    void OnBnClickedLoadFromDb();
+    // Replaces the file dialogs and the chooser's modal run (tests answer from a script).
+    void SetStorageDialogs(PageStorageDialogs* dialogs);
     // Mode wave::kScaleUp .. wave::kZoomOut, channel 0 to 3.
     void ScaleChannel(int mode, int channel);
     void OnBnClickedShiftLeft();  // the window one division later
@@ -91,6 +98,8 @@ public:
     platform::LResult OnWaveDataExt(platform::WParam wParam, platform::LParam lParam);
     platform::LResult OnCursorValues(platform::WParam wParam, platform::LParam lParam);
     platform::LResult OnPlotScrolled(platform::WParam wParam, platform::LParam lParam);
+    // A recording was loaded: its channels' combos, display flags and value labels.
+    platform::LResult OnWaveLoaded(platform::WParam wParam, platform::LParam lParam);
 
     // The colour dialog; tests put a chooser of their own in its place. Nothing: cancelled.
     using ColorChooser = std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
@@ -181,6 +190,10 @@ private:
     void HideProgress();
     void ShowContextMenu(const QPoint& at);
     bool InsidePlot(const QPoint& point) const;
+    // After a load (CWaveDlgStorage.cpp): the page shows the loaded recording.
+    void ShowLoadedRecording();
+    // The loaded channels bound to the first matching definition of the page's kind.
+    void RebindChannels();
 
     // Controls.
     std::array<CButX*, kFunctionButtons> m_btnFunction{};
@@ -224,4 +237,6 @@ private:
     std::unique_ptr<CShowOnlyDlg> m_pProgress;
     CShowTimeDlg* m_pTimeDlg = nullptr;
     ColorChooser m_ChooseColor;
+    std::unique_ptr<PageStorageDialogs> m_pOwnStorage;
+    PageStorageDialogs* m_pStorage;
 };

@@ -1,0 +1,208 @@
+// The waveform page's storage commands: the recording exported to and imported from a TXT
+// wave file, saved to and loaded from the database through the record chooser, and the
+// channels of a loaded recording bound to the wave definitions of its model.
+#include "pages/CWaveDlg.h"
+
+#include <QComboBox>
+
+#include <fstream>
+
+#include "pages/CChooseDlg.h"
+#include "pages/PageStorageDialogs.h"
+#include "pages/logic/DocumentNames.h"
+#include "pages/logic/wave/WaveLoad.h"
+#include "pages/widgets/CStaX.h"
+#include "widgets/DialogResult.h"
+#include "widgets/UiText.h"
+
+namespace {
+
+constexpr const char* kDoneText = "OK";
+constexpr const char* kFailedText = "Err";
+constexpr std::int64_t kCacheTimeUnit = 2;
+constexpr std::int64_t kRealTimeExtTimeUnit = 40;
+
+} // namespace
+
+void CWaveDlg::SetStorageDialogs(PageStorageDialogs* dialogs)
+{
+    m_pStorage = dialogs != nullptr ? dialogs : m_pOwnStorage.get();
+}
+
+// ---- TXT ------------------------------------------------------------------------------------
+
+void CWaveDlg::OnBnClickedExportTxt()
+{
+    HighlightButton(kButtonExport);
+    if (!m_Plot.HasAnyData()) {
+        ShowText(kUiNoWaveRecorded);
+        return;
+    }
+    m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
+    const QString path = m_pStorage->SaveFile(
+        this, {QtUiText(m_pSoftLanguage, kUiWaveExportTxt), {QStringLiteral("Host(*.txt)"), QStringLiteral("Host(*.*)")},
+               QStringLiteral("txt"),
+               QString::fromStdString(documents::WaveFileName(m_nDeviceModel, documents::LocalNow()))});
+    if (path.isEmpty())
+        return;
+    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
+    bool written = file.is_open() && m_Plot.SaveToTxt(m_nDeviceModel, file);
+    if (file.is_open())
+        file.close();
+    written = written && !file.fail();
+    ShowPlainText(written ? kDoneText : kFailedText);
+}
+
+void CWaveDlg::OnBnClickedImportTxt()
+{
+    HighlightButton(kButtonImport);
+    const QString path = m_pStorage->OpenFile(
+        this, {QStringLiteral("Open and choose"), {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+               {}, {}});
+    if (path.isEmpty())
+        return;
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    if (!file.is_open())
+        return;
+    m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
+    // The reader changes nothing unless it accepts the whole file.
+    if (!m_Plot.LoadFromTxt(m_bOnline, m_nDeviceModel, m_Channels, m_Timing, file))
+        return;
+    ShowLoadedRecording();
+    m_Plot.DrawLoaded();
+    update();
+}
+
+// ---- database -------------------------------------------------------------------------------
+
+void CWaveDlg::OnBnClickedSaveToDb()
+{
+    HighlightButton(kButtonSaveDb);
+    if (!m_Plot.HasAnyData()) {
+        ShowText(kUiNoWaveRecorded);
+        return;
+    }
+    m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
+    CChooseDlg chooser(this);
+    chooser.m_nMode = CChooseDlg::kStoreWave;
+    chooser.m_pSoftLanguage = m_pSoftLanguage;
+    chooser.m_nDeviceModel = m_nDeviceModel;
+    chooser.m_pChannels = &m_Channels;
+    chooser.m_pWaveTiming = &m_Timing;
+    chooser.m_strTitle = UiText(m_pSoftLanguage, kUiSaveToDatabase);
+    chooser.m_pWavePlot = &m_Plot;
+    chooser.m_pDBOper = m_pDBOper;
+    chooser.m_hOwnerWnd = Handle();
+    m_pStorage->RunChooser(chooser);
+}
+
+void CWaveDlg::OnBnClickedLoadFromDb()
+{
+    HighlightButton(kButtonLoadDb);
+    m_bShow.fill(false);
+    m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
+    CChooseDlg chooser(this);
+    chooser.m_nMode = CChooseDlg::kPickWave;
+    chooser.m_pSoftLanguage = m_pSoftLanguage;
+    chooser.m_pChannels = &m_Channels;
+    chooser.m_pWaveTiming = &m_Timing;
+    chooser.m_strTitle = UiText(m_pSoftLanguage, kUiLoadFromDatabase);
+    chooser.m_pWavePlot = &m_Plot;
+    chooser.m_pDBOper = m_pDBOper;
+    chooser.m_pWaveInf = m_pWaveInf;
+    chooser.m_nWaveInfCount = m_nWaveInfCount;
+    chooser.m_pWaveInfExt = m_pExtWaveInf;
+    chooser.m_nWaveInfExtCount = m_nExtWaveInfCount;
+    // While connected only recordings of the connected model's family are offered.
+    chooser.m_bOnlyConnectedModel = m_bOnline;
+    chooser.m_nDeviceModel = m_nDeviceModel;
+    if (m_pStorage->RunChooser(chooser) != IDOK)
+        return;
+    m_nDeviceModel = chooser.m_nDeviceModel;
+    ShowLoadedRecording();
+    Send(platform::WM_WAVE_LOADED, 0, 0);
+    m_Plot.DrawLoaded();
+    update();
+}
+
+// ---- after a load ---------------------------------------------------------------------------
+
+void CWaveDlg::ShowLoadedRecording()
+{
+    m_bValueView = false;
+    m_bCursorShown = false;
+    m_nCursorX.reset();
+    m_Plot.ResetWorkBitmap();
+    for (int c = 0; c < kChannels; ++c)
+        m_bShow[static_cast<std::size_t>(c)] = m_Channels[static_cast<std::size_t>(c)].bEnabled != 0;
+    if (!m_bOnline)
+        FillCombos();
+    for (QComboBox* combo : m_cboChannel)
+        combo->setCurrentIndex(0);
+    RebindChannels();
+    if (m_Timing.TimeUnit == kCacheTimeUnit)
+        m_bCacheMode = true;
+    else if (m_Timing.TimeUnit == kRealTimeExtTimeUnit)
+        m_bCacheMode = false;
+    m_nInterval = 1;
+    SetIntervalLabel();
+    SetTimeAxisLabels();
+    for (int c = 0; c < kChannels; ++c) {
+        const strChannelRec& channel = m_Channels[static_cast<std::size_t>(c)];
+        m_staTitle[static_cast<std::size_t>(c)]->setText(
+            ChannelText(c, ": ") + (channel.bEnabled != 0 ? QString::fromStdString(channel.Name) : QStringLiteral("NULL")));
+        SetValueAxisLabels(c);
+    }
+}
+
+void CWaveDlg::RebindChannels()
+{
+    const std::span<const strWaveInfRec> definitions = Definitions();
+    for (int c = 0; c < kChannels; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        strChannelRec& channel = m_Channels[i];
+        if (channel.bEnabled == 0)
+            continue;
+        const int index = wave::FirstMatch(channel, definitions, m_nDeviceModel);
+        if (index < 0) {
+            // No definition knows it: its own limits are the ones to restore.
+            channel.MaxV = channel.ShowMax;
+            channel.MinV = channel.ShowMin;
+            m_cboChannel[i]->setCurrentIndex(0);
+            continue;
+        }
+        const strWaveInfRec& definition = definitions[static_cast<std::size_t>(index)];
+        channel.ShowMax = channel.MaxV = definition.MaxV;
+        channel.ShowMin = channel.MinV = definition.MinV;
+        channel.Name = definition.Name;
+        m_cboChannel[i]->setCurrentIndex(index + 1);
+        if (m_nDeviceModel == DM_ZUNT0920)
+            m_ExtWave.ChannelCode(c) = channel.Addr;
+        else
+            channel.WaveInfIndex = index;
+    }
+}
+
+platform::LResult CWaveDlg::OnWaveLoaded(platform::WParam, platform::LParam)
+{
+    const std::span<const strWaveInfRec> definitions = Definitions();
+    int enabled = 0;
+    for (int c = 0; c < kChannels; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        const strChannelRec& channel = m_Channels[i];
+        if (channel.bEnabled != 0) {
+            ++enabled;
+            for (std::size_t d = 0; d < definitions.size(); ++d)
+                if (wave::MatchesDefinition(channel, definitions[d], m_nDeviceModel)) {
+                    m_cboChannel[i]->setCurrentIndex(static_cast<int>(d) + 1);
+                    m_bShow[i] = true;
+                }
+        }
+        SetValueAxisLabels(c);
+    }
+    // The combos after the enabled channels show nothing.
+    if (enabled > 0)
+        for (int c = enabled; c < kChannels; ++c)
+            m_cboChannel[static_cast<std::size_t>(c)]->setCurrentIndex(0);
+    return 0;
+}

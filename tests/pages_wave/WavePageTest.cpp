@@ -1,7 +1,7 @@
 // The waveform page without a device: its channels and choice boxes per kind, the channel
 // choice, the scaling, window, interval and restore buttons with their labels, the colour
 // buttons (through a chooser in place of the colour dialog), the context menu and the value
-// cursor over samples put into its plot, the function buttons that are not built yet, and the
+// cursor over samples put into its plot, the storage buttons without a recording, and the
 // recording-mode dialog.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@
 #include <memory>
 
 #include "pages/CShowTimeDlg.h"
+#include "pages/CChooseDlg.h"
 #include "pages/CWaveDlg.h"
+#include "pages/PageStorageDialogs.h"
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
@@ -335,18 +337,33 @@ TEST_F(WavePageTest, TheContextMenuOpensOnThePlotOnlyWhileNotRecording)
     page->m_bSampling = false;
 }
 
-TEST_F(WavePageTest, FunctionsNotBuiltYetSaySoAndLightTheirButton)
+TEST_F(WavePageTest, StorageButtonsLightTheirButtonAndWithoutSamplesAskForNothing)
 {
+    // Dialogs that are cancelled, and a chooser that is never needed.
+    class Cancelled : public PageStorageDialogs {
+    public:
+        QString SaveFile(QWidget*, const FileRequest&) override { return {}; }
+        QString OpenFile(QWidget*, const FileRequest&) override { return {}; }
+        int RunChooser(CChooseDlg&) override { return IDCANCEL; }
+    } cancelled;
+    page->SetStorageDialogs(&cancelled);
     Show(DM_ZUNT0612);
-    for (const int button : {CWaveDlg::kButtonExport, CWaveDlg::kButtonImport, CWaveDlg::kButtonSaveDb,
-                             CWaveDlg::kButtonLoadDb}) {
+    struct Case {
+        int button;
+        std::vector<std::string> shown;
+    } cases[] = {{CWaveDlg::kButtonExport, {"<289>"}},
+                 {CWaveDlg::kButtonImport, {}},
+                 {CWaveDlg::kButtonSaveDb, {"<289>"}},
+                 {CWaveDlg::kButtonLoadDb, {}}};
+    for (const Case& c : cases) {
         boxes.clear();
-        page->FunctionButton(button)->click();
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kNotAvailableText});
-        EXPECT_EQ(page->HighlightedButton(), button);
-        EXPECT_EQ(page->FunctionButton(button)->m_crText, QColor(255, 0, 0));
+        page->FunctionButton(c.button)->click();
+        EXPECT_EQ(boxes.texts(), c.shown) << c.button;
+        EXPECT_EQ(page->HighlightedButton(), c.button);
+        EXPECT_EQ(page->FunctionButton(c.button)->m_crText, QColor(255, 0, 0));
         EXPECT_EQ(page->FunctionButton(CWaveDlg::kButtonReset)->m_crText, QColor(0, 0, 0));
     }
+    page->SetStorageDialogs(nullptr);
 }
 
 TEST_F(WavePageTest, TheRecordingModeDialogAndTheTimeAxisItChooses)

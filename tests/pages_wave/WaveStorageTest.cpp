@@ -1,0 +1,298 @@
+// The waveform page's storage commands without a device: a recording exported to a TXT file
+// and imported back, saved to the database and loaded back, the channels bound again to the
+// definitions of the model, and the refusals (nothing recorded, a write that fails, a file
+// the reader refuses, a cancelled chooser) that leave the page as it was.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <fstream>
+#include <memory>
+
+#include "datastore/CDBOper.h"
+#include "fileexchange/CTxtDataIO.h"
+#include "pages/CChooseDlg.h"
+#include "pages/CWaveDlg.h"
+#include "pages/PageStorageDialogs.h"
+#include "pages/widgets/CStaX.h"
+#include "platform/MessageBoxService.h"
+#include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/pages_monitor/MonitorTestApp.h"
+#include "tests/support/PlaceholderUiTexts.h"
+#include "widgets/CButX.h"
+#include "widgets/DialogResult.h"
+
+namespace {
+
+std::vector<strWaveInfRec> Definitions(int count)
+{
+    std::vector<strWaveInfRec> table(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        strWaveInfRec& d = table[static_cast<std::size_t>(i)];
+        d.Name = "def " + std::to_string(i);
+        d.UnitName = "u" + std::to_string(i);
+        d.AddHi = 0x20;
+        d.AddLo = 0x10 + i;
+        d.MinUnit = i % 2; // 0 and 1 decimals in turn
+        d.MaxV = 100.0f * static_cast<float>(i + 1);
+        d.MinV = 0.0f;
+    }
+    return table;
+}
+
+class ScriptedStorage : public PageStorageDialogs {
+public:
+    QString SaveFile(QWidget*, const FileRequest& request) override
+    {
+        requests.push_back(request);
+        return QString::fromStdString(savePath);
+    }
+    QString OpenFile(QWidget*, const FileRequest& request) override
+    {
+        requests.push_back(request);
+        return QString::fromStdString(openPath);
+    }
+    int RunChooser(CChooseDlg& chooser) override
+    {
+        chooser.OnInitDialog();
+        ++chooserRuns;
+        if (cancel)
+            return IDCANCEL;
+        if (!name.empty())
+            chooser.NameEdit()->setText(QString::fromStdString(name));
+        if (row >= 0)
+            chooser.SelectRow(row);
+        chooser.OnBnClickedOk();
+        return chooser.result() == IDOK ? IDOK : IDCANCEL;
+    }
+    std::vector<FileRequest> requests;
+    std::string savePath;
+    std::string openPath;
+    std::string name;
+    int row = -1;
+    bool cancel = false;
+    int chooserRuns = 0;
+};
+
+class WaveStorageTest : public saveddb::SavedRecordsTest {
+protected:
+    void SetUp() override
+    {
+        MonitorTestApp();
+        SavedRecordsTest::SetUp();
+        txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
+        oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+        page = std::make_unique<CWaveDlg>();
+        page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
+        page->m_pWaveInf = &registerDefinitions;
+        page->m_nWaveInfCount = static_cast<int>(registerDefinitions.size());
+        page->m_pExtWaveInf = &extDefinitions;
+        page->m_nExtWaveInfCount = static_cast<int>(extDefinitions.size());
+        page->m_pDBOper = &oper_;
+        page->m_pTxtIO = &txtIO;
+        page->m_nTabHeight = 26;
+        page->m_nTabWidth = 166;
+        page->setGeometry(0, 0, 1000, 654);
+        page->SetStorageDialogs(&storage);
+        page->m_nDeviceModel = DM_ZUNT0612;
+        page->m_bOnline = true;
+        page->show();
+        page->LayoutControls();
+    }
+    void TearDown() override
+    {
+        page->SetStorageDialogs(nullptr);
+        page.reset();
+    }
+
+    // A recording on the channels chosen: the k-th sample reads k * (channel + 1).
+    void Record(int samples)
+    {
+        CWavePlot& plot = page->Plot();
+        plot.ResetTimeAxis();
+        for (int k = 1; k <= samples; ++k)
+            plot.AddSample(0, {k, 2 * k, 3 * k, 4 * k});
+    }
+    // Everything of the recording a load must give back.
+    struct Shape {
+        std::vector<std::string> names;
+        std::vector<int> enabled;
+        std::vector<std::vector<std::pair<std::int64_t, float>>> samples;
+        std::int64_t start = 0, end = 0, unit = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape ShapeOfPage() const
+    {
+        Shape shape;
+        for (int c = 0; c < kWaveChannelCount; ++c) {
+            const strChannelRec& channel = page->Channels()[static_cast<std::size_t>(c)];
+            shape.names.push_back(channel.Name);
+            shape.enabled.push_back(channel.bEnabled);
+            shape.samples.emplace_back();
+            for (const strListInfor& sample : page->Plot().Store().Samples(c))
+                shape.samples.back().emplace_back(sample.Time, sample.Value);
+        }
+        shape.start = page->Timing().StartTime;
+        shape.end = page->Timing().EndTime;
+        shape.unit = page->Timing().TimeUnit;
+        return shape;
+    }
+    std::vector<std::string> ComboTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int c = 0; c < kWaveChannelCount; ++c)
+            texts.push_back(page->ChannelCombo(c)->currentText().toStdString());
+        return texts;
+    }
+
+    CTxtDataIO txtIO;
+    ScriptedStorage storage;
+    std::vector<strWaveInfRec> registerDefinitions = Definitions(8);
+    std::vector<strWaveInfRec> extDefinitions = Definitions(8);
+    std::unique_ptr<CWaveDlg> page;
+};
+
+} // namespace
+
+TEST_F(WaveStorageTest, TxtExportImportedBackGivesTheRecordingAndItsChannelsAgain)
+{
+    Record(800);
+    page->OnChannelChosen(3, 0); // three channels
+    // Channel 4 was off while recording: its list stays empty.
+    const Shape recorded = ShapeOfPage();
+    storage.savePath = folder_.file("wave.txt").string();
+    page->FunctionButton(CWaveDlg::kButtonExport)->click();
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"OK"});
+    ASSERT_EQ(storage.requests.size(), 1u);
+    EXPECT_EQ(storage.requests[0].proposedName.left(18), QStringLiteral("ZUNT0612-WaveData-"));
+
+    page->OnBnClickedReset();
+    ASSERT_FALSE(page->Plot().HasAnyData());
+    boxes_.clear();
+    storage.openPath = storage.savePath;
+    page->FunctionButton(CWaveDlg::kButtonImport)->click();
+    EXPECT_TRUE(boxes_.texts().empty()) << testing::PrintToString(boxes_.texts());
+    Shape loaded = ShapeOfPage();
+    EXPECT_EQ(loaded.names, recorded.names);
+    EXPECT_EQ(loaded.enabled, (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(loaded.samples.size(), recorded.samples.size());
+    for (std::size_t c = 0; c < 3; ++c) {
+        ASSERT_EQ(loaded.samples[c].size(), 800u) << c;
+        for (std::size_t k = 0; k < 800; ++k) {
+            ASSERT_EQ(loaded.samples[c][k].first, recorded.samples[c][k].first) << c << " " << k;
+            ASSERT_NEAR(loaded.samples[c][k].second, recorded.samples[c][k].second, 0.001) << c << " " << k;
+        }
+    }
+    EXPECT_EQ(ComboTexts(), (std::vector<std::string>{"def 0", "def 1", "def 2", "NULL"}));
+    EXPECT_EQ(page->DisplayFlags(), (CWavePlot::ChannelFlags{true, true, true, false}));
+    EXPECT_EQ(page->IntervalFactor(), 1);
+    EXPECT_EQ(page->ChannelTitle(0)->text().toStdString().substr(page->ChannelTitle(0)->text().size() - 5), "def 0");
+}
+
+TEST_F(WaveStorageTest, DatabaseRecordingLoadedBackBindsItsChannelsAndLeavesTheOthersNull)
+{
+    Record(1500);
+    page->OnChannelChosen(2, 0);
+    page->OnChannelChosen(3, 0); // two channels
+    const Shape recorded = ShapeOfPage();
+    storage.name = "Two";
+    page->FunctionButton(CWaveDlg::kButtonSaveDb)->click();
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"<61>"});
+
+    page->OnBnClickedReset();
+    boxes_.clear();
+    storage.name.clear();
+    storage.row = 0;
+    page->FunctionButton(CWaveDlg::kButtonLoadDb)->click();
+    EXPECT_TRUE(boxes_.texts().empty()) << testing::PrintToString(boxes_.texts());
+    Shape loaded = ShapeOfPage();
+    EXPECT_EQ(loaded.enabled, (std::vector<int>{1, 1, 0, 0}));
+    EXPECT_EQ(loaded.names[0], recorded.names[0]);
+    EXPECT_EQ(loaded.names[1], recorded.names[1]);
+    for (std::size_t c = 0; c < 2; ++c)
+        EXPECT_EQ(loaded.samples[c], recorded.samples[c]) << c;
+    EXPECT_EQ(loaded.start, recorded.start);
+    EXPECT_EQ(loaded.end, recorded.end);
+    EXPECT_EQ(loaded.unit, recorded.unit);
+    EXPECT_EQ(ComboTexts(), (std::vector<std::string>{"def 0", "def 1", "NULL", "NULL"}));
+    EXPECT_EQ(page->Channels()[0].ShowMax, 100.0f);
+    EXPECT_EQ(page->Channels()[1].ShowMax, 200.0f);
+    EXPECT_EQ(page->DisplayFlags(), (CWavePlot::ChannelFlags{true, true, false, false}));
+    // The plot shows the recording from its first sample on.
+    page->Plot().Render();
+    const QImage& image = page->Plot().WorkImage();
+    // Channel 2 (green) stays inside its range for the first 700 samples.
+    const QRgb green = qRgb(0, 255, 0);
+    int greenColumns = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) == green) {
+                ++greenColumns;
+                break;
+            }
+    EXPECT_GT(greenColumns, 690); // from the first sample on, across the whole plot
+}
+
+TEST_F(WaveStorageTest, AChannelNoDefinitionKnowsKeepsItsNameAndLimits)
+{
+    Record(50);
+    page->OnChannelChosen(1, 0);
+    page->OnChannelChosen(2, 0);
+    page->OnChannelChosen(3, 0);
+    storage.name = "Lone";
+    page->OnBnClickedSaveToDb();
+    // The connected model no longer defines the channel's register.
+    registerDefinitions[0].AddLo = 0x7F;
+    page->OnBnClickedReset();
+    storage.name.clear();
+    storage.row = 0;
+    page->OnBnClickedLoadFromDb();
+    const strChannelRec& channel = page->Channels()[0];
+    EXPECT_EQ(channel.bEnabled, 1);
+    EXPECT_EQ(page->ChannelCombo(0)->currentText(), QStringLiteral("NULL"));
+    EXPECT_LT(channel.ShowMin, channel.ShowMax); // drawn on a usable scale
+    EXPECT_EQ(channel.MaxV, channel.ShowMax);
+    EXPECT_EQ(channel.MinV, channel.ShowMin);
+}
+
+TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
+{
+    // Nothing recorded: export and save say so and ask for nothing.
+    page->FunctionButton(CWaveDlg::kButtonExport)->click();
+    page->FunctionButton(CWaveDlg::kButtonSaveDb)->click();
+    EXPECT_EQ(boxes_.texts(), (std::vector<std::string>{"<289>", "<289>"}));
+    EXPECT_TRUE(storage.requests.empty());
+    EXPECT_EQ(storage.chooserRuns, 0);
+
+    Record(100);
+    const Shape recorded = ShapeOfPage();
+    std::ofstream(folder_.file("not-a-wave.txt"), std::ios::binary) << "Hello\r\n";
+    struct Case {
+        const char* what;
+        int button;
+        std::string path;
+        bool cancelChooser;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"export into a folder that cannot be made", CWaveDlg::kButtonExport,
+         folder_.file("not-a-wave.txt/inside.txt").string(), false, {"Err"}},
+        {"export dialog cancelled", CWaveDlg::kButtonExport, "", false, {}},
+        {"import of a file the reader refuses", CWaveDlg::kButtonImport, folder_.file("not-a-wave.txt").string(), false,
+         {"<130>"}},
+        {"import of a file that cannot be opened", CWaveDlg::kButtonImport, folder_.file("missing.txt").string(), false,
+         {}},
+        {"load with the chooser cancelled", CWaveDlg::kButtonLoadDb, "", true, {}},
+        {"load with nothing stored", CWaveDlg::kButtonLoadDb, "", false, {"<304>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes_.clear();
+        storage.savePath = storage.openPath = c.path;
+        storage.cancel = c.cancelChooser;
+        page->FunctionButton(c.button)->click();
+        EXPECT_EQ(boxes_.texts(), c.shown);
+        EXPECT_EQ(ShapeOfPage(), recorded);
+        EXPECT_EQ(page->HighlightedButton(), c.button);
+    }
+}
