@@ -33,15 +33,6 @@
 
 namespace {
 
-QApplication& TestApp()
-{
-    static int argc = 1;
-    static char name[] = "pages_param_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 void ProcessEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -97,7 +88,6 @@ class ParamHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApp();
         environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
         environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
         environment.prompts = &connectPrompts;

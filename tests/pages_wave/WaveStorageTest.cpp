@@ -18,7 +18,6 @@
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
-#include "tests/pages_monitor/MonitorTestApp.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
@@ -79,7 +78,6 @@ class WaveStorageTest : public saveddb::SavedRecordsTest {
 protected:
     void SetUp() override
     {
-        MonitorTestApp();
         SavedRecordsTest::SetUp();
         txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
         oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
