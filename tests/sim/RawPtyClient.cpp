@@ -1,5 +1,7 @@
 #include "RawPtyClient.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -59,8 +61,10 @@ Bytes RawPtyClient::readUntil(std::size_t count, std::chrono::milliseconds timeo
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             continue;
+        // Never more than asked for: what follows stays on the line for the next read, however
+        // late this reader comes to it.
         std::uint8_t buffer[256];
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, count - received.size()));
         if (n > 0)
             received.insert(received.end(), buffer, buffer + n);
     }

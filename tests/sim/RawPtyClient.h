@@ -16,7 +16,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     void close();
     bool write(ByteView bytes);
-    // Collects bytes until `count` have arrived or the time is up (real time).
+    // Collects bytes until `count` have arrived or the time is up (real time); it reads no byte
+    // past `count`.
     Bytes readUntil(std::size_t count, std::chrono::milliseconds timeout);
     // Collects whatever arrives within the time.
     Bytes readFor(std::chrono::milliseconds duration);
