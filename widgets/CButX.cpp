@@ -30,34 +30,29 @@ int CButX::DrawGradientBackground(QPainter& painter, const QRect& rect)
         painter.fillRect(rect, m_crBase);
         return 0;
     }
-    int red = m_crBase.red();
-    int green = m_crBase.green();
-    int blue = m_crBase.blue();
     // The band ends at the fixed row 3, wherever the rectangle starts.
     painter.fillRect(QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), 2)), m_crTopBand);
 
-    // A strip height below 1 would never advance.
     const int strip = std::max(1, m_nStripHeight);
     const int rectBottom = rect.bottom() + 1;
-    int top = 3;
-    for (int remaining = rectBottom; remaining >= 1 && top < rectBottom; remaining -= strip) {
-        const int bottom = top + strip;
-        red -= m_nColorStep;
-        green -= m_nColorStep;
-        blue -= m_nColorStep;
-        if (m_nColorStep > 0) {
-            red = std::max(0, red);
-            green = std::max(0, green);
-            blue = std::max(0, blue);
-        } else {
-            red = std::min(255, red);
-            green = std::min(255, green);
-            blue = std::min(255, blue);
-        }
-        painter.fillRect(QRect(rect.left(), top, rect.width(), bottom - top), QColor(red, green, blue));
-        top = bottom;
-    }
+    for (int top = 3; top < rectBottom; top += strip)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), strip), FaceColorAt(top));
     return 0;
+}
+
+QColor CButX::FaceColorAt(int y) const
+{
+    if (!m_bGradient)
+        return m_crBase;
+    if (y < 3)
+        return m_crTopBand;
+    // Each strip is one colour step further from the base, held inside 0..255 (a strip height
+    // below 1 would never advance).
+    const int strips = (y - 3) / std::max(1, m_nStripHeight) + 1;
+    const auto channel = [this, strips](int base) {
+        return std::clamp(base - strips * m_nColorStep, 0, 255);
+    };
+    return QColor(channel(m_crBase.red()), channel(m_crBase.green()), channel(m_crBase.blue()));
 }
 
 void CButX::DrawCaption(QPainter& painter, const QString& text, const QRect&, QRect captionRect, bool, bool)
@@ -73,12 +68,17 @@ void CButX::DrawCaption(QPainter& painter, const QString& text, const QRect&, QR
                    measured.height());
     textRect.translate((captionRect.width() - textRect.width()) / 2, (captionRect.height() - textRect.height()) / 2);
 
-    // Disabled: grey text over a white shadow one pixel down and right, so that it reads as
-    // disabled on the dark tabs, whose enabled captions are white, and on the light ones.
+    // Disabled on a dark face (the tabs, whose enabled captions are white): grey text over a
+    // white shadow one pixel down and right. On a light face the shadow only blurs the strokes,
+    // so the text is a darker grey alone, still far from the enabled black.
     if (IsDisabled()) {
-        painter.setPen(Qt::white);
-        painter.drawText(textRect.translated(1, 1), flags | Qt::TextDontClip, text);
-        painter.setPen(kDisabledText);
+        if (qGray(FaceColorAt(textRect.center().y()).rgb()) >= kLightFaceGray) {
+            painter.setPen(kDisabledTextOnLight);
+        } else {
+            painter.setPen(Qt::white);
+            painter.drawText(textRect.translated(1, 1), flags | Qt::TextDontClip, text);
+            painter.setPen(kDisabledText);
+        }
         painter.drawText(textRect, flags | Qt::TextDontClip, text);
         return;
     }

@@ -22,6 +22,8 @@ public:
     ~CButX() override;
 
     static inline const QColor kDisabledText{128, 128, 128};
+    static inline const QColor kDisabledTextOnLight{96, 96, 96};
+    static constexpr int kLightFaceGray = 160; // a face at least this light takes the darker grey
 
     int m_nStripHeight = 1;   // rows per gradient strip
     bool m_bGradient = false; // false: one solid m_crBase
@@ -40,4 +42,8 @@ protected:
 
     // The steps by their own names, as the program calls them.
     int DrawGradientBackground(QPainter& painter, const QRect& rect);
+
+private:
+    // The colour of the face at row y, as the background draws it.
+    QColor FaceColorAt(int y) const;
 };

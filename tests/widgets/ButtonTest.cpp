@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -162,15 +164,23 @@ TEST(CButX, CaptionColourFollowsMouseOverPressedAndDisabled)
 TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
 {
     // The main window's unselected tab has white captions on its dark strips, its selected tab
-    // black ones on light strips; disabled, either caption is grey, not white.
+    // and the parameter page's buttons black ones on light strips; disabled, either caption is
+    // grey, not white, and on the light faces dark enough to read.
     struct Case {
         const char* name;
         Look look;
         QColor text;
+        QColor grey;
+        double contrast; // at least, against the face beside the caption
+        const char* shot;
     };
     const Case cases[] = {
-        {"unselected tab", {true, Qt::black, QColor(200, 200, 200), 15, 1}, Qt::white},
-        {"selected tab", {true, QColor(150, 150, 150), QColor(236, 240, 243), 4, 1}, Qt::black},
+        {"unselected tab", {true, Qt::black, QColor(200, 200, 200), 15, 1}, Qt::white, CButX::kDisabledText, 3.0,
+         "tab_disabled_dark.png"},
+        {"selected tab", {true, QColor(150, 150, 150), QColor(236, 240, 243), 4, 1}, Qt::black,
+         CButX::kDisabledTextOnLight, 3.5, "tab_disabled_light.png"},
+        {"parameter page button", {true, QColor(220, 220, 220), QColor(236, 240, 243), 1, 1}, Qt::black,
+         CButX::kDisabledTextOnLight, 4.5, "button_disabled_light.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +192,16 @@ TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
         const QImage enabled = render(button);
         button.setEnabled(false);
         const QImage disabled = render(button);
-        testsupport::SaveScreenshot(QStringLiteral("tab_disabled_") + (c.text == Qt::white ? "dark" : "light") + ".png", button);
+        testsupport::SaveScreenshot(QString::fromLatin1(c.shot), button);
+        // Relative luminance contrast, as for readable text.
+        const auto luminance = [](const QColor& color) {
+            const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+        };
+        const QColor face = disabled.pixelColor(3, disabled.height() / 2);
+        const double lighter = std::max(luminance(face), luminance(c.grey));
+        const double darker = std::min(luminance(face), luminance(c.grey));
+        EXPECT_GE((lighter + 0.05) / (darker + 0.05), c.contrast) << face.name().toStdString();
         // Where the enabled caption has its text, the disabled one has grey.
         const auto near = [](const QColor& a, const QColor& b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
@@ -194,7 +213,7 @@ TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
                 if (!near(enabled.pixelColor(x, y), c.text))
                     continue;
                 ++textPixels;
-                greyThere += near(disabled.pixelColor(x, y), CButX::kDisabledText) ? 1 : 0;
+                greyThere += near(disabled.pixelColor(x, y), c.grey) ? 1 : 0;
             }
         ASSERT_GT(textPixels, 20);
         EXPECT_GT(greyThere, textPixels / 2);
