@@ -19,6 +19,7 @@
 #include "platform/MessageBoxService.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
 #include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
 
@@ -230,6 +231,7 @@ TEST_F(WaveStorageTest, DatabaseRecordingLoadedBackBindsItsChannelsAndLeavesTheO
                 break;
             }
     EXPECT_GT(greenColumns, 690); // from the first sample on, across the whole plot
+    testsupport::SaveScreenshot(QStringLiteral("wave-loaded-from-database.png"), *page);
 }
 
 TEST_F(WaveStorageTest, AChannelNoDefinitionKnowsKeepsItsNameAndLimits)
