@@ -645,11 +645,12 @@ TEST_F(DataPageTest, ScreenshotsInChineseAndEnglish)
         Open();
         Choose("ZUNT0612Value_Lift2");
         ChooseValue(FirstCodeOfKind(PK_BITS_A));
-        datapages::SaveScreenshot(*page, language == LANG_CHINESE ? QStringLiteral("data-page-zh.png")
-                                                                  : QStringLiteral("data-page-en.png"));
+        testsupport::SaveScreenshot(
+            language == LANG_CHINESE ? QStringLiteral("data-page-zh.png") : QStringLiteral("data-page-en.png"), *page);
         ChooseValue("F0-03");
-        datapages::SaveScreenshot(*page, language == LANG_CHINESE ? QStringLiteral("data-page-edit-zh.png")
-                                                                  : QStringLiteral("data-page-edit-en.png"));
+        testsupport::SaveScreenshot(language == LANG_CHINESE ? QStringLiteral("data-page-edit-zh.png")
+                                                             : QStringLiteral("data-page-edit-en.png"),
+                                    *page);
     }
 }
 

@@ -1,12 +1,10 @@
 #pragma once
-// What the tests of the data-management and fault-help pages share: one offscreen application,
-// a database built from the shipped seed tables (the demo models), the UI texts of a language
-// read from it, message boxes recorded instead of shown, and the screenshots folder.
+// What the tests of the data-management and fault-help pages share: a database built from the
+// shipped seed tables (the demo models), the UI texts of a language read from it, message boxes
+// recorded instead of shown, and screenshots.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QWidget>
 
 #include <filesystem>
 #include <string>
@@ -15,26 +13,11 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "platform/TsvTable.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempFolder.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
 
 namespace datapages {
-
-inline QApplication& TestApp()
-{
-    static int argc = 1;
-    static char name[] = "pages_data_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-inline void SaveScreenshot(QWidget& widget, const QString& fileName)
-{
-    const QString dir = QStringLiteral(VURN_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    widget.grab().save(QDir(dir).filePath(fileName));
-}
 
 // A seed table of res/tables, read as the database builder reads it.
 inline platform::TsvTable SeedTable(const std::string& name)
@@ -56,8 +39,6 @@ inline std::string SeedCell(const platform::TsvTable& table, const platform::Tsv
 
 class DataPagesTest : public ::testing::Test {
 protected:
-    DataPagesTest() { TestApp(); }
-
     void SetUp() override
     {
         SeedOptions options;

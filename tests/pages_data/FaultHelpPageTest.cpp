@@ -92,8 +92,8 @@ TEST_F(FaultHelpPageTest, EveryFaultOfEachModelShowsItsLevelNameCauseAndRemedyIn
             if (model.kind == DM_ZUNT0612) {
                 page->Tree()->setCurrentItem(page->RootItem()->child(0));
                 page->Tree()->scrollToTop();
-                datapages::SaveScreenshot(*page, QStringLiteral("fault-help-%1.png")
-                                                     .arg(language.language == LANG_CHINESE ? "zh" : "en"));
+                testsupport::SaveScreenshot(
+                    QStringLiteral("fault-help-%1.png").arg(language.language == LANG_CHINESE ? "zh" : "en"), *page);
             }
         }
     }
