@@ -79,7 +79,7 @@ int CRegisterComm::WriteRegister(int value, int stationAddr, int registerHi, int
     }
     // The line stays open: whether the link counts as lost is the caller's decision.
     if (result == FR_DEVICE_ERROR) {
-        platform::showMessage(UiText(m_pSoftLanguage, kUiDeviceRefused));
+        platform::showMessage(m_strErrorText + " : " + UiText(m_pSoftLanguage, kUiDeviceRefused));
         return FR_DEVICE_ERROR;
     }
     platform::showMessage(UiText(m_pSoftLanguage, kUiNoReply));

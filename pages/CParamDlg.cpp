@@ -402,6 +402,8 @@ void CParamDlg::LoadDeviceParams()
         list->m_nDeviceKind = m_nDeviceModel;
         list->m_nStationAddress = m_nAddress;
         list->m_bEngineKnown = m_bEngineKnown;
+        list->m_pRegComm = m_pRegComm;
+        list->m_pExtComm = m_pExtComm;
     }
     m_bReadEnabled = true;
     if (m_pParams == nullptr)

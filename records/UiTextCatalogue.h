@@ -130,6 +130,7 @@ enum UiTextId : int {
     kUiColumnActiveLevel = 145,         // Active level
     kUiColumnItem = 146,                // Item
     kUiColumnType = 147,                // Type
+    kUiParamName = 149,                 // Parameter name
     kUiPairMonth = 150,                 //  Month 
     kUiPairDay = 151,                   //  Day
     kUiPairHour = 152,                  //  Hour 
@@ -190,6 +191,9 @@ enum UiTextId : int {
     kUiWrongDevicePassword = 222,       // Wrong device password.
     kUiPortLabel = 223,                 // Port
     kUiBaudRateLabel = 224,             // Baud rate
+    kUiParamGroup = 225,                // Parameter group
+    kUiModifyAndDownload = 227,         // Modify and download
+    kUiNotEditableNow = 228,            // This parameter cannot be changed now.
     kUiInputTerminalNotice = 229,       // Input terminal settings: change them in the terminal view.
     kUiOutputTerminalNotice = 230,      // Output terminal settings: change them in the terminal view.
     kUiTerminalNotice = 231,            // Terminal settings: change them in the terminal view.
@@ -200,6 +204,10 @@ enum UiTextId : int {
     kUiExtensionInputNotice = 236,      // Extension board input settings: change them in the terminal view.
     kUiExtensionOutputNotice = 237,     // Extension board output settings: change them in the terminal view.
     kUiFunctionBitNotice = 238,         // Function bit settings: change them in the terminal view.
+    kUiMotorTypeKnown = 239,            // The motor type is known; this option cannot be chosen.
+    kUiFirstPart = 240,                 // First part
+    kUiSecondPart = 241,                // Second part
+    kUiOptionPart = 242,                // Option
     kUiValueOutOfRange = 243,           // The value is invalid or out of range.
     kUiConfirmDownloadAll = 244,        // Download all parameters to the controller
     kUiConfirmFaultReset = 245,         // Reset the fault

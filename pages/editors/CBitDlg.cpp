@@ -14,18 +14,13 @@ namespace {
 constexpr std::array<int, edit::kWordBits> kBoxIds = {1051, 1106, 1108, 1110, 1112, 1113, 1114, 1115,
                                                       1057, 1117, 1118, 1119, 1120, 1121, 1122, 1123};
 
-QString templateCaption(int bit)
-{
-    return QStringLiteral("Bit%1").arg(bit);
-}
+QString templateCaption(int bit) { return QStringLiteral("Bit%1").arg(bit); }
 
 } // namespace
 
 CBitDlg::CBitDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes),
-      m_pHeading(new QLabel(this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : CaptionedDialog(parent, EnterKey::Passes), m_pHeading(new QLabel(this)),
+      m_pOk(new QPushButton(QStringLiteral("OK"), this)), m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setFont(ShellDlgFont());
     m_pHeading->setObjectName(QStringLiteral("1056"));

@@ -153,7 +153,7 @@ TEST_F(RegisterRetryTest, AWriteTriesOncePausesOnceThenRepeatsBackToBack)
         {"accepted on the second try", {kSilence, kReply}, FR_OK, 2, {}},
         {"accepted on the eleventh try", repeated(kError, 10, {kReply}), FR_OK, 11, {}},
         {"never answered", repeated(kSilence, 11), 1, 11, {"<no reply>"}},
-        {"refused every time", repeated(kError, 11), FR_DEVICE_ERROR, 11, {"<refused>"}},
+        {"refused every time", repeated(kError, 11), FR_DEVICE_ERROR, 11, {"10-20<code2> : <refused>"}},
         {"the last failure decides", repeated(kError, 10, {kSilence}), 1, 11, {"<no reply>"}},
     };
     for (const Scenario& scenario : scenarios) {

@@ -267,7 +267,7 @@ TEST_F(WorkerControlTest, AUiWriteRunsWhileTheWorkerIsParkedBetweenExchanges)
         ++reads;
     }
     EXPECT_GE(reads, 4u * 3 + 8);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"<refused>"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"10-21<code4> : <refused>"});
     EXPECT_TRUE(comm.IsOpen());
     EXPECT_EQ(player->registers.get(0x1020), 1);
 }

@@ -149,12 +149,14 @@ TEST(CBitDlg, Screenshots)
         TextList options;
     };
     const Language languages[] = {
-        {"en", editortest::EnglishTexts(),
-         {"Door lock bypass", "Fire return", "Brake check", "Overload", "Light load", "Full load",
-          "Parking", "Independent run", "Attendant", "Earthquake", "Motor overheat", "Reserved"}},
-        {"zh", editortest::ChineseTexts(),
-         {"门锁短接检测", "消防返回", "抱闸检测", "超载", "轻载", "满载", "泊梯", "独立运行", "司机",
-          "地震", "电机过热", "备用"}},
+        {"en",
+         editortest::EnglishTexts(),
+         {"Door lock bypass", "Fire return", "Brake check", "Overload", "Light load", "Full load", "Parking",
+          "Independent run", "Attendant", "Earthquake", "Motor overheat", "Reserved"}},
+        {"zh",
+         editortest::ChineseTexts(),
+         {"门锁短接检测", "消防返回", "抱闸检测", "超载", "轻载", "满载", "泊梯", "独立运行", "司机", "地震",
+          "电机过热", "备用"}},
     };
     for (const Language& language : languages) {
         strParamRec rec = bitRecord(0x0A05, language.options);

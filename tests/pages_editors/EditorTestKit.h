@@ -38,7 +38,8 @@ public:
     explicit ModalScript(std::function<void(Dialog&)> act) : act_(std::move(act)), timer_(std::make_unique<QTimer>())
     {
         QObject::connect(timer_.get(), &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog != nullptr && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+                dialog != nullptr && dialog->isVisible()) {
                 ++runs_;
                 act_(*dialog);
             }
@@ -66,14 +67,11 @@ inline const UiTextTable& ChineseTexts()
     static const UiTextTable texts = [] {
         UiTextTable t = EnglishTexts();
         const std::pair<int, const char*> rows[] = {
-            {20, "关闭并继续"},   {135, "功能码"},     {137, "取值范围"},
-            {138, "当前值"},      {140, "出厂值"},     {141, "修改方式"},
-            {142, "分组"},        {149, "参数名"},     {150, "月"},
-            {151, "日"},          {152, "时"},         {153, "分"},
-            {155, "随时可改"},    {156, "停机可改"},   {157, "只读"},
-            {160, "常闭"},        {161, "常开"},       {165, "高电平有效"},
-            {166, "低电平有效"},  {225, "参数组"},     {227, "修改并下载"},
-            {240, "第一项"},      {241, "第二项"},     {242, "选项"},
+            {20, "关闭并继续"},  {135, "功能码"}, {137, "取值范围"},   {138, "当前值"},     {140, "出厂值"},
+            {141, "修改方式"},   {142, "分组"},   {149, "参数名"},     {150, "月"},         {151, "日"},
+            {152, "时"},         {153, "分"},     {155, "随时可改"},   {156, "停机可改"},   {157, "只读"},
+            {160, "常闭"},       {161, "常开"},   {165, "高电平有效"}, {166, "低电平有效"}, {225, "参数组"},
+            {227, "修改并下载"}, {240, "第一项"}, {241, "第二项"},     {242, "选项"},
         };
         for (const auto& [index, text] : rows)
             t[static_cast<std::size_t>(index)] = text;

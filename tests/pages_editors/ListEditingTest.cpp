@@ -1,12 +1,17 @@
 // Editing a value from a list by double-click: which editor opens for which row, what is
 // written, and the bits mode of a stored snapshot.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "EditorTestKit.h"
 #include "pages/editors/CBitDlg.h"
+#include "pages/editors/CShowBitDlg.h"
+#include "pages/editors/CShowParamDlg.h"
+#include "platform/MessageBoxService.h"
+#include "widgets/CShowOnlyDlg.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageTargetRegistry.h"
@@ -91,4 +96,82 @@ TEST_F(BitsModeList, OnlyBitWordsOpenTheEditorAndCancelChangesNothing)
     list.m_nBitsModeDeviceKind = DM_ZUNT0408; // kind 5 is no bit word there
     list.OnNMDblclk(2);
     EXPECT_EQ(cancel.runs(), 1);
+}
+
+namespace {
+
+strParamRec groupRecord(const char* code, int kind, int operate = OP_ANYTIME)
+{
+    strParamRec rec;
+    rec.FunGroup = "F5";
+    rec.FunCode = code;
+    rec.Name = code;
+    rec.Kind = kind;
+    rec.Operate = operate;
+    rec.CurValue = 1;
+    rec.Area = "0~100";
+    rec.AreaTexts = {"0:a", "1:b", "2:c"};
+    return rec;
+}
+
+// The parameter page's group list of a ZUNT0612, online, with no device behind it.
+struct GroupList : ::testing::Test {
+    void SetUp() override
+    {
+        table = {groupRecord("F4-00", 0), groupRecord("F5-00", 0), groupRecord("F5-01", 3), groupRecord("F5-02", 2),
+                 groupRecord("F5-03", 0, OP_READONLY)};
+        table[0].FunGroup = "F4";
+        list.m_nDeviceKind = DM_ZUNT0612;
+        list.SetListStyle(ListKinds::kParamGroup);
+        list.FillGroupParams(table, "F5");
+        list.m_bOnline = true;
+    }
+
+    std::vector<strParamRec> table;
+    ClistCtrlX list;
+};
+
+} // namespace
+
+TEST_F(GroupList, ABitGroupParameterShowsTheNoticeFirst)
+{
+    ASSERT_EQ(list.GetItemText(1, 0), "F5-01");
+    {
+        ModalScript<CShowOnlyDlg> okOnNotice([](CShowOnlyDlg& notice) { notice.OkButton()->click(); });
+        ModalScript<CShowParamDlg> editor([](CShowParamDlg& dialog) { dialog.CancelButton()->click(); });
+        list.OnNMDblclk(1);
+        EXPECT_EQ(okOnNotice.runs(), 1);
+        EXPECT_EQ(editor.runs(), 0) << "OK on the notice ends the double-click";
+    }
+    ModalScript<CShowOnlyDlg> closeNotice([](CShowOnlyDlg& notice) { notice.reject(); });
+    ModalScript<CShowParamDlg> editor([](CShowParamDlg& dialog) { dialog.CancelButton()->click(); });
+    list.OnNMDblclk(1);
+    EXPECT_EQ(closeNotice.runs(), 1);
+    EXPECT_EQ(editor.runs(), 1);
+}
+
+TEST_F(GroupList, EachRowOpensTheEditorOfItsRecord)
+{
+    platform::MessageBoxRecorder boxes;
+    {
+        ModalScript<CShowParamDlg> single([](CShowParamDlg& dialog) { dialog.CancelButton()->click(); });
+        ModalScript<CShowBitDlg> bits([](CShowBitDlg& dialog) { dialog.CancelButton()->click(); });
+        list.OnNMDblclk(0); // a number
+        EXPECT_EQ(single.runs(), 1);
+        list.OnNMDblclk(2); // a bit word
+        EXPECT_EQ(bits.runs(), 1);
+        list.OnNMDblclk(3); // read only
+        EXPECT_EQ(single.runs() + bits.runs(), 2);
+        EXPECT_TRUE(boxes.texts().empty());
+    }
+
+    // The connection goes while the editor is open: nothing is written and the user is told.
+    ModalScript<CShowParamDlg> goOffline([this](CShowParamDlg& dialog) {
+        list.m_bOnline = false;
+        dialog.FirstEdit()->setText(QStringLiteral("5"));
+        dialog.OkButton()->click();
+    });
+    list.OnNMDblclk(0);
+    EXPECT_EQ(goOffline.runs(), 1);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(nullptr, kUiNoDeviceConnected)});
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "pages/logic/edit/BitWord.h"
+#include "pages/logic/edit/BitWordForm.h"
+#include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
@@ -55,6 +57,48 @@ TEST(EditBitWord, AtMostSixteenOptionTextsNameBits)
     EXPECT_EQ(edit::NamedBitCount({}), 0u);
     EXPECT_EQ(edit::NamedBitCount(TextList(3, "x")), 3u);
     EXPECT_EQ(edit::NamedBitCount(TextList(20, "x")), 16u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditBitWordForm, ParameterAndTerminalWords)
+{
+    const UiTextTable& texts = testsupport::PlaceholderUiTexts();
+    strParamRec rec;
+    rec.FunGroup = "F8";
+    rec.FunCode = "F8-12";
+    rec.Operate = OP_STOPPED;
+    rec.ValueV = 129.0f;
+    rec.CurValue = 0x1000;
+    rec.AreaTexts = TextList(18, "bit");
+    const edit::BitWordForm form = edit::BuildBitWordForm(rec, false, &texts);
+    EXPECT_EQ(form.factoryWord, 129);
+    EXPECT_EQ(form.factoryText.substr(0, form.factoryText.find('\n')),
+              "Bit0: 1   Bit1: 0   Bit2: 0   Bit3: 0   Bit4: 0   Bit5: 0   Bit6: 0   Bit7: 1   ");
+    EXPECT_EQ(std::count(form.factoryText.begin(), form.factoryText.end(), '\n'), 2);
+    EXPECT_EQ(form.bitNames.size(), 16u);
+    EXPECT_EQ(form.modifyMode, "<156>");
+    EXPECT_TRUE(form.editable);
+    EXPECT_FALSE(edit::BuildBitWordForm(rec, true, &texts).editable);
+    rec.Operate = OP_READONLY;
+    EXPECT_FALSE(edit::BuildBitWordForm(rec, false, &texts).editable);
+    rec.ValueV = 1e9f;
+    EXPECT_EQ(edit::BuildBitWordForm(rec, false, &texts).factoryWord, -1) << "not a word";
+
+    strBitParamRec word;
+    word.Kind = 11;
+    word.GroupLabel = "FU";
+    word.Operate = OP_ANYTIME; // a terminal word follows the running state only
+    word.FactoryValue = 3;
+    const edit::BitWordForm wordForm = edit::BuildBitWordForm(word, true, &texts);
+    EXPECT_FALSE(wordForm.editable);
+    EXPECT_EQ(wordForm.group, "");
+    EXPECT_EQ(wordForm.modifyMode, "<156>");
+    word.Kind = 4;
+    EXPECT_EQ(edit::BuildBitWordForm(word, false, &texts).group, "FU");
+    EXPECT_TRUE(edit::BuildBitWordForm(word, false, &texts).editable);
 }
 
 } // namespace

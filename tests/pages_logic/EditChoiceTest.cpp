@@ -30,8 +30,15 @@ strBitParamRec bit(const char* code, const char* name, int operate = OP_ANYTIME)
 
 // A table with a group of its own before the shown one: the search starts at the group.
 const std::vector<strParamRec> kParams = {
-    param("F1-00", 0),  param("F2-00", 0), param("F2-01", 1), param("F2-02", 2), param("F2-03", 3),
-    param("F2-04", 5),  param("F2-05", 0, OP_READONLY), param("F2-06", 15), param("F2-07", 11),
+    param("F1-00", 0),
+    param("F2-00", 0),
+    param("F2-01", 1),
+    param("F2-02", 2),
+    param("F2-03", 3),
+    param("F2-04", 5),
+    param("F2-05", 0, OP_READONLY),
+    param("F2-06", 15),
+    param("F2-07", 11),
     param("F2-08", 4, OP_READONLY),
 };
 constexpr int kGroupStart = 1;

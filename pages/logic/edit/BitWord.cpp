@@ -37,9 +37,6 @@ std::string BitListText(long long word, std::initializer_list<int> breakAfter)
     return text;
 }
 
-std::size_t NamedBitCount(const TextList& options)
-{
-    return std::min<std::size_t>(options.size(), kWordBits);
-}
+std::size_t NamedBitCount(const TextList& options) { return std::min<std::size_t>(options.size(), kWordBits); }
 
 } // namespace edit

@@ -26,15 +26,9 @@ int findFrom(std::span<const Rec> table, int start, const std::string& value, Fi
 
 bool isZunt0612(int deviceKind) { return deviceKind == DM_ZUNT0612 || deviceKind == DM_ZUNT0612_40FLOOR; }
 
-EditChoice fromParam(int index, Editor editor, bool notice = false)
-{
-    return {editor, notice, true, index};
-}
+EditChoice fromParam(int index, Editor editor, bool notice = false) { return {editor, notice, true, index}; }
 
-EditChoice fromBits(int index, Editor editor)
-{
-    return {editor, false, false, index};
-}
+EditChoice fromBits(int index, Editor editor) { return {editor, false, false, index}; }
 
 EditChoice groupChoice(int deviceKind, const std::string& code, const ShownTables& shown)
 {
@@ -84,10 +78,7 @@ EditChoice ChooseEditor(int deviceKind, int editView, int row, const std::string
     return {};
 }
 
-WriteAddress WriteAddressOf(const strParamRec& rec)
-{
-    return {rec.Id, rec.AddrHi, rec.AddrLo};
-}
+WriteAddress WriteAddressOf(const strParamRec& rec) { return {rec.Id, rec.AddrHi, rec.AddrLo}; }
 
 WriteAddress WriteAddressOf(const strBitParamRec& rec, int deviceKind)
 {
@@ -106,9 +97,6 @@ int FindBitsModeRecord(std::span<const strParamRec> table, const std::string& co
     return -1;
 }
 
-std::string BitsModeCellText(int value)
-{
-    return platform::formatInt(value) + "(Bits)";
-}
+std::string BitsModeCellText(int value) { return platform::formatInt(value) + "(Bits)"; }
 
 } // namespace edit

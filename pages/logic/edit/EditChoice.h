@@ -18,11 +18,11 @@ enum class Editor {
 
 // The list's edit views.
 enum EditView : int {
-    kViewNothing = 0, // the monitor list, or nothing editable
-    kViewGroup = 1,   // a parameter group
-    kViewTerminalFirst = 3,   // device kinds 2 and 4: the first terminal list
-    kViewOutputLogic = 4,     // device kinds 2 and 4: the output-logic word's bits
-    kViewFunctionBits = 6,    // device kind 3: the "FU-29" bit list
+    kViewNothing = 0,       // the monitor list, or nothing editable
+    kViewGroup = 1,         // a parameter group
+    kViewTerminalFirst = 3, // device kinds 2 and 4: the first terminal list
+    kViewOutputLogic = 4,   // device kinds 2 and 4: the output-logic word's bits
+    kViewFunctionBits = 6,  // device kind 3: the "FU-29" bit list
 };
 
 struct EditChoice {
@@ -36,8 +36,8 @@ struct EditChoice {
 
 // What the list knows of the rows it shows.
 struct ShownTables {
-    std::span<const strParamRec> params; // the table the group list was filled from
-    int groupStart = -1;                 // index of the shown group's first record in it
+    std::span<const strParamRec> params;  // the table the group list was filled from
+    int groupStart = -1;                  // index of the shown group's first record in it
     std::span<const strBitParamRec> bits; // the bit table the terminal list was filled from
 };
 
