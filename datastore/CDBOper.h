@@ -141,6 +141,10 @@ public:
     // unchanged) when the first table breaks ModelLayoutCheck::RegisterWaveChannels.
     int LoadWaveInf(int language, int countA, int countB, std::vector<strWaveInfRec>& recordsA,
                     std::vector<strWaveInfRec>& recordsB);
+    // Whether the tables of a model (kind, table prefix) in the database would load at connect
+    // time, for either motor type: 1, or 0 after the loader has shown why it refuses them. The
+    // state of the connected model (kind, language, prefix, texts) stays as it was.
+    int CheckModelLoads(int kind, const std::string& prefix);
     // --- end of model tables ---------------------------------------------------------------
 
     // The model word of a device kind ("ZUNT0408", "ZUNT0612", "ZUNT0920"); empty for others.

@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "datastore/CAdoConn.h"
+#include "records/Enums.h"
 #include "records/Records.h"
 #include "records/UiTextCatalogue.h"
+
+class CDBOper;
+struct ModelTable;
 
 class CExcelDataIO {
 public:
@@ -92,6 +96,65 @@ public:
     bool ReadLanguageWorkbook(int& kind, const std::string& path, std::string& device, std::string& version,
                               std::vector<std::string>& keys, std::vector<std::string>& texts);
 
+    // ---- device-model import from a function-code workbook ----
+    static constexpr const char* kFunCodeSign = "FunCode Inf Table of Quellan";
+    // Sheet groups by the sheet numbers ReadSheet takes.
+    enum FunCodeSheet : int {
+        SHEET_PARAM_EXT = 1, SHEET_LANGUAGE_EXT = 2, SHEET_SYS = 4,
+        SHEET_PARAM_0408 = 11, SHEET_ERRINF_0408 = 12, SHEET_LANGUAGE_0408 = 13, SHEET_REALTIME_0408 = 14,
+        SHEET_RTLANGUAGE_0408 = 15, SHEET_ERRDEAL_0408 = 16,
+        SHEET_PARAM_0612 = 31, SHEET_ERRINF_0612 = 32, SHEET_LANGUAGE_0612 = 33, SHEET_REALTIME_0612 = 34,
+        SHEET_RTLANGUAGE_0612 = 35, SHEET_40FLOOR = 36, SHEET_ERRDEAL_0612 = 37,
+    };
+    // One text per sheet row for each column: element [c] is column c, string 0 the first row.
+    using SheetColumns = std::vector<std::vector<std::string>>;
+
+    // Opens the workbook, checks its Infor sheet (signature, then a model this program
+    // imports) and reads every sheet of that model into the column groups. False after a
+    // message; nothing in the database is touched.
+    bool ReadFunCodeWorkbook(const std::string& path);
+    // The signature in row 2 of Infor, then model, version and amend time (every "." as "_").
+    bool CheckFunCodeInfor();
+    // Fills the group of a sheet number with all rows of that sheet. False (UI text 114) when
+    // the sheet is missing or narrower than its group.
+    bool ReadSheet(int sheet);
+
+    // Brings the model read by ReadFunCodeWorkbook into the store's database, on the store's
+    // connection (borrowed for the import), in one transaction: an earlier registration of the
+    // model is replaced once the user agrees, the model is registered, its tables are created
+    // and filled, and the store's loader must accept them. True once committed; false after a
+    // message, with the database as it was.
+    bool ImportDeviceModel(CDBOper& store);
+    // The steps of the import, run inside its transaction. 1 when the model is registered and
+    // its empty tables exist; 0 after a message (or when the user keeps the earlier model).
+    int CreateDeviceTables();
+    // The filler of the model's kind. True when every row is stored.
+    bool FillDeviceTablesByKind();
+    bool FillDeviceTables();
+    bool FillDeviceTablesExt();
+    // Drops the tables of the registered model found (set 0: ZUNT0920's, any other: those of
+    // the register-protocol models) and its registration row.
+    void DropDeviceTables(int set);
+    // Undoes everything the import has written: its transaction is rolled back.
+    void RollbackDeviceTables();
+
+    int m_nDeviceModel = DM_NONE;
+    std::string m_strDevice;
+    std::string m_strVersion;
+    std::string m_strAmendTime;
+    std::string m_strFoundDevice;
+    std::string m_strFoundVersion;
+    std::string m_strFoundAmendTime;
+    SheetColumns m_saLanguageExt, m_saParamExt, m_saSys;
+    SheetColumns m_saParam, m_saLanguage, m_saErrInf, m_saRealTime, m_saRTLanguage, m_sa40Floor, m_saErrDeal;
+    int m_nParamRows = 0;
+    int m_nLanguageRows = 0;
+    int m_nErrInfRows = 0;
+    int m_nRealTimeRows = 0;
+    int m_nRTLanguageRows = 0;
+    int m_n40FloorRows = 0;
+    int m_nErrDealRows = 0;
+
 private:
     void showText(UiTextId text) const;
     // Writes a language workbook: the Infor sheet with its columns and row, then the language
@@ -105,8 +168,34 @@ private:
     // name a sheet.
     static std::string paramValueTableName(int model, const std::string& version);
 
+    // ---- device-model import ----
+    struct FunCodeSheetInfo;
+    static const FunCodeSheetInfo* funCodeSheet(int sheet);
+    bool importInTransaction(CDBOper& store);
+    // The name of a sheet number for the model being imported.
+    std::string sheetName(int sheet) const;
+    // Stores one row of a table of the import: the named columns (all when names is empty)
+    // take the texts, each as its column's type. On failure the import is undone and
+    // failureText shown with the sheet and row (a value that is not a number says which).
+    bool insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
+                         const std::vector<std::string>& values, UiTextId failureText, int sheet, int row,
+                         const std::string& caption = {});
+    // Undoes the import and shows failureText with the sheet, the spreadsheet row and reason.
+    void refuseImportRow(UiTextId failureText, int sheet, int row, const std::string& reason);
+    bool fillRegisterParam(const std::string& faultList);
+    bool fillRegisterLanguage(const std::string& faultList);
+    bool fillRealTime();
+    bool fillErrInf();
+    bool fillRTLanguage();
+    bool fillErrDeal();
+    bool fill40Floor();
+    std::string m_strGroup;          // carried values of the fillers
+    std::string m_strOptions;
+    std::string m_strOptionsEng;
+
     std::uint8_t m_bRecordsetOk = 0;
     RecordsetPtr m_pExcelRecordset;
+    RecordsetPtr m_pDbRecordset;
     std::string m_strDBPath;
     std::string m_strSql;
     std::unique_ptr<CAdoConn> m_pOwnAdoConn;

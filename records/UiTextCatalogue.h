@@ -105,8 +105,34 @@ enum UiTextId : int {
     kUiRecordNotDeleted = 92,           // Deleting the record failed.
     kUiCommentNotChanged = 93,          // Changing the comment failed.
     kUiInforSheetUnreadable = 95,       // The Infor sheet of the workbook cannot be read.
+    kUiNotFunCodeWorkbook = 96,         // The workbook is not a valid function-code workbook.
+    kUiModelRegisteredReplace = 97,     // This device model is registered already. Replace it?
+    kUiModelNotRegistered = 98,         // Registering the device model failed.
+    kUiParamTableNotCreated = 99,       // Creating the parameter table failed.
+    kUiLanguageTableNotCreated = 100,   // Creating the language table failed.
+    kUiStatusTableNotCreated = 101,     // Creating the status table failed.
+    kUiFaultTableNotCreated = 102,      // Creating the fault table failed.
+    kUiMonitorTableNotCreated = 103,    // Creating the monitor table failed.
+    kUiMonitorLanguageOrHelpNotCreated = 104, // Creating the monitor language table or the fault help table failed.
+    kUi40FloorTableNotCreated = 105,    // Creating the 40-floor parameter table failed.
+    kUiStatusTableNotRemoved = 106,     // Removing the status table failed.
+    kUiLanguageTableNotRemoved = 107,   // Removing the language table failed.
+    kUiModelTableNotRemoved108 = 108,   // Removing a table of the device model failed.
+    kUiModelTableNotRemoved109 = 109,   // Removing a table of the device model failed.
+    kUiParamTableNotRemoved = 110,      // Removing the parameter table failed.
+    kUiModelTableNotRemoved111 = 111,   // Removing a table of the device model failed.
+    kUiModelTableNotRemoved112 = 112,   // Removing a table of the device model failed.
+    kUiModelTableNotRemoved113 = 113,   // Removing a table of the device model failed.
+    kUiSheetUnreadable = 114,           // A sheet cannot be read, or removing a table of the device model failed.
+    kUiParamTableNotWritten = 115,      // Writing the parameter table failed, or removing a table of the device model failed.
+    kUiLanguageTableNotWritten = 116,   // Writing the language table failed.
+    kUiStatusTableNotWritten = 117,     // Writing the status table failed.
+    kUiMonitorTableNotWritten = 118,    // Writing the monitor table failed.
+    kUiFaultTableNotWritten = 119,      // Writing the fault table failed.
     kUiNoLanguageWorkbookConnection = 122, // No workbook connection could be made, or writing a table failed.
+    kUiMonitorLanguageOrHelpNotWritten = 122, // the same text, shown when the import's monitor language or fault help table is not written
     kUiLanguageWorkbookCannotOpen = 123, // The workbook cannot be opened, or writing a table failed.
+    kUi40FloorTableNotWritten = 123,    // the same text, shown when the import's 40-floor table is not written
     kUiNoWorkbookConnection = 124,      // No workbook connection could be made.
     kUiWorkbookCannotOpen = 125,        // The workbook cannot be opened or is not a parameter value workbook.
     kUiParamValueSheetUnreadable = 126, // The parameter value sheet cannot be read.
@@ -261,6 +287,7 @@ enum UiTextId : int {
     kUiImportDocument = 312,            // Import document
     kUiExportDocument = 313,            // Export document
     kUiStoreToDatabase = 314,           // Save to database
+    kUiErrDealTableNotRemoved = 315,    // Removing the fault help table failed.
     kUiFaultCodes = 316,                // Fault codes
     kUiFaultName = 317,                 // Fault name
     kUiFaultDetails = 318,              // Details
@@ -278,6 +305,12 @@ enum UiTextId : int {
     kUiNoDeviceTextsToImport = 335,     // This device model has no device texts to import; nothing was written.
     kUiWorkbookModelNotRegistered = 336,// The device model and version of the workbook are not registered; nothing was written.
     kUiDocumentModelNotShown = 337,     // Documents of this device model cannot be shown on this page; nothing was read.
+    kUiBadFunCode = 338,                // The function code is empty, not hexadecimal or not of the form F0-01.
+    kUiMinUnitTooFine = 339,            // The minimum unit is finer than 0.0001.
+    kUiNotANumber = 340,                // A value that must be a number is not one
+    kUiRowWord = 341,                   // row
+    kUi40FloorWorkbookRefused = 342,    // A ZUNT0612(40Floor) workbook cannot be imported: ...
+    kUiImportedModelUnusable = 343,     // The imported device model cannot be used, so it was not imported; ...
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -287,7 +320,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiDocumentModelNotShown < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiImportedModelUnusable < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

@@ -1,0 +1,616 @@
+// The device-model import: a function-code workbook read, refused or brought into the database
+// as a model's tables, all or nothing, and the imported model accepted by the loader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileExchangeTestSupport.h"
+#include "datastore/CDBOper.h"
+#include "datastore/DbTransaction.h"
+#include "datastore/ModelTableSet.h"
+#include "fileexchange/CExcelDataIO.h"
+#include "fileexchange/CFunCodeExcelExport.h"
+#include "fileexchange/FunCodeCellRules.h"
+#include "platform/MessageBoxService.h"
+#include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/WorkbookWriter.h"
+#include "tools/mkdb/SeedDatabaseBuilder.h"
+
+using platform::MessageBoxRecorder;
+using platform::MsgAnswer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A table of a model and the order its rows are compared in (the order the export reads).
+struct TableOrder {
+    const char* suffix;
+    const char* orderBy;
+};
+const TableOrder kRegisterOrders[] = {{"_Param", "CountNum"},  {"_Language", "CountNum"}, {"_ErrInf", "CountNum"},
+                                      {"_RealTime", "rowid"},  {"_RTLanguage", "rowid"},  {"_ErrDeal", "ErrCount"},
+                                      {"_40Floor", "rowid"}};
+
+// The user-defined texts: a translator fills them later through the language import; the
+// function-code workbook carries none of them.
+bool isDefineColumn(const std::string& column)
+{
+    return column.size() > 3 && column.compare(column.size() - 3, 3, "Def") == 0;
+}
+
+class DeviceModelImport : public ::testing::Test {
+protected:
+    DeviceModelImport()
+    {
+        io.SetSoftLanguage(&texts);
+        exporter.SetSoftLanguage(&texts);
+        exporter.SetDesktopOpener([](const std::string&) { return true; });
+        source = Seed(db, "source");
+    }
+
+    std::string Seed(CDBOper& store, const std::string& name)
+    {
+        SeedOptions options;
+        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
+        options.databasePath = folder.file(name + "/DBServer.db");
+        options.adminPassword = "Start123";
+        SeedDatabaseBuilder::Build(options);
+        store.InitDB();
+        store.SetDBPath(options.databasePath);
+        store.SetSoftLanguage(&texts);
+        EXPECT_EQ(store.OpenDB("DBServer", DB_ACCESS), 1);
+        return options.databasePath;
+    }
+
+    static void Sql(CDBOper& store, const std::string& statement, const SqlParams& params = {})
+    {
+        ASSERT_EQ(store.AdoConn()->ExecuteSql(statement, params), 1) << statement;
+    }
+
+    // Removes a model from a database: its registration row and its definition tables.
+    static void RemoveModel(CDBOper& store, const std::string& device)
+    {
+        Sql(store, "DELETE FROM ZUNT_DeviceInf WHERE Device = ?", {device});
+        const std::vector<ModelTable> tables =
+            device == "ZUNT0920" ? ModelTableSet::ExtTables() : ModelTableSet::RegisterTables(device == "ZUNT0612");
+        for (const ModelTable& table : tables)
+            Sql(store, "DROP TABLE " + ModelTableSet::TableName(device, table));
+    }
+
+    // The model's function-code workbook as the export writes it.
+    std::string Export(int kind, const std::string& name)
+    {
+        const std::string path = folder.file(name + ".xls");
+        EXPECT_TRUE(exporter.ReadFunCodeTables(kind));
+        EXPECT_TRUE(exporter.WriteFunCodeWorkbook(path, "V9.99", "2026.03.09", kind));
+        return path;
+    }
+
+    // A copy of a workbook with some cells changed.
+    std::string Edited(const std::string& from, const std::string& name,
+                       const std::function<void(platform::Workbook&)>& edit)
+    {
+        platform::WorkbookReadResult read = platform::readWorkbook(from);
+        EXPECT_TRUE(read.ok()) << read.detail;
+        edit(read.workbook);
+        const std::string path = folder.file(name + ".xls");
+        EXPECT_TRUE(platform::writeWorkbook(read.workbook, path).ok());
+        return path;
+    }
+
+    // Every table of a database with its definition and its rows in stored order.
+    static std::string Dump(CDBOper& store)
+    {
+        std::string dump;
+        const RecordsetPtr tables = store.AdoConn()->GetRecordset(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        for (; tables && !tables->IsEOF(); tables->MoveNext()) {
+            dump += tables->GetString("sql") + "\n";
+            const RecordsetPtr rows = store.AdoConn()->GetRecordset(
+                "SELECT * FROM " + platform::ado::QuoteIdentifier(tables->GetString("name")) + " ORDER BY rowid");
+            for (; rows && !rows->IsEOF(); rows->MoveNext()) {
+                for (int c = 0; c < rows->FieldCount(); ++c)
+                    dump += rows->Field(c).toString() + "|";
+                dump += "\n";
+            }
+        }
+        return dump;
+    }
+
+    // The rows of a table, Define columns left out, each value with its stored type (i integer,
+    // r real, t text, n null).
+    static std::vector<std::string> Rows(CDBOper& store, const std::string& table, const std::string& orderBy)
+    {
+        using Type = platform::ado::Value::Type;
+        std::vector<std::string> rows;
+        const RecordsetPtr rs =
+            store.AdoConn()->GetRecordset("SELECT * FROM " + platform::ado::QuoteIdentifier(table) + " ORDER BY " + orderBy);
+        EXPECT_TRUE(rs) << table;
+        for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+            std::string& row = rows.emplace_back();
+            for (int c = 0; c < rs->FieldCount(); ++c) {
+                if (isDefineColumn(rs->FieldNames()[static_cast<std::size_t>(c)]))
+                    continue;
+                const platform::ado::Value& value = rs->Field(c);
+                const Type type = value.type();
+                row += std::string(type == Type::Integer ? "i:" : type == Type::Real ? "r:" : type == Type::Text ? "t:" : "n:") +
+                       value.toString() + "|";
+            }
+        }
+        return rows;
+    }
+
+    // The same rows in the same order; the first rows that differ are named.
+    static void ExpectSameRows(const std::vector<std::string>& imported, const std::vector<std::string>& original)
+    {
+        EXPECT_EQ(imported.size(), original.size());
+        int shown = 0;
+        for (std::size_t i = 0; i < std::min(imported.size(), original.size()) && shown < 3; ++i)
+            if (imported[i] != original[i]) {
+                ADD_FAILURE() << "row " << i + 1 << "\n imported " << imported[i] << "\n original " << original[i];
+                ++shown;
+            }
+    }
+
+    // Column names, types and NOT NULL flags of a table.
+    static std::string Columns(CDBOper& store, const std::string& table)
+    {
+        std::string columns;
+        const RecordsetPtr rs =
+            store.AdoConn()->GetRecordset("SELECT name, type, \"notnull\" FROM pragma_table_info(?)", {table});
+        for (; rs && !rs->IsEOF(); rs->MoveNext())
+            columns += rs->GetString("name") + " " + rs->GetString("type") + " " + rs->GetString("notnull") + ", ";
+        return columns;
+    }
+
+    // The registration rows of a model: Device, Version, AmendTime.
+    static std::vector<std::string> Registrations(CDBOper& store, const std::string& device)
+    {
+        std::vector<std::string> rows;
+        const RecordsetPtr rs = store.AdoConn()->GetRecordset(
+            "SELECT Device, Version, AmendTime FROM ZUNT_DeviceInf WHERE Device = ? ORDER BY rowid", {device});
+        for (; rs && !rs->IsEOF(); rs->MoveNext())
+            rows.push_back(rs->GetString("Device") + " " + rs->GetString("Version") + " " + rs->GetString("AmendTime"));
+        return rows;
+    }
+
+    bool Import(const std::string& path, CDBOper& into)
+    {
+        return io.ReadFunCodeWorkbook(path) && io.ImportDeviceModel(into);
+    }
+
+    bool Shown(const std::string& piece) const
+    {
+        for (const std::string& text : boxes.texts())
+            if (text.find(piece) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::string AllShown() const
+    {
+        std::string all;
+        for (const std::string& text : boxes.texts())
+            all += "[" + text + "] ";
+        return all;
+    }
+
+    const std::vector<std::string> texts = fxtest::numberedTexts(kUiTextCount);
+    fxtest::TempFolder folder;
+    MessageBoxRecorder boxes;
+    CDBOper db;
+    std::string source;
+    CFunCodeExcelExport exporter;
+    CExcelDataIO io;
+};
+
+TEST_F(DeviceModelImport, ExportedModelsImportIntoAFreshDatabaseRowForRow)
+{
+    struct Case {
+        int kind;
+        std::string device;
+        std::size_t tables;
+    };
+    for (const Case& c : {Case{DM_ZUNT0408, "ZUNT0408", 6}, Case{DM_ZUNT0612, "ZUNT0612", 7}}) {
+        SCOPED_TRACE(c.device);
+        exporter.SetDBPath(source);
+        const std::string workbook = Export(c.kind, c.device);
+        CDBOper fresh;
+        Seed(fresh, "fresh" + c.device);
+        RemoveModel(fresh, c.device);
+        boxes.clear();
+
+        ASSERT_TRUE(Import(workbook, fresh)) << AllShown();
+        EXPECT_TRUE(boxes.texts().empty()) << AllShown();
+        EXPECT_EQ(Registrations(fresh, c.device), std::vector<std::string>{c.device + " V9.99 2026_03_09"});
+        for (std::size_t t = 0; t < c.tables; ++t) {
+            const std::string table = c.device + kRegisterOrders[t].suffix;
+            SCOPED_TRACE(table);
+            EXPECT_EQ(Columns(fresh, table), Columns(db, table)) << "the reference definition is the schema's";
+            ExpectSameRows(Rows(fresh, table, kRegisterOrders[t].orderBy), Rows(db, table, kRegisterOrders[t].orderBy));
+        }
+        // The user-defined texts start empty: the language import fills them.
+        const RecordsetPtr defined = fresh.AdoConn()->GetRecordset(
+            "SELECT count(*) AS n FROM " + c.device + "_RTLanguage WHERE NameDef <> ''");
+        ASSERT_TRUE(defined);
+        EXPECT_EQ(defined->GetInt("n"), 0);
+    }
+}
+
+TEST_F(DeviceModelImport, RegisteredModelIsReplacedOnlyWhenTheUserAgrees)
+{
+    exporter.SetDBPath(source);
+    const std::string workbook = Export(DM_ZUNT0612, "ZUNT0612");
+    // The earlier model differs from the workbook's, so that a replacement shows.
+    Sql(db, "UPDATE ZUNT0612_Param SET Name = 'earlier' WHERE CountNum = 1");
+    Sql(db, "CREATE TABLE ZUNT0612Value_keep (FunCode TEXT)");
+    const std::string before = Dump(db);
+
+    boxes.scriptAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(Import(workbook, db));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T97"});
+    EXPECT_EQ(Dump(db), before) << "declined: nothing changed";
+
+    boxes.clear();
+    boxes.scriptAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(Import(workbook, db)) << AllShown();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T97"});
+    EXPECT_EQ(Registrations(db, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V9.99 2026_03_09"});
+    const RecordsetPtr first = db.AdoConn()->GetRecordset("SELECT Name FROM ZUNT0612_Param WHERE CountNum = 1");
+    ASSERT_TRUE(first && !first->IsEOF());
+    EXPECT_NE(first->GetString("Name"), "earlier");
+    EXPECT_NE(Dump(db).find("ZUNT0612Value_keep"), std::string::npos) << "only the model's own tables go";
+    // The other models stay registered.
+    EXPECT_EQ(Registrations(db, "ZUNT0408").size(), 1u);
+}
+
+TEST_F(DeviceModelImport, FailureWhileFillingLeavesTheEarlierModelAsItWas)
+{
+    exporter.SetDBPath(source);
+    const std::string good = Export(DM_ZUNT0408, "ZUNT0408");
+    // A fault level that is not a number in the fault help, the sixth table filled, after the
+    // earlier model was removed and five new tables were filled.
+    const std::string bad = Edited(good, "bad-level", [](platform::Workbook& workbook) {
+        workbook.findSheet("故障帮助")->setText(7, 4, "high");
+    });
+    const std::string before = Dump(db);
+
+    EXPECT_FALSE(Import(bad, db));
+    EXPECT_TRUE(Shown("T97")) << AllShown();
+    EXPECT_TRUE(Shown("T122\n故障帮助, T341 8: T340")) << AllShown();
+    EXPECT_EQ(Dump(db), before) << "the earlier model, its tables and its registration are as they were";
+
+    // The database then takes the good workbook.
+    boxes.clear();
+    EXPECT_TRUE(Import(good, db)) << AllShown();
+}
+
+TEST_F(DeviceModelImport, WorkbooksThatCannotBeImportedAreRefusedBeforeAnythingChanges)
+{
+    exporter.SetDBPath(source);
+    const std::string good = Export(DM_ZUNT0408, "ZUNT0408");
+    const std::string params = "功能规范-0408";
+    struct Case {
+        const char* what;
+        std::function<void(platform::Workbook&)> edit;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"an unknown model", [](platform::Workbook& w) { w.findSheet("Infor")->setText(1, 1, "ZUNT9999"); }, "T96"},
+        {"Infor without its second row",
+         [](platform::Workbook& w) {
+             for (std::uint32_t c = 0; c < 4; ++c)
+                 w.findSheet("Infor")->clearCell(1, c);
+         },
+         "T96"},
+        {"a signature in other letter case",
+         [](platform::Workbook& w) { w.findSheet("Infor")->setText(1, 0, "FunCode Inf Table of QUELLAN"); }, "T96"},
+        {"the 40-floor variant",
+         [](platform::Workbook& w) { w.findSheet("Infor")->setText(1, 1, "ZUNT0612(40Floor)"); }, "T342"},
+        {"a sheet narrower than its layout",
+         [&](platform::Workbook& w) {
+             platform::Sheet* sheet = w.findSheet(params);
+             for (std::uint32_t r = 0; r < sheet->rowCount(); ++r)
+                 sheet->clearCell(r, 11);
+         },
+         "T114\n" + params},
+        {"a missing sheet", [](platform::Workbook& w) { w.findSheet("故障帮助")->setName("Help"); }, "T114"},
+        {"a function code of the wrong shape",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(3, 1, "F3-1"); }, "T115\n" + params + ", T341 4: T338"},
+        {"an empty function code", [&](platform::Workbook& w) { w.findSheet(params)->clearCell(5, 1); },
+         "T115\n" + params + ", T341 6: T338"},
+        {"a function code that is not hexadecimal",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 1, "G0-01"); }, "T115\n" + params + ", T341 3: T338"},
+        {"a monitor code that is not hexadecimal",
+         [](platform::Workbook& w) { w.findSheet("特殊部分-0408")->setText(2, 0, "10-0G"); }, "T118\n特殊部分-0408, T341 3: T338"},
+        {"a minimum unit finer than 0.0001",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 5, "0.00001"); }, "T115\n" + params + ", T341 3: T339"},
+        {"a kind that is not a number",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 8, "one"); }, "T115\n" + params + ", T341 3: T340"},
+    };
+    // The model being replaced is there, so that a late refusal would show in the database.
+    const std::string before = Dump(db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const std::string path = Edited(good, "refused", c.edit);
+        EXPECT_FALSE(Import(path, db));
+        EXPECT_TRUE(Shown(c.shown)) << AllShown();
+        EXPECT_EQ(Dump(db), before);
+    }
+}
+
+TEST_F(DeviceModelImport, ModelTheLoaderWouldRefuseIsNotImported)
+{
+    exporter.SetDBPath(source);
+    // Without F4-05 the connect cannot read the floor positions.
+    const std::string path = Edited(Export(DM_ZUNT0612, "ZUNT0612"), "no-floors", [](platform::Workbook& w) {
+        platform::Sheet* sheet = w.findSheet("功能规范-0612");
+        for (std::uint32_t r = 1; r < sheet->rowCount(); ++r)
+            if (sheet->cellText(r, 1) == "F4-05")
+                sheet->setText(r, 1, "F4-99");
+    });
+    const std::string before = Dump(db);
+    EXPECT_FALSE(Import(path, db));
+    EXPECT_TRUE(Shown("ZUNT0612 cannot be used: the parameter table has no row F4-05")) << AllShown();
+    EXPECT_TRUE(Shown("T343")) << AllShown();
+    EXPECT_EQ(Dump(db), before);
+}
+
+// The three sheets of a ZUNT0920 workbook, written from a database's tables in the layout that
+// model's workbooks have.
+platform::Workbook Zunt0920Workbook(CDBOper& store)
+{
+    platform::Workbook workbook;
+    platform::Sheet& infor = workbook.addSheet("Infor");
+    const char* const inforCells[2][4] = {{"Sign", "DeviceInf", "FunVersion", "AmendTime"},
+                                          {"FunCode Inf Table of Quellan", "ZUNT0920", "V3.10", "2026.12.01"}};
+    for (std::uint32_t r = 0; r < 2; ++r)
+        for (std::uint32_t c = 0; c < 4; ++c)
+            infor.setText(r, c, inforCells[r][c]);
+
+    platform::Sheet& params = workbook.addSheet("功能规范-0920");
+    const char* const titles[] = {"功能组", "组号", "功能码", "名称", "说明", "设定范围", "ID", "选项ID",
+                                  "最小单位", "出厂设定", "单位", "操作", "显示", "种类", "备用", "备用", "注释"};
+    for (std::uint32_t c = 0; c < 17; ++c)
+        params.setText(0, c, titles[c]);
+    static const char* const kUnits[] = {"1", "0.1", "0.01", "0.001", "0.0001"};
+    const RecordsetPtr rows = store.AdoConn()->GetRecordset("SELECT * FROM ZUNT0920_Param ORDER BY CountNum");
+    std::string lastGroup;
+    std::string lastTextIds;
+    for (std::uint32_t r = 1; rows && !rows->IsEOF(); rows->MoveNext(), ++r) {
+        // A group written once at the start of its block, as a merged cell reads.
+        const std::string group = rows->GetString("FunGroup");
+        if (group != lastGroup) {
+            params.setText(r, 0, group);
+            params.setText(r, 1, rows->GetString("GroupId"));
+        }
+        lastGroup = group;
+        params.setText(r, 2, rows->GetString("FunCode"));
+        params.setText(r, 5, rows->GetString("Area"));
+        params.setText(r, 6, rows->GetString("Id"));
+        // A text-id list repeated from the rows above reads as a merged block; kinds without
+        // texts store "Null" whatever the cell holds.
+        const std::string areaId = rows->GetString("AreaId");
+        const int kind = rows->GetInt("Kind");
+        const bool noTexts = kind == 0 || kind == 16 || kind == 17 || kind == 18 || (kind >= 23 && kind <= 26);
+        if (!noTexts && areaId != lastTextIds) {
+            params.setText(r, 7, areaId);
+            lastTextIds = areaId;
+        }
+        params.setText(r, 8, kUnits[rows->GetInt("MinUnit")]);
+        params.setNumber(r, 9, rows->GetDouble("ValueV"));
+        params.setText(r, 10, rows->GetString("UnitName"));
+        params.setNumber(r, 11, rows->GetInt("Operate"));
+        params.setNumber(r, 12, rows->GetInt("Show"));
+        params.setNumber(r, 13, rows->GetInt("Kind"));
+        params.setText(r, 16, rows->GetString("Explan") == "0" ? "" : rows->GetString("Explan"));
+    }
+    platform::Sheet& ids = workbook.addSheet("ID表格");
+    const RecordsetPtr textRows = store.AdoConn()->GetRecordset("SELECT Chn FROM ZUNT0920_Language ORDER BY rowid");
+    for (std::uint32_t r = 0; textRows && !textRows->IsEOF(); textRows->MoveNext(), ++r)
+        ids.setText(r, 0, textRows->GetString("Chn"));
+    platform::Sheet& sys = workbook.addSheet("上位机状态显示表格");
+    sys.setText(0, 0, "名称");
+    sys.setText(0, 1, "选项ID");
+    sys.setText(0, 2, "种类");
+    const RecordsetPtr sysRows = store.AdoConn()->GetRecordset("SELECT * FROM ZUNT0920_Sys ORDER BY rowid");
+    for (std::uint32_t r = 1; sysRows && !sysRows->IsEOF(); sysRows->MoveNext(), ++r)
+        for (std::uint32_t c = 0; c < 3; ++c)
+            sys.setText(r, c, sysRows->GetString(static_cast<int>(c)));
+    return workbook;
+}
+
+TEST_F(DeviceModelImport, Zunt0920WorkbookInItsThreeSheetsImportsAndLoads)
+{
+    const std::string path = folder.file("ZUNT0920.xls");
+    ASSERT_TRUE(platform::writeWorkbook(Zunt0920Workbook(db), path).ok());
+    CDBOper fresh;
+    Seed(fresh, "fresh");
+    RemoveModel(fresh, "ZUNT0920");
+    boxes.clear();
+
+    ASSERT_TRUE(Import(path, fresh)) << AllShown();
+    EXPECT_TRUE(boxes.texts().empty()) << AllShown();
+    EXPECT_EQ(Registrations(fresh, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026_12_01"});
+    for (const char* table : {"ZUNT0920_Param", "ZUNT0920_Sys"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Columns(fresh, table), Columns(db, table));
+        ExpectSameRows(Rows(fresh, table, "rowid"), Rows(db, table, "rowid"));
+    }
+    const RecordsetPtr texts = fresh.AdoConn()->GetRecordset(
+        "SELECT count(*) AS n, min(Id) AS first, max(Id) AS last FROM ZUNT0920_Language");
+    ASSERT_TRUE(texts);
+    const RecordsetPtr seedTexts = db.AdoConn()->GetRecordset("SELECT count(*) AS n FROM ZUNT0920_Language");
+    EXPECT_EQ(texts->GetInt("n"), seedTexts->GetInt("n"));
+    EXPECT_EQ(texts->GetInt("first"), 1);
+    EXPECT_EQ(texts->GetInt("last"), seedTexts->GetInt("n"));
+    EXPECT_EQ(Columns(fresh, "ZUNT0920_Language"), Columns(db, "ZUNT0920_Language"));
+    EXPECT_EQ(fresh.CheckModelLoads(DM_ZUNT0920, "ZUNT0920"), 1);
+}
+
+TEST_F(DeviceModelImport, ReplacingZunt0920RemovesItsLegacyRowAndKeepsItsFaultHelp)
+{
+    const std::string path = folder.file("ZUNT0920.xls");
+    ASSERT_TRUE(platform::writeWorkbook(Zunt0920Workbook(db), path).ok());
+    Sql(db, "INSERT INTO \"ZUNT设备型号表\" VALUES ('ZUNT0920'), ('ZUNT0612')");
+    const RecordsetPtr help = db.AdoConn()->GetRecordset("SELECT count(*) AS n FROM ZUNT0920_ErrDeal");
+    const int helpRows = help->GetInt("n");
+
+    ASSERT_TRUE(Import(path, db)) << AllShown();
+    const RecordsetPtr legacy = db.AdoConn()->GetRecordset("SELECT \"设备型号\" AS m FROM \"ZUNT设备型号表\"");
+    ASSERT_TRUE(legacy && !legacy->IsEOF());
+    EXPECT_EQ(legacy->RecordCount(), 1);
+    EXPECT_EQ(legacy->GetString("m"), "ZUNT0612");
+    EXPECT_EQ(db.AdoConn()->GetRecordset("SELECT count(*) AS n FROM ZUNT0920_ErrDeal")->GetInt("n"), helpRows);
+    EXPECT_EQ(Registrations(db, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026_12_01"});
+}
+
+// The filler's value rules on a few rows: the tables are filled inside a transaction that the
+// test rolls back, without the loader's check, which needs a whole model.
+TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
+{
+    platform::Workbook workbook;
+    const auto sheet = [&](const char* name, std::vector<std::vector<std::string>> rows) {
+        platform::Sheet& s = workbook.addSheet(name);
+        for (std::uint32_t r = 0; r < rows.size(); ++r)
+            for (std::uint32_t c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].empty())
+                    s.setText(r, c, rows[r][c]);
+    };
+    const std::vector<std::string> title12(12, "t");
+    sheet("Infor", {{"Sign", "DeviceInf", "FunVersion", "AmendTime"}, {"FunCode Inf Table of Quellan", "ZUNT0612", "V1", "x"}});
+    sheet("功能规范-0612",
+          {title12,
+           {"F0 基本", "f0-05", "名 称", "0:关#\n1:开#", "0～F0-02", "0.01", "机型确定", "m/s", "1", "★", "1", "注 释"},
+           {"", "FP-01", "", "", "", "", "", "", "", "", "2", ""},
+           {"", "F0-07", "N", "", "F0-03~100", "1.0", "5", "", "1", "☆", "3", ""},
+           {"F1", "F1-00", "R", "0～1．5", "9~9", "1", "7", "Hz", "", "", "4", "e"},
+           {"", "F1-01", "H", "x", "1~2", "0.1", "3", "u", "40", "★", "5", "e"},
+           {"", "F1-02", "K", "", "0~50", "1", "3", "", "30", "★", "6", ""},
+           {"", "F1-03", "P", "p", "0~9", "1", "3", "", "22", "☆", "7", ""}});
+    sheet("故障信息", {{"序号", "故障名称", "故障名称_英"}, {"0", "无", "None"}, {"1", "过流", "Over\ncurrent"}});
+    sheet("功能规范-0612-英文", {{"a", "b", "c", "d", "e"},
+                                  {"", "F0-05", "Na\nme", "0:Off#\n1:On#", "1"},
+                                  {"G1", "F0-07", "N", "", "1"},
+                                  {"", "F1-02", "K", "", "30"}});
+    std::vector<std::vector<std::string>> monitor{{"a", "b", "c", "d", "e", "f"}};
+    for (int r = 1; r <= 6; ++r)
+        monitor.push_back({r == 1 ? "f1-0a" : "10-0" + std::to_string(r), "M", "", "2", "", "1"});
+    sheet("特殊部分-0612", monitor);
+    sheet("特殊部分-0612-英文", {{"a", "b", "c", "d"}, {"f1-0a", "M\n", "0～1：x", "1"}});
+    sheet("故障帮助", {{"a", "b", "c", "d", "e", "f", "g", "h"}, {"E 01", "名 称", "原 因\n二", "处 理", "5", "N e", "C", "D"}});
+    sheet("40FloorFun", {title12,
+                         {"f6-00", "最高层", "Top\nfloor", "0：一#", "0:One#", "F6-01～40", "0", "16.000000", "", "1", "★", ""},
+                         {"F7-06", "测试", "Test", "", "", "0~40", "0", "0", "", "1", "x", "e 1"}});
+    const std::string path = folder.file("rules.xls");
+    ASSERT_TRUE(platform::writeWorkbook(workbook, path).ok());
+
+    CDBOper fresh;
+    Seed(fresh, "fresh");
+    RemoveModel(fresh, "ZUNT0612");
+    ASSERT_TRUE(io.ReadFunCodeWorkbook(path)) << AllShown();
+    io.SetAdoConn(fresh.AdoConn());
+    DbTransaction transaction(*fresh.AdoConn());
+    ASSERT_EQ(io.CreateDeviceTables(), 1) << AllShown();
+    ASSERT_TRUE(io.FillDeviceTablesByKind()) << AllShown();
+
+    const auto rows = [&](const std::string& sql) {
+        std::vector<std::string> out;
+        const RecordsetPtr rs = fresh.AdoConn()->GetRecordset(sql);
+        for (; rs && !rs->IsEOF(); rs->MoveNext()) {
+            std::string row;
+            for (int c = 0; c < rs->FieldCount(); ++c)
+                row += (c > 0 ? "|" : "") + rs->Field(c).toString();
+            out.push_back(row);
+        }
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_Param ORDER BY rowid"),
+              (std::vector<std::string>{
+                  // FP rows are skipped, the others keep their row numbers; the group is carried.
+                  "1|F0基本|F0-05|240|5|名称|0:关#1:开#|0~F0-02|0|65535|2|-1|m/s|1|1|1|注释",
+                  "3|F0基本|F0-07|240|7|N|0:关#1:开#|F0-03~100|0|100|1|5||1|0|3|",
+                  // A read-only row: its own options with narrow characters, no range, kind 0.
+                  "4|F1|F1-00|241|0|R|0~1.5||0|0|0|0|Hz|0|2|4|",
+                  "5|F1|F1-01|241|1||||0|0|0|0||40|0|5|",
+                  "6|F1|F1-02|241|2|K|0：无#1：过流#|0~50|0|50|0|3||30|1|6|",
+                  "7|F1|F1-03|241|3|P||0~9|0|9|0|-1||22|0|7|"}));
+    EXPECT_EQ(rows("SELECT CountNum, FunGroup, FunCode, Name, AreaInf, Kind, FunGroupDef IS NULL FROM ZUNT0612_Language"),
+              (std::vector<std::string>{"1|F1|F0-05|Name|0:Off#1:On#|1|1", "2|G1|F0-07|N|0:Off#1:On#|1|1",
+                                        "3|G1|F1-02|K|0:None#1:Over\ncurrent#|30|1"}));
+    const std::vector<std::string> monitorRows = rows("SELECT FunCode, AddHi, AddLo, MaxV FROM ZUNT0612_RealTime");
+    ASSERT_EQ(monitorRows.size(), 6u);
+    EXPECT_EQ(monitorRows[0], "F1-0A|241|10|4.5");
+    EXPECT_EQ(monitorRows[2], "10-03|16|3|999.9");
+    EXPECT_EQ(monitorRows[5], "10-06|16|6|0");
+    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_ErrInf"), (std::vector<std::string>{"0|无|None|", "1|过流|Overcurrent|"}));
+    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_RTLanguage"), std::vector<std::string>{"F1-0A|M|0~1:x|||1"});
+    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_ErrDeal"), std::vector<std::string>{"E01|名称|原因\n二|处 理|5|N e|C|D|||"});
+    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_40Floor"),
+              (std::vector<std::string>{"F6-00|最高层|Topfloor||0:一#|0:One#||F6-01~40|0|16||1|1|",
+                                        "F7-06|测试|Test||0:一#|0:One#||0~40|0|0||1|2|e1"}));
+}
+
+TEST(FunCodeCellRules, MinimumUnitsGiveTheirDecimalCounts)
+{
+    const std::pair<const char*, int> cases[] = {{"1", 0},      {"", 0},       {"0.1", 1},      {"0.01", 2},
+                                                 {"0.001", 3},  {"0.0001", 4}, {"1.0", 1},      {"0.5", 1},
+                                                 {"0.00001", -1}, {"0.x", -1}};
+    for (const auto& [unit, count] : cases)
+        EXPECT_EQ(funcode::DecimalCount(unit), count) << unit;
+}
+
+TEST(FunCodeCellRules, FunctionCodesGiveRegisterAddressesOnlyInTheirShape)
+{
+    struct Case {
+        const char* code;
+        bool param;
+        bool monitor;
+        const char* high;
+        const char* low;
+    };
+    const Case cases[] = {{"F0-05", true, true, "240", "05"}, {"F1-0A", false, true, "241", "10"},
+                          {"0A-99", true, true, "10", "99"},  {"F3-1", false, false, "", ""},
+                          {"", false, false, "", ""},         {"G0-01", false, false, "", ""},
+                          {"F3-123", false, false, "", ""},   {"F3_12", false, false, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string high;
+        std::string low;
+        EXPECT_EQ(funcode::ParamAddress(c.code, high, low), c.param);
+        if (c.param) {
+            EXPECT_EQ(high, c.high);
+            EXPECT_EQ(low, c.low);
+        }
+        EXPECT_EQ(funcode::MonitorAddress(c.code, high, low), c.monitor);
+        if (c.monitor && !c.param) {
+            EXPECT_EQ(low, c.low);
+        }
+    }
+}
+
+TEST(FunCodeCellRules, SettingRangesSplitAtTheFirstSeparator)
+{
+    struct Case {
+        const char* area;
+        const char* separator;
+        const char* low;
+        const char* high;
+    };
+    const Case cases[] = {{"0~9999", "~", "0", "9999"},       {"0~F0-02", "~", "0", "65535"},
+                          {"F0-03~100", "~", "0", "100"},     {"0～9999", "～", "0", "9999"},
+                          {"0~9999", "～", "", "0~9999"},     {"1~2~3", "~", "1", "2~3"}};
+    for (const Case& c : cases) {
+        std::string low;
+        std::string high;
+        funcode::SplitRange(c.area, c.separator, low, high);
+        EXPECT_EQ(low, c.low) << c.area;
+        EXPECT_EQ(high, c.high) << c.area;
+    }
+}
+
+} // namespace
