@@ -178,9 +178,9 @@ private:
     // take the texts, each as its column's type. On failure the import is undone and
     // failureText shown with the sheet and row (a value that is not a number says which).
     bool insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
-                         const std::vector<std::string>& values, UiTextId failureText, int sheet, int row,
-                         const std::string& caption = {});
-    // Undoes the import and shows failureText with the sheet, the spreadsheet row and reason.
+                         const std::vector<std::string>& values, UiTextId failureText, int sheet, int row);
+    // Undoes the import and shows failureText with the sheet, the spreadsheet row and the
+    // reason, if any.
     void refuseImportRow(UiTextId failureText, int sheet, int row, const std::string& reason);
     bool fillRegisterParam(const std::string& faultList);
     bool fillRegisterLanguage(const std::string& faultList);

@@ -53,7 +53,7 @@ bool CExcelDataIO::FillDeviceTablesExt()
                               hasNoTextIds(kind) ? "Null" : textIds, std::to_string(decimals), Cleaned(cell(9)),
                               Cleaned(cell(10)), Cleaned(cell(11)), Cleaned(cell(12)), kind,
                               explan.empty() ? "0" : explan},
-                             kUiParamTableNotWritten, SHEET_PARAM_EXT, r, std::to_string(r)))
+                             kUiParamTableNotWritten, SHEET_PARAM_EXT, r))
             return false;
     }
     // The text sheet has no title row: row n holds text n + 1.

@@ -87,7 +87,8 @@ int CExcelDataIO::CreateDeviceTables()
     }
     if (found) {
         const platform::MsgAnswer answer = platform::messageBoxes().show(
-            {UiText(m_pSoftLanguage, kUiModelRegisteredReplace), "", platform::MsgButtons::OkCancel, nullptr});
+            {UiText(m_pSoftLanguage, kUiModelRegisteredReplace), platform::MsgCaption::None, platform::MsgButtons::OkCancel,
+             nullptr});
         if (answer != platform::MsgAnswer::Ok)
             return 0;
         DropDeviceTables(m_nDeviceModel == DM_ZUNT0920 ? 0 : 1);
@@ -166,12 +167,12 @@ void CExcelDataIO::refuseImportRow(UiTextId failureText, int sheet, int row, con
     RollbackDeviceTables();
     // Rows as the spreadsheet numbers them: the title row is row 1.
     ShowPlainBox(UiText(m_pSoftLanguage, failureText) + "\n" + sheetName(sheet) + ", " +
-                 UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 1) + ": " + reason);
+                 UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 1) +
+                 (reason.empty() ? std::string() : ": " + reason));
 }
 
 bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
-                                   const std::vector<std::string>& values, UiTextId failureText, int sheet, int row,
-                                   const std::string& caption)
+                                   const std::vector<std::string>& values, UiTextId failureText, int sheet, int row)
 {
     std::string columns;
     std::string marks;
@@ -196,7 +197,7 @@ bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<co
     m_strSql = "INSERT INTO " + ModelTableSet::TableName(m_strDevice, table) + " (" + columns + ") VALUES (" + marks + ")";
     if (m_pAdoConn->ExecuteSql(m_strSql, params) == 1)
         return true;
-    RollbackDeviceTables();
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, failureText), caption, platform::MsgButtons::Ok, nullptr});
+    // The database has said why.
+    refuseImportRow(failureText, sheet, row, {});
     return false;
 }

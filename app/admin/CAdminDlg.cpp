@@ -23,7 +23,6 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 
-const char* const CAdminDlg::kNotAvailableText = ::kNotAvailableText;
 
 namespace {
 
@@ -508,11 +507,6 @@ void CAdminDlg::ShowUiMessage(UiTextId uiText)
     platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
-void CAdminDlg::ShowNotAvailable()
-{
-    platform::messageBoxes().show(
-        {kNotAvailableText, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
-}
 
 // ---- device models ---------------------------------------------------------------------------
 
@@ -540,12 +534,3 @@ void CAdminDlg::FillDeviceList()
     }
 }
 
-void CAdminDlg::OnBnClickedBrowseFunCode()
-{
-    ShowNotAvailable();
-}
-
-void CAdminDlg::OnBnClickedImportFunCodeOk()
-{
-    ShowNotAvailable();
-}

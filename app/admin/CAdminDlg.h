@@ -97,9 +97,6 @@ public:
     static constexpr int kLanguagePageHeight = 465;
     static constexpr int kFunCodePageHeight = 465;
 
-    // Shown by the pages whose work is not built yet.
-    static const char* const kNotAvailableText;
-
     explicit CAdminDlg(QWidget* parent = nullptr);
     ~CAdminDlg() override;
 
@@ -159,8 +156,8 @@ public:
     void OnBnClickedExportLanguage();
     void OnBnClickedBrowseLanguage();
     void OnBnClickedImportLanguageOk();
-    // Function codes (super users): the export of the chosen model's function-code workbook.
-    // The import of a device model is not available yet and says so.
+    // Function codes (super users): the export of the chosen model's function-code workbook, and
+    // the import of a function-code workbook as a new or replaced device model.
     void OnBnClickedExportFunCode();
     void OnBnClickedBrowseFunCode();
     void OnBnClickedImportFunCodeOk();
@@ -195,7 +192,6 @@ private:
     void SetText(int id, UiTextId uiText);
     void FinishPage(Page page);
     void ShowUiMessage(UiTextId uiText);
-    void ShowNotAvailable();
     AdminFileDialogs& FileDialogs();
     // True when the device list holds a row of that device and version.
     bool IsListed(const std::string& device, const std::string& version) const;

@@ -216,3 +216,33 @@ void CAdminDlg::OnBnClickedExportFunCode()
     // The exporter reports a failed save, and where the workbook is when no program shows it.
     m_pFunCodeExport->WriteFunCodeWorkbook(path.toStdString(), m_strVersion, date.toStdString(), kind);
 }
+
+void CAdminDlg::OnBnClickedBrowseFunCode()
+{
+    if (m_nUserLimit != UL_SUPER)
+        return;
+    const QString path = FileDialogs().OpenWorkbook(this, QtUiText(m_pSoftLanguage, kUiChooseWorkbookTitle));
+    if (path.isEmpty())
+        return;
+    m_strFunCodePath = path.toStdString();
+    static_cast<QLineEdit*>(Control(IDC_FUNCODE_PATH))->setText(path);
+    Control(IDC_IMPORT_FUNCODE_OK)->setEnabled(true);
+}
+
+void CAdminDlg::OnBnClickedImportFunCodeOk()
+{
+    if (m_nUserLimit != UL_SUPER || m_pDBOper == nullptr || m_pExcelDataIO == nullptr || m_strFunCodePath.empty())
+        return;
+    // The reader and the import show why they stop; the button then stays enabled, so that the
+    // user may try again once the workbook is mended.
+    if (!m_pExcelDataIO->ReadFunCodeWorkbook(m_strFunCodePath))
+        return;
+    if (!m_pDBOper->IsDBOpen() && m_pDBOper->OpenDB("DBServer", DB_ACCESS) != 1)
+        return;
+    if (!m_pExcelDataIO->ImportDeviceModel(*m_pDBOper))
+        return;
+    FillDeviceList();
+    Control(IDC_IMPORT_FUNCODE_OK)->setEnabled(false);
+    platform::messageBoxes().show(
+        {"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+}

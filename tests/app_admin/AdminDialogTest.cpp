@@ -331,30 +331,4 @@ TEST_F(AdminDialogTest, DeviceListShowsTheRegisteredModels)
     }
 }
 
-TEST_F(AdminDialogTest, ExchangesNotBuiltYetSaySoAndChangeNothing)
-{
-    struct Case {
-        int page;
-        int button;
-        int importButton;
-    };
-    // The device-model import.
-    const Case cases[] = {
-        {Dlg::IDC_FUNCODE_PAGE, Dlg::IDC_BROWSE_FUNCODE, Dlg::IDC_IMPORT_FUNCODE_OK},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        Open(UL_SUPER);
-        Click(c.page);
-        const int devices = dialog->DeviceList()->rowCount();
-        boxes.clear();
-        Click(c.button);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{Dlg::kNotAvailableText});
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->DeviceList()->rowCount(), devices);
-        // No workbook was chosen, so the import stays unavailable.
-        EXPECT_FALSE(Control(c.importButton)->isEnabled());
-    }
-}
-
 } // namespace
