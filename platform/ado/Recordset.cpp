@@ -62,10 +62,13 @@ const std::vector<Value>& Recordset::currentRow() const
     if (IsEOF())
         throw AdoError(SQLITE_RANGE, "no current row: the recordset is at its end",
                        sqlite3_errstr(SQLITE_RANGE));
-    if (rowNumbers_.empty())
-        return count_ == rows_.size() ? rows_[position_] : nullRow_;
     if (currentAt_ == position_)
         return *current_;
+    currentAt_ = position_;
+    if (rowNumbers_.empty()) {
+        current_ = count_ == rows_.size() ? &rows_[position_] : &nullRow_;
+        return *current_;
+    }
     // The first held row at or after the current one; a walk row by row finds it where the
     // last look-up left it.
     std::size_t held = nextHeld_;
@@ -74,7 +77,6 @@ const std::vector<Value>& Recordset::currentRow() const
         held = static_cast<std::size_t>(std::lower_bound(rowNumbers_.begin(), rowNumbers_.end(), position_)
                                         - rowNumbers_.begin());
     nextHeld_ = held;
-    currentAt_ = position_;
     current_ = held < rowNumbers_.size() && rowNumbers_[held] == position_ ? &rows_[held] : &nullRow_;
     return *current_;
 }
@@ -87,7 +89,7 @@ const Value& Recordset::Field(const std::string& name) const
     return currentRow()[static_cast<std::size_t>(index)];
 }
 
-const Value& Recordset::Field(int index) const
+const Value& Recordset::LookUpField(int index) const
 {
     if (index < 0 || index >= FieldCount())
         throw AdoError(SQLITE_RANGE, "no column at position " + std::to_string(index),

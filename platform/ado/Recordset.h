@@ -42,7 +42,13 @@ public:
     // Cells of the current row. Throw AdoError when there is no current row (end of rows)
     // or no such column.
     const Value& Field(const std::string& name) const;
-    const Value& Field(int index) const;
+    const Value& Field(int index) const
+    {
+        // A walk reads several cells of each row: the row the first one found serves the others.
+        if (index >= 0 && index < FieldCount() && position_ < count_ && currentAt_ == position_)
+            return (*current_)[static_cast<std::size_t>(index)];
+        return LookUpField(index);
+    }
     std::string GetString(const std::string& name) const { return Field(name).toString(); }
     std::string GetString(int index) const { return Field(index).toString(); }
     std::int32_t GetInt(const std::string& name) const { return Field(name).toInt32(); }
@@ -56,12 +62,13 @@ public:
 
 private:
     const std::vector<Value>& currentRow() const;
+    const Value& LookUpField(int index) const;
 
     std::vector<std::string> fieldNames_;
     std::vector<std::vector<Value>> rows_;
     std::vector<std::size_t> rowNumbers_; // empty: rows_ holds every row
     std::vector<Value> nullRow_;          // what a row not held reads as
-    // The last look-up in a sparse recordset: the row it found, and where it ended.
+    // The last row look-up: the row it found, and in a sparse recordset where it ended.
     mutable std::size_t currentAt_ = static_cast<std::size_t>(-1);
     mutable const std::vector<Value>* current_ = nullptr;
     mutable std::size_t nextHeld_ = 0;
