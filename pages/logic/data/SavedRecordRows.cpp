@@ -1,6 +1,7 @@
 #include "pages/logic/data/SavedRecordRows.h"
 
 #include "datastore/CDBOper.h"
+#include "fileexchange/ModelWord.h"
 
 namespace {
 
@@ -43,22 +44,6 @@ std::string MotorText(const strSaveParamTableName& s, int model, const UiTextTab
 
 } // namespace
 
-std::string SavedRecordRows::ModelName(int kind)
-{
-    switch (kind) {
-    case DM_ZUNT0408:
-        return "ZUNT0408";
-    case DM_ZUNT0612:
-        return "ZUNT0612";
-    case DM_ZUNT0920:
-        return "ZUNT0920";
-    case DM_ZUNT0612_40FLOOR:
-        return "ZUNT0612_40Floor";
-    default:
-        return {};
-    }
-}
-
 std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSaveParamTableName>& snapshots,
                                                    const std::vector<std::string>& recordings,
                                                    const UiTextTable* uiTexts)
@@ -76,7 +61,7 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
             row.TableName = s.TableName;
             row.Version = s.Version;
             row.Comment = s.Explan;
-            row.Columns = {UiText(uiTexts, kUiRecordTypeSnapshot), ModelName(row.Model), s.Version, s.SaveTime,
+            row.Columns = {UiText(uiTexts, kUiRecordTypeSnapshot), ParamModelWord(row.Model), s.Version, s.SaveTime,
                            s.RecordName, MotorText(s, row.Model, uiTexts)};
             rows.push_back(std::move(row));
         }
@@ -92,7 +77,7 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
             row.Model = KindOf(texts[0]);
             row.TableName = CDBOper::ModelWord(row.Model) + "Wave_" + texts[3];
             row.Comment = texts[4];
-            row.Columns = {UiText(uiTexts, kUiRecordTypeWave), ModelName(row.Model), {}, texts[2], texts[3], {}};
+            row.Columns = {UiText(uiTexts, kUiRecordTypeWave), ParamModelWord(row.Model), {}, texts[2], texts[3], {}};
             rows.push_back(std::move(row));
         }
     }

@@ -29,6 +29,4 @@ public:
     // snapshots and recordings as the data store lists them (five texts per recording).
     static std::vector<SavedRecordRow> Build(const std::vector<strSaveParamTableName>& snapshots,
                                              const std::vector<std::string>& recordings, const UiTextTable* uiTexts);
-    // "ZUNT0408", "ZUNT0612", "ZUNT0920", "ZUNT0612_40Floor"; empty for any other kind.
-    static std::string ModelName(int kind);
 };
