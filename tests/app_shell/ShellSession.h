@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "app/admin/CAdminDlg.h"
@@ -17,11 +18,14 @@ namespace shelltest {
 
 using ScriptedPrompts = testsupport::ScriptedPrompts;
 
-// Runs the start-up of `window` as admin / kAdminPassword: true when the main window came up.
-inline bool startLoggedIn(CKVTDlg_2Dlg& window)
+// Runs the start-up of `window` as admin / kAdminPassword with the UI texts of `language` chosen
+// in the login window: true when the main window came up.
+inline bool startLoggedIn(CKVTDlg_2Dlg& window, int language = LANG_CHINESE)
 {
-    QTimer::singleShot(0, &window, [&window] {
+    QTimer::singleShot(0, &window, [&window, language] {
         CLoadDlg& login = window.LoginDialog();
+        if (language == LANG_ENGLISH)
+            login.EnglishButton()->click();
         login.UserNameEdit()->setText(QStringLiteral("admin"));
         login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
         login.OkButton()->click();
