@@ -1,5 +1,7 @@
 #include "pages/widgets/CHeadCtrlX.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,13 +14,22 @@ CHeadCtrlX::CHeadCtrlX(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
     setSectionsClickable(true);
     setHighlightSections(false);
     setFont(ListLook::ListFont(fontHeight_, fontWidth_));
+    // A narrower or wider column can change how many lines its title takes.
+    connect(this, &QHeaderView::sectionResized, this, [this] { TitlesChanged(); });
+}
+
+void CHeadCtrlX::TitlesChanged()
+{
+    updateGeometry();
+    emit geometriesChanged(); // the list lays its rows out below the header's new height
+    viewport()->update();
 }
 
 void CHeadCtrlX::SetTitles(std::vector<std::string> titles, std::string alignments)
 {
     titles_ = std::move(titles);
     alignments_ = std::move(alignments);
-    viewport()->update();
+    TitlesChanged();
 }
 
 void CHeadCtrlX::SetBackground(ColorRef color, int flag)
@@ -61,8 +72,49 @@ int CHeadCtrlX::PlainHeight() const
 QSize CHeadCtrlX::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
-    size.setHeight(static_cast<int>(static_cast<float>(PlainHeight()) * heightFactor_));
+    const int factored = static_cast<int>(static_cast<float>(PlainHeight()) * heightFactor_);
+    // A title broken into lines is read whole: the header grows to its lines, a pixel above and below.
+    const int lines = MostTitleLines();
+    const int wrapped = lines > 1 ? lines * QFontMetrics(font()).height() + 2 : 0;
+    size.setHeight(std::max(factored, wrapped));
     return size;
+}
+
+QRect CHeadCtrlX::TitleRoom(int logicalIndex, const QRect& section) const
+{
+    const std::size_t index = static_cast<std::size_t>(logicalIndex);
+    const char alignment = index < alignments_.size() ? alignments_[index] : '1';
+    QRect room = section.adjusted(ListLook::kTextMargin, 0, -ListLook::kTextMargin, 0);
+    if (alignment == '0')
+        room.adjust(ListLook::kHeaderAlignInset, 0, 0, 0);
+    else if (alignment == '2')
+        room.adjust(0, 0, -ListLook::kHeaderAlignInset, 0);
+    return room;
+}
+
+WrappedText CHeadCtrlX::WrappedTitle(int logicalIndex, int roomWidth, int sectionHeight) const
+{
+    const std::size_t index = static_cast<std::size_t>(logicalIndex);
+    const std::string title = index < titles_.size() ? titles_[index] : std::string();
+    const QFontMetrics metrics(ListLook::ListFont(fontHeight_, fontWidth_));
+    return ListTextWrap::WrapHeader(title, roomWidth, sectionHeight, metrics.height(),
+                                    [&metrics](std::string_view utf8) {
+                                        return metrics.horizontalAdvance(
+                                            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+                                    });
+}
+
+int CHeadCtrlX::MostTitleLines() const
+{
+    int most = 1;
+    for (int i = 0; i < count(); ++i) {
+        if (isSectionHidden(i))
+            continue;
+        const int room = TitleRoom(i, QRect(0, 0, sectionSize(i), 0)).width();
+        const std::string text = WrappedTitle(i, room, 0).Text;
+        most = std::max(most, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+    }
+    return most;
 }
 
 void CHeadCtrlX::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -74,29 +126,16 @@ void CHeadCtrlX::paintSection(QPainter* painter, const QRect& rect, int logicalI
     // The leftmost pixel column stays unfilled: it separates the items.
     painter->fillRect(rect.adjusted(1, 0, 0, 0), background);
 
-    const QFont font = ListLook::ListFont(fontHeight_, fontWidth_);
-    painter->setFont(font);
+    painter->setFont(ListLook::ListFont(fontHeight_, fontWidth_));
     painter->setPen(ListLook::ToQColor(textColor_));
-    const QFontMetrics metrics(font);
 
     const std::size_t index = static_cast<std::size_t>(logicalIndex);
-    const std::string title = index < titles_.size() ? titles_[index] : std::string();
     const char alignment = index < alignments_.size() ? alignments_[index] : '1';
-
-    QRect textRect = rect.adjusted(ListLook::kTextMargin, 0, -ListLook::kTextMargin, 0);
-    Qt::Alignment horizontal = Qt::AlignHCenter;
-    if (alignment == '0') {
-        horizontal = Qt::AlignLeft;
-        textRect.adjust(ListLook::kHeaderAlignInset, 0, 0, 0);
-    } else if (alignment == '2') {
-        horizontal = Qt::AlignRight;
-        textRect.adjust(0, 0, -ListLook::kHeaderAlignInset, 0);
-    }
-    const WrappedText wrapped = ListTextWrap::WrapHeader(
-        title, textRect.width(), rect.height(), metrics.height(),
-        [&metrics](std::string_view utf8) {
-            return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        });
+    const Qt::Alignment horizontal = alignment == '0' ? Qt::AlignLeft
+                                     : alignment == '2' ? Qt::AlignRight
+                                                        : Qt::AlignHCenter;
+    QRect textRect = TitleRoom(logicalIndex, rect);
+    const WrappedText wrapped = WrappedTitle(logicalIndex, textRect.width(), rect.height());
     textRect.setTop(rect.top() + wrapped.TopOffset);
     painter->setClipRect(rect);
     painter->drawText(textRect, static_cast<int>(horizontal | Qt::AlignTop), QString::fromStdString(wrapped.Text));

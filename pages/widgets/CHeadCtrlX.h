@@ -1,11 +1,13 @@
 #pragma once
 // The grey header of the owner-drawn list: paints its own titles in the list font, wraps a
-// title that is too wide at its blanks, and is taller than a plain header by a factor.
+// title that is too wide at its blanks, and is taller than a plain header by a factor, or as
+// tall as the lines of its most wrapped title where that is taller still.
 #include <QHeaderView>
 #include <string>
 #include <vector>
 
 #include "pages/logic/ListColor.h"
+#include "pages/logic/ListTextWrap.h"
 
 class CHeadCtrlX : public QHeaderView {
     Q_OBJECT
@@ -34,6 +36,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The title of a column as it is broken for the room its section gives it.
+    WrappedText WrappedTitle(int logicalIndex, int roomWidth, int sectionHeight) const;
+    QRect TitleRoom(int logicalIndex, const QRect& section) const;
+    int MostTitleLines() const;
+    void TitlesChanged();
+
     std::vector<std::string> titles_;
     std::string alignments_;
     int red_ = 200;

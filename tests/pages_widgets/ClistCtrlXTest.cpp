@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -252,6 +253,47 @@ TEST_F(ClistCtrlXTest, MonitorListAndHeaderClicks)
     const int x = list.Header()->sectionViewportPosition(1) + 10;
     QTest::mouseClick(list.Header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
     EXPECT_EQ(list.m_nClickedColumn, 1);
+}
+
+TEST_F(ClistCtrlXTest, AHeaderTitleBrokenIntoLinesIsReadWhole)
+{
+    // The English titles of the narrow columns are broken at their blank; the header grows
+    // to both lines, and a header whose titles all fit keeps its factored height.
+    struct Case {
+        const char* name;
+        const char* funCode;
+        const char* changeMode;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"titles that fit", "功能码", "修改方式", false},
+        {"titles on two lines", "Function code", "Change mode", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts[kUiColumnFunCode] = c.funCode;
+        texts[kUiColumnChangeMode] = c.changeMode;
+        list.SetListStyle(ListKinds::kParamGroup);
+        list.FillGroupParams(Group(), "F0");
+        const QImage image = Picture();
+        CHeadCtrlX* header = list.Header();
+        const int factored = static_cast<int>(header->PlainHeight() * 1.5f);
+        const int lineHeight = QFontMetrics(header->font()).height();
+        if (c.grows) {
+            EXPECT_GE(header->height(), 2 * lineHeight + 2);
+        } else {
+            EXPECT_EQ(header->height(), factored);
+        }
+        // The rows start below the header, and no title's ink touches the header's lower edge.
+        EXPECT_EQ(list.viewport()->geometry().top(), header->geometry().bottom() + 1);
+        const QRect header0 = header->geometry();
+        for (int column : {0, 6}) {
+            const int left = header0.left() + header->sectionViewportPosition(column);
+            const QRect bottomRow(left + 2, header0.bottom(), header->sectionSize(column) - 4, 1);
+            EXPECT_EQ(CountPixels(image, bottomRow, QColor(0, 0, 0), kInk), 0) << "column " << column;
+        }
+        testsupport::SaveScreenshot(QStringLiteral("list-header-%1.png").arg(c.grows ? "wrapped" : "fits"), list);
+    }
 }
 
 TEST_F(ClistCtrlXTest, HeaderPaintsGreyBeyondTheLastColumn)
