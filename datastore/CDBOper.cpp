@@ -134,10 +134,17 @@ int CDBOper::UpdateParamValue(const std::string& tableName, const strParamRec& r
         showUiText(kUiSnapshotNotFound);
         return 0;
     }
+    // The rows of both motor types share their codes: a motor-specific value goes into the row
+    // of its own kind only.
+    const bool motorSpecific = record.Kind >= PK_NUMBER_ASYNC && record.Kind <= PK_OPTION_SYNC;
     std::int64_t changed = 0;
-    const int ran = m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
-                                               " SET ValueV = ? WHERE FunCode = ?",
-                                           {record.CurValue, record.FunCode}, &changed);
+    const int ran =
+        motorSpecific ? m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
+                                                   " SET ValueV = ? WHERE FunCode = ? AND Kind = ?",
+                                               {record.CurValue, record.FunCode, record.Kind}, &changed)
+                      : m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
+                                                   " SET ValueV = ? WHERE FunCode = ?",
+                                               {record.CurValue, record.FunCode}, &changed);
     return ran && changed > 0 ? 1 : 0;
 }
 

@@ -197,16 +197,25 @@ int CDBOper::ReadSavedParamValues(int /*kind*/, int count, int engine, const std
         return 0;
     const std::size_t usable = std::min(params.size(), static_cast<std::size_t>(std::max(count, 0)));
     // Records by code, in table order, without those the motor type passes over.
-    std::unordered_map<std::string, std::size_t> firstByCode;
-    for (std::size_t i = usable; i-- > 0;)
+    std::unordered_map<std::string, std::vector<std::size_t>> byCode;
+    for (std::size_t i = 0; i < usable; ++i)
         if (!skippedForEngine(engine, params[i].Kind))
-            firstByCode[params[i].FunCode] = i;
+            byCode[params[i].FunCode].push_back(i);
     try {
         for (; !rows->IsEOF(); rows->MoveNext()) {
-            const auto found = firstByCode.find(withoutBlanks(rows->GetString("FunCode")));
-            if (found == firstByCode.end())
+            const auto found = byCode.find(withoutBlanks(rows->GetString("FunCode")));
+            if (found == byCode.end())
                 continue;
-            strParamRec& record = params[found->second];
+            // A snapshot holds the rows of both motor types under one code: a motor-specific
+            // record takes only the row of its own kind, or the other motor's value would
+            // overwrite it.
+            const std::int32_t storedKind = rows->GetInt("Kind");
+            const auto match = std::find_if(found->second.begin(), found->second.end(), [&](std::size_t i) {
+                return !isMotorSpecific(params[i].Kind) || params[i].Kind == storedKind;
+            });
+            if (match == found->second.end())
+                continue;
+            strParamRec& record = params[*match];
             const std::string unit = rows->GetString("Unit");
             const std::int32_t value = rows->GetInt("ValueV");
             const std::int32_t decimals = rows->GetInt("MinUnit");

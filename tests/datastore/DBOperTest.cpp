@@ -425,6 +425,21 @@ TEST_F(DBOperTest, UpdateParamValueChangesTheMatchingRowsOfASnapshot)
     }
     EXPECT_TRUE(boxes_.texts().empty());
 
+    // The two motor types' rows of one code: a motor-specific record changes its own row only.
+    execute("INSERT INTO ZUNT_ParamAmendSave (DevKind, TableName) VALUES (2, 'ZUNT0612Value_Motors')");
+    execute("CREATE TABLE \"ZUNT0612Value_Motors\" (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, "
+            "Amend INTEGER, Kind INTEGER)");
+    execute("INSERT INTO \"ZUNT0612Value_Motors\" VALUES ('F1-00', 10, 0, '', 0, 10), ('F1-00', 11, 0, '', 0, 11)");
+    {
+        strParamRec sync;
+        sync.FunCode = "F1-00";
+        sync.Kind = PK_NUMBER_SYNC;
+        sync.CurValue = 99;
+        EXPECT_EQ(oper_.UpdateParamValue("ZUNT0612Value_Motors", sync), 1);
+        EXPECT_EQ(query("SELECT Kind, ValueV FROM \"ZUNT0612Value_Motors\" ORDER BY rowid"),
+                  (std::vector<std::vector<std::string>>{{"10", "10"}, {"11", "99"}}));
+    }
+
     // Listed, but its table is gone.
     execute("INSERT INTO ZUNT_ParamAmendSave (DevKind, TableName) VALUES (2, 'ZUNT0612Value_gone')");
     strParamRec record;

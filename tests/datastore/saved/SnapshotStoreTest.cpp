@@ -186,4 +186,24 @@ TEST_F(SnapshotStoreTest, DataPageCopyTakesLanguageTextsByPositionAndSnapshotsBy
     EXPECT_EQ(english[6].UnitName, "rpm");
     EXPECT_EQ(english[6].Operate, 2);
     EXPECT_EQ(english[0].CurValue, 0) << "a stored code with blanks still finds its record";
+
+    // Both motor types' rows under one code: each motor-specific record takes its own row only,
+    // whichever comes last in the table.
+    execute("CREATE TABLE \"ZUNT0612Value_Both\" (FunCode nvarchar(20), ValueV int, MinUnit int, Unit nvarchar(10), "
+            "Amend int, Kind int)");
+    execute("INSERT INTO \"ZUNT0612Value_Both\" VALUES ('F1-0X', 13, 0, '', 0, 13), ('F1-0X', 12, 0, '', 0, 12)");
+    ASSERT_EQ(english[5].Kind, PK_OPTION_ASYNC);
+    ASSERT_EQ(english[6].Kind, PK_OPTION_SYNC);
+    const struct {
+        int engine;
+        int async;
+        int sync;
+    } cases[] = {{ENGINE_ASYNC, 12, -1}, {ENGINE_SYNC, -1, 13}, {0, 12, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        english[5].CurValue = english[6].CurValue = -1;
+        ASSERT_EQ(oper_.ReadSavedParamValues(DM_ZUNT0612, 12, c.engine, "ZUNT0612Value_Both", english), 1);
+        EXPECT_EQ(english[5].CurValue, c.async);
+        EXPECT_EQ(english[6].CurValue, c.sync);
+    }
 }
