@@ -29,6 +29,7 @@ class CRegisterComm;
 class CExtComm;
 class CDeviceComm;
 class CDBOper;
+class CChooseDlg;
 class CExcelDataIO;
 class CTxtDataIO;
 class PageStorageDialogs;
@@ -189,6 +190,8 @@ private:
     // --- the snapshot commands (CParamDlgHistory.cpp)
     // Every one starts so: worker stopped, reading off.
     void BeginSnapshotCommand(int function);
+    // The chooser fields that storing and picking a snapshot share.
+    void SetUpSnapshotChooser(CChooseDlg& chooser, int mode, UiTextId title) const;
     // Reading back on when online, the view re-selected so that its worker starts again.
     void ResumeReadingAfterCommand();
     // Reading back on when online and the current view shown anew.

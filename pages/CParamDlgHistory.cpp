@@ -125,20 +125,25 @@ void CParamDlg::OnBnClickedUploadToDb()
     }
     if (m_pParams != nullptr) {
         CChooseDlg chooser(this);
-        chooser.m_nMode = CChooseDlg::kStoreSnapshot;
+        SetUpSnapshotChooser(chooser, CChooseDlg::kStoreSnapshot, kUiSaveToDatabase);
         chooser.m_strVersion = m_strVersion;
-        chooser.m_nDeviceModel = m_nDeviceModel;
-        chooser.m_nEngineType = m_nEngineType;
-        chooser.m_pSoftLanguage = m_pSoftLanguage;
-        chooser.m_nParamCount = m_nParamCount;
-        chooser.m_pParams = m_pParams;
-        chooser.m_strTitle = UiText(m_pSoftLanguage, kUiSaveToDatabase);
-        chooser.m_pDBOper = m_pDBOper;
         chooser.m_hOwnerWnd = Handle();
         if (m_pStorage->RunChooser(chooser) == IDOK)
             ShowPlainText(kDoneText);
     }
     ResumeReadingAfterCommand();
+}
+
+void CParamDlg::SetUpSnapshotChooser(CChooseDlg& chooser, int mode, UiTextId title) const
+{
+    chooser.m_nMode = mode;
+    chooser.m_nDeviceModel = m_nDeviceModel;
+    chooser.m_nEngineType = m_nEngineType;
+    chooser.m_pSoftLanguage = m_pSoftLanguage;
+    chooser.m_nParamCount = m_nParamCount;
+    chooser.m_pParams = m_pParams;
+    chooser.m_strTitle = UiText(m_pSoftLanguage, title);
+    chooser.m_pDBOper = m_pDBOper;
 }
 
 void CParamDlg::OnBnClickedImportFromDb()
@@ -147,14 +152,7 @@ void CParamDlg::OnBnClickedImportFromDb()
     int result = IDCANCEL;
     if (m_pParams != nullptr) {
         CChooseDlg chooser(this);
-        chooser.m_nMode = CChooseDlg::kPickSnapshot;
-        chooser.m_nDeviceModel = m_nDeviceModel;
-        chooser.m_nEngineType = m_nEngineType;
-        chooser.m_pSoftLanguage = m_pSoftLanguage;
-        chooser.m_nParamCount = m_nParamCount;
-        chooser.m_pParams = m_pParams;
-        chooser.m_strTitle = UiText(m_pSoftLanguage, kUiLoadFromDatabase);
-        chooser.m_pDBOper = m_pDBOper;
+        SetUpSnapshotChooser(chooser, CChooseDlg::kPickSnapshot, kUiLoadFromDatabase);
         result = m_pStorage->RunChooser(chooser);
     }
     if (result != IDOK) {
