@@ -8,21 +8,14 @@
 # against one exchange's wait + 30 ms.
 # BUILD_DIR selects the build folder (default: build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target app_bench >/dev/null
+source "$(dirname "$0")/bench-setup.sh"
+bench_build Release app_bench
 # The process start-up runs the program from its folder, which needs a database to open.
 db="$build/bin/SoftResoure/DB/DBServer.db"
 if [ ! -f "$db" ]; then
   "$build/bin/mkdb" --db "$db"
 fi
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+bench_json_file
 QT_QPA_PLATFORM=offscreen "$build/bin/app_bench" --benchmark_format=json "$@" >"$json" 2>/dev/null
 /usr/bin/python3 - "$json" <<'PY'
 import json, sys

@@ -4,16 +4,9 @@
 # reply wait) and the pty's floor (the wait alone: a pty has no line speed).
 # BUILD_DIR selects the build folder (default: build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" --target exchange_bench >/dev/null
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+source "$(dirname "$0")/bench-setup.sh"
+bench_build RelWithDebInfo exchange_bench
+bench_json_file
 "$build/bin/exchange_bench" --benchmark_format=json >"$json"
 /usr/bin/python3 - "$json" <<'PY'
 import json, sys

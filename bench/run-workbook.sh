@@ -4,14 +4,8 @@
 # and through the Excel connection.
 # BUILD_DIR selects the build folder (default: build).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-if [ -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" >/dev/null
-else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" --target workbook_bench workbook_read_peak >/dev/null
+source "$(dirname "$0")/bench-setup.sh"
+bench_build RelWithDebInfo workbook_bench workbook_read_peak
 "$build/bin/workbook_bench"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
