@@ -4,15 +4,11 @@
 // is installed, the time it takes to open the same file (converted to CSV) is the peer figure.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/fileexchange/WorkbookBenchSupport.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
@@ -25,11 +21,7 @@ namespace fs = std::filesystem;
 
 const fs::path& benchFolder()
 {
-    static const fs::path folder = [] {
-        const fs::path made = fs::temp_directory_path() / ("vurn-langfun-bench-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path folder = workbookpeer::ProcessFolder("vurn-langfun-bench");
     return folder;
 }
 
@@ -127,17 +119,6 @@ void BM_SoftLanguageImport(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
 }
 
-std::optional<std::string> findSoffice()
-{
-    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/soffice";
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 // The peer: LibreOffice opens the workbook we wrote and stores it as CSV.
 void BM_LibreOfficeOpens(benchmark::State& state, std::string soffice, std::string file)
 {
@@ -147,17 +128,7 @@ void BM_LibreOfficeOpens(benchmark::State& state, std::string soffice, std::stri
         return;
     }
     const std::string folder = benchFolder().string();
-    const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + folder +
-                                "/profile --headless --norestore --convert-to csv --outdir '" + folder + "/csv' '" +
-                                path.string() + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("LibreOffice could not open the workbook");
-            return;
-        }
-    }
-    state.counters["file_bytes"] = static_cast<double>(fs::file_size(path));
+    workbookpeer::TimeLibreOfficeOpens(state, soffice, folder, folder + "/csv", path.string());
 }
 
 } // namespace
@@ -168,19 +139,12 @@ BENCHMARK(BM_SoftLanguageImport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (const auto soffice = findSoffice()) {
+    if (const auto soffice = workbookpeer::FindSoffice()) {
         for (const char* file : {"funcode.xls", "soft-export.xls"})
             benchmark::RegisterBenchmark((std::string("BM_LibreOfficeOpens/") + file).c_str(), BM_LibreOfficeOpens,
                                          *soffice, std::string(file))
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(benchFolder(), ignored);
-    return 0;
+    return workbookpeer::RunBenchmarksInFolder(argc, argv, benchFolder());
 }

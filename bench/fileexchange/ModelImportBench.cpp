@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "bench/fileexchange/WorkbookBenchSupport.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
@@ -25,11 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path& benchFolder()
 {
-    static const fs::path folder = [] {
-        const fs::path made = fs::temp_directory_path() / ("vurn-import-bench-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path folder = workbookpeer::ProcessFolder("vurn-import-bench");
     return folder;
 }
 

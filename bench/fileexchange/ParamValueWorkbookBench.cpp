@@ -3,15 +3,11 @@
 // the same file (converted to CSV) is given as a figure of a peer program.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/fileexchange/WorkbookBenchSupport.h"
 #include "records/Enums.h"
 #include "records/Records.h"
 #include "fileexchange/CExcelDataIO.h"
@@ -36,12 +32,7 @@ std::vector<strParamRec> parameters()
     return records;
 }
 
-std::string benchFolder()
-{
-    const auto folder = std::filesystem::temp_directory_path() / ("vurn-pvw-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
+std::string benchFolder() { return workbookpeer::ProcessFolder("vurn-pvw-bench").string(); }
 
 std::string writeOnce(CExcelDataIO& io, const std::string& path, const std::vector<strParamRec>& records)
 {
@@ -88,17 +79,6 @@ void BM_ReadParamValueWorkbook(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 
-std::optional<std::string> findSoffice()
-{
-    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/soffice";
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 // The peer: LibreOffice opens our file and stores it as CSV.
 void BM_LibreOfficeOpensParamValueWorkbook(benchmark::State& state, std::string soffice)
 {
@@ -109,17 +89,7 @@ void BM_LibreOfficeOpensParamValueWorkbook(benchmark::State& state, std::string 
         state.SkipWithError(error.c_str());
         return;
     }
-    const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + folder +
-                                "/profile --headless --norestore --convert-to csv --outdir '" + folder + "' '" + path +
-                                "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        const int status = std::system(command.c_str());
-        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("LibreOffice could not open the workbook");
-            return;
-        }
-    }
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    workbookpeer::TimeLibreOfficeOpens(state, soffice, folder, folder, path);
 }
 
 } // namespace
@@ -129,17 +99,10 @@ BENCHMARK(BM_ReadParamValueWorkbook)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (const auto soffice = findSoffice())
+    if (const auto soffice = workbookpeer::FindSoffice())
         benchmark::RegisterBenchmark("BM_LibreOfficeOpensParamValueWorkbook", BM_LibreOfficeOpensParamValueWorkbook,
                                      *soffice)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
+    return workbookpeer::RunBenchmarksInFolder(argc, argv, benchFolder());
 }

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +36,10 @@ void BM_WriteWorkbook(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-void BM_ReadWorkbook(benchmark::State& state, const char* name)
+// Writes the named benchmark workbook, then times `read` of it: the cells it met, or nullopt
+// with `refusal` saying why not. Reports the cells, and the file size when `withFileSize`.
+template <typename Read>
+void TimeReads(benchmark::State& state, const char* name, Read read, bool withFileSize)
 {
     const std::string path = benchPath(name);
     if (!workbookbench::writeBenchFile(name, path)) {
@@ -42,43 +47,53 @@ void BM_ReadWorkbook(benchmark::State& state, const char* name)
         return;
     }
     std::size_t cells = 0;
+    std::string refusal;
     for (auto _ : state) {
-        const auto result = platform::readWorkbook(path);
-        if (!result.ok()) {
-            state.SkipWithError(result.detail.c_str());
+        const std::optional<std::size_t> got = read(path, refusal);
+        if (!got) {
+            state.SkipWithError(refusal.c_str());
             break;
         }
-        cells = 0;
-        for (const platform::Sheet& sheet : result.workbook.sheets())
-            cells += sheet.cells().size();
+        cells = *got;
         benchmark::DoNotOptimize(cells);
     }
     state.counters["cells"] = static_cast<double>(cells);
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    if (withFileSize)
+        state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
+}
+
+void BM_ReadWorkbook(benchmark::State& state, const char* name)
+{
+    TimeReads(
+        state, name,
+        [](const std::string& path, std::string& refusal) -> std::optional<std::size_t> {
+            const auto result = platform::readWorkbook(path);
+            if (!result.ok()) {
+                refusal = result.detail;
+                return std::nullopt;
+            }
+            std::size_t cells = 0;
+            for (const platform::Sheet& sheet : result.workbook.sheets())
+                cells += sheet.cells().size();
+            return cells;
+        },
+        true);
 }
 
 // The same workbooks through the Excel connection: open, SELECT * FROM the sheet, the first
 // 17 columns of every row of the answer looked at.
 void BM_ReadThroughConnection(benchmark::State& state, const char* name)
 {
-    const std::string path = benchPath(name);
-    if (!workbookbench::writeBenchFile(name, path)) {
-        state.SkipWithError("cannot write the workbook");
-        return;
-    }
-    std::size_t cells = 0;
-    for (auto _ : state) {
-        const auto read = workbookbench::readThroughConnection(name, path);
-        if (!read) {
-            state.SkipWithError("the connection refused the workbook");
-            break;
-        }
-        cells = *read;
-        benchmark::DoNotOptimize(cells);
-    }
-    state.counters["cells"] = static_cast<double>(cells);
-    std::filesystem::remove(path);
+    TimeReads(
+        state, name,
+        [name](const std::string& path, std::string& refusal) {
+            const std::optional<std::size_t> cells = workbookbench::readThroughConnection(name, path);
+            if (!cells)
+                refusal = "the connection refused the workbook";
+            return cells;
+        },
+        false);
 }
 
 } // namespace
