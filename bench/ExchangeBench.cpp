@@ -2,9 +2,7 @@
 // each line speed, measured against its physical floor: request and reply bytes at 10 bits per
 // byte on the line, plus the fixed 80 ms reply wait. A pty moves bytes at no line speed at all,
 // so on a pty the wire part of the floor is never spent; the wait alone is the pty's floor.
-#include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
-#include "tools/sim/SimController.h"
+#include "bench/RegisterLinkToSim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,21 +19,12 @@ void ReadTenRegisters(benchmark::State& state)
     const int baudIndex = static_cast<int>(state.range(0));
     const unsigned baud = kBauds[baudIndex];
 
-    zuntsim::SimController sim;
-    std::string error;
-    if (!sim.start(&error)) {
+    benchsupport::RegisterLinkToSim link;
+    if (const std::string error = link.Open(baudIndex); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    platform::setSerialDevicePath("COM1", sim.slavePath());
-    platform::MessageBoxRecorder boxes; // a failed read would otherwise wait for a user
-    CRegisterComm comm;
-    std::vector<std::string> texts(200);
-    comm.m_pSoftLanguage = &texts;
-    if (!comm.OpenComm(0, baudIndex)) {
-        state.SkipWithError("cannot open the pty");
-        return;
-    }
+    CRegisterComm& comm = link.comm;
 
     std::vector<strParamRec> params(kRegisters);
     for (int i = 0; i < kRegisters; ++i) {
@@ -50,22 +39,15 @@ void ReadTenRegisters(benchmark::State& state)
         }
     }
     comm.ClosePort();
-    sim.stop();
-
-    // How long the device took from the request's last byte to the reply's last byte.
-    double deviceMs = 0;
-    const auto log = sim.requestLog();
-    for (const auto& entry : log)
-        if (entry.replyWritten)
-            deviceMs += std::chrono::duration<double, std::milli>(*entry.replyWritten - entry.received).count();
-    if (!log.empty())
-        deviceMs /= static_cast<double>(log.size());
+    link.sim.stop();
+    const auto log = link.sim.requestLog();
 
     const double wireMs = (kRequestBytes + kReplyBytes) * 10.0 * 1000.0 / baud;
     state.counters["baud"] = baud;
     state.counters["floor_ms"] = wireMs + kReplyWaitMs;
     state.counters["pty_floor_ms"] = kReplyWaitMs;
-    state.counters["device_ms"] = deviceMs;
+    // How long the device took from the request's last byte to the reply's last byte.
+    state.counters["device_ms"] = benchsupport::MeanDeviceMs(log);
     state.counters["failures"] = failures;
     // 1 when every read was answered at its first try (a repeat would add 160 ms).
     state.counters["tries_per_read"] = static_cast<double>(log.size()) / static_cast<double>(state.iterations());

@@ -11,7 +11,6 @@
 // first data message; a pty moves bytes at no line speed, so no wire time is added to it.
 #include <QApplication>
 #include <QWidget>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -37,17 +36,19 @@
 #include <string>
 #include <vector>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2App.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/CLoadDlg.h"
 #include "widgets/CButX.h"
+#include "bench/LoggedInWindow.h"
 #include "bench/PaintGapProbe.h"
+#include "bench/SimOnCom1.h"
 #include "bench/app/FirstMessageWatch.h"
 #include "bench/app/LoginShownWatch.h"
 #include "bench/app/ProtocolWaitFloor.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
 #include "tools/sim/SimController.h"
 
@@ -56,11 +57,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ScriptedPrompts;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kLoginChildFlag = "--login-child";
 constexpr const char* kLoginFdVariable = "VURN_BENCH_LOGIN_FD";
-constexpr int kBaudIndex38400 = 2;
 // Sanity bounds only: a run that passes them is reported as an error, not timed.
 constexpr int kChildBoundMs = 30000;
 constexpr auto kFirstDataBound = std::chrono::seconds(30);
@@ -115,18 +116,15 @@ struct BenchDatabase {
         path = options.databasePath;
         return true;
     }
-};
 
-class ScriptedPrompts final : public ConnectPrompts {
-public:
-    bool ChoosePort(int& port, int& baud) override
+    // The main window on this database, logged in as its first user.
+    std::unique_ptr<CKVTDlg_2Dlg> openLoggedIn(ConnectPrompts& prompts) const
     {
-        port = 0; // COM1
-        baud = kBaudIndex38400;
-        return true;
+        CKVTDlg_2Dlg::Environment environment;
+        environment.databasePath = QString::fromStdString(path);
+        environment.prompts = &prompts;
+        return benchsupport::OpenLoggedIn(environment, QString::fromStdString(adminPassword));
     }
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-    bool ConfirmDisconnect() override { return true; }
 };
 
 // Presses the login window's Cancel once, whichever watch event asks first.
@@ -256,59 +254,73 @@ void StartupProcess(benchmark::State& state)
     state.counters["painted_ms"] = painted > 0 ? paintedMs / painted : 0;
 }
 
-// Logs in as the first user once the login window runs, and leaves the administration dialog
-// that a super user meets next as soon as it shows.
-void scriptLogin(CKVTDlg_2Dlg& window, const QString& password)
-{
-    QTimer::singleShot(0, &window, [&window, password] {
-        CLoadDlg& login = window.LoginDialog();
-        login.UserNameEdit()->setText(QStringLiteral("admin"));
-        login.PasswordEdit()->setText(password);
-        login.OkButton()->click();
-    });
-    auto* leaveAdministration = new QTimer(&window);
-    QObject::connect(leaveAdministration, &QTimer::timeout, leaveAdministration, [leaveAdministration] {
-        if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-            admin->OnBnClickedOk();
-            leaveAdministration->deleteLater();
+// What a connect benchmark connects with: the database, on COM1 the simulated controller of
+// `kind` (kind 0: a pty nobody answers), and the main window logged in with scripted prompts.
+class ConnectSetUp {
+public:
+    ConnectSetUp() = default;
+    ConnectSetUp(const ConnectSetUp&) = delete;
+    ConnectSetUp& operator=(const ConnectSetUp&) = delete;
+    ~ConnectSetUp() { Finish(); }
+
+    // Empty when all is ready, else what failed.
+    std::string Start(int kind)
+    {
+        std::string error;
+        if (!database.build(error))
+            return error;
+        if (kind == 0) {
+            silentMaster_ = posix_openpt(O_RDWR | O_NOCTTY);
+            if (silentMaster_ < 0 || grantpt(silentMaster_) != 0 || unlockpt(silentMaster_) != 0)
+                return "no pty";
+            platform::setSerialDevicePath("COM1", ptsname(silentMaster_));
+        } else {
+            sim = benchsupport::StartModelOnCom1(kind, error);
+            if (!sim)
+                return error;
         }
-    });
-    leaveAdministration->start(10);
-}
+        window = database.openLoggedIn(prompts);
+        return window ? std::string() : "login failed";
+    }
+
+    // Closes the window, then stops what answered on COM1.
+    void Finish()
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        window.reset();
+        QCoreApplication::processEvents();
+        if (sim)
+            sim->stop();
+        if (silentMaster_ >= 0)
+            close(silentMaster_);
+        platform::setSerialDevicePath("COM1", "");
+    }
+
+    BenchDatabase database;
+    std::unique_ptr<zuntsim::SimController> sim;
+    platform::MessageBoxRecorder boxes;
+    ScriptedPrompts prompts;
+    std::unique_ptr<CKVTDlg_2Dlg> window;
+
+private:
+    int silentMaster_ = -1;
+    bool finished_ = false;
+};
 
 void ConnectToMonitor(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
     const bool extended = kind == 3;
-    BenchDatabase database;
-    std::string error;
-    if (!database.build(error)) {
+    ConnectSetUp setUp;
+    if (const std::string error = setUp.Start(kind); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    zuntsim::SimConfig config;
-    config.kind = kind;
-    // The address each kind's search tries first.
-    config.stationAddress = extended ? 33 : 1;
-    config.modelDir = zuntsim::SimController::defaultModelDir();
-    zuntsim::SimController sim(config);
-    if (!sim.start(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    platform::setSerialDevicePath("COM1", sim.slavePath());
-    platform::MessageBoxRecorder boxes;
-
-    ScriptedPrompts prompts;
-    CKVTDlg_2Dlg::Environment environment;
-    environment.databasePath = QString::fromStdString(database.path);
-    environment.prompts = &prompts;
-    auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-    scriptLogin(*window, QString::fromStdString(database.adminPassword));
-    if (!window->OnInitDialog()) {
-        state.SkipWithError("login failed");
-        return;
-    }
+    zuntsim::SimController& sim = *setUp.sim;
+    platform::MessageBoxRecorder& boxes = setUp.boxes;
+    CKVTDlg_2Dlg* const window = setUp.window.get();
     FirstMessageWatch firstData({platform::WM_MONITOR_DATA, platform::WM_MONITOR_DATA_EXT});
     boxes.clear();
 
@@ -352,10 +364,7 @@ void ConnectToMonitor(benchmark::State& state)
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
         QCoreApplication::processEvents();
     }
-    window.reset();
-    QCoreApplication::processEvents();
-    sim.stop();
-    platform::setSerialDevicePath("COM1", "");
+    setUp.Finish();
 
     const double runs = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["kind"] = kind;
@@ -375,45 +384,13 @@ void ConnectToMonitor(benchmark::State& state)
 void ConnectPaintGap(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
-    BenchDatabase database;
-    std::string error;
-    if (!database.build(error)) {
+    ConnectSetUp setUp;
+    if (const std::string error = setUp.Start(kind); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::unique_ptr<zuntsim::SimController> sim;
-    int silentMaster = -1;
-    if (kind == 0) {
-        silentMaster = posix_openpt(O_RDWR | O_NOCTTY);
-        if (silentMaster < 0 || grantpt(silentMaster) != 0 || unlockpt(silentMaster) != 0) {
-            state.SkipWithError("no pty");
-            return;
-        }
-        platform::setSerialDevicePath("COM1", ptsname(silentMaster));
-    } else {
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = kind == 3 ? 33 : 1;
-        config.modelDir = zuntsim::SimController::defaultModelDir();
-        sim = std::make_unique<zuntsim::SimController>(config);
-        if (!sim->start(&error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        platform::setSerialDevicePath("COM1", sim->slavePath());
-    }
-
-    platform::MessageBoxRecorder boxes;
-    ScriptedPrompts prompts;
-    CKVTDlg_2Dlg::Environment environment;
-    environment.databasePath = QString::fromStdString(database.path);
-    environment.prompts = &prompts;
-    auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-    scriptLogin(*window, QString::fromStdString(database.adminPassword));
-    if (!window->OnInitDialog()) {
-        state.SkipWithError("login failed");
-        return;
-    }
+    platform::MessageBoxRecorder& boxes = setUp.boxes;
+    CKVTDlg_2Dlg* const window = setUp.window.get();
     benchsupport::PaintGapProbe probe;
 
     double longestMs = 0;
@@ -439,13 +416,7 @@ void ConnectPaintGap(benchmark::State& state)
             window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
         QCoreApplication::processEvents();
     }
-    window.reset();
-    QCoreApplication::processEvents();
-    if (sim)
-        sim->stop();
-    if (silentMaster >= 0)
-        close(silentMaster);
-    platform::setSerialDevicePath("COM1", "");
+    setUp.Finish();
 
     // The longest fixed wait of one exchange the connect makes: the probes' 80 ms, and for the
     // kind-3 reads and writes 120 ms.

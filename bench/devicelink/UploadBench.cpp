@@ -6,10 +6,8 @@
 // Our floor per block is the line time of the 8-byte request and the 26-byte reply plus the fixed
 // 80 ms reply wait; libmodbus waits for nothing but the reply (8 + 25 bytes). A pty moves bytes at
 // no line speed at all, so on a pty only the fixed waits remain of the floor ("pty floor").
-#include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "bench/RegisterLinkToSim.h"
 #include "platform/SerialLine.h"
-#include "tools/sim/SimController.h"
 
 #include <benchmark/benchmark.h>
 #include <modbus.h>
@@ -50,11 +48,7 @@ double lineMs(int bytes, unsigned baud) { return bytes * kBitsPerByte * 1000.0 /
 void deviceCounters(benchmark::State& state, const zuntsim::SimController& sim)
 {
     const auto log = sim.requestLog();
-    double deviceMs = 0;
-    for (const auto& entry : log)
-        if (entry.replyWritten)
-            deviceMs += std::chrono::duration<double, std::milli>(*entry.replyWritten - entry.received).count();
-    state.counters["device_ms"] = log.empty() ? 0.0 : deviceMs / static_cast<double>(log.size());
+    state.counters["device_ms"] = benchsupport::MeanDeviceMs(log);
     // 40 when every block was answered at its first try.
     state.counters["requests_per_upload"] = static_cast<double>(log.size()) / static_cast<double>(state.iterations());
 }
@@ -63,21 +57,12 @@ void OurUpload(benchmark::State& state)
 {
     const int baudIndex = static_cast<int>(state.range(0));
     const unsigned baud = kBauds[baudIndex];
-    zuntsim::SimController sim(tableConfig(false));
-    std::string error;
-    if (!sim.start(&error)) {
+    benchsupport::RegisterLinkToSim link(tableConfig(false));
+    if (const std::string error = link.Open(baudIndex); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    platform::setSerialDevicePath("COM1", sim.slavePath());
-    platform::MessageBoxRecorder boxes; // a failed read would otherwise wait for a user
-    CRegisterComm comm;
-    std::vector<std::string> texts(200);
-    comm.m_pSoftLanguage = &texts;
-    if (!comm.OpenComm(0, baudIndex)) {
-        state.SkipWithError("cannot open the pty");
-        return;
-    }
+    CRegisterComm& comm = link.comm;
     std::vector<strParamRec> params(kParameters);
     for (int i = 0; i < kParameters; ++i) {
         params[i].AddrHi = (kFirstRegister + i) >> 8;
@@ -103,7 +88,7 @@ void OurUpload(benchmark::State& state)
         state.ResumeTiming();
     }
     comm.ClosePort();
-    sim.stop();
+    link.sim.stop();
     platform::resetSerialDevicePaths();
 
     state.counters["baud"] = baud;
@@ -111,7 +96,7 @@ void OurUpload(benchmark::State& state)
     state.counters["pty_floor_ms"] = kBlocks * CRegisterComm::kReadWaitMs;
     state.counters["failures"] = failures;
     state.counters["wrong_values"] = wrongValues;
-    deviceCounters(state, sim);
+    deviceCounters(state, link.sim);
 }
 
 void LibmodbusUpload(benchmark::State& state)

@@ -19,16 +19,11 @@
 #include <memory>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/DeviceConnector.h"
 #include "bench/pages/PageBenchSession.h"
-#include "widgets/CButX.h"
-#include "widgets/CPicDraw.h"
-#include "datastore/CDBOper.h"
-#include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CStateDlg.h"
 #include "pages/monitor/CButShape.h"
-#include "platform/MessageBoxService.h"
+#include "widgets/CPicDraw.h"
 
 namespace {
 
@@ -36,17 +31,9 @@ using pagebench::App;
 using pagebench::PictureFolder;
 
 // The page with the demo ZUNT0612 tables, laid out as the main window lays it out.
-struct PageBench {
-    PageBench()
+struct PageBench : pagebench::DemoTables {
+    PageBench() : DemoTables("monitor_bench")
     {
-        App("monitor_bench");
-        db.InitDB();
-        db.SetDBPath(pagebench::BuildDatabase(folder));
-        db.OpenDB("DBServer", DB_ACCESS);
-        db.LoadSoftLanguage(LANG_CHINESE, texts);
-        DeviceConnector connector(probe, reg, ext, db);
-        std::string version;
-        loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
         for (int i = 0; i < 56; ++i)
             floors[static_cast<std::size_t>(i)].FloorText = std::to_string(i + 1);
         painter.LoadResources(PictureFolder());
@@ -101,15 +88,6 @@ struct PageBench {
         reg.m_nCarPosition = static_cast<std::int32_t>(100000 + (n * 37) % 45000);
     }
 
-    platform::MessageBoxRecorder boxes;
-    QTemporaryDir folder;
-    CDBOper db;
-    std::vector<std::string> texts;
-    CDeviceComm probe;
-    CRegisterComm reg;
-    CExtComm ext;
-    DeviceTables tables;
-    bool loaded = false;
     std::vector<strFloorRec> floors = std::vector<strFloorRec>(56);
     CPicDraw painter;
     std::array<std::int32_t, 4> carWords{};

@@ -1,15 +1,13 @@
 #pragma once
-// What the page benchmarks share: the offscreen application, the demo database, the pictures,
-// the process's CPU time, and a session of the whole program logged in and connected to a
-// zuntsim of its own process on a pty link.
+// What the page benchmarks share: the offscreen application, the demo database and its tables,
+// the pictures, the process's CPU time, and a session of the whole program logged in and
+// connected to a zuntsim of its own process on a pty link.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,9 +21,14 @@
 #include <string>
 #include <thread>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CLoadDlg.h"
+#include "app/shell/DeviceConnector.h"
+#include "app/shell/DeviceTables.h"
+#include "bench/LoggedInWindow.h"
+#include "datastore/CDBOper.h"
+#include "devicelink/CDeviceComm.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -89,6 +92,35 @@ inline CpuShare RunEventLoopFor(QApplication& app, int seconds)
     return {CpuSeconds() - cpuBefore, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count()};
 }
 
+// The demo database opened with its Chinese UI texts and the ZUNT0612 tables loaded from it, as
+// the connect loads them; a page benchmark's page points at these. `loaded` says whether the
+// tables loaded.
+struct DemoTables {
+    explicit DemoTables(const char* programName)
+    {
+        App(programName);
+        db.InitDB();
+        db.SetDBPath(BuildDatabase(folder));
+        db.OpenDB("DBServer", DB_ACCESS);
+        db.LoadSoftLanguage(LANG_CHINESE, texts);
+        DeviceConnector connector(probe, reg, ext, db);
+        std::string version;
+        loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
+    }
+    DemoTables(const DemoTables&) = delete;
+    DemoTables& operator=(const DemoTables&) = delete;
+
+    platform::MessageBoxRecorder boxes;
+    QTemporaryDir folder;
+    CDBOper db;
+    std::vector<std::string> texts;
+    CDeviceComm probe;
+    CRegisterComm reg;
+    CExtComm ext;
+    DeviceTables tables;
+    bool loaded = false;
+};
+
 // zuntsim of `kind` in its own process, the main window logged in as the super user and
 // connected to it at 38400 baud; the monitor page is shown. Connected() says whether all went
 // well (what did not is on stderr).
@@ -112,22 +144,8 @@ public:
         environment_.databasePath = QString::fromStdString(BuildDatabase(folder_));
         environment_.pictureFolder = PictureFolder();
         environment_.prompts = &prompts_;
-        window_ = std::make_unique<CKVTDlg_2Dlg>(environment_);
-        QTimer::singleShot(0, window_.get(), [this] {
-            CLoadDlg& login = window_->LoginDialog();
-            login.UserNameEdit()->setText(QStringLiteral("admin"));
-            login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
-            login.OkButton()->click();
-        });
-        QTimer leaveAdministration;
-        QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
-            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-                admin->OnBnClickedOk();
-                leaveAdministration.stop();
-            }
-        });
-        leaveAdministration.start(10);
-        if (!window_->OnInitDialog()) {
+        window_ = benchsupport::OpenLoggedIn(environment_, QString::fromLatin1(kAdminPassword));
+        if (!window_) {
             std::fprintf(stderr, "the login did not succeed\n");
             return;
         }
@@ -161,18 +179,24 @@ private:
     bool connected_ = false;
 };
 
-// The main of a page benchmark: `--cpu-seconds N` runs measureCpuShare(N), anything else the
-// Google benchmarks with their own options.
-inline int BenchMain(int argc, char** argv, const char* programName, int (*measureCpuShare)(int seconds))
+// The Google benchmarks of a page benchmark, with their own options.
+inline int RunGoogleBenchmarks(int argc, char** argv, const char* programName)
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--cpu-seconds") == 0)
-            return measureCpuShare(std::atoi(argv[i + 1]));
     App(programName); // before any widget or pixmap
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The main of a page benchmark: `--cpu-seconds N` runs measureCpuShare(N), anything else the
+// Google benchmarks.
+inline int BenchMain(int argc, char** argv, const char* programName, int (*measureCpuShare)(int seconds))
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cpu-seconds") == 0)
+            return measureCpuShare(std::atoi(argv[i + 1]));
+    return RunGoogleBenchmarks(argc, argv, programName);
 }
 
 } // namespace pagebench

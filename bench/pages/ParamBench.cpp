@@ -11,9 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,20 +22,16 @@
 #include <cstring>
 #include <memory>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CLoadDlg.h"
-#include "app/shell/DeviceConnector.h"
+#include "bench/LoggedInWindow.h"
 #include "bench/PaintGapProbe.h"
+#include "bench/SimOnCom1.h"
 #include "bench/pages/PageBenchSession.h"
-#include "app/shell/DeviceTables.h"
-#include "datastore/CDBOper.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CParamDlg.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
-#include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
@@ -49,20 +43,11 @@ constexpr int kGroupRows = 40;
 QApplication& App() { return pagebench::App("param_bench"); }
 
 using pagebench::BuildDatabase;
-using pagebench::kAdminPassword;
 
 // The page with the demo ZUNT0612 tables, offline, showing a group of 40 records.
-struct PageBench {
-    PageBench()
+struct PageBench : pagebench::DemoTables {
+    PageBench() : DemoTables("param_bench")
     {
-        App();
-        db.InitDB();
-        db.SetDBPath(BuildDatabase(folder));
-        db.OpenDB("DBServer", DB_ACCESS);
-        db.LoadSoftLanguage(LANG_CHINESE, texts);
-        DeviceConnector connector(probe, reg, ext, db);
-        std::string version;
-        loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
         // The first group of at least 40 records keeps its first 40.
         std::size_t first = 0;
         while (loaded && first < tables.params.size()) {
@@ -115,15 +100,6 @@ struct PageBench {
         reg.m_byRunning = static_cast<std::uint8_t>(n & 1);
     }
 
-    platform::MessageBoxRecorder boxes;
-    QTemporaryDir folder;
-    CDBOper db;
-    std::vector<std::string> texts;
-    CDeviceComm probe;
-    CRegisterComm reg;
-    CExtComm ext;
-    DeviceTables tables;
-    bool loaded = false;
     std::size_t groupFirst = 0;
     std::string group;
     CParamDlg page;
@@ -199,17 +175,13 @@ int MeasureUpload()
     std::printf("%-5s %9s %9s %8s %9s %11s %8s %10s %10s\n", "kind", "requests", "upload ms", "waits ms", "vs waits",
                 "window gap", "goal", "bar still", "bar paints");
     for (const int kind : {1, 2, 3, 4}) {
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = kind == 3 ? 33 : 1;
-        config.modelDir = zuntsim::SimController::defaultModelDir();
-        zuntsim::SimController sim(config);
         std::string error;
-        if (!sim.start(&error)) {
+        const std::unique_ptr<zuntsim::SimController> simOnCom1 = benchsupport::StartModelOnCom1(kind, error);
+        if (!simOnCom1) {
             std::fprintf(stderr, "zuntsim did not start: %s\n", error.c_str());
             return 1;
         }
-        platform::setSerialDevicePath("COM1", sim.slavePath());
+        zuntsim::SimController& sim = *simOnCom1;
 
         QTemporaryDir folder;
         platform::MessageBoxRecorder boxes;
@@ -218,22 +190,9 @@ int MeasureUpload()
         environment.databasePath = QString::fromStdString(BuildDatabase(folder));
         environment.pictureFolder = pagebench::PictureFolder();
         environment.prompts = &prompts;
-        auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        QTimer::singleShot(0, window.get(), [&window] {
-            CLoadDlg& login = window->LoginDialog();
-            login.UserNameEdit()->setText(QStringLiteral("admin"));
-            login.PasswordEdit()->setText(QString::fromLatin1(kAdminPassword));
-            login.OkButton()->click();
-        });
-        QTimer leaveAdministration;
-        QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
-            if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-                admin->OnBnClickedOk();
-                leaveAdministration.stop();
-            }
-        });
-        leaveAdministration.start(10);
-        if (!window->OnInitDialog()) {
+        std::unique_ptr<CKVTDlg_2Dlg> window =
+            benchsupport::OpenLoggedIn(environment, QString::fromLatin1(pagebench::kAdminPassword));
+        if (!window) {
             std::fprintf(stderr, "the login did not succeed\n");
             return 1;
         }
@@ -318,9 +277,5 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--upload") == 0)
             return MeasureUpload();
-    App(); // before any widget or pixmap
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pagebench::RunGoogleBenchmarks(argc, argv, "param_bench");
 }
