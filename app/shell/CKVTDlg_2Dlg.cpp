@@ -357,8 +357,10 @@ QRect CKVTDlg_2Dlg::PageRect() const
 
 void CKVTDlg_2Dlg::LayoutTabBar()
 {
-    m_nWndWidth = width();
-    m_nWndHeight = height();
+    // The bar and the pages live in the client area, inside the painted caption bar and frame;
+    // laid out for the whole window, their right and bottom edges would run under the frame.
+    m_nWndWidth = m_pClient->width();
+    m_nWndHeight = m_pClient->height();
     m_nTabWidth = m_nWndWidth / 6;
     m_nTabHeight = kTabHeight;
     m_nTabTop = kTabTop;

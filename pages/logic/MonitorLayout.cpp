@@ -3,6 +3,9 @@
 namespace {
 
 constexpr int kCellMargin = 4;
+// The groups end this far above the page's bottom edge: the page is the client area's own, so
+// no frame below it needs room, and the value list keeps the height its longest list needs.
+constexpr int kGroupBottomMargin = 4;
 // Height the two triangles leave for the floor label's text between them.
 constexpr int kLabelTextHeight = 18;
 
@@ -38,7 +41,7 @@ MonitorLayoutResult MonitorLayout::Layout(const MonitorLayoutInput& in)
 
     const int left = x0 + 12;
     const int right = left + in.PageWidth / 3 - 50;
-    const int bottom = in.PageHeight - 35;
+    const int bottom = in.PageHeight - kGroupBottomMargin;
     out.ListGroup = Rect(left, 35, right, bottom);
     out.List = Rect(left + 12, 53, right - 12, bottom - 4);
     out.CarGroup = Rect(right + 15, 10, in.PageWidth - 20, bottom / 3);

@@ -1,6 +1,7 @@
 // Every tab page of the main window as a user meets it after a connect, in Chinese and in
 // English, saved as pictures: the English texts are longer and are where cut or overlapping
-// captions show first.
+// captions show first. Every control shown lies wholly inside the client area, where the
+// painted caption bar and frame cannot hide it.
 #include <gtest/gtest.h>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
@@ -9,6 +10,7 @@
 #include "tests/app_shell/ShellSession.h"
 #include "tests/support/Screenshots.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 
 namespace {
@@ -18,7 +20,38 @@ void processEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectInChineseAndEnglish)
+// The shown widgets under `parent` that reach outside `client`, each with its rectangle in the
+// client's coordinates. A scroll area's inside moves within the area and is not looked into.
+void CollectOutside(const QWidget& client, const QWidget& parent, std::vector<std::string>& outside)
+{
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible())
+            continue;
+        const QRect rect(child->mapTo(&client, QPoint(0, 0)), child->size());
+        if (!client.rect().contains(rect)) {
+            const QString name = child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
+                                                                : child->objectName();
+            outside.push_back(QStringLiteral("%1 %2,%3 %4x%5")
+                                  .arg(name)
+                                  .arg(rect.x())
+                                  .arg(rect.y())
+                                  .arg(rect.width())
+                                  .arg(rect.height())
+                                  .toStdString());
+        }
+        if (qobject_cast<QAbstractScrollArea*>(child) == nullptr)
+            CollectOutside(client, *child, outside);
+    }
+}
+
+std::vector<std::string> WidgetsOutsideTheClientArea(const CKVTDlg_2Dlg& window)
+{
+    std::vector<std::string> outside;
+    CollectOutside(*window.ClientArea(), *window.ClientArea(), outside);
+    return outside;
+}
+
+TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectLiesInsideTheClientAreaInChineseAndEnglish)
 {
     struct Language {
         int id;
@@ -29,7 +62,7 @@ TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectInChineseAndEnglish)
         int simKind;
         int address;
     };
-    const Controller controllers[] = {{2, 1}, {3, 33}};
+    const Controller controllers[] = {{2, 1}, {3, 33}, {4, 1}};
     const std::pair<int, const char*> pages[] = {{CKVTDlg_2Dlg::kTabMonitor, "monitor"},
                                                  {CKVTDlg_2Dlg::kTabParam, "param"},
                                                  {CKVTDlg_2Dlg::kTabWave, "wave"},
@@ -60,6 +93,7 @@ TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectInChineseAndEnglish)
                 window->TabButton(tab)->click();
                 processEvents();
                 EXPECT_EQ(window->m_nCurTab, tab) << name;
+                EXPECT_EQ(WidgetsOutsideTheClientArea(*window), std::vector<std::string>{}) << name;
                 testsupport::SaveScreenshot(QStringLiteral("main-%1-kind%2-%3.png")
                                                 .arg(QString::fromLatin1(name))
                                                 .arg(c.simKind)

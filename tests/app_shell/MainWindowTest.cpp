@@ -92,6 +92,9 @@ TEST_F(MainWindowTest, StartsOfflineWithTheTabBarInPlace)
     startUp();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(1000, 730));
+    // The bar and the pages are laid out for the client area inside the painted frame.
+    EXPECT_EQ(window->ClientArea()->geometry(), QRect(5, 26, 990, 699));
+    EXPECT_EQ(window->PageRect(), QRect(0, 76, 990, 623));
     EXPECT_EQ(window->m_strCaption, QStringLiteral("VURN V1.11"));
     EXPECT_EQ(window->m_User.UserName, "admin");
     EXPECT_EQ(window->m_User.nUserLimit, UL_SUPER);
@@ -105,12 +108,12 @@ TEST_F(MainWindowTest, StartsOfflineWithTheTabBarInPlace)
         int caption;
     };
     const Expected buttons[] = {
-        {CKVTDlg_2Dlg::kConnectButton, QRect(QPoint(2, 50), QPoint(164, 75)), true, 38},
-        {CKVTDlg_2Dlg::kTabMonitor, QRect(QPoint(166, 50), QPoint(330, 75)), false, 40},
-        {CKVTDlg_2Dlg::kTabParam, QRect(QPoint(332, 50), QPoint(496, 75)), false, 41},
-        {CKVTDlg_2Dlg::kTabWave, QRect(QPoint(498, 50), QPoint(662, 75)), true, 42},
-        {CKVTDlg_2Dlg::kTabData, QRect(QPoint(664, 50), QPoint(828, 75)), true, 43},
-        {CKVTDlg_2Dlg::kTabHelp, QRect(QPoint(830, 50), QPoint(991, 75)), true, 45},
+        {CKVTDlg_2Dlg::kConnectButton, QRect(QPoint(2, 50), QPoint(163, 75)), true, 38},
+        {CKVTDlg_2Dlg::kTabMonitor, QRect(QPoint(165, 50), QPoint(328, 75)), false, 40},
+        {CKVTDlg_2Dlg::kTabParam, QRect(QPoint(330, 50), QPoint(493, 75)), false, 41},
+        {CKVTDlg_2Dlg::kTabWave, QRect(QPoint(495, 50), QPoint(658, 75)), true, 42},
+        {CKVTDlg_2Dlg::kTabData, QRect(QPoint(660, 50), QPoint(823, 75)), true, 43},
+        {CKVTDlg_2Dlg::kTabHelp, QRect(QPoint(825, 50), QPoint(985, 75)), true, 45},
     };
     for (const Expected& b : buttons) {
         SCOPED_TRACE(b.tab);

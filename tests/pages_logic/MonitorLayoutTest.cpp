@@ -12,14 +12,14 @@ std::vector<strFloorRec> FloorTable()
     return floors;
 }
 
-// The page of the 1000 x 730 main window.
+// The page in the client area of the 1000 x 730 main window (990 x 699 inside its frame).
 MonitorLayoutInput Page(int kind, int bottom, int top, const std::vector<strFloorRec>& floors)
 {
     MonitorLayoutInput in;
     in.DeviceKind = kind;
-    in.OriginX = 166;
-    in.PageWidth = 1000;
-    in.PageHeight = 654;
+    in.OriginX = 165;
+    in.PageWidth = 990;
+    in.PageHeight = 623;
     in.BottomFloor = bottom;
     in.TopFloor = top;
     in.FloorTable = floors;
@@ -47,12 +47,12 @@ TEST(MonitorLayout, GroupsOfTheStandardWindowAndNoFloorsBeforeTheRangeIsRead)
 {
     const auto floors = FloorTable();
     const MonitorLayoutResult r = MonitorLayout::Layout(Page(DM_ZUNT0612, 1, 0, floors));
-    EXPECT_EQ(r.ListGroup, (PixelRect{178, 35, 461, 619}));
-    EXPECT_EQ(r.List, (PixelRect{190, 53, 449, 615}));
-    EXPECT_EQ(r.CarGroup, (PixelRect{476, 10, 980, 206}));
-    EXPECT_EQ(r.HallGroup, (PixelRect{476, 216, 980, 619}));
+    EXPECT_EQ(r.ListGroup, (PixelRect{177, 35, 457, 619}));
+    EXPECT_EQ(r.List, (PixelRect{189, 53, 445, 615}));
+    EXPECT_EQ(r.CarGroup, (PixelRect{472, 10, 970, 206}));
+    EXPECT_EQ(r.HallGroup, (PixelRect{472, 216, 970, 619}));
     EXPECT_TRUE(r.FaultResetPlaced);
-    EXPECT_EQ(r.FaultReset, (PixelRect{346, 10, 446, 35}));
+    EXPECT_EQ(r.FaultReset, (PixelRect{345, 10, 445, 35}));
     EXPECT_FALSE(r.LockFireShown);
     EXPECT_TRUE(r.CarCalls.empty());
     EXPECT_TRUE(r.HallCalls.empty());
@@ -60,8 +60,8 @@ TEST(MonitorLayout, GroupsOfTheStandardWindowAndNoFloorsBeforeTheRangeIsRead)
     const MonitorLayoutResult ext = MonitorLayout::Layout(Page(DM_ZUNT0920, 1, 0, floors));
     EXPECT_FALSE(ext.FaultResetPlaced);
     EXPECT_TRUE(ext.LockFireShown);
-    EXPECT_EQ(ext.Lock, (PixelRect{226, 10, 301, 35}));
-    EXPECT_EQ(ext.Fire, (PixelRect{308, 10, 383, 35}));
+    EXPECT_EQ(ext.Lock, (PixelRect{225, 10, 300, 35}));
+    EXPECT_EQ(ext.Fire, (PixelRect{307, 10, 382, 35}));
 }
 
 TEST(MonitorLayout, TwentyFloorsFillTwoRowsAndSizeTheHallGridForThree)
@@ -70,14 +70,14 @@ TEST(MonitorLayout, TwentyFloorsFillTwoRowsAndSizeTheHallGridForThree)
     const MonitorLayoutResult r = MonitorLayout::Layout(Page(DM_ZUNT0612, 1, 20, floors));
     ASSERT_EQ(r.CarCalls.size(), 20u);
     ASSERT_EQ(r.HallCalls.size(), 20u);
-    EXPECT_EQ(r.CarCalls[0].Button, (PixelRect{480, 51, 522, 93}));
-    EXPECT_EQ(r.CarCalls[19].Button, (PixelRect{930, 101, 972, 143}));
+    EXPECT_EQ(r.CarCalls[0].Button, (PixelRect{476, 51, 517, 92}));
+    EXPECT_EQ(r.CarCalls[19].Button, (PixelRect{917, 100, 958, 141}));
     EXPECT_EQ(r.CarCalls[19].Text, "L20");
 
     const HallCallCell& first = r.HallCalls[0];
-    EXPECT_EQ(first.Label, (PixelRect{480, 257, 522, 368}));
-    EXPECT_EQ(first.Up, (PixelRect{488, 289, 514, 321}));
-    EXPECT_EQ(first.Down, (PixelRect{488, 329, 514, 361}));
+    EXPECT_EQ(first.Label, (PixelRect{476, 257, 517, 368}));
+    EXPECT_EQ(first.Up, (PixelRect{484, 290, 509, 321}));
+    EXPECT_EQ(first.Down, (PixelRect{484, 329, 509, 360}));
     EXPECT_EQ(first.UpIndex, 0);
     EXPECT_TRUE(first.UpShown);
     EXPECT_FALSE(first.DownShown); // no down call at floor 1
@@ -99,8 +99,8 @@ TEST(MonitorLayout, FortyFloorKindDisablesTheFloorsAbove31)
         EXPECT_EQ(c.Enabled, c.Index < 31) << c.Index;
     for (const HallCallCell& c : r.HallCalls)
         EXPECT_EQ(c.Enabled, c.LabelIndex < 31) << c.LabelIndex;
-    EXPECT_EQ(r.CarCalls[39].Button.Left, 3 * 42 + 476 + 4);
-    EXPECT_EQ(r.CarCalls[39].Button.Top, 10 + 30 + 42 * 3 - 5);
+    EXPECT_EQ(r.CarCalls[39].Button.Left, 3 * 41 + 472 + 4);
+    EXPECT_EQ(r.CarCalls[39].Button.Top, 10 + 30 + 41 * 3 - 5);
 
     // The same range on kind 2 keeps every floor enabled.
     for (const CarCallCell& c : MonitorLayout::Layout(Page(DM_ZUNT0612, 1, 40, floors)).CarCalls)

@@ -52,9 +52,10 @@ protected:
 
         page = std::make_unique<CStateDlg>();
         page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
-        page->m_nWndWidth = 1000;
-        page->m_nPageHeight = 654;
-        page->m_nTabWidth = 166;
+        // The page in the client area of the 1000 x 730 main window (990 x 699 inside its frame).
+        page->m_nWndWidth = 990;
+        page->m_nPageHeight = 623;
+        page->m_nTabWidth = 165;
         page->m_pFloors = &floors;
         page->m_pRealTime = &rows;
         page->m_nRealTimeCount = static_cast<int>(rows.size());
@@ -88,7 +89,7 @@ protected:
         page->m_nTopFloor = top;
         page->m_nFloorCount = top - bottom + 1;
         painter.m_nDeviceModel = kind;
-        page->setGeometry(0, 76, 1000, 654);
+        page->setGeometry(0, 76, 990, 623);
         page->show();
         page->HideFloorControls();
         page->LayoutFloorControls();
@@ -158,9 +159,9 @@ TEST_F(MonitorPageTest, TheFloorGridsFollowKindAndFloorRange)
         EXPECT_EQ(page->FireButton()->isVisible(), c.lockFire);
         EXPECT_TRUE(page->FaultResetButton()->isVisible());
         // The groups of a 1000 x 730 main window.
-        EXPECT_EQ(page->ListGroup()->geometry(), QRect(QPoint(178, 35), QPoint(460, 618)));
-        EXPECT_EQ(page->CarGroup()->geometry(), QRect(QPoint(476, 10), QPoint(979, 205)));
-        EXPECT_EQ(page->HallGroup()->geometry(), QRect(QPoint(476, 216), QPoint(979, 618)));
+        EXPECT_EQ(page->ListGroup()->geometry(), QRect(QPoint(177, 35), QPoint(456, 618)));
+        EXPECT_EQ(page->CarGroup()->geometry(), QRect(QPoint(472, 10), QPoint(969, 205)));
+        EXPECT_EQ(page->HallGroup()->geometry(), QRect(QPoint(472, 216), QPoint(969, 618)));
         if (c.top == 0)
             continue;
         const int first = c.bottom - 1;
