@@ -17,7 +17,7 @@
 #include "app/admin/CAdminDlg.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace admintest {
@@ -36,14 +36,10 @@ protected:
     {
         dialog.reset();
         db.InitDB();
-        SeedOptions options;
-        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-        options.databasePath = (folder.path() / "DB/DBServer.db").string();
-        options.adminPassword = "Start123";
-        options.replaceExisting = true;
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath =
+            testsupport::BuildShippedDatabase((folder.path() / "DB/DBServer.db").string(), true);
         db.InitDB();
-        db.SetDBPath(options.databasePath);
+        db.SetDBPath(databasePath);
         ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
         LoadTexts(LANG_ENGLISH);
     }

@@ -9,14 +9,14 @@
 #include "app/shell/FloorReader.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "tests/app_shell/ConnectorFixture.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace {
 
 using shelltest::SimulatedController;
-
-constexpr int kCom1 = 0;
-constexpr int kBaud38400 = 2;
+using shelltest::kBaud38400;
+using shelltest::kCom1;
 
 // Answers the password dialog from a script: each entry is a password sent the way the dialog
 // sends it; a refusal goes on to the next entry, and the end of the script is Cancel.
@@ -43,32 +43,13 @@ private:
     std::deque<int> passwords_;
 };
 
-class DeviceConnectorTest : public ::testing::Test {
+class DeviceConnectorTest : public shelltest::ConnectorOnShippedDatabase {
 protected:
     void SetUp() override
     {
-        db.InitDB();
-        db.SetDBPath(shelltest::buildDatabase(folder));
-        ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
-        ASSERT_EQ(db.LoadSoftLanguage(LANG_ENGLISH, texts), 1);
-        db.SetSoftLanguage(&texts);
-        for (CDeviceComm* link : {static_cast<CDeviceComm*>(&probe), static_cast<CDeviceComm*>(&reg),
-                                  static_cast<CDeviceComm*>(&ext)})
-            link->m_pSoftLanguage = &texts;
+        ASSERT_NO_FATAL_FAILURE(ConnectorOnShippedDatabase::SetUp());
+        GiveAllLinksTheTexts();
     }
-    void TearDown() override
-    {
-        reg.ClosePort();
-    }
-
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    CDBOper db;
-    std::vector<std::string> texts;
-    CDeviceComm probe;
-    CRegisterComm reg;
-    CExtComm ext;
-    DeviceConnector connector{probe, reg, ext, db};
 };
 
 struct KindCase {

@@ -10,6 +10,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "devicelink/WireFormat.h"
+#include "tests/app_shell/ConnectorFixture.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace {
@@ -18,29 +19,19 @@ constexpr std::uint16_t kTopFloor = wire::kFloorRangeRegister;
 constexpr std::uint16_t kBottomFloor = kTopFloor + 1;
 constexpr std::uint16_t kFirstDisplay = 0xFE01;
 
-class NoPassword : public DevicePasswordPrompt {
-public:
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-};
-
-class FloorReaderTest : public ::testing::Test {
+class FloorReaderTest : public shelltest::ConnectorOnShippedDatabase {
 protected:
     void SetUp() override
     {
-        db.InitDB();
-        db.SetDBPath(shelltest::buildDatabase(folder));
-        ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
-        ASSERT_EQ(db.LoadSoftLanguage(LANG_ENGLISH, texts), 1);
-        db.SetSoftLanguage(&texts);
+        ASSERT_NO_FATAL_FAILURE(ConnectorOnShippedDatabase::SetUp());
         reg.m_pSoftLanguage = &texts;
         ASSERT_TRUE(controller.started());
         connect();
     }
-    void TearDown() override { reg.ClosePort(); }
 
     void connect()
     {
-        NoPassword prompt;
+        shelltest::NoPassword prompt;
         DeviceConnector::Connection connection;
         ASSERT_EQ(connector.Connect(0, 2, LANG_CHINESE, prompt, connection), DeviceConnector::kConnected);
         tables = std::move(connection.tables);
@@ -53,15 +44,7 @@ protected:
     }
     zuntsim::RegisterMap& registers() { return controller.sim().registers(); }
 
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
     shelltest::SimulatedController controller{1};
-    CDBOper db;
-    std::vector<std::string> texts;
-    CDeviceComm probe;
-    CRegisterComm reg;
-    CExtComm ext;
-    DeviceConnector connector{probe, reg, ext, db};
     FloorReader reader{reg, ext};
     std::unique_ptr<DeviceTables> tables;
     FloorTable floors;

@@ -11,34 +11,24 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "tests/app_shell/ConnectorFixture.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/fileexchange/ModelWorkbooks.h"
 
 namespace {
 
+using shelltest::NoPassword;
 using shelltest::SimulatedController;
+using shelltest::kBaud38400;
+using shelltest::kCom1;
 
-constexpr int kCom1 = 0;
-constexpr int kBaud38400 = 2;
-
-class NoPassword : public DevicePasswordPrompt {
-public:
-    bool AskDevicePassword(CDeviceComm&, int, int) override { return false; }
-};
-
-class ImportedModelConnect : public ::testing::Test {
+class ImportedModelConnect : public shelltest::ConnectorOnShippedDatabase {
 protected:
     void SetUp() override
     {
-        db.InitDB();
-        db.SetDBPath(shelltest::buildDatabase(folder));
-        ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
-        ASSERT_EQ(db.LoadSoftLanguage(LANG_ENGLISH, texts), 1);
-        db.SetSoftLanguage(&texts);
+        ASSERT_NO_FATAL_FAILURE(ConnectorOnShippedDatabase::SetUp());
         io.SetSoftLanguage(&texts);
-        for (CDeviceComm* link : {static_cast<CDeviceComm*>(&probe), static_cast<CDeviceComm*>(&reg),
-                                  static_cast<CDeviceComm*>(&ext)})
-            link->m_pSoftLanguage = &texts;
+        GiveAllLinksTheTexts();
     }
 
     // Connects to the simulated controller; the loaded parameters' codes and names.
@@ -65,14 +55,6 @@ protected:
         return loaded;
     }
 
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    CDBOper db;
-    std::vector<std::string> texts;
-    CDeviceComm probe;
-    CRegisterComm reg;
-    CExtComm ext;
-    DeviceConnector connector{probe, reg, ext, db};
     CExcelDataIO io;
 };
 

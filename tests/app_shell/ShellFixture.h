@@ -14,39 +14,34 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
 #include "tools/sim/SimController.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TempFolder.h"
 
 namespace shelltest {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* kAdminPassword = "Start123";
+using testsupport::kAdminPassword;
 
 using TempFolder = testsupport::TempFolder;
 
 // The program's database from res/, first user admin / Start123.
 inline std::string buildDatabase(const TempFolder& folder)
 {
-    SeedOptions options;
-    options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-    options.databasePath = (folder.path() / "DB/DBServer.db").string();
-    options.adminPassword = kAdminPassword;
-    SeedDatabaseBuilder::Build(options);
-    return options.databasePath;
+    return testsupport::BuildShippedDatabase((folder.path() / "DB/DBServer.db").string());
 }
 
 // A simulated controller built from the demo models, reachable as COM1 while it runs.
 class SimulatedController {
 public:
     explicit SimulatedController(int kind, int address = 1, std::optional<std::uint16_t> password = {})
+        : SimulatedController(DemoConfig(kind, address, password))
     {
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = static_cast<std::uint8_t>(address);
-        config.modelDir = zuntsim::SimController::defaultModelDir();
-        config.devicePassword = password;
+    }
+    // A controller of the configuration given, for a test that changes more than the above.
+    explicit SimulatedController(const zuntsim::SimConfig& config)
+    {
         sim_ = std::make_unique<zuntsim::SimController>(config);
         std::string error;
         started_ = sim_->start(&error);
@@ -60,6 +55,17 @@ public:
     }
     zuntsim::SimController& sim() { return *sim_; }
     bool started() const { return started_; }
+
+    // A controller of that kind and station address on the demo models.
+    static zuntsim::SimConfig DemoConfig(int kind, int address = 1, std::optional<std::uint16_t> password = {})
+    {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = static_cast<std::uint8_t>(address);
+        config.modelDir = zuntsim::SimController::defaultModelDir();
+        config.devicePassword = password;
+        return config;
+    }
 
 private:
     std::unique_ptr<zuntsim::SimController> sim_;

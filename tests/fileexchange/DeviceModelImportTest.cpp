@@ -18,7 +18,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/ShippedDatabase.h"
 
 using platform::MessageBoxRecorder;
 using platform::MsgAnswer;
@@ -55,16 +55,12 @@ protected:
 
     std::string Seed(CDBOper& store, const std::string& name)
     {
-        SeedOptions options;
-        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-        options.databasePath = folder.file(name + "/DBServer.db");
-        options.adminPassword = "Start123";
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath = testsupport::BuildShippedDatabase(folder.file(name + "/DBServer.db"));
         store.InitDB();
-        store.SetDBPath(options.databasePath);
+        store.SetDBPath(databasePath);
         store.SetSoftLanguage(&texts);
         EXPECT_EQ(store.OpenDB("DBServer", DB_ACCESS), 1);
-        return options.databasePath;
+        return databasePath;
     }
 
     static void Sql(CDBOper& store, const std::string& statement, const SqlParams& params = {})

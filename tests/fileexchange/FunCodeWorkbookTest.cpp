@@ -14,8 +14,8 @@
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "platform/MessageBoxService.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/workbook/LibreOfficeRunner.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
 
 using platform::MessageBoxRecorder;
 
@@ -97,15 +97,11 @@ protected:
     // A fresh database from the seed tables, used by the data store and the exporter.
     void Seed(const std::string& name)
     {
-        SeedOptions options;
-        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-        options.databasePath = folder.file(name + "/DBServer.db");
-        options.adminPassword = "Start123";
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath = testsupport::BuildShippedDatabase(folder.file(name + "/DBServer.db"));
         db.InitDB();
-        db.SetDBPath(options.databasePath);
+        db.SetDBPath(databasePath);
         EXPECT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
-        exporter.SetDBPath(options.databasePath);
+        exporter.SetDBPath(databasePath);
     }
 
     void Sql(const std::string& statement, const SqlParams& params = {})

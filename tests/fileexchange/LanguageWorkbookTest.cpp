@@ -16,8 +16,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/workbook/LibreOfficeRunner.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
 
 using platform::MessageBoxRecorder;
 
@@ -34,13 +34,9 @@ std::string translated(const std::string& english) { return "译:" + english; }
 struct SeededDatabase {
     explicit SeededDatabase(const fxtest::TempFolder& folder, const std::string& name)
     {
-        SeedOptions options;
-        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-        options.databasePath = folder.file(name + "/DBServer.db");
-        options.adminPassword = "Start123";
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath = testsupport::BuildShippedDatabase(folder.file(name + "/DBServer.db"));
         db.InitDB();
-        db.SetDBPath(options.databasePath);
+        db.SetDBPath(databasePath);
         EXPECT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
     }
 

@@ -14,8 +14,8 @@
 #include "platform/MessageBoxService.h"
 #include "platform/TsvTable.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ShippedDatabase.h"
 #include "tests/support/TempFolder.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
 
 namespace datapages {
 
@@ -41,13 +41,9 @@ class DataPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SeedOptions options;
-        options.resourceFolder = std::string(VURN_SOURCE_DIR) + "/res";
-        options.databasePath = (folder.path() / "DB/DBServer.db").string();
-        options.adminPassword = "Start123";
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath = testsupport::BuildShippedDatabase((folder.path() / "DB/DBServer.db").string());
         db.InitDB();
-        db.SetDBPath(options.databasePath);
+        db.SetDBPath(databasePath);
         ASSERT_EQ(db.OpenDB("DBServer", DB_ACCESS), 1);
         UseLanguage(LANG_CHINESE);
     }

@@ -23,6 +23,7 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+#include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
 #include "tests/support/Screenshots.h"
@@ -30,64 +31,34 @@
 
 namespace {
 
-void ProcessEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // A controller whose elevator moves only when the test advances its time.
-class ManualController {
+class ManualController : public shelltest::SimulatedController {
 public:
-    ManualController(int kind, int address)
-    {
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = static_cast<std::uint8_t>(address);
-        config.modelDir = zuntsim::SimController::defaultModelDir();
-        config.manualTime = true;
-        sim_ = std::make_unique<zuntsim::SimController>(config);
-        std::string error;
-        started_ = sim_->start(&error);
-        EXPECT_TRUE(started_) << error;
-        platform::setSerialDevicePath("COM1", sim_->slavePath());
-    }
-    ~ManualController()
-    {
-        sim_->stop();
-        platform::setSerialDevicePath("COM1", "");
-    }
-    zuntsim::SimController& sim() { return *sim_; }
-    bool started() const { return started_; }
+    ManualController(int kind, int address) : SimulatedController(ManualTime(kind, address)) {}
     zuntsim::ElevatorModel elevator()
     {
-        return sim_->registerDevice() != nullptr ? sim_->registerDevice()->elevator()
-                                                 : sim_->extendedDevice()->elevator();
+        return sim().registerDevice() != nullptr ? sim().registerDevice()->elevator()
+                                                 : sim().extendedDevice()->elevator();
     }
 
 private:
-    std::unique_ptr<zuntsim::SimController> sim_;
-    bool started_ = false;
+    static zuntsim::SimConfig ManualTime(int kind, int address)
+    {
+        zuntsim::SimConfig config = shelltest::SimulatedController::DemoConfig(kind, address);
+        config.manualTime = true;
+        return config;
+    }
 };
 
-class MonitorDeviceTest : public ::testing::Test {
+class MonitorDeviceTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
     {
-        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-        environment.prompts = &prompts;
-        window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        ASSERT_NO_FATAL_FAILURE(LoggedInWindowTest::SetUp());
         boxes.clear();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ProcessEvents();
     }
 
     CStateDlg& page() const { return *window->StatePage(); }
-    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
 
     void Connect()
     {
@@ -102,17 +73,6 @@ protected:
             ProcessEvents();
         });
     }
-    void Click(QWidget* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        ProcessEvents();
-    }
-
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    shelltest::ScriptedPrompts prompts;
-    CKVTDlg_2Dlg::Environment environment;
-    std::unique_ptr<CKVTDlg_2Dlg> window;
 };
 
 TEST_F(MonitorDeviceTest, ACarCallMovesTheCarAndThePageShowsTheNewFloor)

@@ -24,7 +24,10 @@
 #include "pages/logic/ValueFormat.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
+#include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/pages_param/ScriptedParamPrompts.h"
+#include "tests/support/ScriptedStorageDialogs.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
 
@@ -33,66 +36,11 @@
 
 namespace {
 
-void ProcessEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-class Answers : public ParamPagePrompts {
-public:
-    bool Confirm(int kind) override
-    {
-        asked.push_back(kind);
-        const auto answer = answers.find(kind);
-        return answer == answers.end() || answer->second;
-    }
-    bool AskPassword(int&) override { return false; }
-    std::map<int, bool> answers;
-    std::vector<int> asked;
-};
-
-// File dialogs answered with set paths, and a chooser that types a name or picks a row.
-class ScriptedStorage : public PageStorageDialogs {
-public:
-    QString SaveFile(QWidget*, const FileRequest& request) override
-    {
-        requests.push_back(request);
-        return QString::fromStdString(savePath);
-    }
-    QString OpenFile(QWidget*, const FileRequest& request) override
-    {
-        requests.push_back(request);
-        return QString::fromStdString(openPath);
-    }
-    int RunChooser(CChooseDlg& chooser) override
-    {
-        chooser.OnInitDialog();
-        ++chooserRuns;
-        if (!name.empty())
-            chooser.NameEdit()->setText(QString::fromStdString(name));
-        if (row >= 0)
-            chooser.SelectRow(row);
-        chooser.OnBnClickedOk();
-        // A chooser that stayed open is one the user cancels.
-        return chooser.result() == IDOK ? IDOK : IDCANCEL;
-    }
-    std::vector<FileRequest> requests;
-    std::string savePath;
-    std::string openPath;
-    std::string name;
-    int row = -1;
-    int chooserRuns = 0;
-};
-
-class ParamHistoryTest : public ::testing::Test {
+class ParamHistoryTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
     {
-        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-        environment.prompts = &connectPrompts;
-        window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        ASSERT_NO_FATAL_FAILURE(LoggedInWindowTest::SetUp());
         page().SetPrompts(&answers);
         page().SetStorageDialogs(&storage);
     }
@@ -102,12 +50,10 @@ protected:
             page().SetPrompts(nullptr);
             page().SetStorageDialogs(nullptr);
         }
-        window.reset();
-        ProcessEvents();
+        LoggedInWindowTest::TearDown();
     }
 
     CParamDlg& page() const { return *window->ParamPage(); }
-    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
     std::vector<strParamRec>& params() const { return const_cast<DeviceTables*>(window->Tables())->params; }
 
     // Connected to a controller of that kind with the parameter page shown (its upload done).
@@ -142,13 +88,8 @@ protected:
         EXPECT_TRUE(CDeviceComm::IsThreadRunning());
     }
 
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    shelltest::ScriptedPrompts connectPrompts;
-    Answers answers;
-    ScriptedStorage storage;
-    CKVTDlg_2Dlg::Environment environment;
-    std::unique_ptr<CKVTDlg_2Dlg> window;
+    paramtest::ScriptedParamPrompts answers;
+    testsupport::ScriptedStorageDialogs storage;
     std::unique_ptr<shelltest::SimulatedController> controller;
 };
 

@@ -32,7 +32,9 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+#include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/pages_param/ScriptedParamPrompts.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -42,24 +44,6 @@ void ProcessEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-class ScriptedPage : public ParamPagePrompts {
-public:
-    bool Confirm(int kind) override
-    {
-        asked.push_back(kind);
-        const auto answer = answers.find(kind);
-        return answer == answers.end() || answer->second;
-    }
-    bool AskPassword(int& value) override
-    {
-        value = password;
-        return true;
-    }
-    std::map<int, bool> answers;
-    std::vector<int> asked;
-    int password = 0;
-};
-
 constexpr std::uint8_t kRegRead = 0x03;
 constexpr std::uint8_t kRegWrite = 0x06;
 constexpr std::uint8_t kExtBulkRead = 0x89;
@@ -68,15 +52,12 @@ constexpr std::uint8_t kExtPassword = 0x88;
 
 int Word(const zuntsim::LoggedRequest& r, std::size_t at) { return r.request[at] << 8 | r.request[at + 1]; }
 
-class ParamPageDeviceTest : public ::testing::Test {
+class ParamPageDeviceTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
     {
-        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-        environment.prompts = &connectPrompts;
-        window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        ASSERT_NO_FATAL_FAILURE(LoggedInWindowTest::SetUp());
+        pagePrompts.password = 0; // a password prompt is answered, with 0 unless a test types another
         page().SetPrompts(&pagePrompts);
         boxes.clear();
     }
@@ -84,12 +65,10 @@ protected:
     {
         if (window)
             page().SetPrompts(nullptr);
-        window.reset();
-        ProcessEvents();
+        LoggedInWindowTest::TearDown();
     }
 
     CParamDlg& page() const { return *window->ParamPage(); }
-    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
     const std::vector<strParamRec>& params() const { return window->Tables()->params; }
 
     // Connects to a controller of that kind and leaves the simulator's log empty.
@@ -114,10 +93,6 @@ protected:
     {
         window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
         ProcessEvents();
-    }
-    bool WaitFor(const std::function<bool()>& done)
-    {
-        return shelltest::waitFor(done, [] { ProcessEvents(); });
     }
     // Lets the worker make a few passes.
     void Passes(zuntsim::SimController& sim, std::size_t requests)
@@ -169,12 +144,7 @@ protected:
     }
     void SaveScreenshot(const QString& fileName) { testsupport::SaveScreenshot(fileName, *window); }
 
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    shelltest::ScriptedPrompts connectPrompts;
-    ScriptedPage pagePrompts;
-    CKVTDlg_2Dlg::Environment environment;
-    std::unique_ptr<CKVTDlg_2Dlg> window;
+    paramtest::ScriptedParamPrompts pagePrompts;
 };
 
 // Index of the first request at or after `from` that reads `count` registers from `reg`.

@@ -22,6 +22,7 @@
 #include "pages/logic/edit/TypedValue.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
+#include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"
 #include "tests/pages_editors/EditorTestKit.h"
 
@@ -33,33 +34,17 @@ constexpr int kValueColumn = 3;
 
 int Word(const zuntsim::LoggedRequest& r, std::size_t at) { return r.request[at] << 8 | r.request[at + 1]; }
 
-void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
-
-class ValueEditDeviceTest : public ::testing::Test {
+class ValueEditDeviceTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
     {
-        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-        environment.prompts = &connectPrompts;
-        window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        ASSERT_NO_FATAL_FAILURE(LoggedInWindowTest::SetUp());
         boxes.clear();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ProcessEvents();
     }
 
     CParamDlg& page() const { return *window->ParamPage(); }
     ClistCtrlX& list() const { return *page().MainList(); }
     const std::vector<strParamRec>& params() const { return window->Tables()->params; }
-    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
-    bool WaitFor(const std::function<bool()>& done)
-    {
-        return shelltest::waitFor(done, [] { ProcessEvents(); });
-    }
 
     // Connects, shows the parameter page and the group of the first plain number that may be
     // changed at any time; its row in the list.
@@ -117,12 +102,6 @@ protected:
                 writes.push_back(r);
         return writes;
     }
-
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    shelltest::ScriptedPrompts connectPrompts;
-    CKVTDlg_2Dlg::Environment environment;
-    std::unique_ptr<CKVTDlg_2Dlg> window;
 };
 
 } // namespace

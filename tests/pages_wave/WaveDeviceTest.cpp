@@ -33,6 +33,7 @@
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+#include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
 #include "tests/support/Screenshots.h"
@@ -40,11 +41,6 @@
 #include "tools/sim/SimController.h"
 
 namespace {
-
-void ProcessEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 using Served = std::vector<std::array<std::int32_t, kWaveChannelCount>>;
 
@@ -85,15 +81,11 @@ Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, st
     return served;
 }
 
-class WaveDeviceTest : public ::testing::Test {
+class WaveDeviceTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
     {
-        environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
-        environment.pictureFolder = QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-        environment.prompts = &prompts;
-        window = std::make_unique<CKVTDlg_2Dlg>(environment);
-        ASSERT_TRUE(shelltest::startLoggedIn(*window));
+        ASSERT_NO_FATAL_FAILURE(LoggedInWindowTest::SetUp());
         window->show();
         boxes.clear();
     }
@@ -103,7 +95,7 @@ protected:
         if (sim)
             sim->stop();
         platform::setSerialDevicePath("COM1", "");
-        ProcessEvents();
+        LoggedInWindowTest::TearDown();
     }
 
     // Starts the controller, connects and shows the waveform page.
@@ -134,17 +126,7 @@ protected:
     }
 
     CWaveDlg& page() const { return *window->WavePage(); }
-    std::string text(int index) const { return window->SoftLanguage().at(static_cast<std::size_t>(index)); }
 
-    bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
-    {
-        return shelltest::waitFor(done, [] { ProcessEvents(); }, bound);
-    }
-    void Click(QWidget* button)
-    {
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        ProcessEvents();
-    }
     // The page's samples of the four channels, one row per sample.
     Served Recorded() const
     {
@@ -179,12 +161,7 @@ protected:
         EXPECT_EQ(page().SampleCount(), static_cast<std::int64_t>(recorded.size()));
     }
 
-    platform::MessageBoxRecorder boxes;
-    shelltest::TempFolder folder;
-    shelltest::ScriptedPrompts prompts;
-    CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<zuntsim::SimController> sim;
-    std::unique_ptr<CKVTDlg_2Dlg> window;
 };
 
 constexpr std::uint16_t kKind2WaveRegister = 0x2010;

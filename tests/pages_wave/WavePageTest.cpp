@@ -24,28 +24,13 @@
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
+#include "tests/pages_wave/WavePageSetUp.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
 
 namespace {
-
-std::vector<strWaveInfRec> Definitions(int count)
-{
-    std::vector<strWaveInfRec> table(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        strWaveInfRec& d = table[static_cast<std::size_t>(i)];
-        d.Name = "def " + std::to_string(i);
-        d.UnitName = "u" + std::to_string(i);
-        d.AddHi = 0x20;
-        d.AddLo = 0x10 + i;
-        d.MinUnit = i % 2; // 0 and 1 decimals in turn
-        d.MaxV = 100.0f * static_cast<float>(i + 1);
-        d.MinV = 0.0f;
-    }
-    return table;
-}
 
 std::string Text(const QLabel* label)
 {
@@ -56,15 +41,7 @@ class WavePageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = std::make_unique<CWaveDlg>();
-        page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
-        page->m_pWaveInf = &registerDefinitions;
-        page->m_nWaveInfCount = static_cast<int>(registerDefinitions.size());
-        page->m_pExtWaveInf = &extDefinitions;
-        page->m_nExtWaveInfCount = static_cast<int>(extDefinitions.size());
-        page->m_nTabHeight = 26;
-        page->m_nTabWidth = 166;
-        page->setGeometry(0, 0, 1000, 654);
+        page = wavetest::NewPage(registerDefinitions, extDefinitions);
     }
 
     void Show(int kind, bool online = true)
@@ -97,8 +74,8 @@ protected:
     }
 
     platform::MessageBoxRecorder boxes;
-    std::vector<strWaveInfRec> registerDefinitions = Definitions(8);
-    std::vector<strWaveInfRec> extDefinitions = Definitions(8);
+    std::vector<strWaveInfRec> registerDefinitions = wavetest::Definitions(8);
+    std::vector<strWaveInfRec> extDefinitions = wavetest::Definitions(8);
     std::unique_ptr<CWaveDlg> page;
 };
 

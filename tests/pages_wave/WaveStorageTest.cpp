@@ -18,62 +18,14 @@
 #include "pages/widgets/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/pages_wave/WavePageSetUp.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedStorageDialogs.h"
 #include "widgets/CButX.h"
 #include "widgets/DialogResult.h"
 
 namespace {
-
-std::vector<strWaveInfRec> Definitions(int count)
-{
-    std::vector<strWaveInfRec> table(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        strWaveInfRec& d = table[static_cast<std::size_t>(i)];
-        d.Name = "def " + std::to_string(i);
-        d.UnitName = "u" + std::to_string(i);
-        d.AddHi = 0x20;
-        d.AddLo = 0x10 + i;
-        d.MinUnit = i % 2; // 0 and 1 decimals in turn
-        d.MaxV = 100.0f * static_cast<float>(i + 1);
-        d.MinV = 0.0f;
-    }
-    return table;
-}
-
-class ScriptedStorage : public PageStorageDialogs {
-public:
-    QString SaveFile(QWidget*, const FileRequest& request) override
-    {
-        requests.push_back(request);
-        return QString::fromStdString(savePath);
-    }
-    QString OpenFile(QWidget*, const FileRequest& request) override
-    {
-        requests.push_back(request);
-        return QString::fromStdString(openPath);
-    }
-    int RunChooser(CChooseDlg& chooser) override
-    {
-        chooser.OnInitDialog();
-        ++chooserRuns;
-        if (cancel)
-            return IDCANCEL;
-        if (!name.empty())
-            chooser.NameEdit()->setText(QString::fromStdString(name));
-        if (row >= 0)
-            chooser.SelectRow(row);
-        chooser.OnBnClickedOk();
-        return chooser.result() == IDOK ? IDOK : IDCANCEL;
-    }
-    std::vector<FileRequest> requests;
-    std::string savePath;
-    std::string openPath;
-    std::string name;
-    int row = -1;
-    bool cancel = false;
-    int chooserRuns = 0;
-};
 
 class WaveStorageTest : public saveddb::SavedRecordsTest {
 protected:
@@ -82,17 +34,9 @@ protected:
         SavedRecordsTest::SetUp();
         txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
         oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
-        page = std::make_unique<CWaveDlg>();
-        page->m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
-        page->m_pWaveInf = &registerDefinitions;
-        page->m_nWaveInfCount = static_cast<int>(registerDefinitions.size());
-        page->m_pExtWaveInf = &extDefinitions;
-        page->m_nExtWaveInfCount = static_cast<int>(extDefinitions.size());
+        page = wavetest::NewPage(registerDefinitions, extDefinitions);
         page->m_pDBOper = &oper_;
         page->m_pTxtIO = &txtIO;
-        page->m_nTabHeight = 26;
-        page->m_nTabWidth = 166;
-        page->setGeometry(0, 0, 1000, 654);
         page->SetStorageDialogs(&storage);
         page->m_nDeviceModel = DM_ZUNT0612;
         page->m_bOnline = true;
@@ -146,9 +90,9 @@ protected:
     }
 
     CTxtDataIO txtIO;
-    ScriptedStorage storage;
-    std::vector<strWaveInfRec> registerDefinitions = Definitions(8);
-    std::vector<strWaveInfRec> extDefinitions = Definitions(8);
+    testsupport::ScriptedStorageDialogs storage;
+    std::vector<strWaveInfRec> registerDefinitions = wavetest::Definitions(8);
+    std::vector<strWaveInfRec> extDefinitions = wavetest::Definitions(8);
     std::unique_ptr<CWaveDlg> page;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SavedTestDatabase.h"
+#include "tests/support/ShippedDatabase.h"
 #include "datastore/AreaInfSplit.h"
 
 using namespace saveddb;
@@ -142,13 +143,9 @@ class DemoModelLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SeedOptions options;
-        options.resourceFolder = (testdb::sourceDir() / "res").string();
-        options.databasePath = folder_.file("DBServer.db").string();
-        options.adminPassword = "Start123";
-        SeedDatabaseBuilder::Build(options);
+        const std::string databasePath = testsupport::BuildShippedDatabase(folder_.file("DBServer.db").string());
         oper_.InitDB();
-        oper_.SetDBPath(options.databasePath);
+        oper_.SetDBPath(databasePath);
         ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
     }
     Rows query(const std::string& sql)
