@@ -12,9 +12,9 @@
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
 #include "records/UiTextCatalogue.h"
+#include "tests/support/QueryCells.h"
 
 using platform::MessageBoxRecorder;
-using platform::ado::Value;
 using namespace testdb;
 
 namespace {
@@ -41,22 +41,10 @@ protected:
 
     void execute(const std::string& sql, const SqlParams& params = {})
     {
-        ASSERT_EQ(oper_.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+        testsupport::ExecuteOrStop(*oper_.AdoConn(), sql, params);
     }
 
-    std::vector<std::vector<std::string>> query(const std::string& sql)
-    {
-        std::vector<std::vector<std::string>> result;
-        const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql);
-        if (!rows)
-            return result;
-        for (const auto& row : rows->GetRows()) {
-            result.emplace_back();
-            for (const Value& cell : row)
-                result.back().push_back(cell.toString());
-        }
-        return result;
-    }
+    testsupport::CellRows query(const std::string& sql) { return testsupport::QueryCells(*oper_.AdoConn(), sql); }
 
     TempFolder folder_;
     fs::path dbPath_;

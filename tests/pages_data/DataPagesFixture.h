@@ -13,6 +13,7 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "platform/TsvTable.h"
+#include "tests/support/QueryCells.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TempFolder.h"
@@ -59,22 +60,13 @@ protected:
 
     void Execute(const std::string& sql, const SqlParams& params = {})
     {
-        ASSERT_EQ(db.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+        testsupport::ExecuteOrStop(*db.AdoConn(), sql, params);
     }
 
     // Every cell of a query as text, row by row.
-    std::vector<std::vector<std::string>> Query(const std::string& sql, const SqlParams& params = {})
+    testsupport::CellRows Query(const std::string& sql, const SqlParams& params = {})
     {
-        std::vector<std::vector<std::string>> result;
-        const RecordsetPtr rows = db.AdoConn()->GetRecordset(sql, params);
-        if (!rows)
-            return result;
-        for (const auto& row : rows->GetRows()) {
-            result.emplace_back();
-            for (const auto& cell : row)
-                result.back().push_back(cell.toString());
-        }
-        return result;
+        return testsupport::QueryCells(*db.AdoConn(), sql, params);
     }
 
     testsupport::TempFolder folder;

@@ -8,6 +8,7 @@
 
 #include "tests/support/PlaceholderUiTexts.h"
 #include "pages/logic/edit/ParamEditorForm.h"
+#include "tests/pages_logic/NumberedOptions.h"
 
 using edit::EditorEntries;
 using edit::Encoding;
@@ -29,13 +30,7 @@ strParamRec param(int kind, int value, int decimals = 0, const char* area = "0~1
     return rec;
 }
 
-TextList numberedOptions(int count)
-{
-    TextList options;
-    for (int i = 0; i < count; ++i)
-        options.push_back(std::to_string(i) + ":F" + std::to_string(i));
-    return options;
-}
+TextList numberedOptions(int count) { return logictest::NumberedOptions(count, "F"); }
 
 strBitParamRec terminal(int kind, int value, int addrLo = 1, TextList options = numberedOptions(30))
 {

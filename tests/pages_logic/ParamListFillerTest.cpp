@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/ParamListFiller.h"
+#include "tests/pages_logic/NumberedOptions.h"
 #include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
@@ -20,13 +21,7 @@ strParamRec Rec(std::string code, int kind, int decimals, float factory, int ope
     return r;
 }
 
-TextList Options(int count)
-{
-    TextList t;
-    for (int i = 0; i < count; ++i)
-        t.push_back(std::to_string(i) + ":o" + std::to_string(i));
-    return t;
-}
+TextList Options(int count) { return logictest::NumberedOptions(count, "o"); }
 
 class ParamListFillerTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "pages/logic/data/SnapshotCells.h"
 #include "pages/logic/data/SnapshotValueEditor.h"
+#include "tests/pages_logic/NumberedOptions.h"
 #include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
@@ -24,13 +25,7 @@ strParamRec Record(int kind, int value, TextList options = {}, int decimals = 0,
     return rec;
 }
 
-TextList Numbered(int count)
-{
-    TextList options;
-    for (int i = 0; i < count; ++i)
-        options.push_back(std::to_string(i) + ":t" + std::to_string(i));
-    return options;
-}
+TextList Numbered(int count) { return logictest::NumberedOptions(count, "t"); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "pages/logic/param/TerminalBits.h"
@@ -27,20 +28,39 @@ std::vector<strBitParamRec> BitRows(std::size_t count, int value)
 
 constexpr int kUnchanged = 7; // a state no decoder writes
 
+// One bit row of a block decoder's table: its value (the function, maybe marked normally closed)
+// and the words -> its live state.
+struct BitRowCase {
+    const char* what;
+    std::size_t row;
+    int value;
+    std::vector<int> words;
+    int state;
+};
+
+using BlockDecoder = void (*)(std::span<const strRealTimeRec>, std::span<strBitParamRec>, TerminalBits::Flags&);
+
+// The live state `decode` gives the case's row among `rowCount` rows whose states were unchanged.
+int LiveStateAfter(BlockDecoder decode, std::size_t rowCount, const BitRowCase& c)
+{
+    std::vector<strBitParamRec> bits = BitRows(rowCount, 0);
+    for (strBitParamRec& b : bits)
+        b.bLiveState = kUnchanged;
+    bits[c.row].CurValue = c.value;
+    std::vector<strRealTimeRec> block;
+    for (const int w : c.words)
+        block.push_back(Words({w})[0]);
+    TerminalBits::Flags flags{};
+    decode(block, bits, flags);
+    return bits[c.row].bLiveState;
+}
+
 } // namespace
 
-// One bit row at a time: its value (the function, maybe marked normally closed) and the words
-// -> its live state.
+// One bit row at a time.
 TEST(TerminalBitsTest, Kind1DecodesInputsLevelsAndOutputsFromTheirWords)
 {
-    struct Case {
-        const char* what;
-        std::size_t row;
-        int value;
-        std::vector<int> words;
-        int state;
-    };
-    const Case cases[] = {
+    const BitRowCase cases[] = {
         {"input function 3 of W0", 0, 3, {0x0008, 0, 0, 0, 0}, 1},
         {"input function 3, normally closed", 5, 103, {0x0008, 0, 0, 0, 0}, 1},
         {"input function 20 of W1", 23, 20, {0, 0x0010, 0, 0, 0}, 1},
@@ -56,31 +76,15 @@ TEST(TerminalBitsTest, Kind1DecodesInputsLevelsAndOutputsFromTheirWords)
         {"outputs not read, inputs decoded", 0, 0, {1, 0, 0, 0, -1}, 1},
         {"block too short", 0, 0, {1, 0}, kUnchanged},
     };
-    for (const Case& c : cases) {
+    for (const BitRowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<strBitParamRec> bits = BitRows(77, 0);
-        for (strBitParamRec& b : bits)
-            b.bLiveState = kUnchanged;
-        bits[c.row].CurValue = c.value;
-        std::vector<strRealTimeRec> block;
-        for (const int w : c.words)
-            block.push_back(Words({w})[0]);
-        TerminalBits::Flags flags{};
-        TerminalBits::DecodeKind1(block, bits, flags);
-        EXPECT_EQ(bits[c.row].bLiveState, c.state);
+        EXPECT_EQ(LiveStateAfter(TerminalBits::DecodeKind1, 77, c), c.state);
     }
 }
 
 TEST(TerminalBitsTest, Kind24DecodesInputsAndOutputsAndSkipsTheWordRow)
 {
-    struct Case {
-        const char* what;
-        std::size_t row;
-        int value;
-        std::vector<int> words;
-        int state;
-    };
-    const Case cases[] = {
+    const BitRowCase cases[] = {
         {"input 5 of W0", 0, 5, {0x0020, 0, 0}, 1},
         {"input 5 normally closed (37)", 1, 37, {0x0020, 0, 0}, 1},
         {"input 31 of W1", 23, 31, {0, 0x8000, 0}, 1},
@@ -92,18 +96,9 @@ TEST(TerminalBitsTest, Kind24DecodesInputsAndOutputsAndSkipsTheWordRow)
         {"inputs not read", 0, 5, {0x0020, -1, 0}, kUnchanged},
         {"outputs not read", 25, 3, {0, 0, -1}, kUnchanged},
     };
-    for (const Case& c : cases) {
+    for (const BitRowCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<strBitParamRec> bits = BitRows(31, 0);
-        for (strBitParamRec& b : bits)
-            b.bLiveState = kUnchanged;
-        bits[c.row].CurValue = c.value;
-        std::vector<strRealTimeRec> block;
-        for (const int w : c.words)
-            block.push_back(Words({w})[0]);
-        TerminalBits::Flags flags{};
-        TerminalBits::DecodeKind24(block, bits, flags);
-        EXPECT_EQ(bits[c.row].bLiveState, c.state);
+        EXPECT_EQ(LiveStateAfter(TerminalBits::DecodeKind24, 31, c), c.state);
     }
 }
 

@@ -4,17 +4,12 @@
 
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/param/TerminalListFiller.h"
+#include "tests/pages_logic/NumberedOptions.h"
 #include "tests/support/PlaceholderUiTexts.h"
 
 namespace {
 
-TextList Functions(int count)
-{
-    TextList t;
-    for (int i = 0; i < count; ++i)
-        t.push_back(std::to_string(i) + ":f" + std::to_string(i));
-    return t;
-}
+TextList Functions(int count) { return logictest::NumberedOptions(count, "f"); }
 
 strBitParamRec Bit(int kind, int factory, int current, const char* name = "T")
 {

@@ -148,17 +148,7 @@ protected:
         oper_.SetDBPath(databasePath);
         ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
     }
-    Rows query(const std::string& sql)
-    {
-        Rows result;
-        if (const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql))
-            for (const auto& row : rows->GetRows()) {
-                result.emplace_back();
-                for (const auto& cell : row)
-                    result.back().push_back(cell.toString());
-            }
-        return result;
-    }
+    Rows query(const std::string& sql) { return testsupport::QueryCells(*oper_.AdoConn(), sql); }
     // Rows where the user-defined column is not "D:" + the English one.
     Rows misplaced(const std::string& table, const std::string& english, const std::string& defined,
                    const std::string& where = "1")

@@ -10,6 +10,7 @@
 #include "../TestDatabase.h"
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/QueryCells.h"
 
 namespace saveddb {
 
@@ -52,22 +53,13 @@ protected:
 
     void execute(const std::string& sql, const SqlParams& params = {})
     {
-        ASSERT_EQ(oper_.AdoConn()->ExecuteSql(sql, params), 1) << sql;
+        testsupport::ExecuteOrStop(*oper_.AdoConn(), sql, params);
     }
 
     // Every cell of a query as text, row by row.
-    std::vector<std::vector<std::string>> query(const std::string& sql, const SqlParams& params = {})
+    testsupport::CellRows query(const std::string& sql, const SqlParams& params = {})
     {
-        std::vector<std::vector<std::string>> result;
-        const RecordsetPtr rows = oper_.AdoConn()->GetRecordset(sql, params);
-        if (!rows)
-            return result;
-        for (const auto& row : rows->GetRows()) {
-            result.emplace_back();
-            for (const auto& cell : row)
-                result.back().push_back(cell.toString());
-        }
-        return result;
+        return testsupport::QueryCells(*oper_.AdoConn(), sql, params);
     }
 
     std::string cell(const std::string& sql, const SqlParams& params = {})
