@@ -40,10 +40,7 @@ struct DataBench {
     DataBench()
     {
         pagebench::App("data_bench");
-        db.InitDB();
-        db.SetDBPath(pagebench::BuildDatabase(folder));
-        db.OpenDB("DBServer", DB_ACCESS);
-        db.LoadSoftLanguage(LANG_CHINESE, texts);
+        pagebench::OpenDemoDatabase(db, folder, LANG_CHINESE, texts);
         db.SetSoftLanguage(&texts);
 
         std::vector<strParamRec> params;

@@ -62,6 +62,15 @@ inline std::string BuildDatabase(const QTemporaryDir& folder)
     return options.databasePath;
 }
 
+// Builds the demo database in `folder`, opens `db` on it and loads its UI texts of `language`.
+inline void OpenDemoDatabase(CDBOper& db, const QTemporaryDir& folder, int language, UiTextTable& texts)
+{
+    db.InitDB();
+    db.SetDBPath(BuildDatabase(folder));
+    db.OpenDB("DBServer", DB_ACCESS);
+    db.LoadSoftLanguage(language, texts);
+}
+
 inline QString PictureFolder()
 {
     return QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
@@ -99,10 +108,7 @@ struct DemoTables {
     explicit DemoTables(const char* programName)
     {
         App(programName);
-        db.InitDB();
-        db.SetDBPath(BuildDatabase(folder));
-        db.OpenDB("DBServer", DB_ACCESS);
-        db.LoadSoftLanguage(LANG_CHINESE, texts);
+        OpenDemoDatabase(db, folder, LANG_CHINESE, texts);
         DeviceConnector connector(probe, reg, ext, db);
         std::string version;
         loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
@@ -113,7 +119,7 @@ struct DemoTables {
     platform::MessageBoxRecorder boxes;
     QTemporaryDir folder;
     CDBOper db;
-    std::vector<std::string> texts;
+    UiTextTable texts;
     CDeviceComm probe;
     CRegisterComm reg;
     CExtComm ext;

@@ -38,10 +38,7 @@ struct Session {
     Session()
     {
         pagebench::App("storage_bench");
-        db.InitDB();
-        db.SetDBPath(pagebench::BuildDatabase(folder));
-        db.OpenDB("DBServer", DB_ACCESS);
-        db.LoadSoftLanguage(LANG_ENGLISH, texts);
+        pagebench::OpenDemoDatabase(db, folder, LANG_ENGLISH, texts);
         db.SetSoftLanguage(&texts);
     }
     QTemporaryDir folder;
