@@ -2,6 +2,7 @@
 // The base of both protocol objects and the probing object: one request/reply exchange on
 // the program's serial line, the CRC-16 of the frames and the register protocol's error reply,
 // and the control of the one polling worker that both protocols share.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -189,6 +190,18 @@ protected:
     // after a failed pass it posts WM_COMM_LOST and leaves. It only ever posts: the UI thread
     // may be blocked waiting for this thread to end.
     static void RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self);
+
+    // How the workers read a run of table rows: `rows` rows in frames of `block`, the last frame
+    // with those that remain; read(first, count) is true when its frame was read. Stops at the
+    // first frame that failed (false); nothing is read when rows is 0 or less.
+    template <typename Read>
+    static bool ReadInBlocks(int rows, int block, Read read)
+    {
+        for (int first = 0; first < rows; first += block)
+            if (!read(first, std::min(block, rows - first)))
+                return false;
+        return true;
+    }
 
     std::mutex m_TableLock;
 

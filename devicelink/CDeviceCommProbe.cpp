@@ -38,6 +38,22 @@ using wire::wordAt;
 
 bool IsPasswordRefusal(eFrameResult result) { return result == FR_DEVICE_ERROR || result == FR_PWD_REFUSED; }
 
+// The password request of both protocols (station address, function, the 16-bit register or
+// identifier, the password) and its exchange in the password buffers. False when it was not
+// sent, the device taking a 16-bit password only, or when no reply came.
+bool ExchangePassword(CDeviceComm& comm, std::uint8_t function, std::uint16_t target, int stationAddr, int password,
+                      const ExchangeOptions& options, int& replyLength)
+{
+    if (password < 0 || password > 0xFFFF)
+        return false;
+    std::uint8_t* request = comm.m_PwdRequest;
+    request[0] = static_cast<std::uint8_t>(stationAddr);
+    request[1] = function;
+    request[2] = highByte(target), request[3] = lowByte(target);
+    request[4] = highByte(password), request[5] = lowByte(password);
+    return comm.Exchange(request, 6, comm.m_PwdReply, replyLength, options) == FR_OK;
+}
+
 } // namespace
 
 eFrameResult CDeviceComm::ProbeFrame(int mode, int stationAddr, int& value)
@@ -212,17 +228,9 @@ int CDeviceComm::EngineTypeFromValue(int kind, int value)
 
 eFrameResult CDeviceComm::PasswordFrame(int stationAddr, int password)
 {
-    if (password < 0 || password > 0xFFFF)
-        return FR_NO_REPLY; // not sent: the device takes a 16-bit password only
-    std::uint8_t* request = m_PwdRequest;
-    request[0] = static_cast<std::uint8_t>(stationAddr);
-    request[1] = wire::kWriteRegister;
-    request[2] = highByte(wire::kPasswordRegister), request[3] = lowByte(wire::kPasswordRegister);
-    request[4] = highByte(password), request[5] = lowByte(password);
-
     int replyLength = 0;
-    if (Exchange(request, 6, m_PwdReply, replyLength, ExchangeOptions{kPasswordFirstWaitMs, kPasswordSecondWaitMs})
-        != FR_OK)
+    if (!ExchangePassword(*this, wire::kWriteRegister, wire::kPasswordRegister, stationAddr, password,
+                          ExchangeOptions{kPasswordFirstWaitMs, kPasswordSecondWaitMs}, replyLength))
         return FR_NO_REPLY;
     if (replyLength != kPasswordReplyLength)
         return FR_BAD_REPLY;
@@ -232,16 +240,9 @@ eFrameResult CDeviceComm::PasswordFrame(int stationAddr, int password)
 
 eFrameResult CDeviceComm::PasswordFrameExt(int stationAddr, int password)
 {
-    if (password < 0 || password > 0xFFFF)
-        return FR_NO_REPLY; // not sent: the device takes a 16-bit password only
-    std::uint8_t* request = m_PwdRequest;
-    request[0] = static_cast<std::uint8_t>(stationAddr);
-    request[1] = wire::kExtPassword;
-    request[2] = highByte(wire::kExtPasswordId), request[3] = lowByte(wire::kExtPasswordId);
-    request[4] = highByte(password), request[5] = lowByte(password);
-
     int replyLength = 0;
-    if (Exchange(request, 6, m_PwdReply, replyLength, ExchangeOptions{kPasswordExtWaitMs}) != FR_OK)
+    if (!ExchangePassword(*this, wire::kExtPassword, wire::kExtPasswordId, stationAddr, password,
+                          ExchangeOptions{kPasswordExtWaitMs}, replyLength))
         return FR_NO_REPLY;
     const std::uint8_t* reply = m_PwdReply;
     if (replyLength == kExtErrorReplyLength && reply[1] == wire::kExtErrorFunction && reply[2] != 0)

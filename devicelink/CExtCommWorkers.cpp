@@ -4,7 +4,6 @@
 
 #include "platform/WindowMessages.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -121,12 +120,11 @@ void CExtComm::WaveThreadProc()
 bool CExtComm::MonitorPass()
 {
     // All items on every pass, four per frame, the last frame with those that remain.
-    for (int first = 0; first < m_nItemCount; first += kMonitorItemsPerFrame) {
-        const int count = std::min(kMonitorItemsPerFrame, m_nItemCount - first);
-        if (ReadMonitor(kMonitorItems, m_ExtRealTime.subspan(static_cast<std::size_t>(first)), {}, count, 0) != 1)
-            return false;
-    }
-    return ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) == 1
+    const auto readItems = [this](int first, int count) {
+        return ReadMonitor(kMonitorItems, m_ExtRealTime.subspan(static_cast<std::size_t>(first)), {}, count, 0) == 1;
+    };
+    return ReadInBlocks(m_nItemCount, kMonitorItemsPerFrame, readItems)
+           && ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) == 1
            && ReadMonitor(kMonitorCarCalls, {}, {}, 0, 0) == 1 && ReadMonitor(kMonitorHallCalls, {}, {}, 0, 0) == 1
            && ReadMonitor(kMonitorValue32, {}, {}, 0, m_nPosReadIndex) == 1;
 }
@@ -140,13 +138,8 @@ bool CExtComm::ParamPass()
         return mode == kListParams ? ReadList(mode, m_Params.subspan(from), {}, m_nStationAddr, count) == 1
                                    : ReadList(mode, {}, m_BitParams.subspan(from), m_nStationAddr, count) == 1;
     };
-    int first = 0;
-    for (; first + kListBlock <= rows; first += kListBlock)
-        if (!readRows(first, kListBlock))
-            return false;
-    if (first < rows && !readRows(first, rows - first))
+    if (!ReadInBlocks(rows, kListBlock, readRows))
         return false;
-
     if (ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) != 1)
         return false;
     for (const int page : pagesOfMode(mode))

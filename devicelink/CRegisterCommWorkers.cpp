@@ -173,15 +173,11 @@ bool CRegisterComm::ParamPass()
 
     switch (m_nParamMode) {
     case kReadParams: {
-        const int rows = m_nRegCount;
-        int first = 0;
-        for (; first + kParamBlock <= rows; first += kParamBlock)
-            if (ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
-                              kParamBlock) != 1)
-                return false;
-        if (first < rows
-            && ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
-                             rows - first) != 1)
+        const auto readRows = [&](int first, int count) {
+            return ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
+                                 count) == 1;
+        };
+        if (!ReadInBlocks(m_nRegCount, kParamBlock, readRows))
             return false;
         const int running = isKind2Family(m_nDeviceKind) ? kReadRunning : kReadRunningKind1;
         return ReadRegisters(running, {}, {}, {}, station, 1) == 1;
