@@ -243,6 +243,15 @@ private:
     // form of password.
     void storeHashed(std::int64_t row, const std::string& plain, const std::string& password);
 
+    // --- saved records ---
+    // The first checks of a new record, before anything is read or written, in this order: a
+    // name at all (UI text 60), one the record's table can carry (nameFits, else badNameText),
+    // a kind that has record tables (83). False after showing the first that fails.
+    bool acceptsNewRecord(const std::string& name, bool nameFits, UiTextId badNameText, int kind) const;
+    // Whether no table of the family has tableName in any letter case; false after showing why
+    // (82 when one has, or the listing's own message when the names cannot be read).
+    bool tableNameFree(const std::string& tableName);
+
     // --- model tables ---
     // Shows that the connected model cannot be used, and why.
     void refuseModel(const std::string& reason) const;

@@ -30,39 +30,46 @@ platform::ado::Value storedSample(const strListInfor& sample, int decimals)
 
 } // namespace
 
+bool CDBOper::acceptsNewRecord(const std::string& name, bool nameFits, UiTextId badNameText, int kind) const
+{
+    if (name.empty())
+        showUiText(kUiRecordNameEmpty);
+    else if (!nameFits)
+        showUiText(badNameText);
+    else if (!isStoredKind(kind))
+        showUiText(kUiRecordEntryNotSaved);
+    else
+        return true;
+    return false;
+}
+
+bool CDBOper::tableNameFree(const std::string& tableName)
+{
+    std::vector<std::string> existing;
+    if (!GetFamilyTableNames(existing))
+        return false;
+    if (TableNameTaken(existing, tableName)) {
+        showUiText(kUiRecordNameUsed);
+        return false;
+    }
+    return true;
+}
+
 int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version, const std::vector<strParamRec>& params,
                                  const std::string& name, const std::string& engine, const std::string& comment,
                                  const std::string& saveTime)
 {
-    if (name.empty()) {
-        showUiText(kUiRecordNameEmpty);
+    if (!acceptsNewRecord(name, IsSnapshotRecordName(name), kUiRecordNameCharacters, kind))
         return 0;
-    }
-    if (!IsSnapshotRecordName(name)) {
-        showUiText(kUiRecordNameCharacters);
-        return 0;
-    }
-    if (!isStoredKind(kind)) {
-        showUiText(kUiRecordEntryNotSaved);
-        return 0;
-    }
     const std::string tableName = ModelWord(kind) + "Value_" + name;
-    std::vector<std::string> existing;
-    if (!GetFamilyTableNames(existing))
+    if (!tableNameFree(tableName))
         return 0;
-    if (TableNameTaken(existing, tableName)) {
-        showUiText(kUiRecordNameUsed);
-        return 0;
-    }
 
     DbTransaction transaction(*m_pAdoConn);
-    if (!transaction.IsOpen()) {
-        showUiText(kUiRecordEntryNotSaved);
-        return 0;
-    }
-    if (!m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_ParamAmendSave (DevKind, Version, SaveTime, TableName, Engine, Explan) "
-                                "VALUES (?, ?, ?, ?, ?, ?)",
-                                {kind, version, saveTime, tableName, engine, comment})) {
+    if (!transaction.IsOpen()
+        || !m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_ParamAmendSave (DevKind, Version, SaveTime, TableName, Engine, "
+                                   "Explan) VALUES (?, ?, ?, ?, ?, ?)",
+                                   {kind, version, saveTime, tableName, engine, comment})) {
         showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
@@ -100,18 +107,8 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
 int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& comment, const std::string& saveTime,
                           const strWaveTiming& timing, const WaveChannels& channels, const WaveSampleLists& samples)
 {
-    if (name.empty()) {
-        showUiText(kUiRecordNameEmpty);
+    if (!acceptsNewRecord(name, IsUsableRecordName(name), kUiWaveTableNotCreated, kind))
         return 0;
-    }
-    if (!IsUsableRecordName(name)) {
-        showUiText(kUiWaveTableNotCreated);
-        return 0;
-    }
-    if (!isStoredKind(kind)) {
-        showUiText(kUiRecordEntryNotSaved);
-        return 0;
-    }
     std::vector<int> enabled;
     for (int c = 0; c < kWaveChannelCount; ++c)
         if (channels[static_cast<std::size_t>(c)].bEnabled)
@@ -122,13 +119,8 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
         return 0;
     }
     const std::string tableName = ModelWord(kind) + "Wave_" + name;
-    std::vector<std::string> existing;
-    if (!GetFamilyTableNames(existing))
+    if (!tableNameFree(tableName))
         return 0;
-    if (TableNameTaken(existing, tableName)) {
-        showUiText(kUiRecordNameUsed);
-        return 0;
-    }
 
     SqlParams row{std::to_string(kind), saveTime, tableName};
     const int unit = timing.TimeUnit;
@@ -154,16 +146,13 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
     row.emplace_back(comment);
 
     DbTransaction transaction(*m_pAdoConn);
-    if (!transaction.IsOpen()) {
-        showUiText(kUiRecordEntryNotSaved);
-        return 0;
-    }
-    if (!m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_Wave (Device, SaveTime, TableName, TimeUnit, StartTime, EndTime, "
-                                "Addr11, Addr12, DateType1, ChannelUnit1, Addr21, Addr22, DateType2, ChannelUnit2, "
-                                "Addr31, Addr32, DateType3, ChannelUnit3, Addr41, Addr42, DateType4, ChannelUnit4, "
-                                "ChannelNum, Explan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                "?, ?, ?, ?, ?, ?)",
-                                row)) {
+    if (!transaction.IsOpen()
+        || !m_pAdoConn->ExecuteSql("INSERT INTO ZUNT_Wave (Device, SaveTime, TableName, TimeUnit, StartTime, EndTime, "
+                                   "Addr11, Addr12, DateType1, ChannelUnit1, Addr21, Addr22, DateType2, ChannelUnit2, "
+                                   "Addr31, Addr32, DateType3, ChannelUnit3, Addr41, Addr42, DateType4, ChannelUnit4, "
+                                   "ChannelNum, Explan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?)",
+                                   row)) {
         showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
