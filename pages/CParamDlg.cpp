@@ -522,6 +522,14 @@ void CParamDlg::UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<co
     m_lstTerminal2->UpdateKindParamValuesB(2, rows, RealTime());
 }
 
+void CParamDlg::ReselectView()
+{
+    if (m_bParamView)
+        SelectFirstGroup();
+    else
+        OnBnClickedShowTerminal();
+}
+
 void CParamDlg::ReshowCurrentView()
 {
     if (m_bParamView)
@@ -777,14 +785,7 @@ void CParamDlg::OnBnClickedDownload()
         return;
     if (!ParamGroups::AllValuesRead(Params())) {
         m_pPrompts->Confirm(kSureUnread);
-        if (m_bOnline)
-            m_bReadEnabled = true;
-        if (!m_bParamView)
-            OnBnClickedShowTerminal();
-        else
-            SelectFirstGroup();
-        if (m_bOnline)
-            SetReadingCaption(true);
+        ResumeReadingAfterCommand();
         return;
     }
     platform::sleepMs(kSettleMs);
@@ -802,10 +803,7 @@ void CParamDlg::OnBnClickedDownload()
         ShowPlainText(kDownloadPartialText);
     }
     m_bReadEnabled = true;
-    if (m_bParamView)
-        SelectFirstGroup();
-    else
-        OnBnClickedShowTerminal();
+    ReselectView();
     SetReadingCaption(true);
 }
 

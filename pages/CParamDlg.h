@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ private:
     void SetReadingCaption(bool reading);
     void SetListFlags();
     void ReshowCurrentView();
+    // The view re-selected: the parameter view's first group, or the terminal view shown again;
+    // either starts its worker when reading is on.
+    void ReselectView();
     void ShowText(int index) const;
     void ShowPlainText(const char* text) const;
     CDeviceComm* ProtocolObject() const;
@@ -198,6 +202,15 @@ private:
     void RestoreReading();
     // Unread values: true when there are none or the user goes on anyway.
     bool ConfirmUnreadValues();
+    // How storing the table in the database or a document starts: the snapshot command begun,
+    // the terminal values taken into the table, unread values confirmed. False, with reading
+    // resumed, when the user stops there.
+    bool BeginStoringCommand(int function);
+    // The end of a load that was read: the bit rows from the table, the view re-selected, "OK".
+    void ShowLoadedSnapshot();
+    // The UI text that refuses a snapshot of another model or motor type than the connection's;
+    // none when it is of the connection's.
+    std::optional<UiTextId> SnapshotMismatch(int kind, int engine) const;
     void CopyBitValuesToParams();
     void CopyParamsToBitRows();
     void WriteParamWorkbook(const std::string& proposedName, const std::string& datePart);

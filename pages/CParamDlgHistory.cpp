@@ -52,10 +52,7 @@ void CParamDlg::ResumeReadingAfterCommand()
 {
     if (m_bOnline)
         m_bReadEnabled = true;
-    if (m_bParamView)
-        SelectFirstGroup();
-    else
-        OnBnClickedShowTerminal();
+    ReselectView();
     if (m_bOnline)
         SetReadingCaption(true);
 }
@@ -72,6 +69,33 @@ void CParamDlg::RestoreReading()
 bool CParamDlg::ConfirmUnreadValues()
 {
     return ParamGroups::AllValuesRead(Params()) || m_pPrompts->Confirm(kSureUnreadUpload);
+}
+
+bool CParamDlg::BeginStoringCommand(int function)
+{
+    BeginSnapshotCommand(function);
+    CopyBitValuesToParams();
+    if (ConfirmUnreadValues())
+        return true;
+    ResumeReadingAfterCommand();
+    return false;
+}
+
+void CParamDlg::ShowLoadedSnapshot()
+{
+    // Reading stays off: the list shows the loaded values until reading is switched on.
+    CopyParamsToBitRows();
+    ReselectView();
+    ShowPlainText(kDoneText);
+}
+
+std::optional<UiTextId> CParamDlg::SnapshotMismatch(int kind, int engine) const
+{
+    if (kind != m_nDeviceModel)
+        return kUiFileOtherModel;
+    if (engine != m_nEngineType)
+        return kUiMotorTypeMismatch;
+    return std::nullopt;
 }
 
 void CParamDlg::CopyBitValuesToParams()
@@ -117,12 +141,8 @@ void CParamDlg::CopyParamsToBitRows()
 
 void CParamDlg::OnBnClickedUploadToDb()
 {
-    BeginSnapshotCommand(kFnUploadToDb);
-    CopyBitValuesToParams();
-    if (!ConfirmUnreadValues()) {
-        ResumeReadingAfterCommand();
+    if (!BeginStoringCommand(kFnUploadToDb))
         return;
-    }
     if (m_pParams != nullptr) {
         CChooseDlg chooser(this);
         SetUpSnapshotChooser(chooser, CChooseDlg::kStoreSnapshot, kUiSaveToDatabase);
@@ -159,25 +179,15 @@ void CParamDlg::OnBnClickedImportFromDb()
         RestoreReading();
         return;
     }
-    // Reading stays off: the list shows the loaded values until reading is switched on.
-    CopyParamsToBitRows();
-    if (m_bParamView)
-        SelectFirstGroup();
-    else
-        OnBnClickedShowTerminal();
-    ShowPlainText(kDoneText);
+    ShowLoadedSnapshot();
 }
 
 // ---- documents ------------------------------------------------------------------------------
 
 void CParamDlg::OnBnClickedUploadToFile()
 {
-    BeginSnapshotCommand(kFnUploadToFile);
-    CopyBitValuesToParams();
-    if (!ConfirmUnreadValues()) {
-        ResumeReadingAfterCommand();
+    if (!BeginStoringCommand(kFnUploadToFile))
         return;
-    }
     const std::tm now = documents::LocalNow();
     const std::string proposedName = documents::ParamFileName(m_nDeviceModel, now);
     if (m_pParams != nullptr) {
@@ -239,12 +249,7 @@ void CParamDlg::OnBnClickedImportFromFile()
         RestoreReading();
         return;
     }
-    CopyParamsToBitRows();
-    if (m_bParamView)
-        SelectFirstGroup();
-    else
-        OnBnClickedShowTerminal();
-    ShowPlainText(kDoneText);
+    ShowLoadedSnapshot();
 }
 
 bool CParamDlg::ReadParamWorkbook(const std::string& path)
@@ -256,9 +261,9 @@ bool CParamDlg::ReadParamWorkbook(const std::string& path)
     std::string version;
     if (!m_pExcelIO->CheckParamValueWorkbook(path, kind, engine, version))
         return false;
-    if (kind != m_nDeviceModel || engine != m_nEngineType) {
+    if (const std::optional<UiTextId> mismatch = SnapshotMismatch(kind, engine)) {
         m_pExcelIO->AdoConn()->CloseExcelRead(); // the check left it open for the table
-        ShowText(kind != m_nDeviceModel ? kUiFileOtherModel : kUiMotorTypeMismatch);
+        ShowText(*mismatch);
         return false;
     }
     return m_pExcelIO->ReadParamValueTable(kind, version, *m_pParams);
@@ -276,8 +281,8 @@ bool CParamDlg::ReadParamTxtFile(const std::string& path)
     std::string version;
     if (!m_pTxtIO->ReadParamTxtHead(kind, engine, version, file))
         return false;
-    if (kind != m_nDeviceModel || engine != m_nEngineType) {
-        ShowText(kind != m_nDeviceModel ? kUiFileOtherModel : kUiMotorTypeMismatch);
+    if (const std::optional<UiTextId> mismatch = SnapshotMismatch(kind, engine)) {
+        ShowText(*mismatch);
         return false;
     }
     return m_pTxtIO->ReadParamTxtBody(kind, *m_pParams, file);
