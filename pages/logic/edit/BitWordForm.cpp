@@ -1,6 +1,7 @@
 #include "pages/logic/edit/BitWordForm.h"
 
 #include "pages/logic/edit/BitWord.h"
+#include "pages/logic/edit/ModifyMode.h"
 #include "pages/logic/edit/TypedValue.h"
 
 namespace edit {
@@ -24,19 +25,7 @@ BitWordForm BuildBitWordForm(const strParamRec& rec, bool running, const UiTextT
     form.group = rec.FunGroup;
     form.code = rec.FunCode;
     form.name = rec.Name;
-    switch (rec.Operate) {
-    case OP_ANYTIME:
-        form.modifyMode = UiText(texts, kUiOperateAnytime);
-        form.editable = true;
-        break;
-    case OP_STOPPED:
-        form.modifyMode = UiText(texts, kUiOperateStopped);
-        form.editable = !running;
-        break;
-    default:
-        form.modifyMode = rec.Operate == OP_READONLY ? UiText(texts, kUiOperateReadOnly) : std::string();
-        break;
-    }
+    SetModifyMode(form, rec.Operate, running, texts);
     // The factory setting is stored as a float; a value outside a word is not shown.
     const float factory = rec.ValueV + 0.000005f;
     form.factoryWord = factory >= 0.0f && factory < static_cast<float>(kMaxRawWord + 1) ? static_cast<int>(factory)
@@ -53,8 +42,7 @@ BitWordForm BuildBitWordForm(const strBitParamRec& rec, bool running, const UiTe
     form.group = rec.Kind == kFunctionBitsKind ? std::string() : rec.GroupLabel;
     form.code = rec.FunCode;
     form.name = rec.Name;
-    form.modifyMode = UiText(texts, kUiOperateStopped);
-    form.editable = !running;
+    SetModifyMode(form, OP_STOPPED, running, texts);
     form.factoryWord = rec.FactoryValue >= 0 && rec.FactoryValue <= kMaxRawWord ? rec.FactoryValue : -1;
     form.factoryText = factoryText(form.factoryWord);
     form.bitNames = bitNames(rec.AreaTexts);

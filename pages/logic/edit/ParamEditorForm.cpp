@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pages/logic/ValueFormat.h"
+#include "pages/logic/edit/ModifyMode.h"
 #include "pages/logic/edit/TypedValue.h"
 #include "platform/NumberText.h"
 
@@ -90,24 +91,6 @@ int reducedAbove(int value, int offset, int above) { return value > above ? valu
 std::string numberText(int raw, int decimals)
 {
     return raw < 0 ? std::string() : ValueFormat::NumberText(raw, decimals);
-}
-
-void setEditable(ParamEditorForm& form, int operate, bool running, const UiTextTable* texts)
-{
-    switch (operate) {
-    case OP_ANYTIME:
-        form.modifyMode = UiText(texts, kUiOperateAnytime);
-        form.editable = true;
-        break;
-    case OP_STOPPED:
-        form.modifyMode = UiText(texts, kUiOperateStopped);
-        form.editable = !running;
-        break;
-    default:
-        form.modifyMode = operate == OP_READONLY ? UiText(texts, kUiOperateReadOnly) : std::string();
-        form.editable = false;
-        break;
-    }
 }
 
 // ---- parameters ---------------------------------------------------------------------------------
@@ -478,14 +461,14 @@ ParamEditorForm BuildParamEditorForm(const ParamEditorInput& input)
         form.name = rec.Name;
         form.code = rec.FunCode;
         form.range = rec.Area;
-        setEditable(form, rec.Operate, input.running, texts);
+        SetModifyMode(form, rec.Operate, input.running, texts);
         paramInputs(form, input, rec);
     } else if (input.bit != nullptr) {
         const strBitParamRec& bit = *input.bit;
         form.group = bit.GroupLabel;
         form.name = bit.Name;
         form.code = bit.FunCode;
-        setEditable(form, bit.Operate, input.running, texts);
+        SetModifyMode(form, bit.Operate, input.running, texts);
         bitInputs(form, input, bit);
     }
     if (isExt(input.deviceKind))
