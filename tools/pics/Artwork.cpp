@@ -66,6 +66,18 @@ void drawTitleStripBase(QPainter& p, int width)
     p.fillRect(QRect(0, 0, width, 1), QColor(70, 110, 150));
 }
 
+// The title bar's window buttons: a rounded face on the bar's colour, antialiased, with the
+// button's mark drawn over it by the same painter.
+QImage windowButtonImage() { return canvas(21, 21, QColor(40, 40, 40)); }
+
+void drawWindowButtonFace(QPainter& p, const QColor& rim, const QColor& face)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(rim);
+    p.setBrush(face);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 20, 20), 3, 3);
+}
+
 } // namespace
 
 QImage LoginPicture()
@@ -293,24 +305,18 @@ QImage WaveBackground()
 
 QImage MinimiseImage()
 {
-    QImage image = canvas(21, 21, QColor(40, 40, 40));
+    QImage image = windowButtonImage();
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(110, 118, 126));
-    p.setBrush(QColor(58, 64, 72));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 20, 20), 3, 3);
+    drawWindowButtonFace(p, QColor(110, 118, 126), QColor(58, 64, 72));
     p.fillRect(QRect(6, 13, 9, 2), Qt::white);
     return image;
 }
 
 QImage CloseImage()
 {
-    QImage image = canvas(21, 21, QColor(40, 40, 40));
+    QImage image = windowButtonImage();
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(210, 110, 110));
-    p.setBrush(QColor(176, 48, 48));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 20, 20), 3, 3);
+    drawWindowButtonFace(p, QColor(210, 110, 110), QColor(176, 48, 48));
     p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(6.5, 6.5), QPointF(14.5, 14.5));
     p.drawLine(QPointF(14.5, 6.5), QPointF(6.5, 14.5));
