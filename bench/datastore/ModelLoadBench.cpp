@@ -13,7 +13,7 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "tests/datastore/load/SyntheticModel.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/ShippedDatabase.h"
 
 namespace fs = std::filesystem;
 
@@ -66,12 +66,7 @@ struct BenchDatabase {
                 all.emplace(name, table);
             path = synth::BuildDatabase(folder, all).string();
         } else {
-            SeedOptions options;
-            options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-            options.databasePath = (folder / "DB/DBServer.db").string();
-            options.adminPassword = "Start123";
-            SeedDatabaseBuilder::Build(options);
-            path = options.databasePath;
+            path = testsupport::BuildShippedDatabase((folder / "DB/DBServer.db").string());
         }
     }
     ~BenchDatabase() { fs::remove_all(folder); }

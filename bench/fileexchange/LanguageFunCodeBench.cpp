@@ -13,7 +13,7 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "records/Enums.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/ShippedDatabase.h"
 
 namespace {
 
@@ -28,15 +28,8 @@ const fs::path& benchFolder()
 // The seeded database, built once.
 const std::string& databasePath()
 {
-    static const std::string path = [] {
-        SeedOptions options;
-        options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-        options.databasePath = (benchFolder() / "DB/DBServer.db").string();
-        options.adminPassword = "Start123";
-        options.replaceExisting = true;
-        SeedDatabaseBuilder::Build(options);
-        return options.databasePath;
-    }();
+    static const std::string path =
+        testsupport::BuildShippedDatabase((benchFolder() / "DB/DBServer.db").string(), true);
     return path;
 }
 

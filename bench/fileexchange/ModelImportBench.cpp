@@ -17,7 +17,7 @@
 #include "platform/workbook/WorkbookWriter.h"
 #include "records/Enums.h"
 #include "tests/fileexchange/ModelWorkbooks.h"
-#include "tools/mkdb/SeedDatabaseBuilder.h"
+#include "tests/support/ShippedDatabase.h"
 
 namespace {
 
@@ -31,13 +31,7 @@ const fs::path& benchFolder()
 
 std::string seededDatabase(const std::string& name)
 {
-    SeedOptions options;
-    options.resourceFolder = (fs::path(VURN_SOURCE_DIR) / "res").string();
-    options.databasePath = (benchFolder() / name / "DBServer.db").string();
-    options.adminPassword = "Start123";
-    options.replaceExisting = true;
-    SeedDatabaseBuilder::Build(options);
-    return options.databasePath;
+    return testsupport::BuildShippedDatabase((benchFolder() / name / "DBServer.db").string(), true);
 }
 
 bool openStore(CDBOper& db, const std::string& path)
