@@ -5,7 +5,6 @@
 #include "devicelink/WorkerPause.h"
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -14,44 +13,11 @@ using platform::WindowMessage;
 
 namespace {
 
-// A request in a few words: what a schedule is made of.
-std::string describe(const Bytes& request)
-{
-    char text[32] = "?";
-    switch (request[1]) {
-    case 0x84:
-        std::snprintf(text, sizeof text, "list %zu", (request.size() - 4) / 2);
-        break;
-    case 0x87:
-        if (request[2] == 1) {
-            int ids = 0;
-            for (std::size_t slot = 0; slot < 4; ++slot)
-                ids += wordAt(request, 8 + 2 * slot) != 0 ? 1 : 0;
-            std::snprintf(text, sizeof text, "items %d", ids);
-        } else {
-            std::snprintf(text, sizeof text, "wave %d", request[2]);
-        }
-        break;
-    case 0x82:
-        std::snprintf(text, sizeof text, "status");
-        break;
-    case 0x91:
-        std::snprintf(text, sizeof text, "read %04x", wordAt(request, 4));
-        break;
-    case 0x86:
-        std::snprintf(text, sizeof text, "value32 %u", wordAt(request, 2));
-        break;
-    default:
-        break;
-    }
-    return text;
-}
-
 std::vector<std::string> describeAll(const std::vector<Bytes>& requests)
 {
     std::vector<std::string> described;
     for (const Bytes& request : requests)
-        described.push_back(describe(request));
+        described.push_back(describeRequest(request));
     return described;
 }
 
@@ -404,7 +370,7 @@ TEST_F(ExtWorkersTest, AUiWriteRunsWhileTheWorkerIsParkedBetweenExchanges)
     for (const Bytes& request : player->requests()) {
         if (request[1] == 0x81 || (request[1] == 0x91 && request[2] == 0x02))
             continue;
-        EXPECT_EQ(describe(request), pass[reads % pass.size()]) << "read " << reads;
+        EXPECT_EQ(describeRequest(request), pass[reads % pass.size()]) << "read " << reads;
         ++reads;
     }
     EXPECT_GE(reads, 3u * 3 + 8);

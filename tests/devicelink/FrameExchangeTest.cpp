@@ -7,6 +7,7 @@
 #include "PtyPair.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/WireFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,11 @@
 #include <thread>
 
 using platform::FakeClock;
+using testsupport::Bytes;
 using testsupport::PtyPair;
-using Bytes = std::vector<std::uint8_t>;
+using testsupport::withCrc;
 
 namespace {
-
-Bytes withCrc(Bytes frame)
-{
-    const std::uint16_t crc = CDeviceComm::Crc16(frame.data(), static_cast<int>(frame.size()));
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return frame;
-}
 
 // The test plays the device: during the exchange's wait it takes the request off the line
 // and answers with the scripted reply (nothing, when the script is empty).

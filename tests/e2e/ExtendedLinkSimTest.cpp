@@ -2,7 +2,9 @@
 // real time: the search and the identifying read, the device password guarding writes, list and
 // bulk reads, the device's error replies, the monitor and wave workers, and UI writes while the
 // monitor worker polls. The tables are built from the same model the simulator serves, so every
-// value read can be checked against the device's own.
+// value read can be checked against the device's own. Each wait of the link ends only once the
+// simulator has kept up with it, so a loaded machine cannot turn an answer in time into a
+// missing one.
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/WorkerPause.h"
@@ -11,13 +13,14 @@
 #include "platform/SerialLine.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/SimulatorPace.h"
+#include "tests/support/TimedSleeps.h"
 #include "tests/support/WireFrames.h"
 #include "tools/sim/ExtendedModel.h"
 #include "tools/sim/SimController.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,48 +41,13 @@ constexpr std::uint16_t kCarPositionId = 67;
 
 using testsupport::wordAt;
 
-// A request in a few words: what a worker's schedule is made of.
-std::string describe(const Bytes& request)
-{
-    char text[32] = "?";
-    switch (request.at(1)) {
-    case 0x84:
-        std::snprintf(text, sizeof text, "list %zu", (request.size() - 4) / 2);
-        break;
-    case 0x87:
-        if (request[2] == 1) {
-            int ids = 0;
-            for (std::size_t slot = 0; slot < 4; ++slot)
-                ids += wordAt(request, 8 + 2 * slot) != 0 ? 1 : 0;
-            std::snprintf(text, sizeof text, "items %d", ids);
-        } else {
-            std::snprintf(text, sizeof text, "wave %d", request[2]);
-        }
-        break;
-    case 0x82:
-        std::snprintf(text, sizeof text, "status");
-        break;
-    case 0x91:
-        std::snprintf(text, sizeof text, "%s %04x", request[2] == 0x02 ? "call" : "read", wordAt(request, 4));
-        break;
-    case 0x86:
-        std::snprintf(text, sizeof text, "value32 %u", wordAt(request, 2));
-        break;
-    case 0x85:
-        std::snprintf(text, sizeof text, "write %zu", (request.size() - 4) / 4);
-        break;
-    default:
-        std::snprintf(text, sizeof text, "fn %02x", request[1]);
-        break;
-    }
-    return text;
-}
+using testsupport::describeRequest;
 
 std::vector<std::string> describeAll(const std::vector<LoggedRequest>& log)
 {
     std::vector<std::string> described;
     for (const LoggedRequest& entry : log)
-        described.push_back(describe(entry.request));
+        described.push_back(describeRequest(entry.request));
     return described;
 }
 
@@ -92,6 +60,7 @@ protected:
         CDeviceComm::StopWorkerAndDropData();
         CDeviceComm::SetNotifyWnd(platform::kNoTarget);
         comm.ClosePort();
+        sleeps.setHold(nullptr);
         if (sim)
             sim->stop();
         platform::resetSerialDevicePaths();
@@ -107,6 +76,7 @@ protected:
         sim = std::make_unique<zuntsim::SimController>(config);
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
+        sleeps.setHold(testsupport::holdUntilSimulatorKeptUp(*sim));
         ASSERT_NE(sim->extendedDevice(), nullptr);
         ASSERT_TRUE(zuntsim::ExtendedModel::load(zuntsim::SimController::defaultModelDir(), kIdentifyingValue,
                                                  model, error))
@@ -155,6 +125,7 @@ protected:
         return {0, 0};
     }
 
+    testsupport::TimedSleeps sleeps; // outlives every thread that waits
     platform::MessageBoxRecorder boxes;
     std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     std::unique_ptr<zuntsim::SimController> sim;
@@ -466,10 +437,10 @@ TEST_F(ExtendedLinkOnSimulator, WaveCacheRunToItsEnd)
     }
     const auto log = sim->requestLog();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(describe(log[0].request), "wave 3");
+    EXPECT_EQ(describeRequest(log[0].request), "wave 3");
     EXPECT_EQ(wordAt(log[0].request, 4), kDelayTenths) << "the delay goes with the start";
     for (std::size_t i = 1; i < log.size(); ++i)
-        EXPECT_EQ(describe(log[i].request), "wave 2") << i;
+        EXPECT_EQ(describeRequest(log[i].request), "wave 2") << i;
     EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -521,7 +492,7 @@ TEST_F(ExtendedLinkOnSimulator, UiWritesWhileTheMonitorWorkerPollsNeverOverlapAn
     std::size_t reads = 0;
     std::size_t written = 0;
     for (const LoggedRequest& entry : log) {
-        const std::string what = describe(entry.request);
+        const std::string what = describeRequest(entry.request);
         if (what.rfind("call", 0) == 0 || what.rfind("write", 0) == 0) {
             ++written;
             continue;

@@ -1,12 +1,14 @@
 // The register protocol's retry wrappers against the simulated controller over a pty, in real
 // time: the simulator's log shows how often a frame was sent and that no request went out while
 // the previous exchange was still going on; the waits between the tries are timed on the thread
-// that sends them.
+// that sends them. Each wait of the link ends only once the simulator has kept up with it, so a
+// loaded machine cannot turn an answer in time into a missing one.
 #include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/SimulatorPace.h"
 #include "tests/support/TimedSleeps.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
+        sleeps.setHold(testsupport::holdUntilSimulatorKeptUp(sim));
         comm.m_pSoftLanguage = &texts;
         ASSERT_TRUE(comm.OpenComm(0, 0));
         for (int i = 0; i < 10; ++i) {
@@ -32,6 +35,7 @@ protected:
     void TearDown() override
     {
         comm.ClosePort();
+        sleeps.setHold(nullptr);
         platform::resetSerialDevicePaths();
     }
 

@@ -3,7 +3,7 @@
 // kind-3 cache recording shows its progress, ends by itself at the end of the cache and holds
 // the cache's values; leaving the page and a controller that goes away both end a recording
 // cleanly. Screenshots of a recording in progress and of a zoomed plot go to the build's
-// screenshots folder.
+// screenshots folder. Each wait of the link ends only once the simulator has kept up with it.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -38,6 +38,8 @@
 #include "tests/app_shell/ShellSession.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/SimulatorPace.h"
+#include "tests/support/TimedSleeps.h"
 #include "tools/sim/SimController.h"
 
 namespace {
@@ -49,16 +51,15 @@ std::int32_t WordAt(const zuntsim::Bytes& bytes, std::size_t at)
     return static_cast<std::int32_t>((bytes[at] << 8) | bytes[at + 1]);
 }
 
-// The first four values of every wave read the controller answered in time: register reads of
-// the five wave registers (kinds 1, 2, 4), real-time or cache reads with values (kind 3). A reply
-// that was not all written within the client's wait (a loaded machine) went unread: the client
-// asked again, and a cache poll then takes the next sample.
+// The first four values of every wave read the controller answered: register reads of the five
+// wave registers (kinds 1, 2, 4), real-time or cache reads with values (kind 3). The link's
+// waits are held until the simulator has kept up, so every answer reaches the page however
+// loaded the machine is.
 Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, std::uint16_t firstWaveRegister)
 {
-    const std::chrono::milliseconds wait(kind == 3 ? CExtComm::kWaveWaitMs : CRegisterComm::kReadWaitMs);
     Served served;
     for (const zuntsim::LoggedRequest& entry : log) {
-        if (!entry.replyWritten || *entry.replyWritten - entry.received > wait)
+        if (!entry.replyWritten)
             continue;
         const zuntsim::Bytes& q = entry.request;
         const zuntsim::Bytes& a = entry.reply;
@@ -92,6 +93,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        sleeps.setHold(nullptr);
         if (sim)
             sim->stop();
         platform::setSerialDevicePath("COM1", "");
@@ -104,6 +106,7 @@ protected:
         config.modelDir = zuntsim::SimController::defaultModelDir();
         sim = std::make_unique<zuntsim::SimController>(config);
         ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(*sim));
+        sleeps.setHold(testsupport::holdUntilSimulatorKeptUp(*sim));
         Click(window->TabButton(CKVTDlg_2Dlg::kConnectButton));
         ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
         Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
@@ -161,6 +164,7 @@ protected:
         EXPECT_EQ(page().SampleCount(), static_cast<std::int64_t>(recorded.size()));
     }
 
+    testsupport::TimedSleeps sleeps; // the link's clock; the window and its workers end first (TearDown)
     std::unique_ptr<zuntsim::SimController> sim;
 };
 
@@ -363,6 +367,7 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
         Click(page().RunButton());
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiConnectionNotOpen)});
         boxes.clear();
+        sleeps.setHold(nullptr);
         sim.reset();
     }
 }

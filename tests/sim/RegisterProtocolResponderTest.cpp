@@ -21,42 +21,56 @@ RegisterMap::Values smallMap()
 
 } // namespace
 
-TEST(RegisterProtocolResponder, AnswersEachRequestAsTheDeviceWould)
+// Each request as the device answers it and, for a standard Modbus master, in the Modbus RTU
+// layout: there only the read reply changes, to the one-byte count; refusals and writes keep
+// the device's own frames.
+TEST(RegisterProtocolResponder, AnswersEachRequestAsTheDeviceWouldOrInTheStandardLayout)
 {
+    enum Layout : bool { Device = false, Standard = true };
     struct Case {
         const char* name;
+        Layout layout;
         Bytes request;  // without CRC
         Bytes reply;    // without CRC; empty = silence
     };
     const Case cases[] = {
-        {"read two words, high byte first, data from byte 4",
+        {"read two words, high byte first, data from byte 4", Device,
          {0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, {0x01, 0x03, 0x00, 0x04, 0x00, 0x00, 0x12, 0x34}},
-        {"read the 32-bit car position",
+        {"read the 32-bit car position", Device,
          {0x01, 0x03, 0xF4, 0x02, 0x00, 0x02}, {0x01, 0x03, 0x00, 0x04, 0x00, 0x01, 0x86, 0xA0}},
-        {"read ten registers gives 2N + 6 = 26 bytes",
+        {"read ten registers gives 2N + 6 = 26 bytes", Device,
          {0x01, 0x03, 0xF0, 0x00, 0x00, 0x0A},
          {0x01, 0x03, 0x00, 0x14, 0, 100, 0, 101, 0, 102, 0, 103, 0, 104, 0, 105, 0, 106, 0, 107, 0, 108, 0, 109}},
-        {"read of an unknown register: error reply, code 4 (invalid address)",
+        {"read of an unknown register: error reply, code 4 (invalid address)", Device,
          {0x01, 0x03, 0x20, 0x00, 0x00, 0x01}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
-        {"read running into an unknown register is refused whole",
+        {"read running into an unknown register is refused whole", Device,
          {0x01, 0x03, 0xF0, 0x08, 0x00, 0x03}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
-        {"read past the last address is refused",
+        {"read past the last address is refused", Device,
          {0x01, 0x03, 0xFF, 0xFF, 0x00, 0x02}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
-        {"read of no register: code 5 (invalid value)",
+        {"read of no register: code 5 (invalid value)", Device,
          {0x01, 0x03, 0xF0, 0x00, 0x00, 0x00}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x05}},
-        {"read longer than a 50-byte reply: code 5 (invalid value)",
+        {"read longer than a 50-byte reply: code 5 (invalid value)", Device,
          {0x01, 0x03, 0xF0, 0x00, 0x00, 23}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x05}},
-        {"write of a known register echoes the request",
+        {"write of a known register echoes the request", Device,
          {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}, {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}},
-        {"write of an unknown register: code 4 (invalid address)",
+        {"write of an unknown register: code 4 (invalid address)", Device,
          {0x01, 0x06, 0x40, 0x00, 0x00, 0x01}, {0x01, 0x06, 0x80, 0x01, 0x00, 0x04}},
-        {"unknown function: code 2 (invalid command)",
+        {"unknown function: code 2 (invalid command)", Device,
          {0x01, 0x80}, {0x01, 0x80, 0x80, 0x01, 0x00, 0x02}},
+        {"standard: read two words: 2N + 5 bytes, data from byte 3", Standard,
+         {0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, {0x01, 0x03, 0x04, 0x00, 0x00, 0x12, 0x34}},
+        {"standard: read ten registers gives 25 bytes", Standard,
+         {0x01, 0x03, 0xF0, 0x00, 0x00, 0x0A},
+         {0x01, 0x03, 0x14, 0, 100, 0, 101, 0, 102, 0, 103, 0, 104, 0, 105, 0, 106, 0, 107, 0, 108, 0, 109}},
+        {"standard: a refused read keeps the device's error reply", Standard,
+         {0x01, 0x03, 0x20, 0x00, 0x00, 0x01}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
+        {"standard: a write is still echoed", Standard,
+         {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}, {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RegisterMap registers(smallMap());
-        RegisterProtocolResponder responder(registers);
+        RegisterProtocolResponder responder(registers, nullptr, c.layout == Standard);
         const Bytes reply = responder.respond(withCrc(c.request));
         EXPECT_EQ(hex(reply), hex(c.reply.empty() ? Bytes{} : withCrc(c.reply)));
     }
@@ -74,34 +88,6 @@ TEST(RegisterProtocolResponder, WriteStoresOnlyWhatItEchoes)
 
     responder.respond(withCrc({0x01, 0x06, 0x40, 0x00, 0x00, 0x01}));
     EXPECT_FALSE(registers.contains(0x4000)) << "a refused write must not create the register";
-}
-
-// For a standard Modbus master: only the read reply changes, to the one-byte count of Modbus
-// RTU; refusals and writes keep the device's own frames.
-TEST(RegisterProtocolResponder, StandardReadRepliesCarryAOneByteCount)
-{
-    struct Case {
-        const char* name;
-        Bytes request; // without CRC
-        Bytes reply;   // without CRC
-    };
-    const Case cases[] = {
-        {"read two words: 2N + 5 bytes, data from byte 3",
-         {0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, {0x01, 0x03, 0x04, 0x00, 0x00, 0x12, 0x34}},
-        {"read ten registers gives 25 bytes",
-         {0x01, 0x03, 0xF0, 0x00, 0x00, 0x0A},
-         {0x01, 0x03, 0x14, 0, 100, 0, 101, 0, 102, 0, 103, 0, 104, 0, 105, 0, 106, 0, 107, 0, 108, 0, 109}},
-        {"a refused read keeps the device's error reply",
-         {0x01, 0x03, 0x20, 0x00, 0x00, 0x01}, {0x01, 0x03, 0x80, 0x01, 0x00, 0x04}},
-        {"a write is still echoed",
-         {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}, {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RegisterMap registers(smallMap());
-        RegisterProtocolResponder responder(registers, nullptr, true);
-        EXPECT_EQ(hex(responder.respond(withCrc(c.request))), hex(withCrc(c.reply)));
-    }
 }
 
 TEST(RegisterProtocolResponder, KnowsTheLengthOfItsOwnRequestsOnly)

@@ -118,6 +118,50 @@ TEST_F(SimControllerTest, SplitReplyArrivesInTwoPartsWithThePauseBetween)
     EXPECT_GE(*entry.replyWritten - *entry.replyStarted, 40ms);
 }
 
+// A client that waits for its reply may be held until the simulator has kept up with it: by
+// then the request it wrote is logged and every part of the reply that was due is written, but
+// nothing due later is waited for.
+TEST_F(SimControllerTest, CatchingUpHandlesWhatWasWrittenAndWritesOnlyWhatIsDue)
+{
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        std::size_t requestBytes;
+        RequestOutcome outcome;
+        std::size_t replyBytesWritten;
+        bool replyComplete;
+    };
+    const Case cases[] = {
+        {"answered at once", std::nullopt, kReadTwo.size(), RequestOutcome::Replied, kReadTwoReply.size(), true},
+        {"late reply", Fault::lateReply(30s), kReadTwo.size(), RequestOutcome::Replied, 0, false},
+        {"split reply", Fault::splitReply(30s, 3), kReadTwo.size(), RequestOutcome::Replied, 3, false},
+        {"request cut short", std::nullopt, 3, RequestOutcome::BadCrc, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.stop();
+        sim.clearLog();
+        std::string error;
+        ASSERT_TRUE(sim.start(&error)) << error;
+        RawPtyClient line(sim.slavePath());
+        ASSERT_TRUE(line.isOpen());
+        if (c.fault)
+            sim.injectFault(*c.fault);
+        const std::uint64_t before = sim.bytesWritten();
+
+        ASSERT_TRUE(line.write(ByteView(kReadTwo).first(c.requestBytes)));
+        ASSERT_TRUE(sim.waitUntilCaughtUp(5s));
+        const auto log = sim.requestLog();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].outcome, c.outcome);
+        EXPECT_EQ(sim.bytesWritten() - before, c.replyBytesWritten);
+        EXPECT_EQ(log[0].replyWritten.has_value(), c.replyComplete && c.replyBytesWritten > 0);
+        EXPECT_EQ(hex(line.readUntil(c.replyBytesWritten, 2s)), hex(ByteView(kReadTwoReply).first(c.replyBytesWritten)));
+    }
+    sim.stop();
+    EXPECT_FALSE(sim.waitUntilCaughtUp(5s)) << "a stopped simulator does not serve";
+}
+
 // A client that gives up on a late reply and asks again gets the answer to its new request at
 // once; the late reply still arrives afterwards, as it would on a real line.
 TEST_F(SimControllerTest, LateReplyDoesNotHoldBackTheNextRequest)

@@ -1,25 +1,13 @@
 #pragma once
-// Small helpers for building frames in the simulator's tests.
+// Small helpers for building and showing frames in the simulator's tests.
+#include "tests/support/WireFrames.h"
 #include "tools/sim/SimTypes.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace zuntsim::test {
 
-// The bytes followed by their CRC, low byte first.
-inline Bytes withCrc(std::initializer_list<std::uint8_t> bytes)
-{
-    Bytes frame(bytes);
-    appendCrc(frame);
-    return frame;
-}
-
-inline Bytes withCrc(Bytes frame)
-{
-    appendCrc(frame);
-    return frame;
-}
+using testsupport::withCrc;
 
 inline std::string hex(ByteView bytes)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Frames as the tests build and read them, on the device link's wire vocabulary: a body with its
-// CRC, and the word at a byte of a frame.
+// CRC, the word at a byte of a frame, and an extended-protocol request in a few words.
 #include "devicelink/WireFormat.h"
 #include "platform/Crc16.h"
 
@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -32,6 +34,48 @@ inline std::uint16_t wordAt(const Bytes& frame, std::size_t at)
         return 0;
     }
     return wire::wordAt(frame, at);
+}
+
+// An extended-protocol request in a few words, what a worker's schedule is made of: "list 3",
+// "items 4", "wave 2", "status", "read 07ca", "call 07ca", "value32 54", "write 1", "fn 81";
+// "?" for a frame too short to say.
+inline std::string describeRequest(const Bytes& request)
+{
+    char text[32] = "?";
+    if (request.size() < 4)
+        return text;
+    switch (request[1]) {
+    case wire::kExtReadList:
+        std::snprintf(text, sizeof text, "list %zu", (request.size() - 4) / 2);
+        break;
+    case wire::kExtSampling:
+        if (request[2] == 1) {
+            int ids = 0;
+            for (std::size_t slot = 0; slot < 4; ++slot)
+                ids += wordAt(request, 8 + 2 * slot) != 0 ? 1 : 0;
+            std::snprintf(text, sizeof text, "items %d", ids);
+        } else {
+            std::snprintf(text, sizeof text, "wave %d", request[2]);
+        }
+        break;
+    case wire::kExtStatus:
+        std::snprintf(text, sizeof text, "status");
+        break;
+    case wire::kExtPage:
+        std::snprintf(text, sizeof text, "%s %04x", request[2] == wire::kExtPageWrite ? "call" : "read",
+                      wordAt(request, 4));
+        break;
+    case wire::kExtValue32:
+        std::snprintf(text, sizeof text, "value32 %u", wordAt(request, 2));
+        break;
+    case wire::kExtWriteValues:
+        std::snprintf(text, sizeof text, "write %zu", (request.size() - 4) / 4);
+        break;
+    default:
+        std::snprintf(text, sizeof text, "fn %02x", request[1]);
+        break;
+    }
+    return text;
 }
 
 } // namespace testsupport

@@ -139,6 +139,11 @@ bool SimController::start(std::string* error)
     assembler_ = std::make_unique<FrameAssembler>(handler_->responder(), silenceGapForBaud(pty_.baudRate()));
     outputs_.clear();
     stopRequested_ = false;
+    {
+        std::lock_guard lock(progressMutex_);
+        serving_ = true;
+        caughtUpTo_ = {};
+    }
     thread_ = std::thread([this] { serve(); });
     return true;
 }
@@ -146,6 +151,12 @@ bool SimController::start(std::string* error)
 void SimController::stop()
 {
     if (thread_.joinable()) {
+        {
+            // From here on nobody writes to the wake pipe but this thread.
+            std::lock_guard lock(progressMutex_);
+            serving_ = false;
+        }
+        progressChanged_.notify_all();
         stopRequested_ = true;
         const std::uint8_t wake = 1;
         [[maybe_unused]] const auto written = ::write(wakeWrite_, &wake, 1);
@@ -232,6 +243,9 @@ void SimController::serve()
         if (stopRequested_)
             break;
 
+        // What the client wrote before this moment is read below: the last read, the one that
+        // finds nothing more, first lets the kernel hand over bytes still on their way.
+        const auto readFrom = SimClock::now();
         if (hungUp) {
             pollfd probe{pty_.fd(), POLLIN, 0};
             ::poll(&probe, 1, 0);
@@ -253,7 +267,33 @@ void SimController::serve()
             writeBlocked = false;
         }
         writeDue(SimClock::now(), writeBlocked);
+        reportProgress(readFrom);
     }
+}
+
+void SimController::reportProgress(SimClock::time_point readFrom)
+{
+    // A request still being assembled is answered once it is complete or the line went silent
+    // long enough: both are behind a client that is done waiting.
+    if (assembler_->hasPending() || (!outputs_.empty() && outputs_.front().due <= readFrom))
+        return;
+    {
+        std::lock_guard lock(progressMutex_);
+        caughtUpTo_ = readFrom;
+    }
+    progressChanged_.notify_all();
+}
+
+bool SimController::waitUntilCaughtUp(std::chrono::milliseconds timeout)
+{
+    const auto now = SimClock::now();
+    std::unique_lock lock(progressMutex_);
+    if (!serving_)
+        return false;
+    // The serve loop may be asleep with nothing to do: one more pass of it reads the line.
+    const std::uint8_t wake = 1;
+    [[maybe_unused]] const auto written = ::write(wakeWrite_, &wake, 1);
+    return progressChanged_.wait_for(lock, timeout, [&] { return !serving_ || caughtUpTo_ >= now; }) && serving_;
 }
 
 void SimController::readIncoming(bool& hungUp)
@@ -315,6 +355,7 @@ void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
             continue;
         }
         const auto when = SimClock::now();
+        bytesWritten_ += static_cast<std::uint64_t>(written);
         if (static_cast<std::size_t>(written) < next.bytes.size()) {
             log_.markWritten(next.sequence, when, false);
             next.bytes.erase(next.bytes.begin(), next.bytes.begin() + written);

@@ -11,6 +11,7 @@
 #include "RequestLog.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <string>
@@ -77,6 +78,16 @@ public:
     void clearFaults();
     int pendingFaults() const;
 
+    // Waits until the device has done all it would have done by now on a machine with time to
+    // spare: every byte the client wrote so far is read, every request complete by then is
+    // answered (or logged unanswered), and every reply part due by now is written. A part due
+    // later (a late reply, the rest of a split reply) is not waited for. Lets a test hold a
+    // client's fixed reply wait until the device has kept up, whatever the load. False when not
+    // serving or when the timeout passed first.
+    bool waitUntilCaughtUp(std::chrono::milliseconds timeout);
+    // Reply bytes written to the client since the simulator was made.
+    std::uint64_t bytesWritten() const { return bytesWritten_.load(); }
+
     RequestLog& log() { return log_; }
     std::vector<LoggedRequest> requestLog() const { return log_.entries(); }
     void clearLog() { log_.clear(); }
@@ -100,6 +111,8 @@ private:
     void schedule(PendingWrite write);
 
     void advanceToNow();
+    // After a pass of the serve loop that read the line at `readFrom`.
+    void reportProgress(SimClock::time_point readFrom);
 
     SimConfig config_;
     RegisterMap registers_;
@@ -116,6 +129,13 @@ private:
     int wakeWrite_ = -1;
     std::atomic<bool> stopRequested_{false};
     std::thread thread_;
+    std::atomic<std::uint64_t> bytesWritten_{0};
+
+    // How far the serve loop has kept up; for waitUntilCaughtUp().
+    std::mutex progressMutex_;
+    std::condition_variable progressChanged_;
+    bool serving_ = false;
+    SimClock::time_point caughtUpTo_{};
 
     // Serve thread only.
     std::deque<PendingWrite> outputs_; // by due time

@@ -1,0 +1,59 @@
+#pragma once
+// Holds the program's link after each of its waits until the simulated controller has kept up
+// with it: the simulator has read the request, answered what was due by then, and its reply
+// bytes are readable on the link's side of the pty. The link's fixed reply waits still decide
+// between "answered in time" and "late" as the device's timing says; a loaded machine, where
+// the simulator's thread or the kernel's pty hand-over runs late, can no longer turn an answer
+// in time into a missing one.
+#include "devicelink/CSerialPort.h"
+#include "tests/support/TimedSleeps.h"
+#include "tools/sim/SimController.h"
+
+#include <chrono>
+#include <thread>
+
+#include <poll.h>
+
+namespace testsupport {
+
+namespace detail {
+
+// Bytes waiting on the link's side, or -1 with no line open. An empty queue is first asked to
+// take what the pty still has on its way (a poll does that).
+inline long queuedOnLink()
+{
+    const platform::SerialLine line(g_hComPort.load());
+    if (!line.isOpen())
+        return -1;
+    pollfd probe{line.handle(), POLLIN, 0};
+    ::poll(&probe, 1, 0);
+    return line.queuedInput();
+}
+
+} // namespace detail
+
+// For TimedSleeps::setHold. `sim` must outlive the hold (clear it before the simulator goes).
+inline TimedSleeps::Hold holdUntilSimulatorKeptUp(zuntsim::SimController& sim)
+{
+    return [&sim](const std::function<void()>& sleep) {
+        using namespace std::chrono_literals;
+        const std::uint64_t sentBefore = sim.bytesWritten();
+        const long queuedBefore = detail::queuedOnLink();
+        sleep();
+        if (!sim.waitUntilCaughtUp(5s) || queuedBefore < 0)
+            return;
+        // Nothing reads the line while its one user waits: what the simulator wrote meanwhile
+        // is on its way to the queue.
+        const long owed = static_cast<long>(sim.bytesWritten() - sentBefore);
+        const auto giveUp = std::chrono::steady_clock::now() + 1s;
+        for (;;) {
+            const long queued = detail::queuedOnLink();
+            if (queued < queuedBefore || queued >= queuedBefore + owed
+                || std::chrono::steady_clock::now() > giveUp)
+                return;
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+}
+
+} // namespace testsupport
