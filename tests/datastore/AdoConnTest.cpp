@@ -9,6 +9,7 @@
 #include "records/Enums.h"
 #include "platform/MessageBoxService.h"
 #include "records/UiTextCatalogue.h"
+#include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;
 using namespace testdb;
@@ -16,13 +17,7 @@ using namespace testdb;
 namespace {
 
 // UI texts where text n reads "T<n>", so a message shows which texts it was built from.
-std::vector<std::string> numberedTexts(int count)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i)
-        texts.push_back("T" + std::to_string(i));
-    return texts;
-}
+std::vector<std::string> numberedTexts(int count) { return testsupport::NumberedUiTexts(count); }
 
 std::string english(UiTextId text) { return std::string(kBuiltInUiTexts[text]); }
 

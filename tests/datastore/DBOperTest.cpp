@@ -13,19 +13,14 @@
 #include "platform/MessageBoxService.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/QueryCells.h"
+#include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;
 using namespace testdb;
 
 namespace {
 
-std::vector<std::string> numberedTexts(int count)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i)
-        texts.push_back("T" + std::to_string(i));
-    return texts;
-}
+std::vector<std::string> numberedTexts(int count) { return testsupport::NumberedUiTexts(count); }
 
 // A database from the real schema and the fixture tables, opened by a CDBOper.
 class DBOperTest : public ::testing::Test {

@@ -4,14 +4,13 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/NumberedUiTexts.h"
+
 namespace fxtest {
 
 std::vector<std::string> numberedTexts(int count)
 {
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i)
-        texts.push_back("T" + std::to_string(i));
-    return texts;
+    return testsupport::NumberedUiTexts(count);
 }
 
 std::string readFile(const std::string& path)

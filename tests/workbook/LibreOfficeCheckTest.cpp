@@ -14,14 +14,6 @@ using namespace workbooktest;
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 constexpr int kMergePairs = 1100; // more than one MERGEDCELLS record holds
 
 Workbook checkWorkbook()

@@ -16,14 +16,6 @@ using namespace workbooktest;
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 struct SstLayout {
     std::vector<Record> records; // the SST and the CONTINUE records after it
     Record extSst;

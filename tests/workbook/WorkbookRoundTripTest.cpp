@@ -11,17 +11,10 @@
 using namespace platform;
 using workbooktest::cellTexts;
 using workbooktest::CellTexts;
+using workbooktest::repeat;
 using workbooktest::roundTrip;
 
 namespace {
-
-std::string repeat(const std::string& piece, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
 
 struct ValueCase {
     const char* what;

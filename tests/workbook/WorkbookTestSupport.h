@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the workbook tests: a scratch folder, a write-then-read round trip,
-// the cells of a sheet as texts, and a walk over the records of a BIFF stream.
+// the cells of a sheet as texts, a walk over the records of a BIFF stream, and long texts.
 #include "platform/workbook/Workbook.h"
 
 #include <cstdint>
@@ -35,6 +35,15 @@ std::vector<Record> walkRecords(const std::vector<std::uint8_t>& stream);
 
 std::uint16_t readU16(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 std::uint32_t readU32(const std::vector<std::uint8_t>& bytes, std::size_t offset);
+
+// `piece` written `times` times in a row: the long texts that cross record and string limits.
+inline std::string repeat(const std::string& piece, std::size_t times)
+{
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& contents);

@@ -12,19 +12,8 @@
 #include <limits>
 
 using namespace platform;
+using workbooktest::repeat;
 using workbooktest::TempDir;
-
-namespace {
-
-std::string repeat(const std::string& piece, std::size_t times)
-{
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
-} // namespace
 
 TEST(SheetNames, ValidAndInvalidNames)
 {

@@ -9,19 +9,14 @@
 #include "datastore/CDBOper.h"
 #include "datastore/ModelLoadRules.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;
 using testdb::TempFolder;
 
 namespace {
 
-std::vector<std::string> numberedTexts(int count)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i)
-        texts.push_back("T" + std::to_string(i));
-    return texts;
-}
+std::vector<std::string> numberedTexts(int count) { return testsupport::NumberedUiTexts(count); }
 
 // Everything a connect of kinds 1, 2, 4 fills.
 struct RegisterTables {

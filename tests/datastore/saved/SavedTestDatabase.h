@@ -11,18 +11,13 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 #include "tests/support/QueryCells.h"
+#include "tests/support/NumberedUiTexts.h"
 
 namespace saveddb {
 
 namespace fs = std::filesystem;
 
-inline std::vector<std::string> numberedTexts()
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i <= 330; ++i)
-        texts.push_back("T" + std::to_string(i));
-    return texts;
-}
+inline std::vector<std::string> numberedTexts() { return testsupport::NumberedUiTexts(331); }
 
 inline fs::path makeSavedDatabase(const testdb::TempFolder& folder)
 {
