@@ -11,6 +11,7 @@
 #include "records/Records.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/LocalTime.h"
 
 using platform::MessageBoxRecorder;
 
@@ -28,17 +29,7 @@ strParamRec param(std::string funCode, int kind, int value, int minUnit = 0, int
     return record;
 }
 
-std::tm fixedTime()
-{
-    std::tm time{};
-    time.tm_year = 2026 - 1900;
-    time.tm_mon = 2; // March
-    time.tm_mday = 7;
-    time.tm_hour = 9;
-    time.tm_min = 5;
-    time.tm_sec = 3;
-    return time;
-}
+std::tm fixedTime() { return testsupport::LocalTime(2026, 3, 7, 9, 5, 3); }
 
 CTxtDataIO fixedClockIO()
 {

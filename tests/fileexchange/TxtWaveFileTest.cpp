@@ -14,6 +14,7 @@
 #include "fileexchange/CTxtDataIO.h"
 #include "platform/MessageBoxService.h"
 #include "platform/TextCodec.h"
+#include "tests/support/LocalTime.h"
 
 using platform::MessageBoxRecorder;
 
@@ -22,17 +23,7 @@ namespace {
 // "乢" is one of the GBK characters whose second byte is 0x5F, the code of '_'.
 const std::string kNameWithUnderscoreByte = "乢速度";
 
-std::tm fixedTime()
-{
-    std::tm time{};
-    time.tm_year = 2025 - 1900;
-    time.tm_mon = 11;
-    time.tm_mday = 31;
-    time.tm_hour = 23;
-    time.tm_min = 59;
-    time.tm_sec = 58;
-    return time;
-}
+std::tm fixedTime() { return testsupport::LocalTime(2025, 12, 31, 23, 59, 58); }
 
 strChannelRec channel(std::string name, int minUnit, float showMin, float showMax, int addHi, int addLo,
                       std::string unit)

@@ -18,6 +18,7 @@
 #include "platform/MessageTargetRegistry.h"
 #include "platform/QueuedMessageTarget.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/Screenshots.h"
 #include "widgets/DialogResult.h"
 
@@ -202,13 +203,7 @@ TEST_F(ChooserDialogTest, RefusalsShowTheirTextAndKeepTheDialogOpenWithNothingWr
 
 TEST_F(ChooserDialogTest, StoredSnapshotIsTheTypedNameWithTheSaveTimeOfOpening)
 {
-    std::tm opened{};
-    opened.tm_year = 2025 - 1900;
-    opened.tm_mon = 1;
-    opened.tm_mday = 1;
-    opened.tm_hour = 9;
-    opened.tm_min = 5;
-    opened.tm_sec = 3;
+    const std::tm opened = testsupport::LocalTime(2025, 2, 1, 9, 5, 3);
     platform::QueuedMessageTarget owner;
     const platform::MessageTargetRegistration registration(owner);
     const auto dialog = Open(CChooseDlg::kStoreSnapshot, [&](CChooseDlg& d) {

@@ -4,18 +4,13 @@
 
 #include "pages/logic/chooser/ChooserRows.h"
 #include "records/Enums.h"
+#include "tests/support/LocalTime.h"
 
 using namespace chooser;
 
 TEST(ChooserRowsTest, SaveTimeHasFixedWidthFields)
 {
-    std::tm at{};
-    at.tm_year = 2025 - 1900;
-    at.tm_mon = 1;
-    at.tm_mday = 1;
-    at.tm_hour = 9;
-    at.tm_min = 5;
-    at.tm_sec = 3;
+    const std::tm at = testsupport::LocalTime(2025, 2, 1, 9, 5, 3);
     EXPECT_EQ(SaveTimeText(at), "2025_02_01__09_05_03");
 }
 

@@ -24,6 +24,7 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "tests/pages_data/DataPagesFixture.h"
 #include "tests/pages_editors/EditorTestKit.h"
+#include "tests/support/LocalTime.h"
 
 namespace {
 
@@ -73,15 +74,7 @@ protected:
         page->m_pSoftLanguage = &texts;
         page->m_nLanguage = db.m_nLanguage;
         page->SetPrompts(&prompts);
-        page->SetLocalTimeSource([] {
-            std::tm t{};
-            t.tm_year = 2025 - 1900;
-            t.tm_mon = 1;
-            t.tm_mday = 1;
-            t.tm_hour = 9;
-            t.tm_min = 5;
-            return t;
-        });
+        page->SetLocalTimeSource([] { return testsupport::LocalTime(2025, 2, 1, 9, 5); });
         page->setGeometry(0, 0, 994, 628);
         page->show();
         page->RefreshPage();

@@ -3,15 +3,11 @@
 
 #include "pages/logic/DocumentNames.h"
 #include "records/Enums.h"
+#include "tests/support/LocalTime.h"
 
 TEST(DocumentNamesTest, PrefixOfTheKindThenTheLocalTimeWithoutLeadingZeros)
 {
-    std::tm at{};
-    at.tm_year = 2027 - 1900;
-    at.tm_mon = 1;
-    at.tm_mday = 3;
-    at.tm_hour = 9;
-    at.tm_min = 5;
+    std::tm at = testsupport::LocalTime(2027, 2, 3, 9, 5);
     struct Case {
         int kind;
         const char* param;
