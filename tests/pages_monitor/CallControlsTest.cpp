@@ -21,6 +21,15 @@ void MakeRole(CButShape& button, Role role)
 
 class CallControlsTest : public ::testing::Test {
 protected:
+    // A 40 x 40 button of the role at the top left of `page`, made 100 x 100 (neither shown yet).
+    static CButShape* ButtonOnPage(QWidget& page, Role role)
+    {
+        page.resize(100, 100);
+        auto* button = new CButShape(&page);
+        MakeRole(*button, role);
+        button->setGeometry(0, 0, 40, 40);
+        return button;
+    }
 };
 
 TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
@@ -141,10 +150,7 @@ TEST_F(CallControlsTest, TheShapeIsTheWindowShapeAndStaysAfterRepaints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget page;
-        page.resize(100, 100);
-        auto* button = new CButShape(&page);
-        MakeRole(*button, c.role);
-        button->setGeometry(0, 0, 40, 40);
+        CButShape* button = ButtonOnPage(page, c.role);
         page.show();
         for (int paint = 0; paint < 3; ++paint)
             button->grab();
@@ -158,10 +164,7 @@ TEST_F(CallControlsTest, TheShapeIsTheWindowShapeAndStaysAfterRepaints)
 TEST_F(CallControlsTest, APressedTriangleDrawsLitAndTakesTheCallFlag)
 {
     QWidget page;
-    page.resize(100, 100);
-    auto* button = new CButShape(&page);
-    MakeRole(*button, Role::Up);
-    button->setGeometry(0, 0, 40, 40);
+    CButShape* button = ButtonOnPage(page, Role::Up);
     page.show();
     button->m_bPressed = true;
     const QImage drawn = button->grab().toImage();
@@ -177,10 +180,7 @@ TEST_F(CallControlsTest, APressedTriangleDrawsLitAndTakesTheCallFlag)
 TEST_F(CallControlsTest, ACarCallButtonDrawsAWhiteFaceInItsRing)
 {
     QWidget page;
-    page.resize(100, 100);
-    auto* button = new CButShape(&page);
-    MakeRole(*button, Role::Car);
-    button->setGeometry(0, 0, 40, 40);
+    CButShape* button = ButtonOnPage(page, Role::Car);
     button->m_bLit = true;
     page.show();
     const QImage drawn = button->grab().toImage();
