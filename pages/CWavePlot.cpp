@@ -130,22 +130,32 @@ WaveChannels ChannelsBeforeLoad(const WaveChannels& channels, bool keepLimits)
 
 } // namespace
 
-bool CWavePlot::LoadFromTxt(bool connected, int& deviceKind, WaveChannels& channels, strWaveTiming& timing,
-                            std::istream& file)
+template <typename Read>
+bool CWavePlot::LoadRecording(bool keepLimits, int& deviceKind, WaveChannels& channels, strWaveTiming& timing,
+                              Read read)
 {
-    if (txtIO_ == nullptr)
-        return false;
     int kind = deviceKind;
-    WaveChannels loaded = ChannelsBeforeLoad(channels, false);
+    WaveChannels loaded = ChannelsBeforeLoad(channels, keepLimits);
     strWaveTiming loadedTiming = timing;
     WaveSampleLists lists;
-    if (!txtIO_->ReadWaveTxt(connected, kind, loaded, loadedTiming, lists, file))
+    if (!read(kind, loaded, loadedTiming, lists))
         return false;
     deviceKind = kind;
     channels = loaded;
     timing = loadedTiming;
     TakeLoaded(channels, timing, lists);
     return true;
+}
+
+bool CWavePlot::LoadFromTxt(bool connected, int& deviceKind, WaveChannels& channels, strWaveTiming& timing,
+                            std::istream& file)
+{
+    if (txtIO_ == nullptr)
+        return false;
+    return LoadRecording(/*keepLimits=*/false, deviceKind, channels, timing,
+                         [&](int& kind, WaveChannels& loaded, strWaveTiming& loadedTiming, WaveSampleLists& lists) {
+                             return txtIO_->ReadWaveTxt(connected, kind, loaded, loadedTiming, lists, file);
+                         });
 }
 
 bool CWavePlot::SaveToDb(int deviceKind, const std::string& name, const std::string& comment,
@@ -161,17 +171,10 @@ bool CWavePlot::LoadFromDb(int& deviceKind, const std::string& tableName, WaveCh
 {
     if (dbOper_ == nullptr)
         return false;
-    int kind = deviceKind;
-    WaveChannels loaded = ChannelsBeforeLoad(channels, true);
-    strWaveTiming loadedTiming = timing;
-    WaveSampleLists lists;
-    if (dbOper_->ReadSavedWave(kind, tableName, loadedTiming, loaded, lists) == 0)
-        return false;
-    deviceKind = kind;
-    channels = loaded;
-    timing = loadedTiming;
-    TakeLoaded(channels, timing, lists);
-    return true;
+    return LoadRecording(/*keepLimits=*/true, deviceKind, channels, timing,
+                         [&](int& kind, WaveChannels& loaded, strWaveTiming& loadedTiming, WaveSampleLists& lists) {
+                             return dbOper_->ReadSavedWave(kind, tableName, loadedTiming, loaded, lists) != 0;
+                         });
 }
 
 void CWavePlot::TakeLoaded(WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists)

@@ -101,6 +101,11 @@ public:
 private:
     enum class Drawing { Background, LiveEnabled, Enabled, Shown, Loaded };
 
+    // Both loads: read(kind, channels, timing, lists) fills copies of the caller's kind, channels
+    // (all off; their display limits kept only with keepLimits) and timing; only when it accepts
+    // the recording do they become the caller's and the plot takes it.
+    template <typename Read>
+    bool LoadRecording(bool keepLimits, int& deviceKind, WaveChannels& channels, strWaveTiming& timing, Read read);
     // Takes a loaded recording: records, samples (completed), time axis, and tells the owner.
     void TakeLoaded(WaveChannels& channels, strWaveTiming& timing, WaveSampleLists& lists);
 
