@@ -18,6 +18,7 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
+#include "pages/logic/DocumentFile.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/data/SnapshotCells.h"
 #include "pages/logic/data/SnapshotValueEditor.h"
@@ -675,12 +676,9 @@ bool CDateOperDlg::ExportTxt(const QString& path)
 {
     if (m_pTxtIO == nullptr)
         return false;
-    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    const bool written = m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, m_Params, file);
-    file.close();
-    return written && !file.fail();
+    return documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
+        return m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, m_Params, file);
+    });
 }
 
 void CDateOperDlg::ExportExcel(const QString& path, const std::tm& now)

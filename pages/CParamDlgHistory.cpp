@@ -14,6 +14,7 @@
 #include "pages/CChooseDlg.h"
 #include "pages/PageStorageDialogs.h"
 #include "pages/ParamPagePrompts.h"
+#include "pages/logic/DocumentFile.h"
 #include "pages/logic/DocumentNames.h"
 #include "pages/logic/param/ParamGroups.h"
 #include "widgets/DialogResult.h"
@@ -220,11 +221,9 @@ void CParamDlg::WriteParamTxtFile(const std::string& proposedName)
                QStringLiteral("txt"), QString::fromStdString(proposedName)});
     if (path.isEmpty() || m_pTxtIO == nullptr)
         return;
-    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
-    bool written = file.is_open() && m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, *m_pParams, file);
-    if (file.is_open())
-        file.close();
-    written = written && !file.fail();
+    const bool written = documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
+        return m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, *m_pParams, file);
+    });
     ShowPlainText(written ? kDoneText : kFailedText);
 }
 

@@ -9,6 +9,7 @@
 
 #include "pages/CChooseDlg.h"
 #include "pages/PageStorageDialogs.h"
+#include "pages/logic/DocumentFile.h"
 #include "pages/logic/DocumentNames.h"
 #include "pages/logic/wave/WaveLoad.h"
 #include "pages/widgets/CStaX.h"
@@ -45,11 +46,8 @@ void CWaveDlg::OnBnClickedExportTxt()
                QString::fromStdString(documents::WaveFileName(m_nDeviceModel, documents::LocalNow()))});
     if (path.isEmpty())
         return;
-    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
-    bool written = file.is_open() && m_Plot.SaveToTxt(m_nDeviceModel, file);
-    if (file.is_open())
-        file.close();
-    written = written && !file.fail();
+    const bool written = documents::WriteDocument(
+        path.toStdString(), [this](std::ostream& file) { return m_Plot.SaveToTxt(m_nDeviceModel, file); });
     ShowPlainText(written ? kDoneText : kFailedText);
 }
 
