@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "OpenedDatabaseTest.h"
 #include "TestDatabase.h"
 #include "datastore/CDBOper.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
 #include "records/UiTextCatalogue.h"
-#include "tests/support/QueryCells.h"
 #include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;
@@ -23,29 +23,12 @@ namespace {
 std::vector<std::string> numberedTexts(int count) { return testsupport::NumberedUiTexts(count); }
 
 // A database from the real schema and the fixture tables, opened by a CDBOper.
-class DBOperTest : public ::testing::Test {
+class DBOperTest : public OpenedDatabaseTest {
 protected:
-    void SetUp() override
+    fs::path BuildDatabase() override
     {
-        dbPath_ = makeDatabase(folder_, {"ZUNT_SoftLanguage.tsv", "ZUNT0612_ErrDeal.tsv", "ZUNT_DeviceInf.tsv"});
-        oper_.InitDB();
-        oper_.SetDBPath(dbPath_.string());
-        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
-        oper_.SetSoftLanguage(&texts_);
+        return makeDatabase(folder_, {"ZUNT_SoftLanguage.tsv", "ZUNT0612_ErrDeal.tsv", "ZUNT_DeviceInf.tsv"});
     }
-
-    void execute(const std::string& sql, const SqlParams& params = {})
-    {
-        testsupport::ExecuteOrStop(*oper_.AdoConn(), sql, params);
-    }
-
-    testsupport::CellRows query(const std::string& sql) { return testsupport::QueryCells(*oper_.AdoConn(), sql); }
-
-    TempFolder folder_;
-    fs::path dbPath_;
-    std::vector<std::string> texts_ = numberedTexts(331);
-    CDBOper oper_;
-    MessageBoxRecorder boxes_;
 };
 
 } // namespace

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "../TestDatabase.h"
-#include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
-#include "tests/support/QueryCells.h"
-#include "tests/support/NumberedUiTexts.h"
+#include "tests/datastore/OpenedDatabaseTest.h"
 
 namespace saveddb {
 
 namespace fs = std::filesystem;
-
-inline std::vector<std::string> numberedTexts() { return testsupport::NumberedUiTexts(331); }
 
 inline fs::path makeSavedDatabase(const testdb::TempFolder& folder)
 {
@@ -35,27 +30,9 @@ inline fs::path makeSavedDatabase(const testdb::TempFolder& folder)
     return options.databasePath;
 }
 
-class SavedRecordsTest : public ::testing::Test {
+class SavedRecordsTest : public testdb::OpenedDatabaseTest {
 protected:
-    void SetUp() override
-    {
-        dbPath_ = makeSavedDatabase(folder_);
-        oper_.InitDB();
-        oper_.SetDBPath(dbPath_.string());
-        ASSERT_EQ(oper_.OpenDB("DBServer", DB_ACCESS), 1);
-        oper_.SetSoftLanguage(&texts_);
-    }
-
-    void execute(const std::string& sql, const SqlParams& params = {})
-    {
-        testsupport::ExecuteOrStop(*oper_.AdoConn(), sql, params);
-    }
-
-    // Every cell of a query as text, row by row.
-    testsupport::CellRows query(const std::string& sql, const SqlParams& params = {})
-    {
-        return testsupport::QueryCells(*oper_.AdoConn(), sql, params);
-    }
+    fs::path BuildDatabase() override { return makeSavedDatabase(folder_); }
 
     std::string cell(const std::string& sql, const SqlParams& params = {})
     {
@@ -73,12 +50,6 @@ protected:
             shape.push_back(row);
         return shape;
     }
-
-    testdb::TempFolder folder_;
-    fs::path dbPath_;
-    std::vector<std::string> texts_ = numberedTexts();
-    CDBOper oper_;
-    platform::MessageBoxRecorder boxes_;
 };
 
 } // namespace saveddb
