@@ -1,22 +1,13 @@
 // User accounts: login check, list, add, change password, delete.
 #include "CDBOper.h"
 
+#include "datastore/PaddedText.h"
 #include "datastore/PasswordHash.h"
 #include "platform/ado/AdoError.h"
 
 using platform::ado::Value;
 
 namespace {
-
-std::string withoutBlanksAndLineFeeds(const std::string& text)
-{
-    std::string kept;
-    kept.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ' && c != '\n')
-            kept.push_back(c);
-    return kept;
-}
 
 std::string asciiLower(std::string text)
 {
@@ -59,7 +50,7 @@ int CDBOper::CheckUser(const std::string& name, const std::string& password, int
     if (!rows)
         return LOGIN_NO_USER;
     for (; !rows->IsEOF(); rows->MoveNext()) {
-        if (withoutBlanksAndLineFeeds(rows->GetString(0)) != name)
+        if (WithoutBlanksAndLineFeeds(rows->GetString(0)) != name)
             continue;
         const std::string stored = rows->GetString(1);
         if (!PasswordHash::Matches(stored, password))
@@ -98,9 +89,9 @@ int CDBOper::InsertUser(const std::string& name, const std::string& password, co
     const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT UserName FROM ZUNT_UserInf");
     if (!rows)
         return 0;
-    const std::string wanted = asciiLower(withoutBlanksAndLineFeeds(name));
+    const std::string wanted = asciiLower(WithoutBlanksAndLineFeeds(name));
     for (; !rows->IsEOF(); rows->MoveNext())
-        if (asciiLower(withoutBlanksAndLineFeeds(rows->GetString(0))) == wanted)
+        if (asciiLower(WithoutBlanksAndLineFeeds(rows->GetString(0))) == wanted)
             return 0;
     const std::string stored = PasswordHash::Make(password);
     if (stored.empty())
@@ -115,7 +106,7 @@ std::int64_t CDBOper::findUserRow(const std::string& name)
     if (!rows)
         return -1;
     for (; !rows->IsEOF(); rows->MoveNext())
-        if (withoutBlanksAndLineFeeds(rows->GetString(1)) == name)
+        if (WithoutBlanksAndLineFeeds(rows->GetString(1)) == name)
             return rows->Field(0).toInt64();
     return -1;
 }

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <vector>
 
+#include "datastore/PaddedText.h"
+
 namespace {
 
 constexpr char kMarker[] = "$pbkdf2-sha256$";
@@ -48,16 +50,6 @@ bool derive(const std::string& password, const unsigned char* salt, int saltSize
 bool equalInConstantTime(const unsigned char* a, const unsigned char* b, std::size_t size)
 {
     return CRYPTO_memcmp(a, b, size) == 0;
-}
-
-std::string withoutBlanksAndLineFeeds(const std::string& text)
-{
-    std::string kept;
-    kept.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ' && c != '\n')
-            kept.push_back(c);
-    return kept;
 }
 
 bool matchesHashed(const std::string& stored, const std::string& typed)
@@ -110,7 +102,7 @@ bool PasswordHash::Matches(const std::string& stored, const std::string& typed)
 {
     if (IsHashed(stored))
         return matchesHashed(stored, typed);
-    const std::string plain = withoutBlanksAndLineFeeds(stored);
+    const std::string plain = WithoutBlanksAndLineFeeds(stored);
     return plain.size() == typed.size() &&
            equalInConstantTime(reinterpret_cast<const unsigned char*>(plain.data()),
                                reinterpret_cast<const unsigned char*>(typed.data()), plain.size());
