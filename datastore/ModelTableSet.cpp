@@ -9,6 +9,7 @@ namespace {
 
 using T = ModelColumnType;
 
+// clang-format off
 const ModelTable kRegisterParam{
     "_Param",
     {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"FunCode", T::Text, true}, {"AddrHi", T::Integer},
@@ -21,10 +22,12 @@ const ModelTable kRegisterLanguage{
     {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"FunCode", T::Text, true}, {"Name", T::Text},
      {"AreaInf", T::Text}, {"FunGroupDef", T::Text}, {"NameDef", T::Text}, {"AreaInfDef", T::Text},
      {"Kind", T::Integer}}};
+// clang-format on
 
 const ModelTable kErrInf{
     "_ErrInf", {{"CountNum", T::Integer}, {"ErrInf", T::Text}, {"ErrInfEng", T::Text}, {"ErrInfDef", T::Text}}};
 
+// clang-format off
 const ModelTable kRealTime{
     "_RealTime",
     {{"FunCode", T::Text, true}, {"AddHi", T::Integer}, {"AddLo", T::Integer}, {"Name", T::Text, true},
@@ -48,6 +51,7 @@ const ModelTable k40Floor{
      {"AreaInf", T::Text}, {"AreaInfEng", T::Text}, {"AreaInfDef", T::Text}, {"Area", T::Text, true},
      {"MinUnit", T::Integer}, {"ValueV", T::Real}, {"UnitName", T::Text}, {"Kind", T::Integer},
      {"Operate", T::Integer}, {"Explan", T::Text}}};
+// clang-format on
 
 const char* sqlType(ModelColumnType type)
 {
@@ -66,6 +70,7 @@ const char* sqlType(ModelColumnType type)
 
 const std::vector<ModelTable>& ModelTableSet::ExtTables()
 {
+    // clang-format off
     static const std::vector<ModelTable> tables{
         {"_Param",
          {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"GroupId", T::Integer, true}, {"FunCode", T::Text, true},
@@ -75,6 +80,7 @@ const std::vector<ModelTable>& ModelTableSet::ExtTables()
         {"_Language", {{"Id", T::Integer}, {"Chn", T::Text}, {"Eng", T::Text}, {"Def", T::Text}}},
         {"_Sys", {{"Name", T::Integer}, {"AreaId", T::Text}, {"Kind", T::Integer}}},
     };
+    // clang-format on
     return tables;
 }
 

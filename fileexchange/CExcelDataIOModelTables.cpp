@@ -26,11 +26,13 @@ std::vector<ModelTable> tableSetOf(int model, const std::string& device)
 // The message of a failed CREATE, by the table's suffix.
 UiTextId createFailureText(const std::string& suffix)
 {
+    // clang-format off
     static const std::pair<const char*, UiTextId> kTexts[] = {
         {"_Param", kUiParamTableNotCreated},      {"_Language", kUiLanguageTableNotCreated},
         {"_Sys", kUiStatusTableNotCreated},       {"_ErrInf", kUiFaultTableNotCreated},
         {"_RealTime", kUiMonitorTableNotCreated}, {"_RTLanguage", kUiMonitorLanguageOrHelpNotCreated},
         {"_ErrDeal", kUiMonitorLanguageOrHelpNotCreated}, {"_40Floor", kUi40FloorTableNotCreated}};
+    // clang-format on
     for (const auto& [tableSuffix, text] : kTexts)
         if (suffix == tableSuffix)
             return text;

@@ -77,6 +77,7 @@ struct CFunCodeExcelExport::SheetLayout {
 
 const std::vector<CFunCodeExcelExport::SheetLayout>& CFunCodeExcelExport::sheetLayouts()
 {
+    // clang-format off
     static const std::vector<SheetLayout> layouts = {
         {"功能规范-0408", "功能规范-0612", "_Param", " ORDER BY CountNum",
          {"功能组", "功能码", "名称", "参数选项说明", "设定范围", "最小单位", "出厂设定", "单位", "种类", "操作", "序号", "注释"},
@@ -134,6 +135,7 @@ const std::vector<CFunCodeExcelExport::SheetLayout>& CFunCodeExcelExport::sheetL
          },
          true},
     };
+    // clang-format on
     return layouts;
 }
 

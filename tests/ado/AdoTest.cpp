@@ -131,10 +131,12 @@ TEST(AdoStatements, QuotedIdentifiersHoldAnyCharacters)
 {
     Connection db;
     db.OpenInMemory();
+    // clang-format off
     const std::vector<std::string> names = {
         "ZUNT0612Value_plain", "it's", "say \"hi\"", "a]b", "[bracketed]", "with  blanks ",
         "ZUNT设备型号表", "\"", "x\"; DROP TABLE victim; --",
     };
+    // clang-format on
     db.Execute("CREATE TABLE victim (v INTEGER)");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

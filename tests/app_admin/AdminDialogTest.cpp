@@ -130,6 +130,7 @@ TEST_F(AdminDialogTest, EachPageShowsItsControlsAtItsSizeAndExitEndsTheDialogFro
         int placedControl;
         QRect placed;
     };
+    // clang-format off
     const Case cases[] = {
         {"start", {}, 170, pageRow, ltrb(185, 85, 265, 115), Dlg::IDC_USER_PAGE, ltrb(159, 20, 295, 60)},
         {"users", {Dlg::IDC_USER_PAGE}, 370, join({&userPage}), ltrb(170, 305, 280, 330), Dlg::IDC_USER_LIST,
@@ -147,6 +148,7 @@ TEST_F(AdminDialogTest, EachPageShowsItsControlsAtItsSizeAndExitEndsTheDialogFro
         {"users, then languages", {Dlg::IDC_USER_PAGE, Dlg::IDC_NEW_USER, Dlg::IDC_LANGUAGE_PAGE}, 465,
          join({&languagePage}), ltrb(170, 399, 270, 424), Dlg::IDC_LANGUAGE_PATH, ltrb(30, 350, 350, 370)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(UL_SUPER);

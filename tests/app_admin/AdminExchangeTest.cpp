@@ -172,6 +172,7 @@ TEST_F(AdminExchangeTest, RefusedLanguageWorkbooksChangeNothing)
         std::string message; // the last box
         bool importStaysEnabled;
     };
+    // clang-format off
     const Case cases[] = {
         {"a parameter-value workbook", {CExcelDataIO::kParamValueSign, "ZUNT0408", "V1.06", "t"}, "ZUNT0408V1.06", 3,
          TextStd(127), true},
@@ -184,6 +185,7 @@ TEST_F(AdminExchangeTest, RefusedLanguageWorkbooksChangeNothing)
         {"a version that is not registered", {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V9.99", "t"},
          "ZUNT0408V9.99", 3, TextStd(336), false},
     };
+    // clang-format on
     const auto before = DeviceAndUiTexts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -228,6 +228,7 @@ TEST_F(AdminUsersTest, DeleteWalksTheSelectedRowsAndStopsAtHigherRightsOrAFailur
         std::vector<int> messages;
         std::vector<std::string> remaining;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing selected", UL_SUPER, "admin", {}, nullptr, {33}, {"admin", "boss", "boss2", "worker", "temp"}},
         // The list is ordered by rights, so the super user's row comes first and stops the walk.
@@ -238,6 +239,7 @@ TEST_F(AdminUsersTest, DeleteWalksTheSelectedRowsAndStopsAtHigherRightsOrAFailur
         {"equal and lower rights, oneself included", UL_ADMIN, "boss", {"boss", "boss2", "temp"}, nullptr, {},
          {"admin", "worker"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reseed();

@@ -88,6 +88,7 @@ TEST(SeedDatabase, RefusesBadSeedFilesNamingFileAndLine)
         std::string content;
         std::string expected; // part of the message
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"unknown column", "ZUNT0612_RealTime.tsv", "FunCode\tAddHigh\n", "ZUNT0612_RealTime.tsv:1: table ZUNT0612_RealTime has no column AddHigh"},
         {"column named in another case", "ZUNT0612_RealTime.tsv", "Funcode\n", ":1: table ZUNT0612_RealTime has no column Funcode"},
@@ -112,6 +113,7 @@ TEST(SeedDatabase, RefusesBadSeedFilesNamingFileAndLine)
         {"gap in the UI-text numbers", "ZUNT_SoftLanguage.tsv", "CountNum\tEnglish\n0\ta\n1\tb\n3\tc\n", "(line 4) has CountNum 3, expected 2"},
         {"UI texts not starting at 0", "ZUNT_SoftLanguage.tsv", "CountNum\tEnglish\n1\ta\n", "(line 2) has CountNum 1, expected 0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;

@@ -103,6 +103,7 @@ TEST_F(ExtFrameTest, EachFrameAcceptsOnlyRepliesOfItsShape)
         Reply reply;
         eFrameResult expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"list of 4: 4N + 4 bytes", list4, normal, FR_OK},
         {"list of 4: 12 bytes with a correct CRC", list4, sized(0x84, 12), FR_BAD_REPLY},
@@ -162,6 +163,7 @@ TEST_F(ExtFrameTest, EachFrameAcceptsOnlyRepliesOfItsShape)
         {"wave: 18 bytes", waveRead, normal, FR_OK},
         {"wave: an error reply is a bad reply", waveRead, error, FR_BAD_REPLY},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Reply reply = c.reply;
@@ -180,6 +182,7 @@ TEST_F(ExtFrameTest, RequestsAndDecoding)
         Bytes request; // without its CRC
         std::function<void()> check;
     };
+    // clang-format off
     const Case cases[] = {
         {"list of parameter rows: value, then status; 0xFFFF withholds the value",
          [&] {
@@ -323,6 +326,7 @@ TEST_F(ExtFrameTest, RequestsAndDecoding)
              EXPECT_EQ(sys[5].Value, -1);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         play(ExtDevicePlayer::everySleep());

@@ -170,6 +170,7 @@ TEST_F(ExtRetryTest, WritesTryOncePauseOnceThenRepeatFiveTimesBackToBack)
         std::size_t tries;
         std::vector<std::string> boxes; // "*" stands for the error reply's own box
     };
+    // clang-format off
     const Scenario scenarios[] = {
         {"written at once", {}, A::Reply, FR_OK, 1, {}},
         {"written on the sixth try", {A::Silence, A::Short, A::Silence, A::Silence, A::Short}, A::Reply, FR_OK, 6,
@@ -180,6 +181,7 @@ TEST_F(ExtRetryTest, WritesTryOncePauseOnceThenRepeatFiveTimesBackToBack)
         {"a device error on the second try is not repeated", {A::Silence, A::Error}, A::Reply, FR_DEVICE_ERROR, 2,
          {"*", "<refused>"}},
     };
+    // clang-format on
 
     for (const Mode& mode : modes) {
         for (const Scenario& scenario : scenarios) {
@@ -226,6 +228,7 @@ TEST_F(ExtRetryTest, ARequestThatCannotBeSentIsRefusedWithoutAnExchange)
         const char* name;
         std::function<int()> read;
     };
+    // clang-format off
     const Case reads[] = {
         {"list longer than its rows", [&] { return comm.ReadList(0, std::span(params).first(3), {}, 1, 4); }},
         {"list of no items", [&] { return comm.ReadList(0, params, {}, 1, 0); }},
@@ -248,6 +251,7 @@ TEST_F(ExtRetryTest, ARequestThatCannotBeSentIsRefusedWithoutAnExchange)
         {"write of more pairs than fit a frame", [&] { return comm.WriteParam(5, 0, 0, 1, pairs, 12) == FR_NO_REPLY ? 0 : 1; }},
         {"write of more pairs than given", [&] { return comm.WriteParam(5, 0, 0, 1, std::span(pairs).first(1), 2) == FR_NO_REPLY ? 0 : 1; }},
     };
+    // clang-format on
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
         EXPECT_EQ(read(), 0);

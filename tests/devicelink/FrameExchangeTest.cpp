@@ -93,6 +93,7 @@ TEST_F(FrameExchangeTest, RegisterReadRepliesAreClassified)
         int expectedLength;
         std::string errorText; // "previous" when the error text must stay as it was
     };
+    // clang-format off
     const Case cases[] = {
         {"good", 2, withCrc({0x01, 0x03, 0x00, 0x00, 0x12, 0x34, 0x56, 0x78}), FR_OK, 10, "previous"},
         {"short", 2, {0x01, 0x03, 0x00}, FR_BAD_REPLY, 3, "previous"},
@@ -108,6 +109,7 @@ TEST_F(FrameExchangeTest, RegisterReadRepliesAreClassified)
         {"error reply's crc is not tested", 1, errorWithBadCrc, FR_DEVICE_ERROR, 8, "f4-2<code2>"},
         {"nothing arrives", 2, {}, FR_NO_REPLY, 0, "previous"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reply = c.reply;

@@ -209,6 +209,7 @@ struct FrameCase {
 
 TEST_F(ProbeDeviceTest, EveryFrameSendsItsRequestAndWaitsItsTime)
 {
+    // clang-format off
     const std::vector<FrameCase> cases = {
         {"probe kind 1", [](CDeviceComm& c, int& v) { return c.ProbeFrame(CDeviceComm::kProbeKind1, 1, v); },
          {0x01, 0x03, 0x10, 0x00, 0x00, 0x02, 0xC0, 0xCB}, {80}},
@@ -226,6 +227,7 @@ TEST_F(ProbeDeviceTest, EveryFrameSendsItsRequestAndWaitsItsTime)
         {"password kind 3", [](CDeviceComm& c, int&) { return c.PasswordFrameExt(33, 65535); },
          withCrc({33, 0x88, 0x02, 0x2D, 0xFF, 0xFF}), {120}},
     };
+    // clang-format on
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         bus.requests.clear();
@@ -338,6 +340,7 @@ TEST_F(ProbeDeviceTest, ProbeDeviceTriesFiveTimesAndOnlyAfterNoValidReply)
     const Bytes refused = registerError(1, 0x03, 7);
     const int probe = CDeviceComm::kProbeModeProbe;
     const int identify = CDeviceComm::kProbeModeIdentify;
+    // clang-format off
     const std::vector<TriesCase> cases = {
         {"kind 2 answers at once", probe, 2, {}, 0, 1, FR_OK},
         {"kind 2 misses three probes", probe, 2, {silence, silence, silence}, 0, 4, FR_OK},
@@ -353,6 +356,7 @@ TEST_F(ProbeDeviceTest, ProbeDeviceTriesFiveTimesAndOnlyAfterNoValidReply)
         {"unknown kind 0", identify, 0, {}, 1, 0, -1},
         {"unknown mode", 2, 2, {}, 1, 0, -1},
     };
+    // clang-format on
     bus.devices = {device(2, 1, 25000)};
     for (const TriesCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,6 +389,7 @@ struct SearchCase {
 
 TEST_F(ProbeDeviceTest, SearchFollowsTheConnectOrderAndTakesNoDeviceForAnotherKind)
 {
+    // clang-format off
     const std::vector<SearchCase> cases = {
         {"kind 1 at 1", {device(1, 1)}, 0, true, 1, 1, {{1, 1}}},
         {"kind 2 at 1, after the kind-1 probe took its 8 bytes as no kind 1", {device(2, 1)}, 0, true, 2, 1, {{1, 6}}},
@@ -401,6 +406,7 @@ TEST_F(ProbeDeviceTest, SearchFollowsTheConnectOrderAndTakesNoDeviceForAnotherKi
          {{1, 11}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {33, 5}}},
         {"nothing on the line", {}, 0, false, 0, 0, {{1, 15}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {33, 5}}},
     };
+    // clang-format on
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(c.name);
         bus.devices = c.devices;
@@ -500,6 +506,7 @@ TEST_F(ProbeDeviceTest, SendPasswordRepeatsOnlyAfterNoValidReply)
     };
     const Bytes nothing;
     const Bytes sevenBytes = {2, 0x06, 0x40, 0x00, 0x5A, 0xA5, 0x00};
+    // clang-format off
     const std::vector<Case> cases = {
         {"no reply at all", 2, {nothing, nothing, nothing, nothing, nothing, nothing}, 1, 6},
         {"7 bytes, then accepted", 2, {sevenBytes, sevenBytes}, 0, 3},
@@ -509,6 +516,7 @@ TEST_F(ProbeDeviceTest, SendPasswordRepeatsOnlyAfterNoValidReply)
          2, 2},
         {"unknown kind", 7, {}, 1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bus.devices = {device(c.kind == 3 ? 3 : 2, 2)};

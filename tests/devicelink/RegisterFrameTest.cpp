@@ -44,6 +44,7 @@ TEST_F(RegisterFrameTest, RequestsAndDecoding)
         std::uint16_t count;
         std::function<void()> check;
     };
+    // clang-format off
     const Case cases[] = {
         {"parameters: N words into N current values",
          [](auto& r) { addRegisters(r, 0xF101, 3, 0xFFFD); },
@@ -175,6 +176,7 @@ TEST_F(RegisterFrameTest, RequestsAndDecoding)
              EXPECT_EQ(wave[4].Value, 304);
          }},
     };
+    // clang-format on
 
     std::size_t seen = 0;
     for (const Case& c : cases) {

@@ -217,6 +217,7 @@ TEST_F(RegisterWorkersTest, ParameterPassesByMode)
     };
     std::vector<Read> terminalKind1 = bitBlocksKind1;
     terminalKind1.insert(terminalKind1.end(), {{0x200F, 5}, {0x1000, 1}});
+    // clang-format off
     const Case cases[] = {
         {"10 rows: one block", 0, DM_ZUNT0408, 10, 0, {{0xF100, 10}, {0x1000, 1}}},
         {"25 rows: 10, 10, 5", 0, DM_ZUNT0612_40FLOOR, 25, 0, {{0xF100, 10}, {0xF10A, 10}, {0xF114, 5}, {0x3000, 1}}},
@@ -226,6 +227,7 @@ TEST_F(RegisterWorkersTest, ParameterPassesByMode)
         {"kind-2 terminal page: 31 bit rows, 8 real-time rows", 3, DM_ZUNT0612, 0, 5,
          {{0xF200, 10}, {0xF20A, 10}, {0xF214, 4}, {0xF218, 7}, {0x2005, 8}, {0x3000, 1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<strParamRec> groupRows = paramRows(0xF100, 30);

@@ -34,6 +34,7 @@ struct SheetSource {
     std::vector<std::string> titles;
     std::vector<std::uint32_t> mergeColumns;
 };
+// clang-format off
 const SheetSource kSources[] = {
     {"_Param", {"功能组", "功能码", "名称", "参数选项说明", "设定范围", "最小单位", "出厂设定", "单位", "种类", "操作", "序号", "注释"}, {0, 3}},
     {"_Language", {"Function group", "Function code", "Name", "Parameter options", "Kind"}, {0, 3}},
@@ -43,6 +44,7 @@ const SheetSource kSources[] = {
     {"_ErrDeal", {"故障显示", "故障描述", "故障原因", "故障处理方法", "故障类别", "故障描述_英", "故障原因_英", "故障处理方法_英"}, {}},
     {"_40Floor", {"功能码", "名称", "名称_英", "参数选项说明", "参数选项说明_英", "设定范围", "最小单位", "出厂设定", "单位", "种类", "操作", "注释"}, {3, 4}},
 };
+// clang-format on
 
 std::vector<std::string> sheetNames(const platform::Workbook& workbook)
 {

@@ -105,12 +105,14 @@ TEST(MonitorCommands, FaultResetLockAndFire)
     struct Case {
         MonitorCommand command;
         int hi, lo; // hi -1: nothing
+    // clang-format off
     } cases[] = {
         {MonitorCommands::FaultReset(DM_ZUNT0408), 0x10, 0x20}, {MonitorCommands::FaultReset(DM_ZUNT0612), 0x60, 0x00},
         {MonitorCommands::FaultReset(DM_ZUNT0612_40FLOOR), 0x60, 0x00}, {MonitorCommands::Lock(DM_ZUNT0612), 0x60, 0x01},
         {MonitorCommands::Fire(DM_ZUNT0612_40FLOOR), 0x60, 0x02}, {MonitorCommands::Lock(DM_ZUNT0408), -1, 0},
         {MonitorCommands::Fire(DM_ZUNT0920), -1, 0}, {MonitorCommands::FaultReset(DM_NONE), -1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         if (c.hi < 0) {
             EXPECT_TRUE(c.command.SendsNothing());

@@ -111,10 +111,12 @@ TEST_F(MonitorListFillerTest, Kind2ValuesStatusWordAndFaultCode)
     int doorCode = 0;
     filler.UpdateStateValues(list, DM_ZUNT0612, rows, texts, extra, doorCode);
 
+    // clang-format off
     const std::vector<std::string> values = {
         "15.00 m/s", "15.01 m/s", "15.02 m/s", "15.03 m/s", "15.04 m/s", "15.08 m/s", "15.09 m/s",
         "15.10 m/s", "15.11 m/s", "15.12 m/s", "Yes", "Yes", "No", "No", "state2", "door1", "No", "No",
         "Err2 - overvoltage"};
+    // clang-format on
     EXPECT_EQ(Column(1), values);
     EXPECT_EQ(doorCode, 1);
 
@@ -138,12 +140,14 @@ TEST_F(MonitorListFillerTest, StatusWordFieldsOutOfTheirRange)
         int doorBefore;
         std::vector<std::string> rowTexts; // list rows 10..17
         int doorAfter;
+    // clang-format off
     } cases[] = {
         {0x3F0F, 2, {"Yes", "Yes", "Yes", "Yes", "state0", "<134>", "Yes", "Yes"}, 2}, // door code 15 keeps the old code
         {0x05D0, 0, {"No", "No", "No", "No", "state13", "door5", "No", "No"}, 5},
         {0x06E0, 3, {"No", "No", "No", "No", "<133>", "<134>", "No", "No"}, 3},
         {-1, 1, {"Yes", "Yes", "Yes", "Yes", "<133>", "<134>", "Yes", "Yes"}, 1},      // not read: all bits set
     };
+    // clang-format on
     for (const Case& c : cases) {
         strRealTimeRec status = rows[13];
         status.Value = c.word;

@@ -118,6 +118,7 @@ TEST(SnapshotValueEditor, ModesAndWhatTheListsShow)
         int first;
         TextList second;
         int secondSelected;
+    // clang-format off
     } cases[] = {
         {"option", Record(PK_OPTION, 2, Numbered(3)), DM_ZUNT0408, 1, 2, {}, -1},
         {"option without that number", Record(PK_OPTION_SYNC, 7, Numbered(3)), DM_ZUNT0408, 1, -1, {}, -1},
@@ -130,6 +131,7 @@ TEST(SnapshotValueEditor, ModesAndWhatTheListsShow)
         {"ZUNT0408 call 304", Record(PK_BITS_C, 304, callOptions), DM_ZUNT0408, 4, 2, {"<165>", "<166>"}, 1},
         {"option pair 201", Record(PK_OPTION_PAIR, 201, Numbered(3)), DM_ZUNT0612, 5, 1, Numbered(3), 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const SnapshotValueEditor::Setup setup = SnapshotValueEditor::Prepare(c.rec, c.model, "", &texts);

@@ -222,6 +222,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         std::map<int, bool> answers;
         std::vector<std::string> shown;
         bool excelWrite = false;
+    // clang-format off
     } cases[] = {
         {"TXT of another model", CParamDlg::kFnImportFromFile, folder.file("model.txt").string(), {}, {text(kUiFileOtherModel)}},
         {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},
@@ -233,6 +234,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"workbook write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.xls").string(), {{CParamDlg::kSureDocumentKind, true}}, {"Err"}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boxes.clear();

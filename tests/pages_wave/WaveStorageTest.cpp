@@ -218,6 +218,7 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
         std::string path;
         bool cancelChooser;
         std::vector<std::string> shown;
+    // clang-format off
     } cases[] = {
         {"export into a folder that cannot be made", CWaveDlg::kButtonExport,
          folder_.file("not-a-wave.txt/inside.txt").string(), false, {"Err"}},
@@ -229,6 +230,7 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
         {"load with the chooser cancelled", CWaveDlg::kButtonLoadDb, "", true, {}},
         {"load with nothing stored", CWaveDlg::kButtonLoadDb, "", false, {"<304>"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boxes_.clear();

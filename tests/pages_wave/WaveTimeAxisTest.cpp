@@ -81,6 +81,7 @@ TEST(WaveTimeAxisTest, ShiftsStayWithinTheRecording)
         bool moved;
         Window after;
     };
+    // clang-format off
     const Case cases[] = {
         {"later by a division", RecordingMode::Register, 0, {100, 70000}, 150000, true, true, {10100, 80000}},
         {"later up to the end", RecordingMode::Register, 0, {140000, 209900}, 150000, true, true, {150000, 219900}},
@@ -96,6 +97,7 @@ TEST(WaveTimeAxisTest, ShiftsStayWithinTheRecording)
         {"cache: earlier at the delayed first sample", RecordingMode::ExtCache, 5, {502, 1900}, 3000, false, false,
          {502, 1900}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         strWaveTiming t = wave::DefaultTiming(c.mode, c.delay);

@@ -105,11 +105,13 @@ TEST(NumberText, ParsesStrictly)
         bool ok;
         long long value;
     };
+    // clang-format off
     const IntCase ints[] = {
         {"0", true, 0}, {"-17", true, -17}, {"65535", true, 65535}, {"9223372036854775807", true, 9223372036854775807LL},
         {"", false, 0}, {"-", false, 0}, {"+5", false, 0}, {" 5", false, 0}, {"5 ", false, 0}, {"1.5", false, 0},
         {"12a", false, 0}, {"0x10", false, 0}, {"1,000", false, 0}, {"9223372036854775808", false, 0},
     };
+    // clang-format on
     for (const auto& c : ints) {
         long long value = 99;
         EXPECT_EQ(parseInt(c.text, value), c.ok) << c.text;

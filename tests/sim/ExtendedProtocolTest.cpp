@@ -168,12 +168,14 @@ TEST(ExtendedProtocolResponder, FixedLengthsLetBackToBackRequestsComeApart)
 {
     Controller c;
     struct Case { Bytes head; std::size_t length; };
+    // clang-format off
     const Case cases[] = {
         {{kStation, 0x80}, 4}, {{kStation, 0x81}, 6}, {{kStation, 0x82}, 6}, {{kStation, 0x86}, 6},
         {{kStation, 0x88}, 8}, {{kStation, 0x89}, 8}, {{kStation, 0x91}, 12}, {{kStation, 0x87}, 18},
         {{kStation, 0x84}, ProtocolResponder::kEndsAtSilence}, {{kStation, 0x85}, ProtocolResponder::kEndsAtSilence},
         {{kStation}, ProtocolResponder::kNeedMoreBytes},
     };
+    // clang-format on
     for (const Case& cs : cases)
         EXPECT_EQ(c.responder->requestLength(cs.head), cs.length) << hex(cs.head);
 }

@@ -36,6 +36,7 @@ TEST_F(FaultInjection, EachFaultShapesTheReply)
     const Bytes& normal = normalReadReply;
     Bytes badCrc = normal;
     badCrc.back() ^= 0xFF;
+    // clang-format off
     const Case cases[] = {
         {"no reply", Fault::of(FaultKind::NoReply), {}, {}, false},
         {"bad CRC keeps the length", Fault::of(FaultKind::BadCrc), {0ms}, badCrc, false},
@@ -49,6 +50,7 @@ TEST_F(FaultInjection, EachFaultShapesTheReply)
         {"wrong address, CRC made to match", Fault::of(FaultKind::WrongAddress), {0ms},
          withCrc({0x02, 0x03, 0x00, 0x04, 0x01, 0x02, 0x03, 0x04}), true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         handler.faults().push(c.fault);

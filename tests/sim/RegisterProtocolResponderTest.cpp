@@ -33,6 +33,7 @@ TEST(RegisterProtocolResponder, AnswersEachRequestAsTheDeviceWouldOrInTheStandar
         Bytes request;  // without CRC
         Bytes reply;    // without CRC; empty = silence
     };
+    // clang-format off
     const Case cases[] = {
         {"read two words, high byte first, data from byte 4", Device,
          {0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, {0x01, 0x03, 0x00, 0x04, 0x00, 0x00, 0x12, 0x34}},
@@ -67,6 +68,7 @@ TEST(RegisterProtocolResponder, AnswersEachRequestAsTheDeviceWouldOrInTheStandar
         {"standard: a write is still echoed", Standard,
          {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}, {0x01, 0x06, 0xF0, 0x01, 0xAB, 0xCD}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RegisterMap registers(smallMap());

@@ -13,6 +13,7 @@ using namespace zuntsim;
 TEST(RegisterFile, ParsesGoodFilesAndRefusesBadOnesWholesale)
 {
     struct Case { const char* name; const char* text; bool ok; RegisterMap::Values values; const char* errorPart; };
+    // clang-format off
     const Case cases[] = {
         {"a register given twice, once in decimal",
          "# map\n0xF000 100\n\n  0x1000   0x0003  # status\n4096 7\n", false, {}, "line 5"},
@@ -25,6 +26,7 @@ TEST(RegisterFile, ParsesGoodFilesAndRefusesBadOnesWholesale)
         {"negative", "0xF000 -1\n", false, {}, "line 1"},
         {"empty file", "", true, {}, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::istringstream text(c.text);
@@ -55,6 +57,7 @@ TEST(SimOptions, CommandLine)
         std::string modelDir;
         std::optional<std::uint16_t> password;
     };
+    // clang-format off
     const Case cases[] = {
         {"defaults: a model from the source tree's tables, never locked", {}, true, 1, 1, "", tables, {}},
         {"model options", {"--kind", "2", "--model-dir", "/tmp/t", "--password", "1234", "--identifier", "19999"},
@@ -73,6 +76,7 @@ TEST(SimOptions, CommandLine)
         {"unknown option", {"--baud", "9600"}, false, 0, 0, "", "", {}},
         {"missing register file", {"--registers", "/nonexistent/regs.txt"}, false, 0, 0, "", "", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimOptions options;

@@ -82,6 +82,7 @@ TEST(CButX, BackgroundRowsFollowTheTopBandAndTheStrips)
         Look look;
         std::vector<std::pair<int, QColor>> rows; // row -> colour, read at a column clear of the caption
     };
+    // clang-format off
     const Case cases[] = {
         {"unselected tab",
          {true, Qt::black, QColor(200, 200, 200), 15, 1},
@@ -106,6 +107,7 @@ TEST(CButX, BackgroundRowsFollowTheTopBandAndTheStrips)
          {false, Qt::black, QColor(20, 120, 220), 15, 1},
          {{0, QColor(20, 120, 220)}, {3, QColor(20, 120, 220)}, {29, QColor(20, 120, 220)}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CButX button;
@@ -174,6 +176,7 @@ TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
         double contrast; // at least, against the face beside the caption
         const char* shot;
     };
+    // clang-format off
     const Case cases[] = {
         {"unselected tab", {true, Qt::black, QColor(200, 200, 200), 15, 1}, Qt::white, CButX::kDisabledText, 3.0,
          "tab_disabled_dark.png"},
@@ -182,6 +185,7 @@ TEST(CButX, ADisabledTabCaptionIsGreyOnBothTabLooks)
         {"parameter page button", {true, QColor(220, 220, 220), QColor(236, 240, 243), 1, 1}, Qt::black,
          CButX::kDisabledTextOnLight, 4.5, "button_disabled_light.png"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CButX button;

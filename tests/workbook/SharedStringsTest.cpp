@@ -59,6 +59,7 @@ struct SplitCase {
 // its characters, one byte each when all fit in one byte, else two.
 std::vector<SplitCase> splitCases()
 {
+    // clang-format off
     return {
         {"a string ends exactly at the end of the SST record",
          {std::string(8213, 'A'), "next"}, 8224, {0x04, 0x00, 0x00, 'n'}, 1},
@@ -84,6 +85,7 @@ std::vector<SplitCase> splitCases()
          {repeat("门", 4200), "x", "y"}, 8223, {0x01, 0xE8, 0x95}, 1},
         {"many strings of both widths fill several records", {}, 0, {}, 3},
     };
+    // clang-format on
 }
 
 std::vector<std::string> manyStrings()

@@ -150,6 +150,7 @@ TEST(WorkbookReader, TellsMissingFilesFromFilesThatAreNoWorkbook)
         const char* what;
         std::function<std::string()> make; // returns the path to read
         WorkbookReadStatus expected;
+    // clang-format off
     } cases[] = {
         {"no file", [&] { return dir.file("nothing.xls"); }, WorkbookReadStatus::FileMissing},
         {"an empty file", [&] { writeFile(dir.file("empty.xls"), ""); return dir.file("empty.xls"); },
@@ -174,6 +175,7 @@ TEST(WorkbookReader, TellsMissingFilesFromFilesThatAreNoWorkbook)
          },
          WorkbookReadStatus::NotAWorkbook},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto result = readWorkbook(c.make());
         EXPECT_EQ(result.status, c.expected) << c.what;

@@ -81,6 +81,7 @@ TEST(WorkbookWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing)
         const char* what;
         Build build;
         WorkbookWriteError expected;
+    // clang-format off
     } cases[] = {
         {"no sheet", [](Workbook&) {}, WorkbookWriteError::NoSheets},
         {"a name with a slash", [](Workbook& w) { w.addSheet("a/b"); }, WorkbookWriteError::InvalidSheetName},
@@ -127,6 +128,7 @@ TEST(WorkbookWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing)
          },
          WorkbookWriteError::InvalidSheetName},
     };
+    // clang-format on
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

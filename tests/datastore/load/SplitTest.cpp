@@ -46,6 +46,7 @@ TEST(StatusWordSplit, NamesAndTheTwoFields)
         std::string cell;
         TextList names, field1, field2;
     };
+    // clang-format off
     const Case cases[] = {
         {"complete", "b0" + kColon + "运行#b1:上#b2:下#b3:开#b4:关#S0:自动#S1:检修#S2:消防#AB:门区#T0:平#T1:满#EB:超#X:尾#rest",
          {"运行", "上", "下", "开", "关", "门区", "超", "尾"},
@@ -59,6 +60,7 @@ TEST(StatusWordSplit, NamesAndTheTwoFields)
         {"'B' only in the text does not end a field", "a:1#b:2#c:3#d:4#e:5#S:B#XB:6#YB:7#Z:8#",
          {"1", "2", "3", "4", "5", "6", "7", "8"}, {"S:B"}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         strStatusWordText out;
         StatusWordSplit::AppendTo(c.cell, out);
@@ -128,6 +130,7 @@ TEST(ModelLoadRules, FactoryValuesAsWholeNumbers)
         double nudge;
         std::int32_t whole;
     };
+    // clang-format off
     const Case cases[] = {
         {2.99999f, modelload::kRegisterFactoryNudge, 3}, {2.99999f, modelload::kExtFactoryNudge, 2},
         {31.99996f, modelload::kRegisterFactoryNudge, 32}, {31.9f, modelload::kRegisterFactoryNudge, 31},
@@ -135,6 +138,7 @@ TEST(ModelLoadRules, FactoryValuesAsWholeNumbers)
         {99.99f, modelload::kExtFactoryNudge, 99}, {-1.5f, modelload::kRegisterFactoryNudge, -1},
         {3e10f, modelload::kRegisterFactoryNudge, 2147483647}, {-3e10f, modelload::kRegisterFactoryNudge, -2147483647 - 1},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(modelload::FactoryWhole(c.value, c.nudge), c.whole) << c.value << " + " << c.nudge;
 }
