@@ -1,9 +1,6 @@
 #include "datastore/AreaInfSplit.h"
 
-void AreaInfSplit::RemoveAll(std::string& text, char c)
-{
-    std::erase(text, c);
-}
+void AreaInfSplit::RemoveAll(std::string& text, char c) { std::erase(text, c); }
 
 void AreaInfSplit::ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {

@@ -41,8 +41,7 @@ public:
     RecordsetPtr GetRecordset(const std::string& sql, const SqlParams& params = {});
     // One command with its values bound in order. 1 when it ran, 0 after its messages.
     // rowsAffected, when given, receives the number of rows it inserted, changed or deleted.
-    int ExecuteSql(const std::string& sql, const SqlParams& params = {},
-                   std::int64_t* rowsAffected = nullptr);
+    int ExecuteSql(const std::string& sql, const SqlParams& params = {}, std::int64_t* rowsAffected = nullptr);
     void CloseDb();
 
     // One transaction at a time on the database side; 1, or 0 after showing why. Writers that

@@ -62,10 +62,7 @@ void CDBOper::InitDB()
     BuildDBPath();
 }
 
-int CDBOper::OpenDB(const std::string& /*name*/, int kind)
-{
-    return m_pAdoConn->OpenDatabase(m_strDBPath, kind);
-}
+int CDBOper::OpenDB(const std::string& /*name*/, int kind) { return m_pAdoConn->OpenDatabase(m_strDBPath, kind); }
 
 void CDBOper::SetSoftLanguage(const UiTextTable* texts)
 {
@@ -97,8 +94,7 @@ int CDBOper::ReadErrDealTable(int kind, int language, int count, std::vector<str
     std::string suffix;
     if (table.empty() || !languageSuffix(language, suffix))
         return 0;
-    const RecordsetPtr rows =
-        m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(table) + " ORDER BY rowid");
+    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(table) + " ORDER BY rowid");
     if (!rows)
         return 0;
     try {
@@ -139,12 +135,12 @@ int CDBOper::UpdateParamValue(const std::string& tableName, const strParamRec& r
     const bool motorSpecific = record.Kind >= PK_NUMBER_ASYNC && record.Kind <= PK_OPTION_SYNC;
     std::int64_t changed = 0;
     const int ran =
-        motorSpecific ? m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
-                                                   " SET ValueV = ? WHERE FunCode = ? AND Kind = ?",
-                                               {record.CurValue, record.FunCode, record.Kind}, &changed)
-                      : m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) +
-                                                   " SET ValueV = ? WHERE FunCode = ?",
-                                               {record.CurValue, record.FunCode}, &changed);
+        motorSpecific
+            ? m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName)
+                                         + " SET ValueV = ? WHERE FunCode = ? AND Kind = ?",
+                                     {record.CurValue, record.FunCode, record.Kind}, &changed)
+            : m_pAdoConn->ExecuteSql("UPDATE " + QuoteIdentifier(tableName) + " SET ValueV = ? WHERE FunCode = ?",
+                                     {record.CurValue, record.FunCode}, &changed);
     return ran && changed > 0 ? 1 : 0;
 }
 

@@ -210,19 +210,18 @@ public:
     // Language lists (key list and text list, one entry per workbook row). The exports append
     // (ReadDeviceLanguage empties the key list first); the imports write by position.
     int ReadSoftLanguage(std::vector<std::string>& keys, std::vector<std::string>& texts);
-    int ReadDeviceLanguage(const std::string& device, std::vector<std::string>& keys,
-                           std::vector<std::string>& texts);
+    int ReadDeviceLanguage(const std::string& device, std::vector<std::string>& keys, std::vector<std::string>& texts);
     int WriteSoftLanguage(const std::vector<std::string>& keys, const std::vector<std::string>& texts);
     // 0 when ZUNT_DeviceInf has no row of that device and version, or a write failed (then
     // nothing of the import is kept).
-    int WriteDeviceLanguage(const std::string& device, const std::string& version,
-                            const std::vector<std::string>& keys, const std::vector<std::string>& texts);
+    int WriteDeviceLanguage(const std::string& device, const std::string& version, const std::vector<std::string>& keys,
+                            const std::vector<std::string>& texts);
     // "Bit" before every '#'-terminated item; text after the last '#' is dropped.
     static std::string AddBitPrefix(const std::string& text);
     // === end of saved records and language lists =================================================
 
     // --- state the main window sets and the model-table methods read -----------------------------
-    int m_nDeviceKind = DM_NONE;  // DeviceModel
+    int m_nDeviceKind = DM_NONE;   // DeviceModel
     int m_nLanguage = LANG_DEFINE; // UiLanguage
     std::string m_strTablePrefix;
     std::string m_strVersion;

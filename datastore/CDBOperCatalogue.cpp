@@ -107,9 +107,8 @@ namespace {
 // The comment of the first catalogue row naming the table; false when there is none.
 bool readComment(CAdoConn& conn, const char* catalogue, const std::string& tableName, std::string& comment)
 {
-    const RecordsetPtr rows = conn.GetRecordset(std::string("SELECT Explan FROM ") + catalogue +
-                                                    " WHERE TableName = ? ORDER BY rowid",
-                                                {tableName});
+    const RecordsetPtr rows = conn.GetRecordset(
+        std::string("SELECT Explan FROM ") + catalogue + " WHERE TableName = ? ORDER BY rowid", {tableName});
     if (!rows || rows->IsEOF())
         return false;
     comment = rows->GetString(0);
@@ -145,9 +144,8 @@ int CDBOper::UpdateSavedExplan(int selector, const std::string& comment, const s
 
 int CDBOper::findCatalogueRow(const std::string& catalogue, const std::string& tableName, std::int64_t& rowId)
 {
-    const RecordsetPtr entry =
-        m_pAdoConn->GetRecordset("SELECT rowid FROM " + catalogue + " WHERE TableName = ? ORDER BY rowid LIMIT 1",
-                                 {tableName});
+    const RecordsetPtr entry = m_pAdoConn->GetRecordset(
+        "SELECT rowid FROM " + catalogue + " WHERE TableName = ? ORDER BY rowid LIMIT 1", {tableName});
     if (!entry)
         return -1;
     if (entry->IsEOF())

@@ -46,8 +46,8 @@ int CDBOper::ApplyParamLanguage(int language, int engine, int paramCount, int re
 
     // Every column is looked up once before the walk, so that a missing one stops the overlay
     // before it has changed anything.
-    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(prefix + "_Language") +
-                                                       " ORDER BY CountNum, rowid");
+    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(prefix + "_Language")
+                                                       + " ORDER BY CountNum, rowid");
     if (rows) {
         for (const char* column : {"Kind", columns.group, columns.name, columns.options})
             if (!rows->HasField(column)) {

@@ -90,10 +90,9 @@ public:
     bool Build()
     {
         try {
-            return buildLanguageSections() && buildFaultSection() && buildMonitorSections() &&
-                   (m_device != "ZUNT0612" || buildFloorSection()) &&
-                   buildWaveSection("ZUNT0612_WaveInf") && buildWaveSection("ZUNT0920_WaveInf") &&
-                   buildFaultHelpSections();
+            return buildLanguageSections() && buildFaultSection() && buildMonitorSections()
+                   && (m_device != "ZUNT0612" || buildFloorSection()) && buildWaveSection("ZUNT0612_WaveInf")
+                   && buildWaveSection("ZUNT0920_WaveInf") && buildFaultHelpSections();
         } catch (const std::exception&) {
             return false;
         }
@@ -110,8 +109,8 @@ private:
 
     bool buildLanguageSections()
     {
-        const RecordsetPtr rs = query("SELECT rowid, FunGroup, FunCode, Name, AreaInf, Kind FROM " +
-                                      QuoteIdentifier(table("_Language")) + " ORDER BY CountNum, rowid");
+        const RecordsetPtr rs = query("SELECT rowid, FunGroup, FunCode, Name, AreaInf, Kind FROM "
+                                      + QuoteIdentifier(table("_Language")) + " ORDER BY CountNum, rowid");
         if (!rs)
             return false;
         std::vector<LanguageRow> rows;
@@ -205,8 +204,8 @@ private:
 
     bool buildFaultSection()
     {
-        const RecordsetPtr rs = query("SELECT rowid, CountNum, ErrInfEng FROM " + QuoteIdentifier(table("_ErrInf")) +
-                                      " ORDER BY rowid");
+        const RecordsetPtr rs =
+            query("SELECT rowid, CountNum, ErrInfEng FROM " + QuoteIdentifier(table("_ErrInf")) + " ORDER BY rowid");
         if (!rs)
             return false;
         Section faults;
@@ -228,7 +227,8 @@ private:
         faults.afterImport = [conn, faultRows, languageTable](const std::vector<std::string>& texts) {
             const std::string numbered = joined(texts, TextForm::Numbered, {}, {});
             for (const std::int64_t rowId : faultRows)
-                if (!conn->ExecuteSql("UPDATE " + QuoteIdentifier(languageTable) + " SET AreaInfDef = ? WHERE rowid = ?",
+                if (!conn->ExecuteSql("UPDATE " + QuoteIdentifier(languageTable)
+                                          + " SET AreaInfDef = ? WHERE rowid = ?",
                                       {numbered, rowId}))
                     return false;
             return true;
@@ -240,8 +240,8 @@ private:
     bool buildMonitorSections()
     {
         const std::string monitorTable = table("_RTLanguage");
-        const RecordsetPtr rs = query("SELECT rowid, FunCode, Name, AreaInf, Kind FROM " + QuoteIdentifier(monitorTable) +
-                                      " ORDER BY rowid");
+        const RecordsetPtr rs = query("SELECT rowid, FunCode, Name, AreaInf, Kind FROM " + QuoteIdentifier(monitorTable)
+                                      + " ORDER BY rowid");
         if (!rs)
             return false;
         Section names;
@@ -343,8 +343,8 @@ private:
     bool buildFaultHelpSections()
     {
         const std::string helpTable = table("_ErrDeal");
-        const RecordsetPtr rs = query("SELECT rowid, ErrCount, ErrNameEng, ErrCauseEng, ErrDealEng FROM " +
-                                      QuoteIdentifier(helpTable) + " ORDER BY rowid");
+        const RecordsetPtr rs = query("SELECT rowid, ErrCount, ErrNameEng, ErrCauseEng, ErrDealEng FROM "
+                                      + QuoteIdentifier(helpTable) + " ORDER BY rowid");
         if (!rs)
             return false;
         const std::pair<const char*, const char*> parts[] = {
@@ -378,7 +378,7 @@ std::string exportedKey(const std::string& key) { return key.empty() ? std::stri
 
 // The imported entries split at the separators (entries with an empty key).
 std::vector<std::vector<std::pair<std::string, std::string>>> splitSections(const std::vector<std::string>& keys,
-                                                                          const std::vector<std::string>& texts)
+                                                                            const std::vector<std::string>& texts)
 {
     std::vector<std::vector<std::pair<std::string, std::string>>> sections(1);
     const std::size_t count = std::min(keys.size(), texts.size());
@@ -495,8 +495,8 @@ int CDBOper::WriteDeviceLanguage(const std::string& device, const std::string& v
                     key = entries[next].first;
                 taken.push_back(entries[next].second);
             }
-            const std::string target = "UPDATE " + QuoteIdentifier(slot.table) + " SET " + QuoteIdentifier(slot.column) +
-                                       " = ? WHERE ";
+            const std::string target =
+                "UPDATE " + QuoteIdentifier(slot.table) + " SET " + QuoteIdentifier(slot.column) + " = ? WHERE ";
             if (!slot.whereColumn.empty()) {
                 const std::string& value = slot.whereValueFromKey ? key : slot.whereValue;
                 if (!m_pAdoConn->ExecuteSql(target + QuoteIdentifier(slot.whereColumn) + " = ?",

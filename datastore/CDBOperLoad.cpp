@@ -35,9 +35,8 @@ int CDBOper::CountParamRows(int& paramCount, int& bitCount, int& realTimeCount, 
     paramCount = 0;
     if (m_strTablePrefix.empty())
         return 0;
-    const RecordsetPtr params =
-        m_pAdoConn->GetRecordset("SELECT Kind, SerNum FROM " + table(m_strTablePrefix, "_Param") +
-                                 " ORDER BY CountNum, rowid");
+    const RecordsetPtr params = m_pAdoConn->GetRecordset("SELECT Kind, SerNum FROM " + table(m_strTablePrefix, "_Param")
+                                                         + " ORDER BY CountNum, rowid");
     if (!params || params->IsEmpty())
         return 0;
     params->MoveLast();
@@ -115,7 +114,7 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
             bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
             if (kind == PK_BITS_A)
                 bit.bValueForm = bit.FactoryValue < (kind1 ? 100 : 32) ? 1 : 0;
-            const UiTextId label = kind == PK_BITS_A ? kUiMainBoardInput
+            const UiTextId label = kind == PK_BITS_A   ? kUiMainBoardInput
                                    : kind == PK_BITS_B ? kUiMainBoardOutput
                                                        : (kind1 ? kUiCallInput : kUiCarTopInput);
             bit.GroupLabel = UiText(m_pSoftLanguage, label);
@@ -126,13 +125,13 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
             bit.AreaTexts = record.AreaTexts;
         }
         if (newParams.size() < wanted || paramCount <= 0) {
-            refuseModel("its parameter table holds " + std::to_string(newParams.size()) +
-                        " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));
+            refuseModel("its parameter table holds " + std::to_string(newParams.size())
+                        + " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));
             return 0;
         }
         if (engine != ENGINE_UNKNOWN && surviving != paramCount) {
-            refuseModel("its parameter table holds " + std::to_string(surviving) +
-                        " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));
+            refuseModel("its parameter table holds " + std::to_string(surviving)
+                        + " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));
             return 0;
         }
 

@@ -197,13 +197,13 @@ int CDBOper::LoadParamTablesExt(int paramCount, std::vector<strParamRec>& params
     }
 
     if (!badPlace.empty()) {
-        refuseModel(badPlace + " names text " + std::to_string(badId) + ", the text table has " +
-                    std::to_string(m_ExtLanguageTexts.size()) + " texts");
+        refuseModel(badPlace + " names text " + std::to_string(badId) + ", the text table has "
+                    + std::to_string(m_ExtLanguageTexts.size()) + " texts");
         return 0;
     }
     if (newParams.size() < static_cast<std::size_t>(std::max(paramCount, 0))) {
-        refuseModel("its parameter table holds " + std::to_string(newParams.size()) + " rows, " +
-                    std::to_string(paramCount) + " were counted");
+        refuseModel("its parameter table holds " + std::to_string(newParams.size()) + " rows, "
+                    + std::to_string(paramCount) + " were counted");
         return 0;
     }
     if (const std::string broken = ModelLayoutCheck::ExtModel(newParams); !broken.empty()) {

@@ -55,9 +55,9 @@ bool CDBOper::tableNameFree(const std::string& tableName)
     return true;
 }
 
-int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version, const std::vector<strParamRec>& params,
-                                 const std::string& name, const std::string& engine, const std::string& comment,
-                                 const std::string& saveTime)
+int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version,
+                                 const std::vector<strParamRec>& params, const std::string& name,
+                                 const std::string& engine, const std::string& comment, const std::string& saveTime)
 {
     if (!acceptsNewRecord(name, IsSnapshotRecordName(name), kUiRecordNameCharacters, kind))
         return 0;
@@ -75,9 +75,9 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
     }
     const bool extended = kind == DM_ZUNT0920;
     const std::string quoted = QuoteIdentifier(tableName);
-    const std::string columns = extended
-        ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), \"Limit\" int, Amend int)"
-        : " (FunCode nvarchar(20), ValueV int, MinUnit int, Unit nvarchar(10), Amend int, Kind int)";
+    const std::string columns =
+        extended ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), \"Limit\" int, Amend int)"
+                 : " (FunCode nvarchar(20), ValueV int, MinUnit int, Unit nvarchar(10), Amend int, Kind int)";
     if (!m_pAdoConn->ExecuteSql("CREATE TABLE " + quoted + columns)) {
         showUiText(extended ? kUiExtSnapshotTableNotCreated : kUiSnapshotTableNotCreated);
         return 0;
@@ -88,10 +88,14 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
         const strParamRec& record = params[i];
         if (record.Kind == PK_HIDDEN)
             continue;
-        const SqlParams values = extended
-            ? SqlParams{record.Id, record.CurValue, record.MinUnit, record.UnitName, record.bNotAvailable ? 1 : 0,
-                        record.Operate}
-            : SqlParams{record.FunCode, record.CurValue, record.MinUnit, record.UnitName, record.Operate, record.Kind};
+        const SqlParams values = extended ? SqlParams{record.Id,
+                                                      record.CurValue,
+                                                      record.MinUnit,
+                                                      record.UnitName,
+                                                      record.bNotAvailable ? 1 : 0,
+                                                      record.Operate}
+                                          : SqlParams{record.FunCode,  record.CurValue, record.MinUnit,
+                                                      record.UnitName, record.Operate,  record.Kind};
         if (!m_pAdoConn->ExecuteSql(insert, values)) {
             showUiText(kUiSnapshotRowsNotWritten);
             return 0;

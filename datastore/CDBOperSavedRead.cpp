@@ -135,15 +135,15 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
             return 0;
 
         std::vector<std::string> faultTexts;
-        const RecordsetPtr faults = m_pAdoConn->GetRecordset("SELECT " + QuoteIdentifier(columns.fault) + " FROM " +
-                                                             QuoteIdentifier(word + "_ErrInf") + " ORDER BY rowid");
+        const RecordsetPtr faults = m_pAdoConn->GetRecordset("SELECT " + QuoteIdentifier(columns.fault) + " FROM "
+                                                             + QuoteIdentifier(word + "_ErrInf") + " ORDER BY rowid");
         if (!faults)
             return 0;
         for (; !faults->IsEOF(); faults->MoveNext())
             faultTexts.push_back(faults->GetString(0));
 
-        const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(word + "_Param") +
-                                                           " ORDER BY rowid");
+        const RecordsetPtr rows =
+            m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(word + "_Param") + " ORDER BY rowid");
         if (!rows)
             return 0;
         if (params.size() < wanted)
@@ -169,8 +169,8 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
             return 1;
 
         // Language rows belong to the parameter rows in the same position.
-        const RecordsetPtr texts = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(word + "_Language") +
-                                                            " ORDER BY rowid");
+        const RecordsetPtr texts =
+            m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(word + "_Language") + " ORDER BY rowid");
         if (!texts)
             return 0;
         for (std::size_t i = 0; i < filled && !texts->IsEOF(); ++i, texts->MoveNext()) {
@@ -191,8 +191,8 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
 int CDBOper::ReadSavedParamValues(int /*kind*/, int count, int engine, const std::string& tableName,
                                   std::vector<strParamRec>& params)
 {
-    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) +
-                                                       " ORDER BY rowid");
+    const RecordsetPtr rows =
+        m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) + " ORDER BY rowid");
     if (!rows || rows->IsEOF())
         return 0;
     const std::size_t usable = std::min(params.size(), static_cast<std::size_t>(std::max(count, 0)));
@@ -235,8 +235,8 @@ int CDBOper::ReadSavedParamValues(int /*kind*/, int count, int engine, const std
 
 int CDBOper::ReadSavedParamTable(int count, std::vector<strParamRec>& params, const std::string& tableName)
 {
-    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) +
-                                                       " ORDER BY rowid");
+    const RecordsetPtr rows =
+        m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) + " ORDER BY rowid");
     if (!rows || rows->IsEOF()) {
         showUiText(kUiSnapshotEmpty);
         return 0;
@@ -256,8 +256,8 @@ int CDBOper::ReadSavedParamTable(int count, std::vector<strParamRec>& params, co
                 params[found->second].bNotAvailable = notAvailable ? 1 : 0;
                 params[found->second].CurValue = value;
             }
-        } else if (m_nDeviceKind == DM_ZUNT0408 || m_nDeviceKind == DM_ZUNT0612 ||
-                   m_nDeviceKind == DM_ZUNT0612_40FLOOR) {
+        } else if (m_nDeviceKind == DM_ZUNT0408 || m_nDeviceKind == DM_ZUNT0612
+                   || m_nDeviceKind == DM_ZUNT0612_40FLOOR) {
             std::unordered_map<std::string, std::vector<std::size_t>> byCode;
             for (std::size_t i = 0; i < usable; ++i)
                 byCode[params[i].FunCode].push_back(i);
@@ -337,8 +337,8 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
     timing.ViewEnd = endTime;
     timing.Delay = static_cast<std::int32_t>((static_cast<std::int64_t>(startTime) - timeUnit) / 100);
     timing.DivisionCount = 7;
-    timing.DivisionTime = static_cast<std::int32_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(timeUnit) * 100, std::numeric_limits<std::int32_t>::max()));
+    timing.DivisionTime = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(timeUnit) * 100, std::numeric_limits<std::int32_t>::max()));
     for (int c = 0; c < channelCount; ++c) {
         strChannelRec& channel = channels[static_cast<std::size_t>(c)];
         const StoredChannel& from = stored[static_cast<std::size_t>(c)];
@@ -355,8 +355,8 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
         channel.UnitName = from.unit;
     }
 
-    const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) +
-                                                       " ORDER BY rowid");
+    const RecordsetPtr rows =
+        m_pAdoConn->GetRecordset("SELECT * FROM " + QuoteIdentifier(tableName) + " ORDER BY rowid");
     if (!rows || rows->IsEOF()) {
         showUiText(kUiWaveRecordMissing);
         return 0;
@@ -376,8 +376,8 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
     }
     std::int64_t time = startTime;
     for (; !rows->IsEOF(); rows->MoveNext(), time += timeUnit) {
-        const auto sampleTime = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(time, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        const auto sampleTime = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            time, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
         for (int c = 0; c < channelCount; ++c) {
             const Value& cell = rows->Field(columnOf[static_cast<std::size_t>(c)]);
             strListInfor sample;

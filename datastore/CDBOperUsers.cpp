@@ -131,7 +131,7 @@ int CDBOper::DeleteUser(const std::string& name)
     if (row < 0)
         return 0;
     std::int64_t changed = 0;
-    const int ran = m_pAdoConn->ExecuteSql("DELETE FROM ZUNT_UserInf WHERE rowid = ?",
-                                           {static_cast<long long>(row)}, &changed);
+    const int ran =
+        m_pAdoConn->ExecuteSql("DELETE FROM ZUNT_UserInf WHERE rowid = ?", {static_cast<long long>(row)}, &changed);
     return ran && changed == 1 ? 1 : 0;
 }

@@ -10,7 +10,7 @@ bool isKind1(int kind) { return kind == DM_ZUNT0408; }
 struct FloorReadRows {
     const char* code;
     int searchFrom;
-    int lastOffsetKind1;  // offset of the row the last read starts at, from the found row
+    int lastOffsetKind1; // offset of the row the last read starts at, from the found row
     int lastOffsetOthers;
 };
 
@@ -50,21 +50,21 @@ std::string ModelLayoutCheck::RegisterModel(int kind, const std::vector<strParam
 {
     const int monitorNeeded = MonitorRowsNeeded(kind);
     if (static_cast<int>(realTimeRows.size()) < monitorNeeded)
-        return "the monitor table has " + std::to_string(realTimeRows.size()) + " rows, " +
-               std::to_string(monitorNeeded) + " are needed";
+        return "the monitor table has " + std::to_string(realTimeRows.size()) + " rows, "
+               + std::to_string(monitorNeeded) + " are needed";
     const int bitsNeeded = BitRowsNeeded(kind);
     if (static_cast<int>(bitRows.size()) < bitsNeeded)
-        return "the parameter table has " + std::to_string(bitRows.size()) + " bit-field rows, " +
-               std::to_string(bitsNeeded) + " are needed";
+        return "the parameter table has " + std::to_string(bitRows.size()) + " bit-field rows, "
+               + std::to_string(bitsNeeded) + " are needed";
     for (const FloorReadRows& reads : kFloorReads) {
         const int found = FindCode(params, reads.code, reads.searchFrom);
         if (found < 0)
-            return std::string("the parameter table has no row ") + reads.code +
-                   (reads.searchFrom > 0 ? " from row " + std::to_string(reads.searchFrom) + " on" : "");
+            return std::string("the parameter table has no row ") + reads.code
+                   + (reads.searchFrom > 0 ? " from row " + std::to_string(reads.searchFrom) + " on" : "");
         const int last = found + (isKind1(kind) ? reads.lastOffsetKind1 : reads.lastOffsetOthers);
         if (last >= static_cast<int>(params.size()))
-            return std::string("the parameter table ends ") + std::to_string(last + 1 - params.size()) +
-                   " rows too early after " + reads.code;
+            return std::string("the parameter table ends ") + std::to_string(last + 1 - params.size())
+                   + " rows too early after " + reads.code;
     }
     return {};
 }
@@ -82,14 +82,14 @@ std::string ModelLayoutCheck::ExtModel(const std::vector<strParamRec>& params)
 std::string ModelLayoutCheck::RegisterWaveChannels(const std::vector<strWaveInfRec>& channels)
 {
     if (static_cast<int>(channels.size()) < kWaveRegisters)
-        return "the waveform channel table has " + std::to_string(channels.size()) + " rows, " +
-               std::to_string(kWaveRegisters) + " are needed";
+        return "the waveform channel table has " + std::to_string(channels.size()) + " rows, "
+               + std::to_string(kWaveRegisters) + " are needed";
     const long first = channels[0].AddHi * 256L + channels[0].AddLo;
     for (int i = 1; i < kWaveRegisters; ++i) {
         const strWaveInfRec& channel = channels[static_cast<std::size_t>(i)];
         if (channel.AddHi * 256L + channel.AddLo != first + i)
-            return "waveform channel " + std::to_string(i) + " is not the register after channel " +
-                   std::to_string(i - 1);
+            return "waveform channel " + std::to_string(i) + " is not the register after channel "
+                   + std::to_string(i - 1);
     }
     return {};
 }

@@ -40,11 +40,12 @@ bool fromBase64(const std::string& text, std::vector<unsigned char>& bytes)
     return true;
 }
 
-bool derive(const std::string& password, const unsigned char* salt, int saltSize, int iterations,
-            unsigned char* out, int outSize)
+bool derive(const std::string& password, const unsigned char* salt, int saltSize, int iterations, unsigned char* out,
+            int outSize)
 {
-    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, saltSize,
-                             iterations, EVP_sha256(), outSize, out) == 1;
+    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, saltSize, iterations,
+                             EVP_sha256(), outSize, out)
+           == 1;
 }
 
 bool equalInConstantTime(const unsigned char* a, const unsigned char* b, std::size_t size)
@@ -64,14 +65,13 @@ bool matchesHashed(const std::string& stored, const std::string& typed)
         return false;
     int iterations = 0;
     const auto parsed = std::from_chars(rest.data(), rest.data() + first, iterations);
-    if (parsed.ec != std::errc() || parsed.ptr != rest.data() + first || iterations < 1 ||
-        iterations > PasswordHash::kMaxIterations)
+    if (parsed.ec != std::errc() || parsed.ptr != rest.data() + first || iterations < 1
+        || iterations > PasswordHash::kMaxIterations)
         return false;
     std::vector<unsigned char> salt;
     std::vector<unsigned char> expected;
-    if (!fromBase64(rest.substr(first + 1, second - first - 1), salt) ||
-        !fromBase64(rest.substr(second + 1), expected) || salt.empty() ||
-        expected.size() != static_cast<std::size_t>(kHashBytes))
+    if (!fromBase64(rest.substr(first + 1, second - first - 1), salt) || !fromBase64(rest.substr(second + 1), expected)
+        || salt.empty() || expected.size() != static_cast<std::size_t>(kHashBytes))
         return false;
     unsigned char actual[kHashBytes];
     if (!derive(typed, salt.data(), static_cast<int>(salt.size()), iterations, actual, kHashBytes))
@@ -89,21 +89,18 @@ std::string PasswordHash::Make(const std::string& password, int iterations)
     unsigned char hash[kHashBytes];
     if (RAND_bytes(salt, kSaltBytes) != 1 || !derive(password, salt, kSaltBytes, iterations, hash, kHashBytes))
         return {};
-    return std::string(kMarker) + std::to_string(iterations) + "$" + toBase64(salt, kSaltBytes) + "$" +
-           toBase64(hash, kHashBytes);
+    return std::string(kMarker) + std::to_string(iterations) + "$" + toBase64(salt, kSaltBytes) + "$"
+           + toBase64(hash, kHashBytes);
 }
 
-bool PasswordHash::IsHashed(const std::string& stored)
-{
-    return stored.rfind(kMarker, 0) == 0;
-}
+bool PasswordHash::IsHashed(const std::string& stored) { return stored.rfind(kMarker, 0) == 0; }
 
 bool PasswordHash::Matches(const std::string& stored, const std::string& typed)
 {
     if (IsHashed(stored))
         return matchesHashed(stored, typed);
     const std::string plain = WithoutBlanksAndLineFeeds(stored);
-    return plain.size() == typed.size() &&
-           equalInConstantTime(reinterpret_cast<const unsigned char*>(plain.data()),
-                               reinterpret_cast<const unsigned char*>(typed.data()), plain.size());
+    return plain.size() == typed.size()
+           && equalInConstantTime(reinterpret_cast<const unsigned char*>(plain.data()),
+                                  reinterpret_cast<const unsigned char*>(typed.data()), plain.size());
 }

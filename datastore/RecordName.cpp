@@ -35,8 +35,8 @@ std::size_t utf8SequenceLength(const std::string& text, std::size_t at)
             return 0;
         value = (value << 6) | (byte(at + i) & 0x3F);
     }
-    if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
-        (value >= 0xD800 && value <= 0xDFFF))
+    if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF))
+        || (value >= 0xD800 && value <= 0xDFFF))
         return 0;
     return length;
 }
@@ -71,8 +71,8 @@ bool IsUsableRecordName(const std::string& name)
 
 bool SameTableName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 bool TableNameTaken(const std::vector<std::string>& names, const std::string& tableName)

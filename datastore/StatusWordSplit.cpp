@@ -13,10 +13,7 @@ std::string textOf(const std::string& item)
     return colon == std::string::npos ? item : item.substr(colon + 1);
 }
 
-bool labelHoldsB(const std::string& item)
-{
-    return item.substr(0, item.find(':')).find('B') != std::string::npos;
-}
+bool labelHoldsB(const std::string& item) { return item.substr(0, item.find(':')).find('B') != std::string::npos; }
 
 } // namespace
 

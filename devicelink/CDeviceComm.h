@@ -92,14 +92,14 @@ public:
 
     // ProbeFrame modes.
     enum ProbeFrameMode : int {
-        kProbeKind1 = 0,        // read 2 registers at 0x1000; a kind-1 device answers 10 bytes
-        kProbeKind2 = 1,        // the same request; a kind-2 device answers 8 bytes
-        kProbeIdentify = 2,     // read register 0xFA04, the identifying value of kinds 1 and 2
+        kProbeKind1 = 0,    // read 2 registers at 0x1000; a kind-1 device answers 10 bytes
+        kProbeKind2 = 1,    // the same request; a kind-2 device answers 8 bytes
+        kProbeIdentify = 2, // read register 0xFA04, the identifying value of kinds 1 and 2
     };
     // ProbeFrameExt modes.
     enum ProbeFrameExtMode : int {
-        kProbeKind3 = 0,        // 0x80
-        kProbeIdentifyExt = 1,  // 0x84 read of identifier 0x0019
+        kProbeKind3 = 0,       // 0x80
+        kProbeIdentifyExt = 1, // 0x84 read of identifier 0x0019
     };
     // ProbeDevice modes.
     enum ProbeDeviceMode : int {
@@ -108,9 +108,9 @@ public:
     };
     // Results of ProbeDevice and of SendPassword.
     enum ProbeOutcome : int {
-        kProbeFound = 0,        // ProbeDevice: found or read; SendPassword: accepted
-        kProbeNoAnswer = 1,     // no (valid) answer after every try
-        kProbeDeviceError = 2,  // ProbeDevice: the device refused; SendPassword: password refused
+        kProbeFound = 0,       // ProbeDevice: found or read; SendPassword: accepted
+        kProbeNoAnswer = 1,    // no (valid) answer after every try
+        kProbeDeviceError = 2, // ProbeDevice: the device refused; SendPassword: password refused
     };
 
     // One probe or identifying frame of the register protocol at `stationAddr`. For

@@ -13,8 +13,8 @@ std::atomic<platform::TargetHandle> g_hCommNotifyWnd{platform::kNoTarget};
 const std::set<platform::MessageId>& WorkerDataMessages()
 {
     static const std::set<platform::MessageId> ids{
-        platform::WM_MONITOR_DATA, platform::WM_MONITOR_DATA_EXT, platform::WM_PARAM_DATA,
-        platform::WM_PARAM_DATA_EXT, platform::WM_WAVE_DATA, platform::WM_WAVE_DATA_EXT,
+        platform::WM_MONITOR_DATA,   platform::WM_MONITOR_DATA_EXT, platform::WM_PARAM_DATA,
+        platform::WM_PARAM_DATA_EXT, platform::WM_WAVE_DATA,        platform::WM_WAVE_DATA_EXT,
     };
     return ids;
 }

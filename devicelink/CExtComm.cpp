@@ -45,10 +45,7 @@ eFrameResult CExtComm::ReadExchange(int bodyLength, const ExchangeOptions& optio
     return Exchange(m_ReadRequest, bodyLength, m_ReadReply, m_nReadReplyLength, options);
 }
 
-std::int32_t CExtComm::ReadWord(int byte) const
-{
-    return wire::wordAt(m_ReadReply, static_cast<std::size_t>(byte));
-}
+std::int32_t CExtComm::ReadWord(int byte) const { return wire::wordAt(m_ReadReply, static_cast<std::size_t>(byte)); }
 
 int CExtComm::CheckErrorReplyText(std::uint8_t replyByte1, std::uint8_t replyByte2, const std::string& prefix)
 {
@@ -119,9 +116,8 @@ eFrameResult CExtComm::ListFrame(int mode, std::span<strParamRec> params, std::s
 eFrameResult CExtComm::PositionReadExchange(int stationAddr, int firstPosition, int count,
                                             const ExchangeOptions& options)
 {
-    const std::uint8_t body[] = {lowByte(stationAddr),    wire::kExtPositionRead,
-                                 highByte(firstPosition), lowByte(firstPosition),
-                                 static_cast<std::uint8_t>(count), 0x00};
+    const std::uint8_t body[] = {lowByte(stationAddr),   wire::kExtPositionRead,           highByte(firstPosition),
+                                 lowByte(firstPosition), static_cast<std::uint8_t>(count), 0x00};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), options);
     if (sent != FR_OK)
@@ -204,8 +200,8 @@ eFrameResult CExtComm::BlockFrame(int mode, int& bottomFloor, int& topFloor, int
         break;
     default:
         for (int i = 0; i < count / 2; ++i) {
-            const std::uint32_t value = static_cast<std::uint32_t>(ReadWord(2 + 4 * i)) << 16
-                                        | static_cast<std::uint32_t>(ReadWord(4 + 4 * i));
+            const std::uint32_t value =
+                static_cast<std::uint32_t>(ReadWord(2 + 4 * i)) << 16 | static_cast<std::uint32_t>(ReadWord(4 + 4 * i));
             // Unsigned sum: a position and base near the ends of the range wrap instead of overflowing.
             floors[i].FloorPos = static_cast<std::int32_t>(value + static_cast<std::uint32_t>(baseValue));
         }
@@ -229,8 +225,8 @@ bool CExtComm::WriteFits(int mode, int value, std::span<const ExtIdValue> pairs,
     }
 }
 
-eFrameResult CExtComm::WriteValueFrame(int mode, int id, int value, int stationAddr,
-                                       std::span<const ExtIdValue> pairs, int pairCount)
+eFrameResult CExtComm::WriteValueFrame(int mode, int id, int value, int stationAddr, std::span<const ExtIdValue> pairs,
+                                       int pairCount)
 {
     if (!WriteFits(mode, value, pairs, pairCount))
         return FR_NO_REPLY;
@@ -292,7 +288,7 @@ eFrameResult CExtComm::CommandFrame(int mode, int value, int stationAddr)
         // Up and car calls carry the number + 0x40 in the low byte; a down call number + 0x80.
         const int word = mode == kWriteHallDown ? (value + 0x80) & 0xFFFF : (value + 0x40) & 0xFF;
         const std::uint8_t body[] = {wire::kExtPage, wire::kExtPageWrite, 0x00, highByte(reg), lowByte(reg),
-                                     highByte(word), lowByte(word), 0x00, 0x00};
+                                     highByte(word), lowByte(word),       0x00, 0x00};
         std::memcpy(m_WriteRequest + 1, body, sizeof body);
         bodyLength = 10;
     } else {
@@ -321,8 +317,16 @@ eFrameResult CExtComm::PageFrame(int page, strExtBitGroup* bitGroup, int station
     if (reg == 0 || bitGroup == nullptr)
         return FR_NO_REPLY;
 
-    const std::uint8_t body[] = {lowByte(stationAddr), wire::kExtPage, wire::kExtPageRead, 0x00, highByte(reg),
-                                 lowByte(reg), 0x00, 0x00, 0x00, 0x00};
+    const std::uint8_t body[] = {lowByte(stationAddr),
+                                 wire::kExtPage,
+                                 wire::kExtPageRead,
+                                 0x00,
+                                 highByte(reg),
+                                 lowByte(reg),
+                                 0x00,
+                                 0x00,
+                                 0x00,
+                                 0x00};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = ReadExchange(static_cast<int>(sizeof body), {.waitMs = kPageWaitMs});
     if (sent != FR_OK)
@@ -394,8 +398,8 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
     case kMonitorCarCalls:
     case kMonitorHallCalls: {
         const std::uint16_t reg = mode == kMonitorCarCalls ? kCarCallRegister : kHallCallRegister;
-        const std::uint8_t body[] = {wire::kExtPage, wire::kExtPageRead, 0x00, highByte(reg), lowByte(reg),
-                                     0x00, 0x00, 0x00, 0x00};
+        const std::uint8_t body[] = {
+            wire::kExtPage, wire::kExtPageRead, 0x00, highByte(reg), lowByte(reg), 0x00, 0x00, 0x00, 0x00};
         std::memcpy(m_ReadRequest + 1, body, sizeof body);
         bodyLength = 10;
         replyLength = kPageReplyLength;
@@ -455,14 +459,21 @@ eFrameResult CExtComm::WaveFrame(int mode, int delay, int stationAddr, strExtWav
 {
     std::uint8_t subCode = 0;
     switch (mode) {
-    case kWaveCacheStart: subCode = wire::kSampleCacheStart; break;
-    case kWaveCachePoll: subCode = wire::kSampleCachePoll; break;
-    case kWaveRealTime: subCode = wire::kSampleRealTime; break;
-    default: return FR_NO_REPLY;
+    case kWaveCacheStart:
+        subCode = wire::kSampleCacheStart;
+        break;
+    case kWaveCachePoll:
+        subCode = wire::kSampleCachePoll;
+        break;
+    case kWaveRealTime:
+        subCode = wire::kSampleRealTime;
+        break;
+    default:
+        return FR_NO_REPLY;
     }
     const int sentDelay = mode == kWaveCacheStart ? delay : 0;
     const std::uint8_t head[] = {lowByte(stationAddr), wire::kExtSampling, subCode, 0x00,
-                                 highByte(sentDelay), lowByte(sentDelay), 0x00, 0x00};
+                                 highByte(sentDelay),  lowByte(sentDelay), 0x00,    0x00};
     std::memcpy(m_ReadRequest, head, sizeof head);
     for (int channel = 0; channel < kWaveChannelCount; ++channel) {
         const std::int32_t code = wave.ChannelCode(channel);

@@ -43,21 +43,21 @@ public:
     };
     // WriteValueFrame modes and WriteParam modes.
     enum WriteMode : int {
-        kWriteValue = 0,     // 0x85, one identifier and value
-        kWriteCarCall = 1,   // 0x91 to 0x07CA, value = floor
-        kWriteHallUp = 2,    // 0x91 to 0x07C9, value = hall number
-        kWriteHallDown = 3,  // 0x91 to 0x07C9, value = hall number
+        kWriteValue = 0,      // 0x85, one identifier and value
+        kWriteCarCall = 1,    // 0x91 to 0x07CA, value = floor
+        kWriteHallUp = 2,     // 0x91 to 0x07C9, value = hall number
+        kWriteHallDown = 3,   // 0x91 to 0x07C9, value = hall number
         kWriteFaultReset = 4, // 0x81
-        kWritePairs = 5,     // 0x85, n identifiers and values
-        kWritePassword = 6,  // 0x88, the password in the value
+        kWritePairs = 5,      // 0x85, n identifiers and values
+        kWritePassword = 6,   // 0x88, the password in the value
     };
     // MonitorFrame modes.
     enum MonitorMode : int {
-        kMonitorItems = 1,     // 0x87 sub-code 1: up to 4 monitor items
-        kMonitorStatus = 2,    // 0x82: the status items
-        kMonitorCarCalls = 3,  // 0x91 read of 0x07CA: 4 car-call words
-        kMonitorHallCalls = 4, // 0x91 read of 0x07C9: 7 hall-call words
-        kMonitorValue32 = 5,   // 0x86: one 32-bit value at a position
+        kMonitorItems = 1,      // 0x87 sub-code 1: up to 4 monitor items
+        kMonitorStatus = 2,     // 0x82: the status items
+        kMonitorCarCalls = 3,   // 0x91 read of 0x07CA: 4 car-call words
+        kMonitorHallCalls = 4,  // 0x91 read of 0x07C9: 7 hall-call words
+        kMonitorValue32 = 5,    // 0x86: one 32-bit value at a position
         kMonitorStatusAlso = 6, // as 2
     };
     // WaveFrame modes, also the wave worker's wave mode.
@@ -90,7 +90,7 @@ public:
     static constexpr int kRetries = 5;
 
     // The most items whose reply fits the 50-byte reply buffer.
-    static constexpr int kMaxListItems = (kFrameBufferSize - 4) / 4; // 4N + 4 bytes
+    static constexpr int kMaxListItems = (kFrameBufferSize - 4) / 4;  // 4N + 4 bytes
     static constexpr int kMaxBulkItems = 10;                          // ten not-available flags
     static constexpr int kMaxBlockWords = (kFrameBufferSize - 6) / 2; // 2N + 6 bytes
     static constexpr int kMaxWritePairs = (kFrameBufferSize - 4) / 4; // 4n + 4 bytes

@@ -48,8 +48,8 @@ int CExtComm::ReadParamBulk(int firstPosition, std::span<strParamRec> params, in
                      UiText(m_pSoftLanguage, kUiNoReply));
 }
 
-int CExtComm::ReadRecordBlock(int mode, int& bottomFloor, int& topFloor, int& baseValue,
-                              std::span<strFloorRec> floors, int stationAddr, int count, int firstPosition)
+int CExtComm::ReadRecordBlock(int mode, int& bottomFloor, int& topFloor, int& baseValue, std::span<strFloorRec> floors,
+                              int stationAddr, int count, int firstPosition)
 {
     if (!BlockFits(mode, floors, count))
         return 0;
@@ -83,8 +83,7 @@ int CExtComm::ReadWaveFrame(int mode, int delay, int stationAddr, strExtWaveData
                      UiText(m_pSoftLanguage, kUiNoReply));
 }
 
-int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span<const ExtIdValue> pairs,
-                         int pairCount)
+int CExtComm::WriteParam(int mode, int value, int id, int stationAddr, std::span<const ExtIdValue> pairs, int pairCount)
 {
     const bool command = mode >= kWriteCarCall && mode <= kWriteFaultReset;
     if (!command && !WriteFits(mode, value, pairs, pairCount))

@@ -20,20 +20,24 @@ const std::vector<int>& pagesOfMode(int mode)
     static const std::vector<int> mode9{9, 10, 11};
     static const std::vector<int> mode11{11};
     switch (mode) {
-    case 3: return mode3;
-    case 5: return mode5;
-    case 9: return mode9;
-    case 11: return mode11;
-    default: return none;
+    case 3:
+        return mode3;
+    case 5:
+        return mode5;
+    case 9:
+        return mode9;
+    case 11:
+        return mode11;
+    default:
+        return none;
     }
 }
 
 } // namespace
 
 CCommThread* CExtComm::StartMonitorThread(std::span<strSysRec> sysItems, std::span<strExtRealTimeRec> items,
-                                          std::span<std::int32_t> carCallWords,
-                                          std::span<std::int32_t> hallCallWords, int kind, int stationAddr,
-                                          int itemCount, int sysCount)
+                                          std::span<std::int32_t> carCallWords, std::span<std::int32_t> hallCallWords,
+                                          int kind, int stationAddr, int itemCount, int sysCount)
 {
     if (IsThreadRunning() || itemCount < 0 || sysCount < 0 || items.size() < static_cast<std::size_t>(itemCount)
         || sysItems.size() < static_cast<std::size_t>(sysCount)
@@ -113,8 +117,8 @@ void CExtComm::ParamThreadProc()
 
 void CExtComm::WaveThreadProc()
 {
-    RunWorkerLoop([this](platform::WParam& sampleNumber) { return WavePass(sampleNumber); },
-                  platform::WM_WAVE_DATA_EXT, reinterpret_cast<platform::LParam>(this));
+    RunWorkerLoop([this](platform::WParam& sampleNumber) { return WavePass(sampleNumber); }, platform::WM_WAVE_DATA_EXT,
+                  reinterpret_cast<platform::LParam>(this));
 }
 
 bool CExtComm::MonitorPass()
@@ -124,8 +128,8 @@ bool CExtComm::MonitorPass()
         return ReadMonitor(kMonitorItems, m_ExtRealTime.subspan(static_cast<std::size_t>(first)), {}, count, 0) == 1;
     };
     return ReadInBlocks(m_nItemCount, kMonitorItemsPerFrame, readItems)
-           && ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) == 1
-           && ReadMonitor(kMonitorCarCalls, {}, {}, 0, 0) == 1 && ReadMonitor(kMonitorHallCalls, {}, {}, 0, 0) == 1
+           && ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) == 1 && ReadMonitor(kMonitorCarCalls, {}, {}, 0, 0) == 1
+           && ReadMonitor(kMonitorHallCalls, {}, {}, 0, 0) == 1
            && ReadMonitor(kMonitorValue32, {}, {}, 0, m_nPosReadIndex) == 1;
 }
 

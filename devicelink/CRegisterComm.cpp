@@ -33,8 +33,8 @@ CRegisterComm::CRegisterComm()
 eFrameResult CRegisterComm::ReadExchange(int stationAddr, std::uint8_t registerHi, std::uint8_t registerLo, int count,
                                          bool clearFirst)
 {
-    const std::uint8_t body[] = {lowByte(stationAddr), wire::kReadRegisters, registerHi, registerLo, 0x00,
-                                 static_cast<std::uint8_t>(count)};
+    const std::uint8_t body[] = {
+        lowByte(stationAddr), wire::kReadRegisters, registerHi, registerLo, 0x00, static_cast<std::uint8_t>(count)};
     std::memcpy(m_ReadRequest, body, sizeof body);
     const eFrameResult sent = Exchange(m_ReadRequest, static_cast<int>(sizeof body), m_ReadReply, m_nReadReplyLength,
                                        {.waitMs = kReadWaitMs, .clearFirst = clearFirst});
@@ -53,12 +53,10 @@ eFrameResult CRegisterComm::WriteFrame(int value, int stationAddr, int registerH
 {
     const std::uint8_t hi = lowByte(registerHi);
     const std::uint8_t lo = lowByte(registerLo);
-    const std::uint8_t body[] = {lowByte(stationAddr), wire::kWriteRegister, hi, lo,
-                                 highByte(value), lowByte(value)};
+    const std::uint8_t body[] = {lowByte(stationAddr), wire::kWriteRegister, hi, lo, highByte(value), lowByte(value)};
     std::memcpy(m_WriteRequest, body, sizeof body);
-    const eFrameResult sent =
-        Exchange(m_WriteRequest, static_cast<int>(sizeof body), m_WriteReply, m_nWriteReplyLength,
-                 {.waitMs = kWriteWaitMs, .secondWaitMs = kWriteSecondWaitMs});
+    const eFrameResult sent = Exchange(m_WriteRequest, static_cast<int>(sizeof body), m_WriteReply, m_nWriteReplyLength,
+                                       {.waitMs = kWriteWaitMs, .secondWaitMs = kWriteSecondWaitMs});
     if (sent != FR_OK)
         return sent;
     // Only the device-error test: a write reply's CRC and echo are not examined.
@@ -223,8 +221,7 @@ eFrameResult CRegisterComm::MonitorFrame(int mode, std::span<strRealTimeRec> fro
     return FR_OK;
 }
 
-bool CRegisterComm::BlockFrameFits(int mode, std::span<strFloorRec> floors, std::span<strParamRec> fromParam,
-                                   int count)
+bool CRegisterComm::BlockFrameFits(int mode, std::span<strFloorRec> floors, std::span<strParamRec> fromParam, int count)
 {
     switch (mode) {
     case kBlockFloorRange:
@@ -241,8 +238,8 @@ bool CRegisterComm::BlockFrameFits(int mode, std::span<strFloorRec> floors, std:
 }
 
 eFrameResult CRegisterComm::BlockFrame(int mode, int& bottomFloor, int& topFloor, int& baseValue,
-                                       std::span<strFloorRec> floors, std::span<strParamRec> fromParam,
-                                       int stationAddr, int count)
+                                       std::span<strFloorRec> floors, std::span<strParamRec> fromParam, int stationAddr,
+                                       int count)
 {
     if (!BlockFrameFits(mode, floors, fromParam, count))
         return FR_NO_REPLY;
@@ -280,8 +277,8 @@ eFrameResult CRegisterComm::BlockFrame(int mode, int& bottomFloor, int& topFloor
         break;
     default:
         for (int i = 0; i < count / 2; ++i) {
-            const std::uint32_t value = static_cast<std::uint32_t>(ReplyWord(2 * i)) << 16
-                                        | static_cast<std::uint32_t>(ReplyWord(2 * i + 1));
+            const std::uint32_t value =
+                static_cast<std::uint32_t>(ReplyWord(2 * i)) << 16 | static_cast<std::uint32_t>(ReplyWord(2 * i + 1));
             // Unsigned sum: a position and base near the ends of the range wrap instead of overflowing.
             floors[i].FloorPos = static_cast<std::int32_t>(value + static_cast<std::uint32_t>(baseValue));
         }

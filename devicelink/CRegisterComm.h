@@ -22,13 +22,13 @@ class CRegisterComm : public CDeviceComm {
 public:
     // ReadFrame modes: where the N words go.
     enum ReadMode : int {
-        kReadParams = 0,         // current values of N parameter rows
-        kReadBitsKind1 = 1,      // current values of N bit rows
-        kReadRealTimeKind1 = 2,  // live values of N real-time rows
-        kReadBits = 3,           // as 1
-        kReadRealTime = 4,       // as 2
-        kReadRunningKind1 = 5,   // 0x1000, running when not 0
-        kReadRunning = 6,        // 0x3000, running when not 3
+        kReadParams = 0,        // current values of N parameter rows
+        kReadBitsKind1 = 1,     // current values of N bit rows
+        kReadRealTimeKind1 = 2, // live values of N real-time rows
+        kReadBits = 3,          // as 1
+        kReadRealTime = 4,      // as 2
+        kReadRunningKind1 = 5,  // 0x1000, running when not 0
+        kReadRunning = 6,       // 0x3000, running when not 3
     };
     // MonitorFrame modes.
     enum MonitorMode : int {

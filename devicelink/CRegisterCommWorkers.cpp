@@ -11,7 +11,7 @@ namespace {
 
 // Rows of the real-time table that the monitor reads by position.
 constexpr std::size_t kCarCallRow = 16;
-constexpr std::size_t kCallRow = 20;          // kind 1: 5 call words; kinds 2, 4: 8 hall-call words
+constexpr std::size_t kCallRow = 20; // kind 1: 5 call words; kinds 2, 4: 8 hall-call words
 constexpr std::size_t kFirstWordRow = 28;
 constexpr std::size_t kFaultCodeRow = 33;
 constexpr std::size_t kMonitorTableRowsKind1 = kCallRow + 1;
@@ -148,9 +148,9 @@ bool CRegisterComm::MonitorPass()
     // Kinds 2 and 4 alternate the monitor rows with the fault words; calls and the car
     // position are read on every pass. The phase changes only after a complete set.
     const bool fullSet = m_byMonitorPhase != 0;
-    const bool firstReads = fullSet ? read(kMonitorRows, 5, 0) && read(kMonitorRows, 8, 8)
-                                    : read(kMonitorFirstWord, 1, kFirstWordRow)
-                                          && read(kMonitorFaultCode, 1, kFaultCodeRow);
+    const bool firstReads =
+        fullSet ? read(kMonitorRows, 5, 0) && read(kMonitorRows, 8, 8)
+                : read(kMonitorFirstWord, 1, kFirstWordRow) && read(kMonitorFaultCode, 1, kFaultCodeRow);
     if (!firstReads || !read(kMonitorCarCalls, 4, kCarCallRow) || !read(kMonitorHallCalls, 8, kCallRow)
         || !readCarPosition())
         return false;
@@ -174,8 +174,8 @@ bool CRegisterComm::ParamPass()
     switch (m_nParamMode) {
     case kReadParams: {
         const auto readRows = [&](int first, int count) {
-            return ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
-                                 count) == 1;
+            return ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station, count)
+                   == 1;
         };
         if (!ReadInBlocks(m_nRegCount, kParamBlock, readRows))
             return false;
@@ -185,7 +185,8 @@ bool CRegisterComm::ParamPass()
     case kReadBitsKind1:
         return readBits(kReadBitsKind1, kBitBlocksKind1)
                && ReadRegisters(kReadRealTimeKind1, {}, {}, m_RealTime, station,
-                                static_cast<int>(kTerminalRealTimeRowsKind1)) == 1
+                                static_cast<int>(kTerminalRealTimeRowsKind1))
+                      == 1
                && ReadRegisters(kReadRunningKind1, {}, {}, {}, station, 1) == 1;
     case kReadBits:
         return readBits(kReadBits, kBitBlocks)

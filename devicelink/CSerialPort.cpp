@@ -14,10 +14,7 @@ constexpr std::uint32_t kBaudRates[] = {9600, 19200, 38400};
 
 } // namespace
 
-CSerialPort::CSerialPort()
-{
-    g_hComPort.store(INVALID_HANDLE_VALUE);
-}
+CSerialPort::CSerialPort() { g_hComPort.store(INVALID_HANDLE_VALUE); }
 
 int CSerialPort::OpenPort(int portIndex, int baudIndex)
 {

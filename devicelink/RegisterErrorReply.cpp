@@ -13,9 +13,8 @@ std::string RegisterName(std::uint8_t registerHi, std::uint8_t registerLo)
     return name;
 }
 
-int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5,
-                            std::uint8_t registerHi, std::uint8_t registerLo,
-                            const UiTextTable* uiTexts, std::string& errorText)
+int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5, std::uint8_t registerHi,
+                            std::uint8_t registerLo, const UiTextTable* uiTexts, std::string& errorText)
 {
     if (byte2 != wire::kRegisterErrorMarkHigh || byte3 != wire::kRegisterErrorMarkLow)
         return 1;
@@ -30,8 +29,8 @@ int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t
 }
 
 eFrameResult TestRegisterReadReply(const std::uint8_t* reply, int replyLength, int registerCount,
-                                   std::uint8_t registerHi, std::uint8_t registerLo,
-                                   const UiTextTable* uiTexts, std::string& errorText)
+                                   std::uint8_t registerHi, std::uint8_t registerLo, const UiTextTable* uiTexts,
+                                   std::string& errorText)
 {
     if (replyLength == 8
         && CheckRegisterErrorReply(reply[2], reply[3], reply[5], registerHi, registerLo, uiTexts, errorText) == 0)

@@ -19,12 +19,11 @@ std::string RegisterName(std::uint8_t registerHi, std::uint8_t registerLo);
 // reply (bytes 2 and 3 = 0x80, 0x01) sets errorText to the register's name and the text of its
 // code (byte 5); code 0 counts as no error. A code without a text of its own gives the name,
 // " : " and the code in decimal, so an earlier error's text is never shown for this one.
-int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5,
-                            std::uint8_t registerHi, std::uint8_t registerLo,
-                            const UiTextTable* uiTexts, std::string& errorText);
+int CheckRegisterErrorReply(std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte5, std::uint8_t registerHi,
+                            std::uint8_t registerLo, const UiTextTable* uiTexts, std::string& errorText);
 
 // The tests of a read of `registerCount` registers: an 8-byte reply goes through the error test
 // first, then the reply must be 2N + 6 bytes long and carry a matching CRC.
 eFrameResult TestRegisterReadReply(const std::uint8_t* reply, int replyLength, int registerCount,
-                                   std::uint8_t registerHi, std::uint8_t registerLo,
-                                   const UiTextTable* uiTexts, std::string& errorText);
+                                   std::uint8_t registerHi, std::uint8_t registerLo, const UiTextTable* uiTexts,
+                                   std::string& errorText);

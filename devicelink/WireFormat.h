@@ -62,14 +62,14 @@ inline constexpr std::uint16_t kDevicePasswordWord = 0x5AA5;
 inline constexpr std::uint8_t kExtProbe = 0x80;
 inline constexpr std::uint8_t kExtFaultReset = 0x81;
 inline constexpr std::uint8_t kExtStatus = 0x82;
-inline constexpr std::uint8_t kExtReadList = 0x84;       // values of listed identifiers
-inline constexpr std::uint8_t kExtWriteValues = 0x85;    // identifier and value pairs
-inline constexpr std::uint8_t kExtValue32 = 0x86;        // one 32-bit value at a position
-inline constexpr std::uint8_t kExtSampling = 0x87;       // monitor items and the wave channels
+inline constexpr std::uint8_t kExtReadList = 0x84;    // values of listed identifiers
+inline constexpr std::uint8_t kExtWriteValues = 0x85; // identifier and value pairs
+inline constexpr std::uint8_t kExtValue32 = 0x86;     // one 32-bit value at a position
+inline constexpr std::uint8_t kExtSampling = 0x87;    // monitor items and the wave channels
 inline constexpr std::uint8_t kExtPassword = 0x88;
-inline constexpr std::uint8_t kExtPositionRead = 0x89;   // N words from a position
-inline constexpr std::uint8_t kExtPage = 0x91;           // terminal pages and the call words
-inline constexpr std::uint8_t kExtErrorFunction = 0xEE;  // byte 1 of a device-error reply
+inline constexpr std::uint8_t kExtPositionRead = 0x89;  // N words from a position
+inline constexpr std::uint8_t kExtPage = 0x91;          // terminal pages and the call words
+inline constexpr std::uint8_t kExtErrorFunction = 0xEE; // byte 1 of a device-error reply
 
 // Byte 2 of a page frame.
 inline constexpr std::uint8_t kExtPageRead = 0x01;
@@ -88,16 +88,26 @@ inline constexpr std::uint8_t kCacheExhausted = 4;
 constexpr std::uint16_t pageRegister(int page)
 {
     switch (page) {
-    case 3: return 0x040F;
-    case 4: return 0x0410;
-    case 5: return 0x0411;
-    case 6: return 0x0412;
-    case 7: return 0x040D;
-    case 8: return 0x040C;
-    case 9: return 0x0413;
-    case 10: return 0x0414;
-    case 11: return 0x040E;
-    default: return 0;
+    case 3:
+        return 0x040F;
+    case 4:
+        return 0x0410;
+    case 5:
+        return 0x0411;
+    case 6:
+        return 0x0412;
+    case 7:
+        return 0x040D;
+    case 8:
+        return 0x040C;
+    case 9:
+        return 0x0413;
+    case 10:
+        return 0x0414;
+    case 11:
+        return 0x040E;
+    default:
+        return 0;
     }
 }
 inline constexpr std::uint16_t kFirstPageRegister = 0x040C;

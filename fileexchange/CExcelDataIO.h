@@ -100,11 +100,22 @@ public:
     static constexpr const char* kFunCodeSign = "FunCode Inf Table of Quellan";
     // Sheet groups by the sheet numbers ReadSheet takes.
     enum FunCodeSheet : int {
-        SHEET_PARAM_EXT = 1, SHEET_LANGUAGE_EXT = 2, SHEET_SYS = 4,
-        SHEET_PARAM_0408 = 11, SHEET_ERRINF_0408 = 12, SHEET_LANGUAGE_0408 = 13, SHEET_REALTIME_0408 = 14,
-        SHEET_RTLANGUAGE_0408 = 15, SHEET_ERRDEAL_0408 = 16,
-        SHEET_PARAM_0612 = 31, SHEET_ERRINF_0612 = 32, SHEET_LANGUAGE_0612 = 33, SHEET_REALTIME_0612 = 34,
-        SHEET_RTLANGUAGE_0612 = 35, SHEET_40FLOOR = 36, SHEET_ERRDEAL_0612 = 37,
+        SHEET_PARAM_EXT = 1,
+        SHEET_LANGUAGE_EXT = 2,
+        SHEET_SYS = 4,
+        SHEET_PARAM_0408 = 11,
+        SHEET_ERRINF_0408 = 12,
+        SHEET_LANGUAGE_0408 = 13,
+        SHEET_REALTIME_0408 = 14,
+        SHEET_RTLANGUAGE_0408 = 15,
+        SHEET_ERRDEAL_0408 = 16,
+        SHEET_PARAM_0612 = 31,
+        SHEET_ERRINF_0612 = 32,
+        SHEET_LANGUAGE_0612 = 33,
+        SHEET_REALTIME_0612 = 34,
+        SHEET_RTLANGUAGE_0612 = 35,
+        SHEET_40FLOOR = 36,
+        SHEET_ERRDEAL_0612 = 37,
     };
     // One text per sheet row for each column: element [c] is column c, string 0 the first row.
     using SheetColumns = std::vector<std::vector<std::string>>;
@@ -189,7 +200,7 @@ private:
     bool fillRTLanguage();
     bool fillErrDeal();
     bool fill40Floor();
-    std::string m_strGroup;          // carried values of the fillers
+    std::string m_strGroup; // carried values of the fillers
     std::string m_strOptions;
     std::string m_strOptionsEng;
 

@@ -65,8 +65,8 @@ bool CExcelDataIO::FillDeviceTables()
         chineseFaults += std::to_string(r - 1) + "：" + m_saErrInf[1][static_cast<std::size_t>(r)] + "#";
         englishFaults += std::to_string(r - 1) + ":" + m_saErrInf[2][static_cast<std::size_t>(r)] + "#";
     }
-    if (!fillRegisterParam(chineseFaults) || !fillRegisterLanguage(englishFaults) || !fillRealTime() ||
-        !fillErrInf() || !fillRTLanguage() || !fillErrDeal())
+    if (!fillRegisterParam(chineseFaults) || !fillRegisterLanguage(englishFaults) || !fillRealTime() || !fillErrInf()
+        || !fillRTLanguage() || !fillErrDeal())
         return false;
     return m_nDeviceModel == DM_ZUNT0408 || fill40Floor();
 }
@@ -88,7 +88,8 @@ bool CExcelDataIO::fillRegisterParam(const std::string& faultList)
         std::string addrHi;
         std::string addrLo;
         if (!ParamAddress(funCode, addrHi, addrLo)) {
-            refuseImportRow(kUiParamTableNotWritten, sheet, r, UiText(m_pSoftLanguage, kUiBadFunCode) + " (\"" + funCode + "\")");
+            refuseImportRow(kUiParamTableNotWritten, sheet, r,
+                            UiText(m_pSoftLanguage, kUiBadFunCode) + " (\"" + funCode + "\")");
             return false;
         }
         const std::string kindText = Cleaned(cell(8));
@@ -132,7 +133,8 @@ bool CExcelDataIO::fillRegisterParam(const std::string& faultList)
         const std::string explan = writable ? Cleaned(cell(11)) : "";
         if (!insertImportRow(table, {},
                              {std::to_string(r), m_strGroup, funCode, addrHi, addrLo, name, areaInf, area, minV, maxV,
-                              std::to_string(decimals), valueV, unitName, kindValue, operate, Cleaned(cell(10)), explan},
+                              std::to_string(decimals), valueV, unitName, kindValue, operate, Cleaned(cell(10)),
+                              explan},
                              kUiParamTableNotWritten, sheet, r))
             return false;
     }
@@ -158,10 +160,10 @@ bool CExcelDataIO::fillRegisterLanguage(const std::string& faultList)
                 m_strOptions = options;
             areaInf = NarrowFullWidth(m_strOptions, kColon);
         }
-        if (!insertImportRow(table, {"CountNum", "FunGroup", "FunCode", "Name", "AreaInf", "Kind"},
-                             {std::to_string(r), m_strGroup, Cleaned(cell(1)), LfRemoved(cell(2)), areaInf,
-                              std::to_string(kind)},
-                             kUiLanguageTableNotWritten, sheet, r))
+        if (!insertImportRow(
+                table, {"CountNum", "FunGroup", "FunCode", "Name", "AreaInf", "Kind"},
+                {std::to_string(r), m_strGroup, Cleaned(cell(1)), LfRemoved(cell(2)), areaInf, std::to_string(kind)},
+                kUiLanguageTableNotWritten, sheet, r))
             return false;
     }
     return true;
@@ -179,7 +181,8 @@ bool CExcelDataIO::fillRealTime()
         std::string addHi;
         std::string addLo;
         if (!MonitorAddress(funCode, addHi, addLo)) {
-            refuseImportRow(kUiMonitorTableNotWritten, sheet, r, UiText(m_pSoftLanguage, kUiBadFunCode) + " (\"" + funCode + "\")");
+            refuseImportRow(kUiMonitorTableNotWritten, sheet, r,
+                            UiText(m_pSoftLanguage, kUiBadFunCode) + " (\"" + funCode + "\")");
             return false;
         }
         if (!insertImportRow(table, {},

@@ -49,13 +49,15 @@ const CExcelDataIO::FunCodeSheetInfo* CExcelDataIO::funCodeSheet(int sheet)
         {SHEET_ERRINF_0408, "故障信息", &CExcelDataIO::m_saErrInf, 3, &CExcelDataIO::m_nErrInfRows},
         {SHEET_LANGUAGE_0408, "功能规范-0408-英文", &CExcelDataIO::m_saLanguage, 5, &CExcelDataIO::m_nLanguageRows},
         {SHEET_REALTIME_0408, "特殊部分-0408", &CExcelDataIO::m_saRealTime, 6, &CExcelDataIO::m_nRealTimeRows},
-        {SHEET_RTLANGUAGE_0408, "特殊部分-0408-英文", &CExcelDataIO::m_saRTLanguage, 4, &CExcelDataIO::m_nRTLanguageRows},
+        {SHEET_RTLANGUAGE_0408, "特殊部分-0408-英文", &CExcelDataIO::m_saRTLanguage, 4,
+         &CExcelDataIO::m_nRTLanguageRows},
         {SHEET_ERRDEAL_0408, "故障帮助", &CExcelDataIO::m_saErrDeal, 8, &CExcelDataIO::m_nErrDealRows},
         {SHEET_PARAM_0612, "功能规范-0612", &CExcelDataIO::m_saParam, 12, &CExcelDataIO::m_nParamRows},
         {SHEET_ERRINF_0612, "故障信息", &CExcelDataIO::m_saErrInf, 3, &CExcelDataIO::m_nErrInfRows},
         {SHEET_LANGUAGE_0612, "功能规范-0612-英文", &CExcelDataIO::m_saLanguage, 5, &CExcelDataIO::m_nLanguageRows},
         {SHEET_REALTIME_0612, "特殊部分-0612", &CExcelDataIO::m_saRealTime, 6, &CExcelDataIO::m_nRealTimeRows},
-        {SHEET_RTLANGUAGE_0612, "特殊部分-0612-英文", &CExcelDataIO::m_saRTLanguage, 4, &CExcelDataIO::m_nRTLanguageRows},
+        {SHEET_RTLANGUAGE_0612, "特殊部分-0612-英文", &CExcelDataIO::m_saRTLanguage, 4,
+         &CExcelDataIO::m_nRTLanguageRows},
         {SHEET_40FLOOR, "40FloorFun", &CExcelDataIO::m_sa40Floor, 12, &CExcelDataIO::m_n40FloorRows},
         {SHEET_ERRDEAL_0612, "故障帮助", &CExcelDataIO::m_saErrDeal, 8, &CExcelDataIO::m_nErrDealRows},
         {SHEET_PARAM_EXT, "功能规范-0920", &CExcelDataIO::m_saParamExt, 17, &CExcelDataIO::m_nParamRows},
@@ -130,9 +132,10 @@ bool CExcelDataIO::CheckFunCodeInfor()
     for (char& c : m_strAmendTime)
         if (c == '.')
             c = '_';
-    static const std::pair<const char*, int> kModels[] = {
-        {"ZUNT0408", DM_ZUNT0408}, {"ZUNT0612", DM_ZUNT0612}, {"ZUNT0920", DM_ZUNT0920},
-        {"ZUNT0612(40Floor)", DM_ZUNT0612_40FLOOR}};
+    static const std::pair<const char*, int> kModels[] = {{"ZUNT0408", DM_ZUNT0408},
+                                                          {"ZUNT0612", DM_ZUNT0612},
+                                                          {"ZUNT0920", DM_ZUNT0920},
+                                                          {"ZUNT0612(40Floor)", DM_ZUNT0612_40FLOOR}};
     for (const auto& [word, model] : kModels)
         if (m_strDevice == word)
             m_nDeviceModel = model;

@@ -14,10 +14,7 @@ constexpr int kLanguageColumns = 3;
 constexpr int kDefineColumn = 2;
 
 // The sheet that holds a device's texts: the model word followed directly by the version.
-std::string deviceLanguageSheet(const std::string& device, const std::string& version)
-{
-    return device + version;
-}
+std::string deviceLanguageSheet(const std::string& device, const std::string& version) { return device + version; }
 
 } // namespace
 
@@ -61,8 +58,7 @@ bool CExcelDataIO::writeLanguageWorkbook(const std::string& path, const std::str
     for (std::size_t i = 0; i < rowCount; ++i)
         if (!conn.ExecuteExcelSql(m_strSql, {keys[i], englishTexts[i], std::string()}))
             return failed();
-    if (!closingRow.empty() &&
-        !conn.ExecuteExcelSql(m_strSql, {closingRow.at(0), closingRow.at(1), closingRow.at(2)}))
+    if (!closingRow.empty() && !conn.ExecuteExcelSql(m_strSql, {closingRow.at(0), closingRow.at(1), closingRow.at(2)}))
         return failed();
     return conn.CloseExcelWrite() == 1;
 }
@@ -92,9 +88,8 @@ bool CExcelDataIO::WriteDeviceLanguageWorkbook(const std::string& path, const st
         "sign nvarchar(10),English text,DefineLanguage text", keys, englishTexts, rows, {kEndKey, kEndKey, kEndKey});
 }
 
-bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std::string& device,
-                                        std::string& version, std::vector<std::string>& keys,
-                                        std::vector<std::string>& texts)
+bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std::string& device, std::string& version,
+                                        std::vector<std::string>& keys, std::vector<std::string>& texts)
 {
     CAdoConn& conn = *m_pAdoConn;
     m_pExcelRecordset.reset();

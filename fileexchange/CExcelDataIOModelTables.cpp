@@ -88,9 +88,9 @@ int CExcelDataIO::CreateDeviceTables()
         }
     }
     if (found) {
-        const platform::MsgAnswer answer = platform::messageBoxes().show(
-            {UiText(m_pSoftLanguage, kUiModelRegisteredReplace), platform::MsgCaption::None, platform::MsgButtons::OkCancel,
-             nullptr});
+        const platform::MsgAnswer answer =
+            platform::messageBoxes().show({UiText(m_pSoftLanguage, kUiModelRegisteredReplace),
+                                           platform::MsgCaption::None, platform::MsgButtons::OkCancel, nullptr});
         if (answer != platform::MsgAnswer::Ok)
             return 0;
         DropDeviceTables(m_nDeviceModel == DM_ZUNT0920 ? 0 : 1);
@@ -125,12 +125,13 @@ void CExcelDataIO::DropDeviceTables(int set)
         const char* suffix;
         UiTextId text;
     };
-    static const Drop kExtDrops[] = {
-        {"_Sys", kUiModelTableNotRemoved108}, {"_Language", kUiModelTableNotRemoved109}, {"_Param", kUiParamTableNotRemoved}};
+    static const Drop kExtDrops[] = {{"_Sys", kUiModelTableNotRemoved108},
+                                     {"_Language", kUiModelTableNotRemoved109},
+                                     {"_Param", kUiParamTableNotRemoved}};
     static const Drop kRegisterDrops[] = {
-        {"_ErrInf", kUiModelTableNotRemoved111},   {"_Language", kUiModelTableNotRemoved112},
-        {"_Param", kUiParamTableNotRemoved},       {"_RealTime", kUiModelTableNotRemoved113},
-        {"_RTLanguage", kUiSheetUnreadable},       {"_ErrDeal", kUiErrDealTableNotRemoved},
+        {"_ErrInf", kUiModelTableNotRemoved111}, {"_Language", kUiModelTableNotRemoved112},
+        {"_Param", kUiParamTableNotRemoved},     {"_RealTime", kUiModelTableNotRemoved113},
+        {"_RTLanguage", kUiSheetUnreadable},     {"_ErrDeal", kUiErrDealTableNotRemoved},
         {"_40Floor", kUiParamTableNotWritten}};
     CAdoConn& conn = *m_pAdoConn;
     const auto drops = set == 0 ? std::vector<Drop>(std::begin(kExtDrops), std::end(kExtDrops))
@@ -139,7 +140,8 @@ void CExcelDataIO::DropDeviceTables(int set)
         const bool floor40 = std::string(drop.suffix) == "_40Floor";
         if (floor40 && m_strDevice != kZunt0612)
             continue;
-        m_strSql = "DROP TABLE " + platform::ado::QuoteIdentifier((floor40 ? m_strDevice : m_strFoundDevice) + drop.suffix);
+        m_strSql =
+            "DROP TABLE " + platform::ado::QuoteIdentifier((floor40 ? m_strDevice : m_strFoundDevice) + drop.suffix);
         if (conn.ExecuteSql(m_strSql) != 1) {
             showText(drop.text);
             return;
@@ -168,9 +170,9 @@ void CExcelDataIO::refuseImportRow(UiTextId failureText, int sheet, int row, con
 {
     RollbackDeviceTables();
     // Rows as the spreadsheet numbers them: the title row is row 1.
-    ShowPlainBox(UiText(m_pSoftLanguage, failureText) + "\n" + sheetName(sheet) + ", " +
-                 UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 1) +
-                 (reason.empty() ? std::string() : ": " + reason));
+    ShowPlainBox(UiText(m_pSoftLanguage, failureText) + "\n" + sheetName(sheet) + ", "
+                 + UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 1)
+                 + (reason.empty() ? std::string() : ": " + reason));
 }
 
 bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
@@ -196,7 +198,8 @@ bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<co
         marks += i > 0 ? ", ?" : "?";
         params.push_back(std::move(value));
     }
-    m_strSql = "INSERT INTO " + ModelTableSet::TableName(m_strDevice, table) + " (" + columns + ") VALUES (" + marks + ")";
+    m_strSql =
+        "INSERT INTO " + ModelTableSet::TableName(m_strDevice, table) + " (" + columns + ") VALUES (" + marks + ")";
     if (m_pAdoConn->ExecuteSql(m_strSql, params) == 1)
         return true;
     // The database has said why.

@@ -107,11 +107,13 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
     if (!conn.ExecuteExcelSql(m_strSql))
         return failed();
     m_strSql = "Insert Into Infor values(?,?,?,?,?)";
-    if (!conn.ExecuteExcelSql(m_strSql, {kParamValueSign, ParamModelWord(model), version, engineCell(engine), saveTime}))
+    if (!conn.ExecuteExcelSql(m_strSql,
+                              {kParamValueSign, ParamModelWord(model), version, engineCell(engine), saveTime}))
         return failed();
-    m_strSql = "Create Table [" + table + "] ( FunCode nvarchar(20),ParameterName nvarchar(150),"
-               "ValueRange nvarchar(100),ParameterValue nvarchar(100),UnitName nvarchar(100),"
-               "MinUnit nvarchar(20),AmendKind nvarchar(20))";
+    m_strSql = "Create Table [" + table
+               + "] ( FunCode nvarchar(20),ParameterName nvarchar(150),"
+                 "ValueRange nvarchar(100),ParameterValue nvarchar(100),UnitName nvarchar(100),"
+                 "MinUnit nvarchar(20),AmendKind nvarchar(20))";
     if (!conn.ExecuteExcelSql(m_strSql))
         return failed();
     m_strSql = "Insert Into [" + table + "] Values (?,?,?,?,?,?,?)";

@@ -233,7 +233,9 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
             sheet.setText(0, c, layout.titles[c]);
         const std::vector<std::string>& cells = this->*layout.cells;
         const std::uint32_t rows = static_cast<std::uint32_t>(cells.size() / columns);
-        const auto cell = [&](std::uint32_t r, std::uint32_t c) -> const std::string& { return cells[r * columns + c]; };
+        const auto cell = [&](std::uint32_t r, std::uint32_t c) -> const std::string& {
+            return cells[r * columns + c];
+        };
         for (std::uint32_t r = 0; r < rows; ++r) {
             for (std::uint32_t c = 0; c < columns; ++c) {
                 platform::CellStyle style;

@@ -48,14 +48,11 @@ std::string recordLine(int model, const strParamRec& record)
             return formatInt(record.Id) + ",1,0,0";
         return formatInt(record.Id) + ",0," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit);
     }
-    return record.FunCode + "," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit) + "," +
-           formatInt(record.Operate);
+    return record.FunCode + "," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit) + ","
+           + formatInt(record.Operate);
 }
 
-bool holdsLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool holdsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // The text as one line: every run of CR and LF becomes one space.
 std::string oneLine(std::string_view text)
@@ -109,12 +106,12 @@ bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, c
     out += oneLine(text) + kLineEnd;
     out += motorLine(engine) + kLineEnd;
     out += kLineEnd;
-    out += "Data: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" + twoDigits(now.tm_mday) +
-           kLineEnd;
+    out += "Data: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" + twoDigits(now.tm_mday)
+           + kLineEnd;
     out += "Time: " + twoDigits(now.tm_hour) + "_" + twoDigits(now.tm_min) + "_" + twoDigits(now.tm_sec) + kLineEnd;
     out += kLineEnd;
-    out += std::string(model == DM_ZUNT0920 ? "//ID   Pwd   Value   UintNum  " : "//FunCode  Value  UintNum  ") +
-           kLineEnd;
+    out +=
+        std::string(model == DM_ZUNT0920 ? "//ID   Pwd   Value   UintNum  " : "//FunCode  Value  UintNum  ") + kLineEnd;
     for (const strParamRec& record : records)
         if (writesRecord(model, engine, record))
             out += recordLine(model, record) + kLineEnd;
@@ -134,8 +131,8 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
     std::string modelLine;
     std::string textLine;
     std::string motor;
-    if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine) ||
-        !ReadTxtLine(file, motor))
+    if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine)
+        || !ReadTxtLine(file, motor))
         return false;
     if (const int found = ParamModelFromWord(modelLine, true); found != DM_NONE)
         model = found;

@@ -31,8 +31,8 @@ int decimalsOf(const strChannelRec& channel) { return std::clamp(channel.MinUnit
 std::string channelLine(int model, const strChannelRec& channel)
 {
     const int decimals = decimalsOf(channel);
-    std::string line = channel.Name + "_" + formatInt(channel.MinUnit) + "_" + formatFixed(channel.ShowMin, decimals) +
-                       "_" + formatFixed(channel.ShowMax, decimals) + "_";
+    std::string line = channel.Name + "_" + formatInt(channel.MinUnit) + "_" + formatFixed(channel.ShowMin, decimals)
+                       + "_" + formatFixed(channel.ShowMax, decimals) + "_";
     if (model == DM_ZUNT0920)
         line += formatInt(channel.Addr) + "_111";
     else
@@ -70,7 +70,8 @@ std::string_view takeField(std::string_view line, std::size_t& start)
     if (start > line.size())
         return {};
     const std::size_t at = line.find('_', start);
-    const std::string_view field = line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+    const std::string_view field =
+        line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
     start = at == std::string_view::npos ? line.size() + 1 : at + 1;
     return field;
 }
@@ -127,10 +128,10 @@ bool CTxtDataIO::WriteWaveTxt(int model, const WaveChannels& channels, const str
     ascii(word);
     ascii("");
     ascii("");
-    bool converted = chs("Day: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" +
-                         twoDigits(now.tm_mday));
-    converted = converted && chs("Time: " + twoDigits(now.tm_hour) + "_" + twoDigits(now.tm_min) + "_" +
-                                 twoDigits(now.tm_sec));
+    bool converted =
+        chs("Day: " + formatInt(now.tm_year + 1900) + "_" + twoDigits(now.tm_mon + 1) + "_" + twoDigits(now.tm_mday));
+    converted =
+        converted && chs("Time: " + twoDigits(now.tm_hour) + "_" + twoDigits(now.tm_min) + "_" + twoDigits(now.tm_sec));
     ascii("");
     ascii("TimeUnit: " + formatInt(timing.TimeUnit));
     ascii("StartTime: " + formatInt(timing.StartTime));
@@ -260,7 +261,8 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
         const auto fields = FieldsBefore(lines[l], ' ');
         for (std::size_t i = 0; i < n; ++i) {
             strListInfor sample;
-            sample.Time = static_cast<std::int32_t>(newTiming.StartTime + static_cast<long long>(r) * newTiming.TimeUnit);
+            sample.Time =
+                static_cast<std::int32_t>(newTiming.StartTime + static_cast<long long>(r) * newTiming.TimeUnit);
             if (newChannels[i].MinUnit != 0) {
                 sample.Value = static_cast<float>(LeadingDouble(FieldAt(fields, i)) + 0.00005);
                 sample.RawValue = 0;

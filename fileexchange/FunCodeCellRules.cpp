@@ -58,8 +58,8 @@ std::string NarrowFullWidth(const std::string& text, unsigned which)
 
 bool ParamAddress(const std::string& funCode, std::string& high, std::string& low)
 {
-    if (funCode.size() != 5 || !isHex(funCode[0]) || !isHex(funCode[1]) || funCode[2] != '-' ||
-        !isDigit(funCode[3]) || !isDigit(funCode[4]))
+    if (funCode.size() != 5 || !isHex(funCode[0]) || !isHex(funCode[1]) || funCode[2] != '-' || !isDigit(funCode[3])
+        || !isDigit(funCode[4]))
         return false;
     high = hexPair(funCode[0], funCode[1]);
     low = funCode.substr(3);
@@ -68,8 +68,8 @@ bool ParamAddress(const std::string& funCode, std::string& high, std::string& lo
 
 bool MonitorAddress(const std::string& funCode, std::string& high, std::string& low)
 {
-    if (funCode.size() != 5 || !isHex(funCode[0]) || !isHex(funCode[1]) || funCode[2] != '-' ||
-        !isHex(funCode[3]) || !isHex(funCode[4]))
+    if (funCode.size() != 5 || !isHex(funCode[0]) || !isHex(funCode[1]) || funCode[2] != '-' || !isHex(funCode[3])
+        || !isHex(funCode[4]))
         return false;
     high = hexPair(funCode[0], funCode[1]);
     low = hexPair(funCode[3], funCode[4]);

@@ -31,10 +31,7 @@ int ParamModelFromWord(std::string_view word, bool acceptZunt0816)
     return DM_NONE;
 }
 
-std::string WaveModelWord(int model)
-{
-    return ParamModelWord(model == DM_ZUNT0612_40FLOOR ? DM_ZUNT0612 : model);
-}
+std::string WaveModelWord(int model) { return ParamModelWord(model == DM_ZUNT0612_40FLOOR ? DM_ZUNT0612 : model); }
 
 int WaveModelFromWord(std::string_view word)
 {

@@ -73,8 +73,7 @@ double LeadingDouble(std::string_view text)
         text.remove_prefix(1);
     // from_chars reads no "inf" or "nan" in fixed or scientific form, and it ignores the locale.
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::general);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(value))
         return 0;
     return value;

@@ -49,17 +49,10 @@ std::span<const strWaveInfRec> FirstDefinitions(const std::vector<strWaveInfRec>
 } // namespace
 
 CChooseDlg::CChooseDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes),
-      m_LocalTime(documents::LocalNow),
-      m_staPickTitle(new QLabel(this)),
-      m_staStoreTitle(new QLabel(this)),
-      m_staStoreComment(new QLabel(this)),
-      m_staPickComment(new QLabel(this)),
-      m_edtName(new QLineEdit(this)),
-      m_edtComment(new QPlainTextEdit(this)),
-      m_lstRecord(new QTableWidget(this)),
-      m_btnOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : CaptionedDialog(parent, EnterKey::Passes), m_LocalTime(documents::LocalNow), m_staPickTitle(new QLabel(this)),
+      m_staStoreTitle(new QLabel(this)), m_staStoreComment(new QLabel(this)), m_staPickComment(new QLabel(this)),
+      m_edtName(new QLineEdit(this)), m_edtComment(new QPlainTextEdit(this)), m_lstRecord(new QTableWidget(this)),
+      m_btnOk(new QPushButton(QStringLiteral("OK"), this)), m_btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setFont(ShellDlgFont());
     SetClientSize(kClientSize);
@@ -94,9 +87,9 @@ void CChooseDlg::OnInitDialog()
         return;
     m_bInitialised = true;
     SetTitle(QString::fromStdString(m_strTitle));
-    for (QWidget* control : std::initializer_list<QWidget*>{m_staPickTitle, m_staStoreTitle, m_staStoreComment,
-                                                            m_staPickComment, m_edtName, m_edtComment, m_lstRecord,
-                                                            m_btnOk, m_btnCancel})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_staPickTitle, m_staStoreTitle, m_staStoreComment, m_staPickComment,
+                                         m_edtName, m_edtComment, m_lstRecord, m_btnOk, m_btnCancel})
         control->hide();
 
     m_lstRecord->setColumnCount(static_cast<int>(std::size(kColumns)));
@@ -133,8 +126,8 @@ void CChooseDlg::LayoutStore()
     m_edtComment->setReadOnly(false);
     m_btnOk->setGeometry(Edges(190, 390, 255, 415));
     m_btnCancel->setGeometry(Edges(275, 390, 345, 415));
-    for (QWidget* control : std::initializer_list<QWidget*>{m_staStoreTitle, m_edtName, m_staStoreComment,
-                                                            m_edtComment, m_btnOk, m_btnCancel})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_staStoreTitle, m_edtName, m_staStoreComment, m_edtComment,
+                                                            m_btnOk, m_btnCancel})
         control->show();
 
     // The save time is that of opening the dialog, not of pressing OK.
@@ -156,8 +149,8 @@ void CChooseDlg::LayoutPick()
     m_edtComment->setReadOnly(true);
     m_btnOk->setGeometry(Edges(190, 390, 255, 415));
     m_btnCancel->setGeometry(Edges(275, 390, 345, 415));
-    for (QWidget* control : std::initializer_list<QWidget*>{m_staPickTitle, m_lstRecord, m_staPickComment,
-                                                            m_edtComment, m_btnOk, m_btnCancel})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_staPickTitle, m_lstRecord, m_staPickComment, m_edtComment,
+                                                            m_btnOk, m_btnCancel})
         control->show();
     FillRecordList();
 }
@@ -169,8 +162,8 @@ void CChooseDlg::FillRecordList()
     if (m_pDBOper != nullptr) {
         if (m_nMode == kPickSnapshot) {
             m_pDBOper->ReadParamSaveList(m_nDeviceModel, m_nEngineType, catalogue);
-            rows = chooser::SnapshotRows(catalogue, {UiText(m_pSoftLanguage, kUiMotorSync),
-                                                     UiText(m_pSoftLanguage, kUiMotorAsync)});
+            rows = chooser::SnapshotRows(
+                catalogue, {UiText(m_pSoftLanguage, kUiMotorSync), UiText(m_pSoftLanguage, kUiMotorAsync)});
         } else {
             m_pDBOper->ReadWaveList(catalogue);
             rows = chooser::WaveRows(catalogue, m_bOnlyConnectedModel, m_nDeviceModel);
@@ -242,10 +235,7 @@ void CChooseDlg::OnBnClickedOk()
     }
 }
 
-void CChooseDlg::OnBnClickedCancel()
-{
-    done(IDCANCEL);
-}
+void CChooseDlg::OnBnClickedCancel() { done(IDCANCEL); }
 
 void CChooseDlg::SaveSnapshot()
 {
@@ -276,8 +266,7 @@ void CChooseDlg::SaveWave()
         return;
     }
     m_strExplan = m_edtComment->toPlainText().toStdString();
-    if (m_pWavePlot != nullptr
-        && m_pWavePlot->SaveToDb(m_nDeviceModel, m_strName, m_strExplan, m_strSaveTime)) {
+    if (m_pWavePlot != nullptr && m_pWavePlot->SaveToDb(m_nDeviceModel, m_strName, m_strExplan, m_strSaveTime)) {
         ShowText(kUiSaved);
         done(IDOK);
         return;
@@ -317,7 +306,4 @@ void CChooseDlg::RefreshChannelNames()
     wave::RefreshChannelNames(*m_pChannels, definitions, m_nDeviceModel);
 }
 
-void CChooseDlg::ShowText(UiTextId text) const
-{
-    platform::showMessage(UiText(m_pSoftLanguage, text));
-}
+void CChooseDlg::ShowText(UiTextId text) const { platform::showMessage(UiText(m_pSoftLanguage, text)); }

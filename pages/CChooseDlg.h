@@ -56,9 +56,9 @@ public:
     int m_nWaveInfExtCount = 0;
 
     // --- results, valid on IDOK
-    std::string m_strName;    // modes 0, 2: the name typed; 1, 3: the chosen record's table
-    std::string m_strExplan;  // the comment typed or read
-    std::string m_strSaveTime; // modes 0, 2
+    std::string m_strName;                // modes 0, 2: the name typed; 1, 3: the chosen record's table
+    std::string m_strExplan;              // the comment typed or read
+    std::string m_strSaveTime;            // modes 0, 2
     int m_nChosenEngine = ENGINE_UNKNOWN; // mode 1
 
     // The question asked before a snapshot of another motor type is loaded (CShowSureDlg
@@ -103,13 +103,13 @@ private:
     Confirmation m_Confirm;
     std::function<std::tm()> m_LocalTime;
 
-    QLabel* m_staPickTitle;    // 1137
-    QLabel* m_staStoreTitle;   // 1134
-    QLabel* m_staStoreComment; // 1135
-    QLabel* m_staPickComment;  // 1136
-    QLineEdit* m_edtName;      // 1125
+    QLabel* m_staPickTitle;       // 1137
+    QLabel* m_staStoreTitle;      // 1134
+    QLabel* m_staStoreComment;    // 1135
+    QLabel* m_staPickComment;     // 1136
+    QLineEdit* m_edtName;         // 1125
     QPlainTextEdit* m_edtComment; // 1126
-    QTableWidget* m_lstRecord; // 1032
+    QTableWidget* m_lstRecord;    // 1032
     QPushButton* m_btnOk;
     QPushButton* m_btnCancel;
 };

@@ -95,25 +95,13 @@ void TakeReadValuesAsReference(std::vector<strParamRec>& table)
 } // namespace
 
 CDateOperDlg::CDateOperDlg(QWidget* parent)
-    : TabPage(parent),
-      m_pOwnPrompts(std::make_unique<DialogDataPagePrompts>(this, m_pSoftLanguage)),
-      m_pPrompts(m_pOwnPrompts.get()),
-      m_grpRecords(new QGroupBox(this)),
-      m_lstRecord(new ClistCtrlX(this)),
-      m_staComment(new QLabel(this)),
-      m_edtComment(new QPlainTextEdit(this)),
-      m_btnDelete(new QPushButton(this)),
-      m_btnSaveComment(new QPushButton(this)),
-      m_btnImport(new QPushButton(this)),
-      m_btnExport(new QPushButton(this)),
-      m_btnStore(new QPushButton(this)),
-      m_treeGroup(new QTreeWidget(this)),
-      m_lstValue(new ClistCtrlX(this)),
-      m_cmbOption(new QComboBox(this)),
-      m_cmbFlag(new QComboBox(this)),
-      m_edtValue(new QLineEdit(this)),
-      m_staUnit(new CStaX(this)),
-      m_btnApply(new QPushButton(this))
+    : TabPage(parent), m_pOwnPrompts(std::make_unique<DialogDataPagePrompts>(this, m_pSoftLanguage)),
+      m_pPrompts(m_pOwnPrompts.get()), m_grpRecords(new QGroupBox(this)), m_lstRecord(new ClistCtrlX(this)),
+      m_staComment(new QLabel(this)), m_edtComment(new QPlainTextEdit(this)), m_btnDelete(new QPushButton(this)),
+      m_btnSaveComment(new QPushButton(this)), m_btnImport(new QPushButton(this)), m_btnExport(new QPushButton(this)),
+      m_btnStore(new QPushButton(this)), m_treeGroup(new QTreeWidget(this)), m_lstValue(new ClistCtrlX(this)),
+      m_cmbOption(new QComboBox(this)), m_cmbFlag(new QComboBox(this)), m_edtValue(new QLineEdit(this)),
+      m_staUnit(new CStaX(this)), m_btnApply(new QPushButton(this))
 {
     setFont(ShellDlgFont());
     m_grpRecords->lower();
@@ -303,8 +291,8 @@ bool CDateOperDlg::DefinitionsOf(int model, std::vector<strParamRec>& table) con
 void CDateOperDlg::ApplyFortyFloorRows(std::vector<strParamRec>& table) const
 {
     for (const str40FloorParamRec& row : m_pFortyFloor) {
-        const auto rec = std::find_if(table.begin(), table.end(),
-                                      [&row](const strParamRec& r) { return r.FunCode == row.FunCode; });
+        const auto rec =
+            std::find_if(table.begin(), table.end(), [&row](const strParamRec& r) { return r.FunCode == row.FunCode; });
         if (rec == table.end())
             continue;
         rec->Name = row.Name;
@@ -384,9 +372,9 @@ void CDateOperDlg::ShowRecordValues(const SavedRecordRow& row)
             rec.CurValue = -1;
             rec.RefValue = -1;
         }
-        if (m_pDBOper == nullptr ||
-            !m_pDBOper->ReadSavedParamValues(row.Model, static_cast<int>(shown.params.size()), row.Engine,
-                                             row.TableName, shown.params))
+        if (m_pDBOper == nullptr
+            || !m_pDBOper->ReadSavedParamValues(row.Model, static_cast<int>(shown.params.size()), row.Engine,
+                                                row.TableName, shown.params))
             return;
         shown.snapshotTable = row.TableName;
     } else {
@@ -582,9 +570,9 @@ void CDateOperDlg::PrepareValueEditor(const std::string& code, const std::string
 void CDateOperDlg::OnBnClickedApplyValue()
 {
     // The editor belongs to the rows shown now; a rebuilt list has cleared it.
-    if (m_nEditMode == SnapshotValueEditor::kNone || m_nEditIndex < 0 ||
-        static_cast<std::size_t>(m_nEditIndex) >= m_Params.size() || m_nEditRow < 0 ||
-        m_nEditRow >= m_lstValue->GetItemCount())
+    if (m_nEditMode == SnapshotValueEditor::kNone || m_nEditIndex < 0
+        || static_cast<std::size_t>(m_nEditIndex) >= m_Params.size() || m_nEditRow < 0
+        || m_nEditRow >= m_lstValue->GetItemCount())
         return;
     strParamRec& rec = m_Params[static_cast<std::size_t>(m_nEditIndex)];
     std::optional<long long> raw;
@@ -595,8 +583,8 @@ void CDateOperDlg::OnBnClickedApplyValue()
             return;
         }
     } else {
-        raw = SnapshotValueEditor::RawFromLists(m_nEditMode, rec, m_cmbOption->currentIndex(),
-                                                m_cmbFlag->currentIndex());
+        raw =
+            SnapshotValueEditor::RawFromLists(m_nEditMode, rec, m_cmbOption->currentIndex(), m_cmbFlag->currentIndex());
         if (!raw)
             return;
     }
@@ -642,14 +630,23 @@ std::string CDateOperDlg::ExportFileName(const std::tm& now) const
 {
     std::string name;
     switch (m_nDeviceModel) {
-    case DM_ZUNT0408: name = "ZUNT0408-ParamDate-"; break;
-    case DM_ZUNT0612: name = "ZUNT0612-ParamDate-"; break;
-    case DM_ZUNT0920: name = "ZUNT0920-ParamDate-"; break;
-    case DM_ZUNT0612_40FLOOR: name = "ZUNT0612(40Floor)-ParamDate-"; break;
-    default: break;
+    case DM_ZUNT0408:
+        name = "ZUNT0408-ParamDate-";
+        break;
+    case DM_ZUNT0612:
+        name = "ZUNT0612-ParamDate-";
+        break;
+    case DM_ZUNT0920:
+        name = "ZUNT0920-ParamDate-";
+        break;
+    case DM_ZUNT0612_40FLOOR:
+        name = "ZUNT0612(40Floor)-ParamDate-";
+        break;
+    default:
+        break;
     }
-    return name + std::to_string(now.tm_year + 1900) + "-" + std::to_string(now.tm_mon + 1) + "-" +
-        std::to_string(now.tm_mday) + "--" + std::to_string(now.tm_hour) + "-" + std::to_string(now.tm_min);
+    return name + std::to_string(now.tm_year + 1900) + "-" + std::to_string(now.tm_mon + 1) + "-"
+           + std::to_string(now.tm_mday) + "--" + std::to_string(now.tm_hour) + "-" + std::to_string(now.tm_min);
 }
 
 void CDateOperDlg::OnBnClickedExportDocument()
@@ -659,8 +656,8 @@ void CDateOperDlg::OnBnClickedExportDocument()
     const std::tm now = LocalTime();
     const QString proposed = Q(ExportFileName(now));
     if (m_pPrompts->Confirm(kSureDocumentType)) {
-        const QString path =
-            m_pPrompts->SaveDocumentPath(DataPagePrompts::Document::Excel, QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook), proposed);
+        const QString path = m_pPrompts->SaveDocumentPath(DataPagePrompts::Document::Excel,
+                                                          QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook), proposed);
         if (!path.isEmpty())
             ExportExcel(path, now);
         return;
@@ -695,7 +692,8 @@ void CDateOperDlg::ExportExcel(const QString& path, const std::tm& now)
 
 void CDateOperDlg::OnBnClickedImportDocument()
 {
-    const std::string path = m_pPrompts->OpenDocumentPath(QtUiText(m_pSoftLanguage, kUiOpenParamDocument)).toStdString();
+    const std::string path =
+        m_pPrompts->OpenDocumentPath(QtUiText(m_pSoftLanguage, kUiOpenParamDocument)).toStdString();
     const std::string tail = LowerTail(path, 4);
     if (!path.empty() && tail == ".xls")
         ImportWorkbook(path);
@@ -767,7 +765,8 @@ void CDateOperDlg::RedisplayFirstGroup()
     if (m_pRoot == nullptr || m_pRoot->childCount() == 0)
         return;
     QTreeWidgetItem* first = m_pRoot->child(0);
-    QTreeWidgetItem* target = m_treeGroup->currentItem() == first && m_pRoot->childCount() > 1 ? m_pRoot->child(1) : first;
+    QTreeWidgetItem* target =
+        m_treeGroup->currentItem() == first && m_pRoot->childCount() > 1 ? m_pRoot->child(1) : first;
     if (m_treeGroup->currentItem() == target)
         OnTvnSelchangedTreeGroup(target);
     else

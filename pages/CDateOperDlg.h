@@ -184,21 +184,21 @@ private:
     int m_nChangedValueRow = -1;
     bool m_bBuildingTree = false;
 
-    QGroupBox* m_grpRecords;     // 1041
-    ClistCtrlX* m_lstRecord;     // 1024
-    QLabel* m_staComment;        // 1029
-    QPlainTextEdit* m_edtComment; // 1023
-    QPushButton* m_btnDelete;    // 1021
+    QGroupBox* m_grpRecords;       // 1041
+    ClistCtrlX* m_lstRecord;       // 1024
+    QLabel* m_staComment;          // 1029
+    QPlainTextEdit* m_edtComment;  // 1023
+    QPushButton* m_btnDelete;      // 1021
     QPushButton* m_btnSaveComment; // 1033
-    QPushButton* m_btnImport;    // 1031
-    QPushButton* m_btnExport;    // 1028
-    QPushButton* m_btnStore;     // 1032
-    QTreeWidget* m_treeGroup;    // 1025
+    QPushButton* m_btnImport;      // 1031
+    QPushButton* m_btnExport;      // 1028
+    QPushButton* m_btnStore;       // 1032
+    QTreeWidget* m_treeGroup;      // 1025
     QTreeWidgetItem* m_pRoot = nullptr;
-    ClistCtrlX* m_lstValue;      // 1026
-    QComboBox* m_cmbOption;      // 1053
-    QComboBox* m_cmbFlag;        // 1052
-    QLineEdit* m_edtValue;       // 1015
-    CStaX* m_staUnit;            // 1055
-    QPushButton* m_btnApply;     // 1054
+    ClistCtrlX* m_lstValue;  // 1026
+    QComboBox* m_cmbOption;  // 1053
+    QComboBox* m_cmbFlag;    // 1052
+    QLineEdit* m_edtValue;   // 1015
+    CStaX* m_staUnit;        // 1055
+    QPushButton* m_btnApply; // 1054
 };

@@ -48,17 +48,11 @@ std::string WithLineBreaks(const std::string& text)
 } // namespace
 
 CErrHelpDlg::CErrHelpDlg(QWidget* parent)
-    : TabPage(parent),
-      m_treeFault(new QTreeWidget(this)),
-      m_editName(new CEditX(this)),
-      m_editDetails(new CEditX(this)),
-      m_lblName(new QLabel(this)),
-      m_lblDetails(new QLabel(this)),
-      m_lblDevice(new QLabel(this)),
-      m_radModel1(new QRadioButton(QStringLiteral("ZUNT0408"), this)),
+    : TabPage(parent), m_treeFault(new QTreeWidget(this)), m_editName(new CEditX(this)),
+      m_editDetails(new CEditX(this)), m_lblName(new QLabel(this)), m_lblDetails(new QLabel(this)),
+      m_lblDevice(new QLabel(this)), m_radModel1(new QRadioButton(QStringLiteral("ZUNT0408"), this)),
       m_radModel2(new QRadioButton(QStringLiteral("ZUNT0612"), this)),
-      m_radModel3(new QRadioButton(QStringLiteral("ZUNT0920"), this)),
-      m_grpAbout(new QGroupBox(this))
+      m_radModel3(new QRadioButton(QStringLiteral("ZUNT0920"), this)), m_grpAbout(new QGroupBox(this))
 {
     setFont(ShellDlgFont());
     for (int i = 0; i < kAboutTexts; ++i) {
@@ -205,10 +199,7 @@ void CErrHelpDlg::OnBnClickedRadioModel2()
     FillFaultTree(&m_pFaults2);
 }
 
-void CErrHelpDlg::OnBnClickedRadioModel3()
-{
-    TickRadio(m_radModel3);
-}
+void CErrHelpDlg::OnBnClickedRadioModel3() { TickRadio(m_radModel3); }
 
 // ---- the tree and the shown fault ------------------------------------------------------------------
 

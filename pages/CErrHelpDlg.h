@@ -70,16 +70,16 @@ private:
     const std::vector<strErrDealRec>* m_pShownFaults = nullptr;
     bool m_bFillingTree = false;
 
-    QTreeWidget* m_treeFault;   // 1060
+    QTreeWidget* m_treeFault; // 1060
     QTreeWidgetItem* m_pRoot = nullptr;
-    CEditX* m_editName;         // 1015
-    CEditX* m_editDetails;      // 1058
-    QLabel* m_lblName;          // 1059
-    QLabel* m_lblDetails;       // 1061
-    QLabel* m_lblDevice;        // 1030
-    QRadioButton* m_radModel1;  // 1062
-    QRadioButton* m_radModel2;  // 1019
-    QRadioButton* m_radModel3;  // 1020
-    QGroupBox* m_grpAbout;      // 1063
+    CEditX* m_editName;              // 1015
+    CEditX* m_editDetails;           // 1058
+    QLabel* m_lblName;               // 1059
+    QLabel* m_lblDetails;            // 1061
+    QLabel* m_lblDevice;             // 1030
+    QRadioButton* m_radModel1;       // 1062
+    QRadioButton* m_radModel2;       // 1019
+    QRadioButton* m_radModel3;       // 1020
+    QGroupBox* m_grpAbout;           // 1063
     std::vector<QLabel*> m_lblAbout; // 1064 to 1069
 };

@@ -38,9 +38,18 @@ constexpr int kSettleMs = 10;
 constexpr int kItemHeight = 20;
 
 // UI texts of the function buttons by index 1..11.
-constexpr std::array<int, CParamDlg::kFunctions + 1> kButtonTexts{
-    0, kUiParamView, kUiTerminalView, kUiUploadToFile, kUiLoadHistoryFile, kUiDownloadToController, kUiUploadToDatabase,
-    kUiResetAll, kUiLoadHistoryDatabase, kUiFaultReset, kUiRealTimeReadingOn, kUiEnterPassword};
+constexpr std::array<int, CParamDlg::kFunctions + 1> kButtonTexts{0,
+                                                                  kUiParamView,
+                                                                  kUiTerminalView,
+                                                                  kUiUploadToFile,
+                                                                  kUiLoadHistoryFile,
+                                                                  kUiDownloadToController,
+                                                                  kUiUploadToDatabase,
+                                                                  kUiResetAll,
+                                                                  kUiLoadHistoryDatabase,
+                                                                  kUiFaultReset,
+                                                                  kUiRealTimeReadingOn,
+                                                                  kUiEnterPassword};
 
 // The rows the terminal views read by position.
 constexpr std::size_t kKind1TerminalWordsRow = 15;
@@ -83,16 +92,10 @@ std::span<T> Rows(std::span<T> table, std::size_t first, std::size_t count)
 } // namespace
 
 CParamDlg::CParamDlg(QWidget* parent)
-    : TabPage(parent),
-      m_pProgressDlg(nullptr),
-      m_treeParam(new QTreeWidget(this)),
-      m_lstParam(new ClistCtrlX(this)),
-      m_lstTerminal1(new ClistCtrlX(this)),
-      m_lstTerminal2(new ClistCtrlX(this)),
-      m_pOwnPrompts(std::make_unique<DialogParamPrompts>(this, m_pSoftLanguage)),
-      m_pPrompts(m_pOwnPrompts.get()),
-      m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()),
-      m_pStorage(m_pOwnStorage.get())
+    : TabPage(parent), m_pProgressDlg(nullptr), m_treeParam(new QTreeWidget(this)), m_lstParam(new ClistCtrlX(this)),
+      m_lstTerminal1(new ClistCtrlX(this)), m_lstTerminal2(new ClistCtrlX(this)),
+      m_pOwnPrompts(std::make_unique<DialogParamPrompts>(this, m_pSoftLanguage)), m_pPrompts(m_pOwnPrompts.get()),
+      m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()), m_pStorage(m_pOwnStorage.get())
 {
     setFont(ShellDlgFont());
     for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
@@ -150,7 +153,8 @@ void CParamDlg::InitTreeAndList()
     m_treeParam->setIndentation(kItemHeight);
     m_treeParam->setUniformRowHeights(true);
     m_treeParam->setStyleSheet(QStringLiteral("QTreeView { background: white; color: black; }"
-                                              "QTreeView::item { height: %1px; }").arg(kItemHeight));
+                                              "QTreeView::item { height: %1px; }")
+                                   .arg(kItemHeight));
     m_treeParam->setSelectionMode(QAbstractItemView::SingleSelection);
     m_treeParam->setFocusPolicy(Qt::NoFocus);
     m_lstParam->ConfigureAsPageList(3);
@@ -173,7 +177,8 @@ void CParamDlg::InitTerminalLists()
 void CParamDlg::SetCaptions()
 {
     for (int i = 1; i <= kFunctions; ++i)
-        m_pButtons[static_cast<std::size_t>(i)]->setText(QtUiText(m_pSoftLanguage, kButtonTexts[static_cast<std::size_t>(i)]));
+        m_pButtons[static_cast<std::size_t>(i)]->setText(
+            QtUiText(m_pSoftLanguage, kButtonTexts[static_cast<std::size_t>(i)]));
     SetReadingCaption(m_bThreadRunning);
     for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
         list->m_pSoftLanguage = m_pSoftLanguage;
@@ -198,7 +203,7 @@ CButX* CParamDlg::FunctionButton(int function) const
 QGroupBox* CParamDlg::TerminalBox(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_grpTerminal.size()) ? m_grpTerminal[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 // ---- layouts --------------------------------------------------------------------------------------
@@ -341,8 +346,8 @@ void CParamDlg::ShowTerminalGroup(int ordinal)
     const TerminalListFiller::GroupRows group = m_lstParam->FillGroupParamList(kindA, kindB, BitParams());
     if (group.FirstIndex < 0)
         return;
-    const std::span<strBitParamRec> rows = Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex),
-                                                static_cast<std::size_t>(group.RowCount));
+    const std::span<strBitParamRec> rows =
+        Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex), static_cast<std::size_t>(group.RowCount));
     m_lstParam->UpdateGroupParamValues(rows);
     if (!m_bOnline || !m_bReadEnabled || m_pExtComm == nullptr)
         return;
@@ -364,8 +369,8 @@ void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
     const ParamGroupView view = m_lstParam->m_GroupView;
     if (view.FirstIndex < 0)
         return;
-    const std::span<strParamRec> group = Rows(Params(), static_cast<std::size_t>(view.FirstIndex),
-                                              static_cast<std::size_t>(view.RecordCount));
+    const std::span<strParamRec> group =
+        Rows(Params(), static_cast<std::size_t>(view.FirstIndex), static_cast<std::size_t>(view.RecordCount));
     bool started = false;
     if (m_bOnline && m_bReadEnabled) {
         if (m_nDeviceModel == DM_ZUNT0920)
@@ -374,10 +379,11 @@ void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
                                                       m_nAddress, static_cast<int>(group.size()))
                              != nullptr;
         else
-            started = m_pRegComm != nullptr
-                      && m_pRegComm->StartParamThread(CRegisterComm::kReadParams, group, {}, RealTimeFrom(kParamRealTimeRow),
-                                                      m_nDeviceModel, m_nAddress, static_cast<int>(group.size()))
-                             != nullptr;
+            started =
+                m_pRegComm != nullptr
+                && m_pRegComm->StartParamThread(CRegisterComm::kReadParams, group, {}, RealTimeFrom(kParamRealTimeRow),
+                                                m_nDeviceModel, m_nAddress, static_cast<int>(group.size()))
+                       != nullptr;
     }
     if (started) {
         m_bThreadRunning = true;
@@ -710,10 +716,7 @@ void CParamDlg::ShowRefusedItems()
     m_pProgressDlg->ShowTextMode();
 }
 
-void CParamDlg::PaintBetweenExchanges()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void CParamDlg::PaintBetweenExchanges() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 // ---- the whole-table transfers --------------------------------------------------------------------
 
@@ -756,8 +759,8 @@ int CParamDlg::UploadAll()
                                                    RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
                                                    kUploadTerminalWordsKind1)
                              == 1
-                       : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {}, RealTimeFrom(kTerminalWordsRow),
-                                                   m_nAddress, kUploadTerminalWords)
+                       : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {},
+                                                   RealTimeFrom(kTerminalWordsRow), m_nAddress, kUploadTerminalWords)
                              == 1;
         }
     }
@@ -857,9 +860,10 @@ int CParamDlg::DownloadExt()
     for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params)) {
         std::vector<ExtIdValue> pairs;
         for (const int record : frame.Records)
-            pairs.push_back({params[static_cast<std::size_t>(record)].Id, params[static_cast<std::size_t>(record)].CurValue});
-        const int result = m_pExtComm != nullptr ? m_pExtComm->WriteParam(CExtComm::kWritePairs, 0, 0, m_nAddress, pairs,
-                                                                           static_cast<int>(pairs.size()))
+            pairs.push_back(
+                {params[static_cast<std::size_t>(record)].Id, params[static_cast<std::size_t>(record)].CurValue});
+        const int result = m_pExtComm != nullptr ? m_pExtComm->WriteParam(CExtComm::kWritePairs, 0, 0, m_nAddress,
+                                                                          pairs, static_cast<int>(pairs.size()))
                                                  : FR_NO_REPLY;
         if (result == FR_BAD_REPLY || result == FR_NO_REPLY) {
             // The link is gone: nothing more is sent.
@@ -965,15 +969,11 @@ void CParamDlg::OnBnClickedPassword()
 
 // ---- helpers --------------------------------------------------------------------------------------
 
-void CParamDlg::ShowText(int index) const
-{
-    platform::showMessage(UiText(m_pSoftLanguage, index));
-}
+void CParamDlg::ShowText(int index) const { platform::showMessage(UiText(m_pSoftLanguage, index)); }
 
 void CParamDlg::ShowPlainText(const char* text) const
 {
-    platform::messageBoxes().show(
-        {text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 std::span<strParamRec> CParamDlg::Params() const

@@ -247,9 +247,9 @@ private:
 
     QTreeWidget* m_treeParam;
     QTreeWidgetItem* m_pRoot = nullptr;
-    ClistCtrlX* m_lstParam;     // 1019
-    ClistCtrlX* m_lstTerminal1; // 1000
-    ClistCtrlX* m_lstTerminal2; // 1001
+    ClistCtrlX* m_lstParam;                    // 1019
+    ClistCtrlX* m_lstTerminal1;                // 1000
+    ClistCtrlX* m_lstTerminal2;                // 1001
     std::array<QGroupBox*, 3> m_grpTerminal{}; // 1002, 1003, 1004
 
     std::string m_strRefused;

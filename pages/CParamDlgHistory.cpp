@@ -30,10 +30,7 @@ constexpr int kRegisterBitKinds[] = {PK_BITS_A, PK_BITS_C, PK_BITS_B};
 constexpr int kExtBitKindFirst = 3;
 constexpr int kExtBitKindLast = 10;
 
-QString LastFourLower(const QString& path)
-{
-    return path.right(4).toLower();
-}
+QString LastFourLower(const QString& path) { return path.right(4).toLower(); }
 
 } // namespace
 
@@ -202,13 +199,15 @@ void CParamDlg::OnBnClickedUploadToFile()
 
 void CParamDlg::WriteParamWorkbook(const std::string& proposedName, const std::string& datePart)
 {
-    const QString path = m_pStorage->SaveFile(
-        this, {QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook), {QStringLiteral("xls Files(*.xls)"), QStringLiteral("All Files(*.*)")},
-               QStringLiteral("xls"), QString::fromStdString(proposedName)});
+    const QString path =
+        m_pStorage->SaveFile(this, {QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook),
+                                    {QStringLiteral("xls Files(*.xls)"), QStringLiteral("All Files(*.*)")},
+                                    QStringLiteral("xls"),
+                                    QString::fromStdString(proposedName)});
     if (path.isEmpty() || m_pExcelIO == nullptr)
         return;
-    if (m_pExcelIO->WriteParamValueWorkbook(QDir::toNativeSeparators(path).toStdString(), m_nDeviceModel,
-                                            m_nEngineType, m_strVersion, datePart, *m_pParams))
+    if (m_pExcelIO->WriteParamValueWorkbook(QDir::toNativeSeparators(path).toStdString(), m_nDeviceModel, m_nEngineType,
+                                            m_strVersion, datePart, *m_pParams))
         ShowText(kUiSaved);
     else
         ShowPlainText(kFailedText);
@@ -216,9 +215,11 @@ void CParamDlg::WriteParamWorkbook(const std::string& proposedName, const std::s
 
 void CParamDlg::WriteParamTxtFile(const std::string& proposedName)
 {
-    const QString path = m_pStorage->SaveFile(
-        this, {QtUiText(m_pSoftLanguage, kUiSaveAsTxt), {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
-               QStringLiteral("txt"), QString::fromStdString(proposedName)});
+    const QString path =
+        m_pStorage->SaveFile(this, {QtUiText(m_pSoftLanguage, kUiSaveAsTxt),
+                                    {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+                                    QStringLiteral("txt"),
+                                    QString::fromStdString(proposedName)});
     if (path.isEmpty() || m_pTxtIO == nullptr)
         return;
     const bool written = documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
@@ -231,9 +232,11 @@ void CParamDlg::OnBnClickedImportFromFile()
 {
     BeginSnapshotCommand(kFnImportFromFile);
     const QString path = m_pStorage->OpenFile(
-        this, {QtUiText(m_pSoftLanguage, kUiOpenParamDocument),
-               {QStringLiteral("excel Files(*.xls)"), QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
-               {}, {}});
+        this,
+        {QtUiText(m_pSoftLanguage, kUiOpenParamDocument),
+         {QStringLiteral("excel Files(*.xls)"), QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+         {},
+         {}});
     if (path.isEmpty() || m_pParams == nullptr) {
         RestoreReading();
         return;

@@ -31,15 +31,12 @@ QFont SansSerif9Font()
 const char* const CShowTimeDlg::kRangeText = "Please enter an integer between 0 and 400.";
 
 CShowTimeDlg::CShowTimeDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Swallowed),
-      m_pRealTime(new QRadioButton(QString::fromUtf8("实时模式:"), this)),
+    : CaptionedDialog(parent, EnterKey::Swallowed), m_pRealTime(new QRadioButton(QString::fromUtf8("实时模式:"), this)),
       m_pCache(new QRadioButton(QString::fromUtf8("高速缓存模式:"), this)),
       m_pGroup(new QGroupBox(QString::fromUtf8("延时设定"), this)),
       m_pPrompt(new QLabel(QString::fromUtf8("请输入延时时间( 输入范围\"0 - 400\")"), this)),
-      m_pDelay(new QLineEdit(this)),
-      m_pTimes(new QLabel(QStringLiteral("*0.1 = "), this)),
-      m_pSeconds(new QLabel(QStringLiteral("s"), this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
+      m_pDelay(new QLineEdit(this)), m_pTimes(new QLabel(QStringLiteral("*0.1 = "), this)),
+      m_pSeconds(new QLabel(QStringLiteral("s"), this)), m_pOk(new QPushButton(QStringLiteral("OK"), this)),
       m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setFont(SansSerif9Font());

@@ -41,10 +41,7 @@ const QRect kTemplateFaultReset(QPoint(390, 10), QPoint(459, 34));
 const QRect kCreatedButton(QPoint(0, 100), QPoint(99, 199));
 const QRect kCreatedLabel(QPoint(0, 100), QPoint(99, 109));
 
-QRect ToQRect(const PixelRect& r)
-{
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
-}
+QRect ToQRect(const PixelRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 template <typename T>
 std::span<const T> Leading(const std::vector<T>* table, int count)
@@ -54,10 +51,7 @@ std::span<const T> Leading(const std::vector<T>* table, int count)
     return std::span<const T>(*table).first(std::min(static_cast<std::size_t>(count), table->size()));
 }
 
-int ClampToInt(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
+int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 bool IsKind24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
@@ -76,14 +70,9 @@ const strRealTimeExtra& NoExtra()
 } // namespace
 
 CStateDlg::CStateDlg(QWidget* parent)
-    : TabPage(parent),
-      m_btnFaultReset(new QPushButton(this)),
-      m_btnLock(new QPushButton(this)),
-      m_btnFire(new QPushButton(this)),
-      m_grpList(new QGroupBox(this)),
-      m_grpCar(new QGroupBox(this)),
-      m_grpHall(new QGroupBox(this)),
-      m_lstValue(new ClistCtrlX(this))
+    : TabPage(parent), m_btnFaultReset(new QPushButton(this)), m_btnLock(new QPushButton(this)),
+      m_btnFire(new QPushButton(this)), m_grpList(new QGroupBox(this)), m_grpCar(new QGroupBox(this)),
+      m_grpHall(new QGroupBox(this)), m_lstValue(new ClistCtrlX(this))
 {
     setFont(ShellDlgFont());
 
@@ -276,8 +265,8 @@ void CStateDlg::SetupValueList()
     m_lstValue->SetListStyle(ListKinds::kMonitor);
     const strStatusWordText& statusTexts = m_pStatusWordText != nullptr ? *m_pStatusWordText : NoStatusTexts();
     if (m_nDeviceModel == DM_ZUNT0920)
-        m_lstValue->InsertStateItems(Leading(m_pExtRealTime, m_nExtRealTimeCount), Leading(m_pSysRecs, m_nSysCount),
-                                     {}, statusTexts);
+        m_lstValue->InsertStateItems(Leading(m_pExtRealTime, m_nExtRealTimeCount), Leading(m_pSysRecs, m_nSysCount), {},
+                                     statusTexts);
     else
         m_lstValue->InsertStateItems({}, {}, Leading(m_pRealTime, m_nRealTimeCount), statusTexts);
 }
@@ -329,10 +318,7 @@ void CStateDlg::OnLinkLost()
     MarkValuesStale();
 }
 
-void CStateDlg::MarkValuesStale()
-{
-    m_lstValue->SetStale(true);
-}
+void CStateDlg::MarkValuesStale() { m_lstValue->SetStale(true); }
 
 platform::LResult CStateDlg::OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)
 {
@@ -414,9 +400,9 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
     }
     int doorCode = 0;
     const strStatusWordText& statusTexts = m_pStatusWordText != nullptr ? *m_pStatusWordText : NoStatusTexts();
-    m_lstValue->UpdateStateValues({}, {}, rows.first(std::min(rows.size(), static_cast<std::size_t>(
-                                                                               std::max(m_nRealTimeCount, 0)))),
-                                  statusTexts, extra, doorCode);
+    m_lstValue->UpdateStateValues(
+        {}, {}, rows.first(std::min(rows.size(), static_cast<std::size_t>(std::max(m_nRealTimeCount, 0)))), statusTexts,
+        extra, doorCode);
     m_lstValue->SetStale(false);
     const int doorState = DoorAnimation::StateOfDoorCode(doorCode);
     if (m_pPicDraw != nullptr)
@@ -451,10 +437,10 @@ platform::LResult CStateDlg::OnMonitorDataEx(platform::WParam, platform::LParam 
     }
     // The kind-3 list decodes no door field: its door stays drawn closed.
     int doorCode = 0;
-    m_lstValue->UpdateStateValues(items.first(std::min(items.size(), static_cast<std::size_t>(
-                                                                         std::max(m_nExtRealTimeCount, 0)))),
-                                  status.first(std::min(status.size(), static_cast<std::size_t>(std::max(m_nSysCount, 0)))),
-                                  {}, NoStatusTexts(), NoExtra(), doorCode);
+    m_lstValue->UpdateStateValues(
+        items.first(std::min(items.size(), static_cast<std::size_t>(std::max(m_nExtRealTimeCount, 0)))),
+        status.first(std::min(status.size(), static_cast<std::size_t>(std::max(m_nSysCount, 0)))), {}, NoStatusTexts(),
+        NoExtra(), doorCode);
     m_lstValue->SetStale(false);
     if (m_pPicDraw != nullptr)
         m_pPicDraw->m_nDoorState = doorCode;
@@ -586,10 +572,7 @@ void CStateDlg::paintEvent(QPaintEvent*)
 
 // ---- commands -------------------------------------------------------------------------------
 
-void CStateDlg::ShowText(UiTextId text) const
-{
-    platform::showMessage(UiText(m_pSoftLanguage, text));
-}
+void CStateDlg::ShowText(UiTextId text) const { platform::showMessage(UiText(m_pSoftLanguage, text)); }
 
 int CStateDlg::WriteCommand(const MonitorCommand& command)
 {
@@ -635,8 +618,8 @@ bool CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int
 platform::LResult CStateDlg::OnCarCall(platform::WParam, platform::LParam lParam)
 {
     const int floor = lParam >= 1 && lParam <= kFloors ? static_cast<int>(lParam) : 0;
-    const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
-                                                                        : std::span<const strRealTimeRec>();
+    const std::span<const strRealTimeRec> rows =
+        m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime) : std::span<const strRealTimeRec>();
     // Its lamp lights only for a call that went out; the lamp refresh then follows the controller.
     if (RunCommand(MonitorCommands::CarCall(m_nDeviceModel, floor, rows), kCommandSettleMs, kCommandSettleMs,
                    CommandEnding::WaitThenResume))
@@ -651,8 +634,8 @@ platform::LResult CStateDlg::OnHallCall(platform::WParam wParam, platform::LPara
 {
     const int hall = lParam >= 1 && lParam <= kHallButtons ? static_cast<int>(lParam) : 0;
     const int direction = wParam <= 2 ? static_cast<int>(wParam) : 0;
-    const std::span<const strRealTimeRec> rows = m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime)
-                                                                        : std::span<const strRealTimeRec>();
+    const std::span<const strRealTimeRec> rows =
+        m_pRealTime != nullptr ? std::span<const strRealTimeRec>(*m_pRealTime) : std::span<const strRealTimeRec>();
     if (RunCommand(MonitorCommands::HallCall(m_nDeviceModel, direction, hall, rows), kCommandSettleMs, 0,
                    CommandEnding::ResumeAtOnce))
         if (CButShape* button = HallCallButton(hall - 1)) {
@@ -677,12 +660,6 @@ void CStateDlg::RunLockOrFire(const MonitorCommand& command)
     RunCommand(command, 0, kCommandSettleMs, CommandEnding::WaitThenResume);
 }
 
-void CStateDlg::OnBnClickedLock()
-{
-    RunLockOrFire(MonitorCommands::Lock(m_nDeviceModel));
-}
+void CStateDlg::OnBnClickedLock() { RunLockOrFire(MonitorCommands::Lock(m_nDeviceModel)); }
 
-void CStateDlg::OnBnClickedFire()
-{
-    RunLockOrFire(MonitorCommands::Fire(m_nDeviceModel));
-}
+void CStateDlg::OnBnClickedFire() { RunLockOrFire(MonitorCommands::Fire(m_nDeviceModel)); }

@@ -40,7 +40,7 @@ const CButXLook kHighlightLook{QColor(150, 150, 150), QColor(219, 224, 228), 2, 
 
 // The function buttons' texts, in the order of their numbers.
 constexpr std::array<UiTextId, CWaveDlg::kFunctionButtons> kFunctionTexts{
-    kUiWaveExportTxt, kUiWaveImportTxt, kUiRestoreScaling, kUiWaveSaveToDatabase,
+    kUiWaveExportTxt,        kUiWaveImportTxt, kUiRestoreScaling, kUiWaveSaveToDatabase,
     kUiWaveLoadFromDatabase, kUiRecordingMode, kUiResetAndClear};
 
 // The channel-choice group boxes below the plot, left edges.
@@ -50,10 +50,7 @@ constexpr int kChoiceGroupWidth = 175;
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 
-QColor ToQColor(WaveColor color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
+QColor ToQColor(WaveColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
 
 WaveColor ToWaveColor(const QColor& color)
 {
@@ -62,10 +59,7 @@ WaveColor ToWaveColor(const QColor& color)
 }
 
 // A rectangle given by its inclusive corners.
-QRect Span(int left, int top, int right, int bottom)
-{
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
+QRect Span(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
 
 std::optional<QColor> AskColor(const QColor& initial, QWidget* parent)
 {
@@ -78,9 +72,7 @@ std::optional<QColor> AskColor(const QColor& initial, QWidget* parent)
 } // namespace
 
 CWaveDlg::CWaveDlg(QWidget* parent)
-    : TabPage(parent),
-      m_ChooseColor(AskColor),
-      m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()),
+    : TabPage(parent), m_ChooseColor(AskColor), m_pOwnStorage(std::make_unique<QtPageStorageDialogs>()),
       m_pStorage(m_pOwnStorage.get())
 {
     setFont(ShellDlgFont());
@@ -268,10 +260,7 @@ CStaX* CWaveDlg::CursorValueLabel(int channel) const
     return channel >= 0 && channel < kChannels ? m_staCursorValue[static_cast<std::size_t>(channel)] : nullptr;
 }
 
-void CWaveDlg::ShowText(UiTextId text) const
-{
-    platform::showMessage(UiText(m_pSoftLanguage, text));
-}
+void CWaveDlg::ShowText(UiTextId text) const { platform::showMessage(UiText(m_pSoftLanguage, text)); }
 
 void CWaveDlg::ShowPlainText(const char* text) const
 {
@@ -376,10 +365,7 @@ std::span<const strWaveInfRec> CWaveDlg::Definitions() const
     return std::span<const strWaveInfRec>(*table).first(std::min(static_cast<std::size_t>(count), table->size()));
 }
 
-std::optional<wave::RecordingMode> CWaveDlg::Mode() const
-{
-    return wave::ModeOf(m_nDeviceModel, m_bCacheMode);
-}
+std::optional<wave::RecordingMode> CWaveDlg::Mode() const { return wave::ModeOf(m_nDeviceModel, m_bCacheMode); }
 
 void CWaveDlg::ResetPage()
 {
@@ -442,7 +428,8 @@ void CWaveDlg::SetTimeAxisLabels()
         return;
     const auto labels = wave::TimeLabels(m_Timing, *mode);
     for (int i = 0; i < wave::kTimeLabelCount; ++i)
-        m_staTimeAxis[static_cast<std::size_t>(i)]->setText(QString::fromStdString(labels[static_cast<std::size_t>(i)]));
+        m_staTimeAxis[static_cast<std::size_t>(i)]->setText(
+            QString::fromStdString(labels[static_cast<std::size_t>(i)]));
 }
 
 void CWaveDlg::SetIntervalLabel()
@@ -644,10 +631,7 @@ void CWaveDlg::ShowProgress()
     m_pProgress->raise();
 }
 
-void CWaveDlg::HideProgress()
-{
-    m_pProgress->hide();
-}
+void CWaveDlg::HideProgress() { m_pProgress->hide(); }
 
 // ---- data messages --------------------------------------------------------------------------
 
@@ -723,8 +707,8 @@ platform::LResult CWaveDlg::OnCursorValues(platform::WParam, platform::LParam lP
     const QString prefix = QtUiText(m_pSoftLanguage, kUiAtCursor) + QStringLiteral(": ");
     for (int c = 0; c < kChannels; ++c) {
         const std::size_t i = static_cast<std::size_t>(c);
-        m_staCursorValue[i]->setText(prefix
-                                     + QString::fromStdString(wave::CursorValueText(reading->Values[i], m_Channels[i])));
+        m_staCursorValue[i]->setText(
+            prefix + QString::fromStdString(wave::CursorValueText(reading->Values[i], m_Channels[i])));
     }
     m_staCursorTime->setText(prefix + QString::fromStdString(wave::CursorTimeText(reading->Time, *mode)));
     return 0;
@@ -951,4 +935,3 @@ void CWaveDlg::paintEvent(QPaintEvent*)
     QPainter painter(this);
     m_Plot.Paint(painter, m_bValueView ? m_nCursorX : std::nullopt);
 }
-

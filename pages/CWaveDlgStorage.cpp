@@ -41,7 +41,8 @@ void CWaveDlg::OnBnClickedExportTxt()
     }
     m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
     const QString path = m_pStorage->SaveFile(
-        this, {QtUiText(m_pSoftLanguage, kUiWaveExportTxt), {QStringLiteral("Host(*.txt)"), QStringLiteral("Host(*.*)")},
+        this, {QtUiText(m_pSoftLanguage, kUiWaveExportTxt),
+               {QStringLiteral("Host(*.txt)"), QStringLiteral("Host(*.*)")},
                QStringLiteral("txt"),
                QString::fromStdString(documents::WaveFileName(m_nDeviceModel, documents::LocalNow()))});
     if (path.isEmpty())
@@ -54,9 +55,11 @@ void CWaveDlg::OnBnClickedExportTxt()
 void CWaveDlg::OnBnClickedImportTxt()
 {
     HighlightButton(kButtonImport);
-    const QString path = m_pStorage->OpenFile(
-        this, {QStringLiteral("Open and choose"), {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
-               {}, {}});
+    const QString path =
+        m_pStorage->OpenFile(this, {QStringLiteral("Open and choose"),
+                                    {QStringLiteral("txt Files(*.txt)"), QStringLiteral("All Files(*.*)")},
+                                    {},
+                                    {}});
     if (path.isEmpty())
         return;
     std::ifstream file(path.toStdString(), std::ios::binary);
@@ -148,7 +151,8 @@ void CWaveDlg::ShowLoadedRecording()
     for (int c = 0; c < kChannels; ++c) {
         const strChannelRec& channel = m_Channels[static_cast<std::size_t>(c)];
         m_staTitle[static_cast<std::size_t>(c)]->setText(
-            ChannelText(c, ": ") + (channel.bEnabled != 0 ? QString::fromStdString(channel.Name) : QStringLiteral("NULL")));
+            ChannelText(c, ": ")
+            + (channel.bEnabled != 0 ? QString::fromStdString(channel.Name) : QStringLiteral("NULL")));
         SetValueAxisLabels(c);
     }
 }

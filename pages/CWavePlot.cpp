@@ -20,7 +20,8 @@ QColor ToQColor(WaveColor color)
 
 } // namespace
 
-CWavePlot::CWavePlot() : background_(kWidth, kHeight, QImage::Format_RGB32), work_(kWidth, kHeight, QImage::Format_RGB32)
+CWavePlot::CWavePlot()
+    : background_(kWidth, kHeight, QImage::Format_RGB32), work_(kWidth, kHeight, QImage::Format_RGB32)
 {
     background_.fill(Qt::black);
     work_.fill(Qt::black);
@@ -83,10 +84,7 @@ void CWavePlot::ScrollRealTime()
         platform::sendMessageTo(owner_, platform::WM_PLOT_SCROLLED, 0, 0);
 }
 
-void CWavePlot::RedrawAll()
-{
-    Request(Drawing::Enabled);
-}
+void CWavePlot::RedrawAll() { Request(Drawing::Enabled); }
 
 void CWavePlot::RedrawShown(const ChannelFlags& shown)
 {
@@ -94,15 +92,9 @@ void CWavePlot::RedrawShown(const ChannelFlags& shown)
     Request(Drawing::Shown);
 }
 
-void CWavePlot::ResetWorkBitmap()
-{
-    Request(Drawing::Background);
-}
+void CWavePlot::ResetWorkBitmap() { Request(Drawing::Background); }
 
-void CWavePlot::DrawLoaded()
-{
-    Request(Drawing::Loaded);
-}
+void CWavePlot::DrawLoaded() { Request(Drawing::Loaded); }
 
 bool CWavePlot::SaveToTxt(int deviceKind, std::ostream& file)
 {
@@ -166,8 +158,7 @@ bool CWavePlot::SaveToDb(int deviceKind, const std::string& name, const std::str
     return dbOper_->SaveWaveToDB(deviceKind, name, comment, saveTime, *timing_, *channels_, store_.Lists()) != 0;
 }
 
-bool CWavePlot::LoadFromDb(int& deviceKind, const std::string& tableName, WaveChannels& channels,
-                           strWaveTiming& timing)
+bool CWavePlot::LoadFromDb(int& deviceKind, const std::string& tableName, WaveChannels& channels, strWaveTiming& timing)
 {
     if (dbOper_ == nullptr)
         return false;
@@ -228,8 +219,8 @@ void CWavePlot::Render()
             }
         return;
     }
-    const std::int64_t limit = drawing_ == Drawing::LiveEnabled ? std::numeric_limits<std::int64_t>::max()
-                                                                 : timing_->EndTime;
+    const std::int64_t limit =
+        drawing_ == Drawing::LiveEnabled ? std::numeric_limits<std::int64_t>::max() : timing_->EndTime;
     for (int c = 0; c < kWaveChannelCount; ++c) {
         const bool drawn = drawing_ == Drawing::Shown ? shown_[static_cast<std::size_t>(c)]
                                                       : (*channels_)[static_cast<std::size_t>(c)].bEnabled == 1;

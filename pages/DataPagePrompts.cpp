@@ -34,7 +34,6 @@ QString DialogDataPagePrompts::SaveDocumentPath(Document document, const QString
 
 QString DialogDataPagePrompts::OpenDocumentPath(const QString& title)
 {
-    return QFileDialog::getOpenFileName(
-        m_pOwner, title, QString(),
-        QStringLiteral("excel Files(*.xls);;txt Files(*.txt);;All Files(*.*)"));
+    return QFileDialog::getOpenFileName(m_pOwner, title, QString(),
+                                        QStringLiteral("excel Files(*.xls);;txt Files(*.txt);;All Files(*.*)"));
 }

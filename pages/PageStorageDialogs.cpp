@@ -39,7 +39,4 @@ QString QtPageStorageDialogs::OpenFile(QWidget* parent, const FileRequest& reque
     return Run(dialog, request);
 }
 
-int QtPageStorageDialogs::RunChooser(CChooseDlg& chooser)
-{
-    return chooser.DoModal();
-}
+int QtPageStorageDialogs::RunChooser(CChooseDlg& chooser) { return chooser.DoModal(); }

@@ -35,17 +35,11 @@ platform::LResult TabPage::OnCommLost(platform::WParam, platform::LParam)
     return 0;
 }
 
-platform::LResult TabPage::OnMessage(platform::MessageId, platform::WParam, platform::LParam)
-{
-    return 0;
-}
+platform::LResult TabPage::OnMessage(platform::MessageId, platform::WParam, platform::LParam) { return 0; }
 
 void TabPage::OnLinkLost() {}
 
-void TabPage::RemovePosted(const std::set<platform::MessageId>& ids)
-{
-    m_Target.removePosted(ids);
-}
+void TabPage::RemovePosted(const std::set<platform::MessageId>& ids) { m_Target.removePosted(ids); }
 
 void TabPage::keyPressEvent(QKeyEvent* event)
 {

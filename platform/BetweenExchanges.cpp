@@ -21,9 +21,6 @@ ScopedBetweenExchanges::ScopedBetweenExchanges(std::function<void()> work) : wor
     t_work = &work_;
 }
 
-ScopedBetweenExchanges::~ScopedBetweenExchanges()
-{
-    t_work = previous_;
-}
+ScopedBetweenExchanges::~ScopedBetweenExchanges() { t_work = previous_; }
 
 } // namespace platform

@@ -23,7 +23,7 @@ enum class MsgAnswer { Ok, Cancel, Yes, No };
 enum class MsgCaption { None, Application };
 
 struct MessageRequest {
-    std::string text;     // UTF-8
+    std::string text; // UTF-8
     MsgCaption caption = MsgCaption::None;
     MsgButtons buttons = MsgButtons::Ok;
     const void* owner = nullptr; // opaque owner window; nullptr for ownerless boxes

@@ -71,7 +71,8 @@ std::size_t QueuedMessageTarget::count() const
 std::size_t QueuedMessageTarget::count(MessageId id) const
 {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(queue_.begin(), queue_.end(), [id](const WindowMessage& m) { return m.id == id; }));
+    return static_cast<std::size_t>(
+        std::count_if(queue_.begin(), queue_.end(), [id](const WindowMessage& m) { return m.id == id; }));
 }
 
 std::vector<WindowMessage> QueuedMessageTarget::sent() const
@@ -83,7 +84,8 @@ std::vector<WindowMessage> QueuedMessageTarget::sent() const
 bool QueuedMessageTarget::waitForCount(std::size_t n, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs), [&] { return queue_.size() >= n; });
+    return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
+                             [&] { return queue_.size() >= n; });
 }
 
 } // namespace platform

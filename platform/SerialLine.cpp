@@ -30,7 +30,8 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 int millisecondsLeft(SteadyTime deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -89,10 +90,14 @@ unsigned LineSettings::baudRate() const
 int LineSettings::dataBits() const
 {
     switch (attributes().c_cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+        return 5;
+    case CS6:
+        return 6;
+    case CS7:
+        return 7;
+    default:
+        return 8;
     }
 }
 
@@ -191,7 +196,8 @@ SerialTransfer SerialLine::write(const std::uint8_t* bytes, std::size_t length, 
         result.error = SerialError::NotOpen;
         return result;
     }
-    const SteadyTime deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const SteadyTime deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
 
     while (result.bytes < length) {
         const ssize_t n = ::write(handle_, bytes + result.bytes, length - result.bytes);

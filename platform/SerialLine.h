@@ -17,15 +17,15 @@ inline constexpr SerialHandle kNoSerialHandle = -1;
 
 enum class SerialError {
     None = 0,
-    NotFound,       // no such device (or no path for the port name)
-    Busy,           // another process or handle holds the line
-    OpenFailed,     // any other reason the device would not open
-    NotOpen,        // operation on a closed line
-    GetSettings,    // the line settings cannot be read (not a terminal device)
-    SetSettings,    // the line settings were refused
+    NotFound,    // no such device (or no path for the port name)
+    Busy,        // another process or handle holds the line
+    OpenFailed,  // any other reason the device would not open
+    NotOpen,     // operation on a closed line
+    GetSettings, // the line settings cannot be read (not a terminal device)
+    SetSettings, // the line settings were refused
     UnsupportedBaud,
-    Timeout,        // the deadline passed before the transfer finished
-    Io,             // read, write, flush or status query failed
+    Timeout, // the deadline passed before the transfer finished
+    Io,      // read, write, flush or status query failed
 };
 
 // The line settings as the driver holds them (a termios record, zeroed at construction).

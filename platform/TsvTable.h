@@ -23,8 +23,7 @@ struct TsvTable {
     // Reads and checks the form of a table (not its columns against anything). Nothing, and
     // `error` naming the file and line ("<file>:<line>: why"), when the form is broken.
     static std::optional<TsvTable> Read(const std::string& path, std::string& error);
-    static std::optional<TsvTable> Parse(const std::string& content, const std::string& fileName,
-                                         std::string& error);
+    static std::optional<TsvTable> Parse(const std::string& content, const std::string& fileName, std::string& error);
 
     // The position of a named column.
     std::optional<std::size_t> Column(const std::string& name) const;

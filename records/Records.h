@@ -35,7 +35,7 @@ struct strParamRec {
     std::string FunGroup;
     std::string FunCode; // such as "F0-00"; the key for 40-floor rows, files and snapshots
     std::string Name;
-    std::string Area; // setting range as shown
+    std::string Area;   // setting range as shown
     TextList AreaTexts; // option texts, index = raw value; empty for plain numbers
     std::string SpareText;
     std::string UnitName;

@@ -12,8 +12,7 @@
 using WaveColor = std::uint32_t;
 constexpr WaveColor MakeWaveColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    return static_cast<WaveColor>(red) | (static_cast<WaveColor>(green) << 8) |
-           (static_cast<WaveColor>(blue) << 16);
+    return static_cast<WaveColor>(red) | (static_cast<WaveColor>(green) << 8) | (static_cast<WaveColor>(blue) << 16);
 }
 
 constexpr int kWaveChannelCount = 4;
@@ -21,16 +20,16 @@ constexpr int kWaveChannelCount = 4;
 // One waveform channel. Only the strings are set on construction; the page switches the
 // four channels off and gives them their colours right after creating them.
 struct strChannelRec {
-    std::uint8_t bEnabled = 0;  // 1: the channel shows a device value
-    std::uint8_t AddHi = 0;     // kinds 1, 2, 4: register address, high byte
-    std::uint8_t AddLo = 0;     // kinds 1, 2, 4: register address, low byte
-    std::int32_t Addr = 0;      // kind 3: the 32-bit variable code
-    std::int32_t MinUnit = 0;   // decimals: value = raw / 10^MinUnit
-    std::int32_t ChannelNo = 0; // 0 to 3
+    std::uint8_t bEnabled = 0;     // 1: the channel shows a device value
+    std::uint8_t AddHi = 0;        // kinds 1, 2, 4: register address, high byte
+    std::uint8_t AddLo = 0;        // kinds 1, 2, 4: register address, low byte
+    std::int32_t Addr = 0;         // kind 3: the 32-bit variable code
+    std::int32_t MinUnit = 0;      // decimals: value = raw / 10^MinUnit
+    std::int32_t ChannelNo = 0;    // 0 to 3
     std::int32_t WaveInfIndex = 0; // index of the chosen channel definition
-    float ShowMax = 0.0f;       // value at the plot's top edge
-    float ShowMin = 0.0f;       // value at the plot's bottom edge
-    float MaxV = 0.0f;          // the definition's limits, to restore ShowMax/ShowMin
+    float ShowMax = 0.0f;          // value at the plot's top edge
+    float ShowMin = 0.0f;          // value at the plot's bottom edge
+    float MaxV = 0.0f;             // the definition's limits, to restore ShowMax/ShowMin
     float MinV = 0.0f;
     WaveColor Color = 0;
     std::string Name;
@@ -59,9 +58,9 @@ struct strWaveTiming {
 
 // One sample of one channel.
 struct strListInfor {
-    std::int64_t Time = 0;   // ms
+    std::int64_t Time = 0; // ms
     std::int32_t RawValue = 0;
-    float Value = 0.0f;      // raw / 10^MinUnit of the channel
+    float Value = 0.0f; // raw / 10^MinUnit of the channel
 };
 
 using WaveSampleList = std::vector<strListInfor>;

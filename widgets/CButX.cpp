@@ -19,10 +19,7 @@ void CButX::SetLook(const CButXLook& look)
     update();
 }
 
-int CButX::DrawBackground(QPainter& painter, const QRect& rect)
-{
-    return DrawGradientBackground(painter, rect);
-}
+int CButX::DrawBackground(QPainter& painter, const QRect& rect) { return DrawGradientBackground(painter, rect); }
 
 int CButX::DrawGradientBackground(QPainter& painter, const QRect& rect)
 {
@@ -49,9 +46,7 @@ QColor CButX::FaceColorAt(int y) const
     // Each strip is one colour step further from the base, held inside 0..255 (a strip height
     // below 1 would never advance).
     const int strips = (y - 3) / std::max(1, m_nStripHeight) + 1;
-    const auto channel = [this, strips](int base) {
-        return std::clamp(base - strips * m_nColorStep, 0, 255);
-    };
+    const auto channel = [this, strips](int base) { return std::clamp(base - strips * m_nColorStep, 0, 255); };
     return QColor(channel(m_crBase.red()), channel(m_crBase.green()), channel(m_crBase.blue()));
 }
 

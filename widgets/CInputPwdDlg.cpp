@@ -47,11 +47,8 @@ EntryCheck parseEntry(const QString& entry, int& value)
 } // namespace
 
 CInputPwdDlg::CInputPwdDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Swallowed),
-      m_pGroup(new QGroupBox(this)),
-      m_pEdit(new QLineEdit(this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : CaptionedDialog(parent, EnterKey::Swallowed), m_pGroup(new QGroupBox(this)), m_pEdit(new QLineEdit(this)),
+      m_pOk(new QPushButton(QStringLiteral("OK"), this)), m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setFont(ShellDlgFont());
     m_pEdit->setEchoMode(QLineEdit::Password);
@@ -94,10 +91,10 @@ bool CInputPwdDlg::TakeEntry()
         m_nPassword = value;
         return true;
     }
-    const std::string text = check == EntryCheck::NotAnInteger
-                                 ? std::string("Enter an integer.")
-                                 : "Enter an integer between " + std::to_string(kMinPassword) + " and "
-                                       + std::to_string(kMaxPassword) + ".";
+    const std::string text =
+        check == EntryCheck::NotAnInteger
+            ? std::string("Enter an integer.")
+            : "Enter an integer between " + std::to_string(kMinPassword) + " and " + std::to_string(kMaxPassword) + ".";
     platform::messageBoxes().show(
         {text, platform::MsgCaption::Application, platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
     m_pEdit->setFocus();
@@ -120,14 +117,11 @@ void CInputPwdDlg::OnBnClickedOk()
         done(IDOK);
         return;
     }
-    platform::messageBoxes().show(
-        {UiText(m_pSoftLanguage, kUiWrongDevicePassword), platform::MsgCaption::Application, platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
+    platform::messageBoxes().show({UiText(m_pSoftLanguage, kUiWrongDevicePassword), platform::MsgCaption::Application,
+                                   platform::MsgButtons::Ok, static_cast<QWidget*>(this)});
     ++m_nRejectCount;
     if (m_nRejectCount > kMaxRejects)
         done(IDCANCEL);
 }
 
-void CInputPwdDlg::OnBnClickedCancel()
-{
-    done(IDCANCEL);
-}
+void CInputPwdDlg::OnBnClickedCancel() { done(IDCANCEL); }

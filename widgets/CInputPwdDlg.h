@@ -24,11 +24,11 @@ public:
     explicit CInputPwdDlg(QWidget* parent = nullptr);
     ~CInputPwdDlg() override;
 
-    int m_nRejectCount = 0; // refusals so far; never reset
-    int m_nAddress = 0;     // station address; set by the owner
-    int m_nDeviceModel = 0; // DeviceModel; set by the owner
-    int m_nPassword = 0;    // the last entry; shown again by the next run
-    CDeviceComm* m_pComm = nullptr;                            // set by the owner
+    int m_nRejectCount = 0;                       // refusals so far; never reset
+    int m_nAddress = 0;                           // station address; set by the owner
+    int m_nDeviceModel = 0;                       // DeviceModel; set by the owner
+    int m_nPassword = 0;                          // the last entry; shown again by the next run
+    CDeviceComm* m_pComm = nullptr;               // set by the owner
     const UiTextTable* m_pSoftLanguage = nullptr; // set by the owner
 
     QLineEdit* PasswordEdit() const { return m_pEdit; }

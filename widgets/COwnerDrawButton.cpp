@@ -9,10 +9,7 @@ COwnerDrawButton::COwnerDrawButton(QWidget* parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-bool COwnerDrawButton::IsPressed() const
-{
-    return IsCheckBox() ? isChecked() : isDown();
-}
+bool COwnerDrawButton::IsPressed() const { return IsCheckBox() ? isChecked() : isDown(); }
 
 QSize COwnerDrawButton::sizeHint() const
 {
@@ -51,8 +48,8 @@ void COwnerDrawButton::DrawIcon(QPainter& painter, const QRect& rect)
     icon().paint(&painter, place, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
-void COwnerDrawButton::DrawCaption(QPainter& painter, const QString& text, const QRect&, QRect captionRect, bool pressed,
-                                   bool disabled)
+void COwnerDrawButton::DrawCaption(QPainter& painter, const QString& text, const QRect&, QRect captionRect,
+                                   bool pressed, bool disabled)
 {
     if (pressed && !IsCheckBox())
         captionRect.translate(m_ptPressedOffset);

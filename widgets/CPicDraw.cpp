@@ -20,10 +20,7 @@ namespace {
 
 const char* const kPictureFiles[CPicDraw::kPictures] = {"LoadPic.jpg", "MostBk.jpg", "TitlBk_1.jpg", "TitlBk_2.jpg"};
 
-QString doorFile(int frame)
-{
-    return QStringLiteral("CarDoor%1.png").arg(frame, 2, 10, QLatin1Char('0'));
-}
+QString doorFile(int frame) { return QStringLiteral("CarDoor%1.png").arg(frame, 2, 10, QLatin1Char('0')); }
 
 // Truncates toward zero into the int range.
 int truncateToInt(double value)
@@ -39,17 +36,11 @@ int truncateToInt(double value)
 
 } // namespace
 
-CPicDraw::CPicDraw()
-{
-    InitLayout();
-}
+CPicDraw::CPicDraw() { InitLayout(); }
 
 CPicDraw::~CPicDraw() = default;
 
-void CPicDraw::InitLayout()
-{
-    m_nShaftLeft = 26;
-}
+void CPicDraw::InitLayout() { m_nShaftLeft = 26; }
 
 bool CPicDraw::LoadResources(const QString& folder)
 {
@@ -111,8 +102,9 @@ void CPicDraw::ReportLoadFailure(const QString& path) const
 {
     // Pictures load before the UI texts exist; until then the message names the file.
     const bool textsLoaded = m_pSoftLanguage != nullptr && !m_pSoftLanguage->empty();
-    const QString text = textsLoaded ? QtUiText(m_pSoftLanguage, kUiPictureNotLoaded)
-                                     : QStringLiteral("A picture file could not be loaded: %1").arg(QDir::toNativeSeparators(path));
+    const QString text =
+        textsLoaded ? QtUiText(m_pSoftLanguage, kUiPictureNotLoaded)
+                    : QStringLiteral("A picture file could not be loaded: %1").arg(QDir::toNativeSeparators(path));
     platform::messageBoxes().show({text.toStdString(), platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr});
 }
 
@@ -200,7 +192,8 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
     painter.setClipRect(QRect(x, y, cx, cy), Qt::IntersectClip);
     const int frame = (m_nDoorFrame >= 0 && m_nDoorFrame < kDoorFrames) ? m_nDoorFrame : 0;
     const long long carTop = static_cast<long long>(y) + 504 - m_nCarOffset;
-    const QPoint carAt(x + m_nShaftLeft + 11, static_cast<int>(std::clamp<long long>(carTop, INT_MIN / 2, INT_MAX / 2)));
+    const QPoint carAt(x + m_nShaftLeft + 11,
+                       static_cast<int>(std::clamp<long long>(carTop, INT_MIN / 2, INT_MAX / 2)));
     const QRect doorSource(0, 0, 68, 70);
     if (const QPixmap* door = PreparedDoor(frame))
         painter.drawPixmap(carAt, *door, doorSource);
@@ -213,8 +206,8 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
     bool drawText = false;
     if (m_nDeviceModel == 1 || m_nDeviceModel == 2) {
         // A floor outside the table shows no text.
-        const bool inTable = m_pFloors != nullptr && m_nCurFloor >= 1
-                             && static_cast<std::size_t>(m_nCurFloor) <= m_pFloors->size();
+        const bool inTable =
+            m_pFloors != nullptr && m_nCurFloor >= 1 && static_cast<std::size_t>(m_nCurFloor) <= m_pFloors->size();
         m_strFloorText = inTable
                              ? QString::fromStdString((*m_pFloors)[static_cast<std::size_t>(m_nCurFloor - 1)].FloorText)
                              : QString();

@@ -11,14 +11,9 @@
 #include "widgets/UiText.h"
 
 CSetComDlg::CSetComDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes),
-      m_pGroup(new QGroupBox(this)),
-      m_pPortLabel(new QLabel(this)),
-      m_pPortList(new QComboBox(this)),
-      m_pBaudLabel(new QLabel(this)),
-      m_pBaudList(new QComboBox(this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : CaptionedDialog(parent, EnterKey::Passes), m_pGroup(new QGroupBox(this)), m_pPortLabel(new QLabel(this)),
+      m_pPortList(new QComboBox(this)), m_pBaudLabel(new QLabel(this)), m_pBaudList(new QComboBox(this)),
+      m_pOk(new QPushButton(QStringLiteral("OK"), this)), m_pCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setFont(ShellDlgFont());
     SetTitle(QStringLiteral("ComSet"));
@@ -71,7 +66,4 @@ void CSetComDlg::OnBnClickedOk()
     done(IDOK);
 }
 
-void CSetComDlg::OnBnClickedCancel()
-{
-    done(IDCANCEL);
-}
+void CSetComDlg::OnBnClickedCancel() { done(IDCANCEL); }

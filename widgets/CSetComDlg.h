@@ -19,8 +19,8 @@ public:
     explicit CSetComDlg(QWidget* parent = nullptr);
     ~CSetComDlg() override;
 
-    int m_nPort = 0; // 0..7 for COM1..COM8; set only by OK
-    int m_nBaud = 0; // 0..2 for 9600, 19200, 38400; set only by OK
+    int m_nPort = 0;                              // 0..7 for COM1..COM8; set only by OK
+    int m_nBaud = 0;                              // 0..2 for 9600, 19200, 38400; set only by OK
     const UiTextTable* m_pSoftLanguage = nullptr; // set by the caller before running
 
     // The controls, for the caller's and tests' inspection.

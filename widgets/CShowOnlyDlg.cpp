@@ -57,11 +57,8 @@ int clampPercent(double value)
 } // namespace
 
 CShowOnlyDlg::CShowOnlyDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes),
-      m_pProgress(new QProgressBar(this)),
-      m_pNotice(new QLabel(this)),
-      m_pTextBox(new QPlainTextEdit(this)),
-      m_pOk(new QPushButton(QStringLiteral("OK"), this)),
+    : CaptionedDialog(parent, EnterKey::Passes), m_pProgress(new QProgressBar(this)), m_pNotice(new QLabel(this)),
+      m_pTextBox(new QPlainTextEdit(this)), m_pOk(new QPushButton(QStringLiteral("OK"), this)),
       m_pTarget(std::make_unique<platform::qt::QtMessageTarget>(
           [this](platform::MessageId id, platform::WParam wParam, platform::LParam lParam) -> platform::LResult {
               return id == platform::WM_SET_PROGRESS ? OnProgress(wParam, lParam) : 0;
@@ -94,10 +91,7 @@ void CShowOnlyDlg::LayoutControls()
     m_pTextBox->setGeometry(ClientToWindow(du.rect(16, 3, 115, 38)));
 }
 
-platform::TargetHandle CShowOnlyDlg::Handle() const
-{
-    return m_pTarget->handle();
-}
+platform::TargetHandle CShowOnlyDlg::Handle() const { return m_pTarget->handle(); }
 
 void CShowOnlyDlg::showEvent(QShowEvent* event)
 {
@@ -188,7 +182,4 @@ void CShowOnlyDlg::SetBarPosition(int percent)
     m_pProgress->update();
 }
 
-void CShowOnlyDlg::OnBnClickedOk()
-{
-    done(IDOK);
-}
+void CShowOnlyDlg::OnBnClickedOk() { done(IDOK); }

@@ -19,25 +19,18 @@ struct KindRow {
 };
 
 constexpr KindRow kKinds[] = {
-    {1, kUiConfirmDownloadAll, true, "OK", "Cancel"},
-    {2, kUiConfirmFaultReset, true, "OK", "Cancel"},
-    {3, kUiConfirmDeleteRecord, false, "OK", "Cancel"},
-    {4, kUiConfirmUnreadParams, false, "OK", "Cancel"},
-    {5, kUiUnreadParamsNoDownload, false, "OK", "Cancel"},
-    {6, kUiConfirmDisconnect, false, "OK", "Cancel"},
-    {7, kUiConfirmShaftLearning, false, "OK", "Cancel"},
-    {8, kUiChooseDocumentType, false, "Excel", "Txt"},
-    {9, kUiConfirmF1Download, false, "Yes", "No"},
-    {10, kUiMotorTypeMismatch, false, "Yes", "No"},
-    {11, kUiConfirmContinue, false, "Yes", "No"},
-    {12, kUiConfirmOperation, false, "Yes", "No"},
+    {1, kUiConfirmDownloadAll, true, "OK", "Cancel"},      {2, kUiConfirmFaultReset, true, "OK", "Cancel"},
+    {3, kUiConfirmDeleteRecord, false, "OK", "Cancel"},    {4, kUiConfirmUnreadParams, false, "OK", "Cancel"},
+    {5, kUiUnreadParamsNoDownload, false, "OK", "Cancel"}, {6, kUiConfirmDisconnect, false, "OK", "Cancel"},
+    {7, kUiConfirmShaftLearning, false, "OK", "Cancel"},   {8, kUiChooseDocumentType, false, "Excel", "Txt"},
+    {9, kUiConfirmF1Download, false, "Yes", "No"},         {10, kUiMotorTypeMismatch, false, "Yes", "No"},
+    {11, kUiConfirmContinue, false, "Yes", "No"},          {12, kUiConfirmOperation, false, "Yes", "No"},
 };
 
 } // namespace
 
 CShowSureDlg::CShowSureDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes),
-      m_pMessage(new QLabel(this)),
+    : CaptionedDialog(parent, EnterKey::Passes), m_pMessage(new QLabel(this)),
       m_pButton1(new QPushButton(QStringLiteral("OK"), this)),
       m_pButton2(new QPushButton(QStringLiteral("Cancel"), this))
 {

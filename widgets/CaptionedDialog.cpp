@@ -18,10 +18,7 @@ CaptionedDialog::CaptionedDialog(QWidget* parent, EnterKey enterKey)
     qApp->installEventFilter(this);
 }
 
-int CaptionedDialog::DoModal()
-{
-    return exec();
-}
+int CaptionedDialog::DoModal() { return exec(); }
 
 void CaptionedDialog::SetTitle(const QString& title)
 {
@@ -32,8 +29,7 @@ void CaptionedDialog::SetTitle(const QString& title)
 void CaptionedDialog::SetClientSize(QSize client)
 {
     const QMargins margins = kTitleBarMetrics.clientMargins();
-    setFixedSize(client.width() + margins.left() + margins.right(),
-                 client.height() + margins.top() + margins.bottom());
+    setFixedSize(client.width() + margins.left() + margins.right(), client.height() + margins.top() + margins.bottom());
 }
 
 QRect CaptionedDialog::ClientToWindow(const QRect& client)
@@ -42,10 +38,7 @@ QRect CaptionedDialog::ClientToWindow(const QRect& client)
     return client.translated(margins.left(), margins.top());
 }
 
-void CaptionedDialog::reject()
-{
-    done(IDCANCEL);
-}
+void CaptionedDialog::reject() { done(IDCANCEL); }
 
 void CaptionedDialog::paintEvent(QPaintEvent*)
 {
@@ -67,8 +60,7 @@ void CaptionedDialog::mousePressEvent(QMouseEvent* event)
 
 bool CaptionedDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this
         && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), m_enterKey))
         return true;
     return QDialog::eventFilter(watched, event);

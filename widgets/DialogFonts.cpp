@@ -17,10 +17,7 @@ QFont makeFont(const QStringList& families, int pointSize, int pixelSize)
 
 } // namespace
 
-QFont CaptionFont()
-{
-    return makeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11, 0);
-}
+QFont CaptionFont() { return makeFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, 11, 0); }
 
 QFont ShellDlgFont()
 {

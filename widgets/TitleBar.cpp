@@ -14,15 +14,9 @@ constexpr int kImageSize = 21;
 
 } // namespace
 
-QRect TitleBarCloseRect(QSize window)
-{
-    return {window.width() - 26, 5, kImageSize, kImageSize};
-}
+QRect TitleBarCloseRect(QSize window) { return {window.width() - 26, 5, kImageSize, kImageSize}; }
 
-QRect TitleBarMinimiseRect(QSize window)
-{
-    return {window.width() - 72, 5, kImageSize, kImageSize};
-}
+QRect TitleBarMinimiseRect(QSize window) { return {window.width() - 72, 5, kImageSize, kImageSize}; }
 
 void DrawTitleBar(QPainter& painter, QSize window, const QString& title, const QRect& titleRect,
                   const TitleBarImages* images, const TitleBarMetrics& metrics)

@@ -19,10 +19,7 @@ struct TitleBarMetrics {
     // The first row below the grey band.
     int bandEnd() const { return frameHeight + captionHeight - 1; }
     // Where the client area starts inside the window: below the band, inside the frame strips.
-    QMargins clientMargins() const
-    {
-        return {frameHeight + 1, bandEnd(), frameHeight + 1, frameHeight + 1};
-    }
+    QMargins clientMargins() const { return {frameHeight + 1, bandEnd(), frameHeight + 1, frameHeight + 1}; }
 };
 
 inline constexpr TitleBarMetrics kTitleBarMetrics{};

@@ -23,7 +23,6 @@
 #include "datastore/CDBOper.h"
 #include "platform/MessageBoxService.h"
 
-
 namespace {
 
 // UI texts of the controls, set when the dialog starts.
@@ -99,8 +98,7 @@ T* CAdminDlg::Add(int id, T* control)
     return control;
 }
 
-CAdminDlg::CAdminDlg(QWidget* parent)
-    : CaptionedDialog(parent, EnterKey::Passes), m_pClient(new QWidget(this))
+CAdminDlg::CAdminDlg(QWidget* parent) : CaptionedDialog(parent, EnterKey::Passes), m_pClient(new QWidget(this))
 {
     setWindowTitle(QStringLiteral(" "));
     setFont(ShellDlgFont());
@@ -215,10 +213,11 @@ void CAdminDlg::CreateControls()
     m_pAdminBox->setAutoExclusive(false);
     m_pUserBox->setAutoExclusive(false);
 
-    SetupList(m_pUserList, {{QStringLiteral("Name"), 170}, {QStringLiteral("Limit"), 170}, {QStringLiteral("..."), 40}});
-    SetupList(m_pDeviceList, {{QStringLiteral("Device"), 120},
-                              {QStringLiteral("SoftVersion"), 120},
-                              {QStringLiteral("AmendTime"), 120}});
+    SetupList(m_pUserList,
+              {{QStringLiteral("Name"), 170}, {QStringLiteral("Limit"), 170}, {QStringLiteral("..."), 40}});
+    SetupList(
+        m_pDeviceList,
+        {{QStringLiteral("Device"), 120}, {QStringLiteral("SoftVersion"), 120}, {QStringLiteral("AmendTime"), 120}});
 }
 
 void CAdminDlg::SetupList(QTableWidget* list, const std::vector<std::pair<QString, int>>& columns)
@@ -497,16 +496,13 @@ void CAdminDlg::OnBnClickedFunCodeManage()
     FinishPage(Page::FunCode);
 }
 
-void CAdminDlg::OnBnClickedOk()
-{
-    done(IDOK);
-}
+void CAdminDlg::OnBnClickedOk() { done(IDOK); }
 
 void CAdminDlg::ShowUiMessage(UiTextId uiText)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguage, uiText), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show(
+        {UiText(m_pSoftLanguage, uiText), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
-
 
 // ---- device models ---------------------------------------------------------------------------
 
@@ -524,8 +520,7 @@ void CAdminDlg::FillDeviceList()
     int row = 0;
     for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext(), ++row) {
         m_pDeviceList->insertRow(row);
-        const std::string columns[] = {textOf(*rows, "Device"), textOf(*rows, "Version"),
-                                       textOf(*rows, "AmendTime")};
+        const std::string columns[] = {textOf(*rows, "Device"), textOf(*rows, "Version"), textOf(*rows, "AmendTime")};
         for (int c = 0; c < 3; ++c) {
             auto* item = new QTableWidgetItem(QString::fromStdString(columns[c]));
             item->setTextAlignment(Qt::AlignCenter);
@@ -533,4 +528,3 @@ void CAdminDlg::FillDeviceList()
         }
     }
 }
-

@@ -105,10 +105,10 @@ public:
     // Runs the dialog modally; the initialisation runs as it is shown. IDOK or IDCANCEL.
     int DoModal();
 
-    CDBOper* m_pDBOper = nullptr;                     // not owned
-    CExcelDataIO* m_pExcelDataIO = nullptr;           // not owned
-    CFunCodeExcelExport* m_pFunCodeExport = nullptr;  // not owned
-    const UiTextTable* m_pSoftLanguage = nullptr; // not owned
+    CDBOper* m_pDBOper = nullptr;                    // not owned
+    CExcelDataIO* m_pExcelDataIO = nullptr;          // not owned
+    CFunCodeExcelExport* m_pFunCodeExport = nullptr; // not owned
+    const UiTextTable* m_pSoftLanguage = nullptr;    // not owned
     // How workbook paths are asked for (not owned); nullptr: Qt's file dialogs.
     AdminFileDialogs* m_pFileDialogs = nullptr;
     // The local time the proposed file names carry.

@@ -66,10 +66,7 @@ void CAdminDlg::ReadSelectedDevice()
 }
 
 // A click beside the rows selects nothing and keeps the row last selected.
-void CAdminDlg::OnNMClickListDevice()
-{
-    OnLvnItemchangedListDevice();
-}
+void CAdminDlg::OnNMClickListDevice() { OnLvnItemchangedListDevice(); }
 
 void CAdminDlg::OnLvnItemchangedListDevice()
 {
@@ -82,23 +79,17 @@ void CAdminDlg::OnLvnItemchangedListDevice()
 bool CAdminDlg::IsListed(const std::string& device, const std::string& version) const
 {
     for (int row = 0; row < m_pDeviceList->rowCount(); ++row)
-        if (cellText(m_pDeviceList, row, kDeviceColumn) == device &&
-            cellText(m_pDeviceList, row, kVersionColumn) == version)
+        if (cellText(m_pDeviceList, row, kDeviceColumn) == device
+            && cellText(m_pDeviceList, row, kVersionColumn) == version)
             return true;
     return false;
 }
 
 // ---- languages ---------------------------------------------------------------------------------
 
-void CAdminDlg::OnBnClickedRadioSoftLanguage()
-{
-    m_nLanguageKind = LANGUAGE_EXPORT_SOFT;
-}
+void CAdminDlg::OnBnClickedRadioSoftLanguage() { m_nLanguageKind = LANGUAGE_EXPORT_SOFT; }
 
-void CAdminDlg::OnBnClickedRadioDeviceLanguage()
-{
-    m_nLanguageKind = LANGUAGE_EXPORT_DEVICE;
-}
+void CAdminDlg::OnBnClickedRadioDeviceLanguage() { m_nLanguageKind = LANGUAGE_EXPORT_DEVICE; }
 
 void CAdminDlg::OnBnClickedExportLanguage()
 {
@@ -166,8 +157,7 @@ void CAdminDlg::OnBnClickedImportLanguageOk()
     if (!m_pExcelDataIO->ReadLanguageWorkbook(kind, m_strLanguagePath, device, version, m_saKeys, m_saTranslated))
         return;
     if (WriteImportedLanguage(kind, device, version))
-        platform::messageBoxes().show(
-            {"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+        platform::messageBoxes().show({"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
     Control(IDC_IMPORT_LANGUAGE_OK)->setEnabled(false);
 }
 
@@ -208,8 +198,8 @@ void CAdminDlg::OnBnClickedExportFunCode()
     if (!m_pFunCodeExport->ReadFunCodeTables(kind))
         return;
     const QString date = m_CurrentTime().date().toString(QStringLiteral("yyyyMMdd"));
-    const QString name = QString::fromStdString(m_strDevice) + QStringLiteral("功能规范-") +
-                         QString::fromStdString(m_strVersion) + date;
+    const QString name =
+        QString::fromStdString(m_strDevice) + QStringLiteral("功能规范-") + QString::fromStdString(m_strVersion) + date;
     const QString path = FileDialogs().SaveWorkbook(this, QtUiText(m_pSoftLanguage, kUiSaveWorkbookTitle), name);
     if (path.isEmpty())
         return;
@@ -243,6 +233,5 @@ void CAdminDlg::OnBnClickedImportFunCodeOk()
         return;
     FillDeviceList();
     Control(IDC_IMPORT_FUNCODE_OK)->setEnabled(false);
-    platform::messageBoxes().show(
-        {"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show({"OK", platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }

@@ -66,7 +66,9 @@ void CAdminDlg::FillUserList()
     int row = 0;
     for (rows->MoveFirst(); !rows->IsEOF(); rows->MoveNext(), ++row) {
         const int rights = rightsOf(rows->Field("UserLimit"));
-        const UiTextId rightsText = rights == UL_SUPER ? kUiSuperAdministrator : rights == UL_ADMIN ? kUiAdministrator : kUiUser;
+        const UiTextId rightsText = rights == UL_SUPER   ? kUiSuperAdministrator
+                                    : rights == UL_ADMIN ? kUiAdministrator
+                                                         : kUiUser;
         m_pUserList->insertRow(row);
         m_pUserList->setItem(row, kNameColumn, centredItem(QString::fromStdString(rows->GetString("UserName"))));
         m_pUserList->setItem(row, kRightsTextColumn, centredItem(QtUiText(m_pSoftLanguage, rightsText)));

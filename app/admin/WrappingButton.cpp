@@ -19,7 +19,8 @@ void WrappingButton::paintEvent(QPaintEvent*)
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     // A few pixels more inside than the style's contents, so that a caption never touches the bevel.
-    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this)
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_PushButtonContents, &option, this)
                                .adjusted(kCaptionInset, 0, -kCaptionInset, 0);
     painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(), caption,
                          QPalette::ButtonText);

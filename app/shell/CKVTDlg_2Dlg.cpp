@@ -57,7 +57,8 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
       m_pClient(new QWidget(this)), m_btnMonitor(new CButX(m_pClient)), m_btnParam(new CButX(m_pClient)),
       m_btnWave(new CButX(m_pClient)), m_btnAnalyse(new CButX(m_pClient)), m_btnDataManage(new CButX(m_pClient)),
       m_btnHelp(new CButX(m_pClient)), m_btnConnect(new CButX(m_pClient)), m_dlgLogin(this),
-      m_Target([this](platform::MessageId id, platform::WParam w, platform::LParam l) { return HandleMessage(id, w, l); })
+      m_Target(
+          [this](platform::MessageId id, platform::WParam w, platform::LParam l) { return HandleMessage(id, w, l); })
 {
     setWindowTitle(QString::fromLatin1(caption::kProduct));
     setAutoFillBackground(true);
@@ -66,7 +67,8 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     setPalette(white);
     m_pClient->installEventFilter(this);
 
-    for (CButX* button : {m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp, m_btnConnect}) {
+    for (CButX* button :
+         {m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp, m_btnConnect}) {
         button->SetLook(kNormalLook);
         button->installEventFilter(this);
     }
@@ -99,10 +101,7 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     m_pPrompts = m_Environment.prompts != nullptr ? m_Environment.prompts : m_pOwnPrompts.get();
 }
 
-CKVTDlg_2Dlg::~CKVTDlg_2Dlg()
-{
-    PostNcDestroy();
-}
+CKVTDlg_2Dlg::~CKVTDlg_2Dlg() { PostNcDestroy(); }
 
 int CKVTDlg_2Dlg::DoModal()
 {
@@ -201,8 +200,8 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     for (TabPage* page : LinkedPages())
         page->m_hMainWnd = Handle();
 
-    m_pTabButtons = {nullptr, m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp,
-                     m_btnConnect};
+    m_pTabButtons = {nullptr,      m_btnMonitor,    m_btnParam, m_btnWave,
+                     m_btnAnalyse, m_btnDataManage, m_btnHelp,  m_btnConnect};
     m_btnMonitor->setEnabled(false);
     m_btnParam->setEnabled(false);
     m_btnAnalyse->setEnabled(false);
@@ -321,15 +320,15 @@ bool CKVTDlg_2Dlg::eventFilter(QObject* watched, QEvent* event)
         PaintClientArea();
         return true;
     }
-    if (event->type() == QEvent::KeyPress
-        && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
+    if (event->type() == QEvent::KeyPress && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
         return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void CKVTDlg_2Dlg::ShowUiMessage(UiTextId text)
 {
-    platform::messageBoxes().show({UiText(m_pSoftLanguageView, text), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
+    platform::messageBoxes().show(
+        {UiText(m_pSoftLanguageView, text), platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
 platform::LResult CKVTDlg_2Dlg::HandleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam)

@@ -49,8 +49,16 @@ class CKVTDlg_2Dlg : public QDialog {
     Q_OBJECT
 public:
     // Tab numbers; the connect button is entry 7 of the button table.
-    enum Tab : int { kTabNone = 0, kTabMonitor = 1, kTabParam = 2, kTabWave = 3, kTabAnalyse = 4, kTabData = 5,
-                     kTabHelp = 6, kConnectButton = 7 };
+    enum Tab : int {
+        kTabNone = 0,
+        kTabMonitor = 1,
+        kTabParam = 2,
+        kTabWave = 3,
+        kTabAnalyse = 4,
+        kTabData = 5,
+        kTabHelp = 6,
+        kConnectButton = 7
+    };
     static constexpr int kWindowWidth = 1000;
     static constexpr int kWindowHeight = 730;
     static constexpr int kTabTop = 50;

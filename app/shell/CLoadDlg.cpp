@@ -60,7 +60,8 @@ void forget(std::string& secret)
 } // namespace
 
 CLoadDlg::CLoadDlg(QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_pUserLabel(new QLabel(QString::fromUtf8(kUserNameCaption), this)),
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog),
+      m_pUserLabel(new QLabel(QString::fromUtf8(kUserNameCaption), this)),
       m_pPasswordLabel(new QLabel(QString::fromUtf8(kPasswordCaption), this)), m_pUserName(new QLineEdit(this)),
       m_pPassword(new QLineEdit(this)), m_pOk(new QPushButton(QStringLiteral("OK"), this)),
       m_pCancel(new QPushButton(QStringLiteral("Cannel"), this)),
@@ -85,10 +86,10 @@ CLoadDlg::CLoadDlg(QWidget* parent)
     QPalette red = m_pChinese->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_pChinese->setPalette(red);
-    for (QWidget* control : {static_cast<QWidget*>(m_pUserName), static_cast<QWidget*>(m_pPassword),
-                             static_cast<QWidget*>(m_pOk), static_cast<QWidget*>(m_pCancel),
-                             static_cast<QWidget*>(m_pDefine), static_cast<QWidget*>(m_pEnglish),
-                             static_cast<QWidget*>(m_pChinese)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_pUserName), static_cast<QWidget*>(m_pPassword), static_cast<QWidget*>(m_pOk),
+          static_cast<QWidget*>(m_pCancel), static_cast<QWidget*>(m_pDefine), static_cast<QWidget*>(m_pEnglish),
+          static_cast<QWidget*>(m_pChinese)})
         control->installEventFilter(this);
     connect(m_pOk, &QPushButton::clicked, this, &CLoadDlg::OnBnClickedOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CLoadDlg::OnBnClickedCancel);
@@ -253,7 +254,8 @@ void CLoadDlg::paintEvent(QPaintEvent*)
 void CLoadDlg::mousePressEvent(QMouseEvent* event)
 {
     // The window has no caption: any point of the picture or the strip drags it.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && windowHandle() != nullptr) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && windowHandle() != nullptr) {
         windowHandle()->startSystemMove();
         event->accept();
         return;
@@ -272,8 +274,7 @@ void CLoadDlg::keyPressEvent(QKeyEvent* event)
 
 bool CLoadDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress
-        && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
+    if (event->type() == QEvent::KeyPress && IsSwallowedKey(static_cast<QKeyEvent*>(event)->key(), EnterKey::Swallowed))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -2,8 +2,8 @@
 // The login window: the login picture with a strip of controls below it (user name, password,
 // language, OK and Cancel). It checks name and password against the user table, allows five
 // failed attempts, and leaves the result, the user's name, password and rights and the chosen
-// language for the main window (the typed password is checked and then forgotten). Its texts come from the login lists of the UI-text table,
-// since the table itself is loaded only after the login.
+// language for the main window (the typed password is checked and then forgotten). Its texts come from the login lists
+// of the UI-text table, since the table itself is loaded only after the login.
 #include <QDialog>
 #include <QSize>
 

@@ -13,10 +13,7 @@ ConnectBusy::ConnectBusy() : m_Repaint(&ConnectBusy::Repaint)
     Repaint();
 }
 
-ConnectBusy::~ConnectBusy()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
+ConnectBusy::~ConnectBusy() { QGuiApplication::restoreOverrideCursor(); }
 
 void ConnectBusy::Repaint()
 {
@@ -24,15 +21,9 @@ void ConnectBusy::Repaint()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-ConnectBusy::Lifted::Lifted()
-{
-    QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-}
+ConnectBusy::Lifted::Lifted() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
 
-ConnectBusy::Lifted::~Lifted()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
+ConnectBusy::Lifted::~Lifted() { QGuiApplication::restoreOverrideCursor(); }
 
 bool ConnectBusy::PasswordPrompt::AskDevicePassword(CDeviceComm& probingLink, int kind, int address)
 {
@@ -40,15 +31,9 @@ bool ConnectBusy::PasswordPrompt::AskDevicePassword(CDeviceComm& probingLink, in
     return m_Prompt.AskDevicePassword(probingLink, kind, address);
 }
 
-ConnectBusy::Boxes::Boxes() : m_Previous(platform::messageBoxes())
-{
-    platform::setMessageBoxService(this);
-}
+ConnectBusy::Boxes::Boxes() : m_Previous(platform::messageBoxes()) { platform::setMessageBoxService(this); }
 
-ConnectBusy::Boxes::~Boxes()
-{
-    platform::setMessageBoxService(&m_Previous);
-}
+ConnectBusy::Boxes::~Boxes() { platform::setMessageBoxService(&m_Previous); }
 
 platform::MsgAnswer ConnectBusy::Boxes::show(const platform::MessageRequest& request)
 {

@@ -14,10 +14,7 @@ DialogPrompts::DialogPrompts(QWidget* owner, const UiTextTable* const& softLangu
 {
 }
 
-DialogPrompts::~DialogPrompts()
-{
-    delete m_pPassword;
-}
+DialogPrompts::~DialogPrompts() { delete m_pPassword; }
 
 bool DialogPrompts::ChoosePort(int& port, int& baud)
 {

@@ -99,12 +99,14 @@ bool DeviceConnector::loadRegisterTables(int language, int engineType, DeviceTab
     into.realTimeExtra->FaultCode = 0;
     into.statusWordText = std::make_unique<strStatusWordText>();
     if (m_DBOper.LoadParamTables(engineType, paramCount, into.params, into.bitParams, into.realTime,
-                                 *into.statusWordText, into.floor40Params) != 1)
+                                 *into.statusWordText, into.floor40Params)
+        != 1)
         return false;
     if (language != LANG_CHINESE
         && m_DBOper.ApplyParamLanguage(language, engineType, static_cast<int>(into.params.size()),
                                        static_cast<int>(into.realTime.size()), into.params, into.bitParams,
-                                       into.realTime, *into.statusWordText) != 1)
+                                       into.realTime, *into.statusWordText)
+               != 1)
         return false;
     into.realTimeExtra->FirstWord = 0;
     return true;
@@ -130,8 +132,7 @@ bool DeviceConnector::loadExtTables(DeviceTables& into)
            == 1;
 }
 
-bool DeviceConnector::LoadDeviceTables(int kind, int language, int engineType, DeviceTables& into,
-                                       std::string& version)
+bool DeviceConnector::LoadDeviceTables(int kind, int language, int engineType, DeviceTables& into, std::string& version)
 {
     m_DBOper.m_nDeviceKind = kind;
     m_DBOper.m_nLanguage = language;

@@ -25,13 +25,11 @@ constexpr int kBlock = 10; // registers or items per position or display read
 
 bool rowsExist(const DeviceTables& tables, int row, int count)
 {
-    return row >= 0 && count >= 0 && static_cast<std::size_t>(row) + static_cast<std::size_t>(count) <= tables.params.size();
+    return row >= 0 && count >= 0
+           && static_cast<std::size_t>(row) + static_cast<std::size_t>(count) <= tables.params.size();
 }
 
-bool entriesExist(int entry, int count)
-{
-    return entry >= 0 && count >= 0 && entry + count <= FloorTable::kSize;
-}
+bool entriesExist(int entry, int count) { return entry >= 0 && count >= 0 && entry + count <= FloorTable::kSize; }
 
 } // namespace
 
@@ -79,14 +77,16 @@ bool FloorReader::readPositions(int address, DeviceTables& tables, FloorTable& f
     int unusedBottom = 0;
     int unusedTop = 0;
     return m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockFloorPositions, unusedBottom, unusedTop, floors.posBase,
-                                          into, from, address, count) == 1;
+                                          into, from, address, count)
+           == 1;
 }
 
 int FloorReader::readRegisterFloors(int& kind, int address, DeviceTables& tables, FloorTable& floors)
 {
     int unusedBase = 0;
-    if (m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockFloorRange, floors.bottomFloor, floors.topFloor,
-                                       unusedBase, {}, {}, address, 2) != 1)
+    if (m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockFloorRange, floors.bottomFloor, floors.topFloor, unusedBase,
+                                       {}, {}, address, 2)
+        != 1)
         return 0;
     if (floors.bottomFloor < 1 || floors.topFloor > FloorTable::kSize || floors.bottomFloor > floors.topFloor)
         return unusable(kind);
@@ -98,7 +98,8 @@ int FloorReader::readRegisterFloors(int& kind, int address, DeviceTables& tables
     int unusedTop = 0;
     std::span<strParamRec> baseFrom(tables.params.data() + baseRow, 1);
     if (m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockBaseValue, unusedBottom, unusedTop, floors.posBase, {},
-                                       baseFrom, address, 1) != 1)
+                                       baseFrom, address, 1)
+        != 1)
         return 0;
     const int firstRow = baseRow + 1;
 
@@ -138,7 +139,8 @@ int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTab
 
     int unusedBase = 0;
     if (m_ExtComm.ReadRecordBlock(CExtComm::kBlockFloorRange, floors.bottomFloor, floors.topFloor, unusedBase, {},
-                                  address, 2, rangeRow) != 1)
+                                  address, 2, rangeRow)
+        != 1)
         return 0;
     if (floors.bottomFloor < 1 || floors.topFloor > FloorTable::kSize || floors.bottomFloor > floors.topFloor)
         return unusable(DM_ZUNT0920);
@@ -146,12 +148,14 @@ int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTab
     int unusedBottom = 0;
     int unusedTop = 0;
     if (m_ExtComm.ReadRecordBlock(CExtComm::kBlockBaseValue, unusedBottom, unusedTop, floors.posBase, {}, address, 1,
-                                  baseRow) != 1)
+                                  baseRow)
+        != 1)
         return 0;
     for (int i = 0; i < kReads; ++i) {
         std::span<strFloorRec> into(floors.floors.data() + i * kBlock / 2, kBlock / 2);
         if (m_ExtComm.ReadRecordBlock(CExtComm::kBlockFloorPositions, unusedBottom, unusedTop, floors.posBase, into,
-                                      address, kBlock, firstRow + i * kBlock) != 1)
+                                      address, kBlock, firstRow + i * kBlock)
+            != 1)
             return 0;
     }
     return finish(floors) ? 1 : unusable(DM_ZUNT0920);
@@ -180,8 +184,9 @@ bool FloorReader::readDisplayCodes(int address, const DeviceTables& tables, Floo
     int unusedBase = 0;
     // The device link only reads the rows' registers; it writes nothing into them.
     std::span<strParamRec> from(const_cast<strParamRec*>(tables.params.data()) + row, static_cast<std::size_t>(count));
-    return m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockDisplayCodes, unusedBottom, unusedTop, unusedBase,
-                                          into, from, address, count) == 1;
+    return m_RegisterComm.ReadRecordBlock(CRegisterComm::kBlockDisplayCodes, unusedBottom, unusedTop, unusedBase, into,
+                                          from, address, count)
+           == 1;
 }
 
 int FloorReader::ReadFloorDisplay(int kind, int address, const DeviceTables& tables, FloorTable& floors)
@@ -236,7 +241,8 @@ int FloorReader::readExtDisplay(int address, const DeviceTables& tables, FloorTa
         const int count = entriesExist(entry, kBlock) ? kBlock : FloorTable::kSize - entry;
         std::span<strFloorRec> into(floors.floors.data() + entry, static_cast<std::size_t>(count));
         if (m_ExtComm.ReadRecordBlock(CExtComm::kBlockDisplayCodes, unusedBottom, unusedTop, unusedBase, into, address,
-                                      count, first + entry) != 1)
+                                      count, first + entry)
+            != 1)
             return 0;
     }
     return 1;

@@ -40,8 +40,7 @@ private:
     int readExtDisplay(int address, const DeviceTables& tables, FloorTable& floors);
     // Position reads of `count` registers from row `row` into entries from `entry`.
     bool readPositions(int address, DeviceTables& tables, FloorTable& floors, int row, int entry, int count);
-    bool readDisplayCodes(int address, const DeviceTables& tables, FloorTable& floors, int row, int entry,
-                          int count);
+    bool readDisplayCodes(int address, const DeviceTables& tables, FloorTable& floors, int row, int entry, int count);
     // Range, then the shaft height and floor count; false (after the message) when unusable.
     bool finish(FloorTable& floors);
     int unusable(int kind);

@@ -16,8 +16,5 @@ struct FloorTable {
     std::vector<strFloorRec> floors = std::vector<strFloorRec>(kSize);
 
     // Forgets everything read; the table keeps its 56 entries.
-    void Clear()
-    {
-        *this = FloorTable{};
-    }
+    void Clear() { *this = FloorTable{}; }
 };

@@ -19,8 +19,8 @@ ShellSettings ShellSettings::Load(const QString& path)
     // any window shows.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        platform::showMessage("The settings file " + path.toStdString() +
-                              " is not a regular file. It is not read; the default settings are used.");
+        platform::showMessage("The settings file " + path.toStdString()
+                              + " is not a regular file. It is not read; the default settings are used.");
         return settings;
     }
     QSettings file(path, QSettings::IniFormat);

@@ -148,10 +148,15 @@ void StartupInProcess(benchmark::State& state)
     platform::MessageBoxRecorder boxes;
     ScriptedPrompts prompts;
     // Cancel at the first paint; a platform that never paints is cancelled a second after the show.
-    LoginShownWatch watch([](QObject* login) {
-        QPointer<QObject> guard(login);
-        QTimer::singleShot(1000, [guard] { if (guard) cancelLoginOnce(guard); });
-    }, cancelLoginOnce);
+    LoginShownWatch watch(
+        [](QObject* login) {
+            QPointer<QObject> guard(login);
+            QTimer::singleShot(1000, [guard] {
+                if (guard)
+                    cancelLoginOnce(guard);
+            });
+        },
+        cancelLoginOnce);
 
     double paintedMs = 0;
     int painted = 0;

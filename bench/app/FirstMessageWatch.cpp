@@ -12,10 +12,7 @@ FirstMessageWatch::FirstMessageWatch(const std::set<platform::MessageId>& ids)
     QCoreApplication::sendPostedEvents(&m_Probe);
 }
 
-FirstMessageWatch::~FirstMessageWatch()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
+FirstMessageWatch::~FirstMessageWatch() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool FirstMessageWatch::eventFilter(QObject* watched, QEvent* event)
 {

@@ -11,10 +11,7 @@ LoginShownWatch::LoginShownWatch(std::function<void(QObject*)> onShown, std::fun
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-LoginShownWatch::~LoginShownWatch()
-{
-    QCoreApplication::instance()->removeEventFilter(this);
-}
+LoginShownWatch::~LoginShownWatch() { QCoreApplication::instance()->removeEventFilter(this); }
 
 void LoginShownWatch::Arm()
 {

@@ -164,6 +164,12 @@ void BM_LoadSynthetic(benchmark::State& state)
 BENCHMARK(BM_LoadDemo0408)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDemo0612)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDemo0920)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSynthetic)->Arg(625)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LoadSynthetic)
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

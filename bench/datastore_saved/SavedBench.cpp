@@ -23,7 +23,8 @@ public:
         const fs::path res = folder_ / "res";
         fs::create_directories(res / "tables");
         fs::copy_file(fs::path(VURN_SOURCE_DIR) / "res/schema.sql", res / "schema.sql");
-        fs::copy_file(fs::path(VURN_SOURCE_DIR) / "res/tables/ZUNT_SoftLanguage.tsv", res / "tables/ZUNT_SoftLanguage.tsv");
+        fs::copy_file(fs::path(VURN_SOURCE_DIR) / "res/tables/ZUNT_SoftLanguage.tsv",
+                      res / "tables/ZUNT_SoftLanguage.tsv");
         SeedOptions options;
         options.resourceFolder = res.string();
         options.databasePath = (folder_ / "DBServer.db").string();

@@ -73,8 +73,8 @@ void OurUpload(benchmark::State& state)
     int wrongValues = 0;
     for (auto _ : state) {
         for (int block = 0; block < kBlocks; ++block) {
-            const auto rows = std::span(params).subspan(static_cast<std::size_t>(block * kBlockRegisters),
-                                                        kBlockRegisters);
+            const auto rows =
+                std::span(params).subspan(static_cast<std::size_t>(block * kBlockRegisters), kBlockRegisters);
             if (comm.ReadRegisters(CRegisterComm::kReadParams, rows, {}, {}, kStation, kBlockRegisters) != 1) {
                 ++failures;
                 comm.OpenComm(0, baudIndex);

@@ -104,7 +104,8 @@ void BM_SoftLanguageImport(benchmark::State& state)
         int kind = 0;
         std::string device, version;
         std::vector<std::string> keys, texts;
-        if (!io.ReadLanguageWorkbook(kind, path, device, version, keys, texts) || db.WriteSoftLanguage(keys, texts) != 1) {
+        if (!io.ReadLanguageWorkbook(kind, path, device, version, keys, texts)
+            || db.WriteSoftLanguage(keys, texts) != 1) {
             state.SkipWithError("the workbook could not be imported");
             return;
         }

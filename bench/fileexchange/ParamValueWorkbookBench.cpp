@@ -70,7 +70,8 @@ void BM_ReadParamValueWorkbook(benchmark::State& state)
     for (auto _ : state) {
         int model = 0, engine = 0;
         std::string version;
-        if (!io.CheckParamValueWorkbook(path, model, engine, version) || !io.ReadParamValueTable(model, version, target)) {
+        if (!io.CheckParamValueWorkbook(path, model, engine, version)
+            || !io.ReadParamValueTable(model, version, target)) {
             state.SkipWithError("the workbook could not be read");
             return;
         }

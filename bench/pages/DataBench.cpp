@@ -52,7 +52,8 @@ struct DataBench {
         // with rows of codes the model does not have; the rest small (the list reads only the
         // catalogue).
         for (const char* name : {"BigA", "BigB"}) {
-            db.SaveParamValuesToDB(static_cast<int>(params.size()), DM_ZUNT0612, "V2.0", params, name, "2", "", SaveTime(0));
+            db.SaveParamValuesToDB(static_cast<int>(params.size()), DM_ZUNT0612, "V2.0", params, name, "2", "",
+                                   SaveTime(0));
             const std::string table = std::string("ZUNT0612Value_") + name;
             const int have = db.AdoConn()->GetRecordset("SELECT count(*) FROM \"" + table + "\"")->Field(0).toInt32();
             for (int i = have; i < kOpenedRows; ++i)
@@ -60,8 +61,8 @@ struct DataBench {
                                          {"X" + std::to_string(i)});
         }
         for (int n = 2; n < kSnapshots; ++n)
-            db.SaveParamValuesToDB(5, n % 3 == 0 ? DM_ZUNT0408 : DM_ZUNT0612, "V2.0", params, "S" + std::to_string(n), "1",
-                                   "comment " + std::to_string(n), SaveTime(n));
+            db.SaveParamValuesToDB(5, n % 3 == 0 ? DM_ZUNT0408 : DM_ZUNT0612, "V2.0", params, "S" + std::to_string(n),
+                                   "1", "comment " + std::to_string(n), SaveTime(n));
         strWaveTiming timing;
         timing.TimeUnit = 100;
         timing.StartTime = 100;

@@ -151,7 +151,4 @@ int MeasureCpuShare(int seconds)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return pagebench::BenchMain(argc, argv, "monitor_bench", MeasureCpuShare);
-}
+int main(int argc, char** argv) { return pagebench::BenchMain(argc, argv, "monitor_bench", MeasureCpuShare); }

@@ -71,10 +71,7 @@ inline void OpenDemoDatabase(CDBOper& db, const QTemporaryDir& folder, int langu
     db.LoadSoftLanguage(language, texts);
 }
 
-inline QString PictureFolder()
-{
-    return QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic");
-}
+inline QString PictureFolder() { return QStringLiteral(VURN_PROGRAM_DIR "/SoftResoure/Pic"); }
 
 // User and system CPU time of the whole process, worker threads included.
 inline double CpuSeconds()
@@ -98,7 +95,8 @@ inline CpuShare RunEventLoopFor(QApplication& app, int seconds)
     const auto wallBefore = std::chrono::steady_clock::now();
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
-    return {CpuSeconds() - cpuBefore, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count()};
+    return {CpuSeconds() - cpuBefore,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count()};
 }
 
 // The demo database opened with its Chinese UI texts and the ZUNT0612 tables loaded from it, as
@@ -137,8 +135,7 @@ public:
         const QString link = QDir(folder_.path()).filePath(QStringLiteral("zuntsim-link"));
         sim_.start(QStringLiteral(VURN_PROGRAM_DIR "/zuntsim"),
                    {QStringLiteral("--kind"), QString::number(kind), QStringLiteral("--model-dir"),
-                    QString::fromStdString(zuntsim::SimController::defaultModelDir()), QStringLiteral("--link"),
-                    link});
+                    QString::fromStdString(zuntsim::SimController::defaultModelDir()), QStringLiteral("--link"), link});
         for (int i = 0; i < 100 && !QFileInfo::exists(link); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!QFileInfo::exists(link)) {

@@ -81,8 +81,8 @@ struct PageBench : pagebench::DemoTables {
         page.LoadDeviceParams();
         page.show();
         page.OnBnClickedShowParam();
-        loaded = loaded && page.SelectGroup(QString::fromStdString(group))
-                 && page.MainList()->GetItemCount() == kGroupRows;
+        loaded =
+            loaded && page.SelectGroup(QString::fromStdString(group)) && page.MainList()->GetItemCount() == kGroupRows;
         page.repaint();
         QCoreApplication::processEvents();
 
@@ -163,9 +163,12 @@ private:
 int UploadWaitMs(std::uint8_t function)
 {
     switch (function) {
-    case 0x03: return CRegisterComm::kReadWaitMs;
-    case 0x89: return CExtComm::kBulkWaitMs;
-    default: return 0;
+    case 0x03:
+        return CRegisterComm::kReadWaitMs;
+    case 0x89:
+        return CExtComm::kBulkWaitMs;
+    default:
+        return 0;
     }
 }
 
@@ -258,10 +261,9 @@ int MeasureUpload()
             if (kind != 3 && r.request.size() > 3 && (r.request[2] << 8 | r.request[3]) == terminalWords)
                 break;
         }
-        std::printf("%-5d %9zu %9.0f %8.0f %8.2f%% %8.1f ms %5d ms %7.1f ms %10d%s\n", kind, requests, uploadMs,
-                    waitMs, waitMs > 0 ? 100.0 * (uploadMs - waitMs) / waitMs : 0.0, probe.LongestGapMs(),
-                    longestWait + 30, gaps.LongestMs(), gaps.Paints(),
-                    boxes.texts().empty() ? "" : "  (message boxes shown)");
+        std::printf("%-5d %9zu %9.0f %8.0f %8.2f%% %8.1f ms %5d ms %7.1f ms %10d%s\n", kind, requests, uploadMs, waitMs,
+                    waitMs > 0 ? 100.0 * (uploadMs - waitMs) / waitMs : 0.0, probe.LongestGapMs(), longestWait + 30,
+                    gaps.LongestMs(), gaps.Paints(), boxes.texts().empty() ? "" : "  (message boxes shown)");
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
         window.reset();
         QCoreApplication::processEvents();

@@ -153,7 +153,4 @@ int MeasureCpuShare(int seconds)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    return pagebench::BenchMain(argc, argv, "wave_bench", MeasureCpuShare);
-}
+int main(int argc, char** argv) { return pagebench::BenchMain(argc, argv, "wave_bench", MeasureCpuShare); }

@@ -16,8 +16,8 @@ namespace {
 
 std::string benchPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() /
-            ("vurn-workbook-bench-" + std::to_string(::getpid()) + "-" + name + ".xls"))
+    return (std::filesystem::temp_directory_path()
+            / ("vurn-workbook-bench-" + std::to_string(::getpid()) + "-" + name + ".xls"))
         .string();
 }
 

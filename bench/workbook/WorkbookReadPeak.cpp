@@ -31,7 +31,7 @@ long residentKb()
 
 long peakKb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -70,7 +70,6 @@ int main(int argc, char** argv)
     std::size_t cells = 0;
     for (const platform::Sheet& sheet : result.workbook.sheets())
         cells += sheet.cells().size();
-    std::printf("%s ok=%d cells=%zu ms=%.3f peak_kb=%ld\n", argv[2], result.ok() ? 1 : 0, cells, ms,
-                peakKb() - before);
+    std::printf("%s ok=%d cells=%zu ms=%.3f peak_kb=%ld\n", argv[2], result.ok() ? 1 : 0, cells, ms, peakKb() - before);
     return result.ok() ? 0 : 1;
 }

@@ -15,13 +15,7 @@
 
 namespace {
 
-enum CaptionIndex {
-    kGroup,
-    kCode,
-    kModifyMode,
-    kName,
-    kFactory
-};
+enum CaptionIndex { kGroup, kCode, kModifyMode, kName, kFactory };
 constexpr std::array<int, 5> kCaptionTexts = {kUiParamGroup, kUiColumnFunCode, kUiColumnChangeMode, kUiParamName,
                                               kUiColumnFactoryValue};
 

@@ -132,8 +132,8 @@ void CShowParamDlg::OnInitDialog()
     m_pCancel->setText(QtUiText(m_pSoftLanguage, kUiExit));
     m_Form = edit::BuildParamEditorForm(Input());
     m_bEditable = m_Form.editable;
-    m_nKind = m_bFromParam ? (m_pParam != nullptr ? m_pParam->Kind : 0)
-                           : (m_pBitParam != nullptr ? m_pBitParam->Kind : 0);
+    m_nKind =
+        m_bFromParam ? (m_pParam != nullptr ? m_pParam->Kind : 0) : (m_pBitParam != nullptr ? m_pBitParam->Kind : 0);
     m_nOperate = m_bFromParam ? (m_pParam != nullptr ? m_pParam->Operate : 0)
                               : (m_pBitParam != nullptr ? m_pBitParam->Operate : 0);
     ApplyForm();

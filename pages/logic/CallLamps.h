@@ -18,7 +18,7 @@ struct CarButtonFlags {
 };
 
 struct HallButtonFlags {
-    bool Call = false;    // drawn lit
+    bool Call = false; // drawn lit
     bool Pressed = false;
 };
 

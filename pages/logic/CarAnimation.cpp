@@ -27,7 +27,9 @@ void CarAnimation::OnSample(std::int64_t position)
     const std::int64_t now = NowMs();
     const std::int64_t elapsed = now - lastTickMs_;
     const std::int64_t steps = elapsed / kTickMs;
-    steps_ = steps < 1 ? 1 : (steps > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(steps));
+    steps_ = steps < 1 ? 1
+                       : (steps > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                  : static_cast<int>(steps));
     increment_ = (target_ - start_) / steps_;
     timerRunning_ = true;
     lastTickMs_ = now;

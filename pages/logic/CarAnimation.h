@@ -10,7 +10,11 @@ public:
     static constexpr int kTickMs = 40;
 
     // Forget the last pass (the page was shown again or the link was lost).
-    void Reset() { haveSample_ = false; timerRunning_ = false; }
+    void Reset()
+    {
+        haveSample_ = false;
+        timerRunning_ = false;
+    }
     // A pass reported the car at position. The first one places the car there and starts
     // nothing; later ones start (or restart) the step timer.
     void OnSample(std::int64_t position);

@@ -6,8 +6,8 @@ namespace documents {
 
 std::string DatePart(const std::tm& local)
 {
-    return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-           std::to_string(local.tm_mday) + "--" + std::to_string(local.tm_hour) + "-" + std::to_string(local.tm_min);
+    return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-"
+           + std::to_string(local.tm_mday) + "--" + std::to_string(local.tm_hour) + "-" + std::to_string(local.tm_min);
 }
 
 std::string ParamFileName(int deviceKind, const std::tm& local)

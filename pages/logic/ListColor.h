@@ -8,7 +8,7 @@ using ColorRef = std::uint32_t;
 constexpr ColorRef Rgb(int red, int green, int blue)
 {
     return static_cast<ColorRef>(red & 0xFF) | (static_cast<ColorRef>(green & 0xFF) << 8)
-        | (static_cast<ColorRef>(blue & 0xFF) << 16);
+           | (static_cast<ColorRef>(blue & 0xFF) << 16);
 }
 constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
 constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }

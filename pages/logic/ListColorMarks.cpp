@@ -6,7 +6,10 @@ void ListColorMarks::SetColumnText(int column, ColorRef color) { columnText_[col
 void ListColorMarks::SetCellText(int column, int row, ColorRef color) { cellText_[{row, column}] = color; }
 
 std::optional<ColorRef> ListColorMarks::ColumnBackground(int column) const { return Find(columnBackground_, column); }
-std::optional<ColorRef> ListColorMarks::CellBackground(int column, int row) const { return Find(cellBackground_, column, row); }
+std::optional<ColorRef> ListColorMarks::CellBackground(int column, int row) const
+{
+    return Find(cellBackground_, column, row);
+}
 std::optional<ColorRef> ListColorMarks::ColumnText(int column) const { return Find(columnText_, column); }
 std::optional<ColorRef> ListColorMarks::CellText(int column, int row) const { return Find(cellText_, column, row); }
 

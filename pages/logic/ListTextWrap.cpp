@@ -78,7 +78,7 @@ WrappedText ListTextWrap::WrapCell(std::string_view text, int roomWidth, int cel
 }
 
 ListTextWrap::LinePlaces ListTextWrap::PlaceLines(const std::vector<LineInk>& ink, int topOffset, int cellHeight,
-                                                   int ascent, int fontLineHeight, int lineHeight)
+                                                  int ascent, int fontLineHeight, int lineHeight)
 {
     const int lines = static_cast<int>(ink.size());
     LinePlaces places{topOffset + ascent, fontLineHeight, lines};

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct WrappedText {
-    std::string Text; // with '\n' where it is broken
+    std::string Text;  // with '\n' where it is broken
     int TopOffset = 0; // pixels below the top of the text room
 };
 

@@ -31,8 +31,8 @@ struct FloorGridShape {
 };
 
 struct CarCallCell {
-    int Index = 0;     // button index = floor number - 1
-    std::string Text;  // caption
+    int Index = 0;    // button index = floor number - 1
+    std::string Text; // caption
     PixelRect Button;
     bool Enabled = true;
 };
@@ -41,7 +41,7 @@ struct HallCallCell {
     int LabelIndex = 0; // floor number - 1
     std::string Text;
     PixelRect Label;
-    int UpIndex = 0;    // hall-call button of the up triangle; the down one is UpIndex + 1
+    int UpIndex = 0; // hall-call button of the up triangle; the down one is UpIndex + 1
     PixelRect Up;
     PixelRect Down;
     bool UpShown = true;

@@ -37,17 +37,27 @@ std::string ParamListFiller::FactoryText(int deviceKind, const strParamRec& rec)
     const TextList& options = rec.AreaTexts;
     if (deviceKind == DM_ZUNT0920) {
         switch (rec.Kind) {
-        case 1: return format_.OptionOrUnknown(options, raw);
-        case 2: case 15: return ValueFormat::BitWord(raw);
-        case 20: return format_.OptionValuePart(options, raw / 100) + " " + format_.OptionOrUnknown(options, raw % 100);
-        case 25: return format_.OptionOrUnknown(options, raw / 100) + " " + format_.OptionOrUnknown(options, raw % 100);
-        case 23: return format_.TwoPart(raw, false);
-        case 24: return format_.TwoPart(raw, true);
-        default: break;
+        case 1:
+            return format_.OptionOrUnknown(options, raw);
+        case 2:
+        case 15:
+            return ValueFormat::BitWord(raw);
+        case 20:
+            return format_.OptionValuePart(options, raw / 100) + " " + format_.OptionOrUnknown(options, raw % 100);
+        case 25:
+            return format_.OptionOrUnknown(options, raw / 100) + " " + format_.OptionOrUnknown(options, raw % 100);
+        case 23:
+            return format_.TwoPart(raw, false);
+        case 24:
+            return format_.TwoPart(raw, true);
+        default:
+            break;
         }
     }
     switch (rec.Kind) {
-    case PK_OPTION: case PK_OPTION_ASYNC: case PK_OPTION_SYNC:
+    case PK_OPTION:
+    case PK_OPTION_ASYNC:
+    case PK_OPTION_SYNC:
         return format_.OptionOrUnknown(options, raw);
     case PK_INTEGER:
         return ValueFormat::BitWord(raw);
@@ -55,7 +65,7 @@ std::string ParamListFiller::FactoryText(int deviceKind, const strParamRec& rec)
         return format_.OptionPair(options, raw, -1);
     case PK_FAULT:
         return platform::formatInt(raw) + format_.Ui(kUiFaultFloorSeparator)
-            + format_.OptionOrUnknown(options, raw % 100);
+               + format_.OptionOrUnknown(options, raw % 100);
     case PK_PAIR_A:
         return format_.TwoPart(raw, false);
     case PK_PAIR_B:
@@ -69,7 +79,9 @@ std::string ParamListFiller::ValueText(int deviceKind, const strParamRec& rec) c
 {
     const int v = rec.CurValue;
     switch (rec.Kind) {
-    case PK_OPTION: case PK_OPTION_ASYNC: case PK_OPTION_SYNC:
+    case PK_OPTION:
+    case PK_OPTION_ASYNC:
+    case PK_OPTION_SYNC:
         return format_.OptionOrUnknown(rec.AreaTexts, v);
     case PK_INTEGER:
         return platform::formatInt(v);
@@ -101,8 +113,9 @@ void ParamListFiller::FillParamList(ListContent& list, int deviceKind, std::span
             if (rec.CurValue != 0)
                 list.Colors().SetCellText(kColValue, thisRow, kMarkRed);
         } else {
-            list.Colors().SetCellText(kColValue, thisRow,
-                                      ValueFormat::ValueMark(rec.CurValue, rec.RefValue, ValueFormat::FactoryRawValue(rec)));
+            list.Colors().SetCellText(
+                kColValue, thisRow,
+                ValueFormat::ValueMark(rec.CurValue, rec.RefValue, ValueFormat::FactoryRawValue(rec)));
         }
     }
 }
@@ -135,7 +148,8 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
                 text = options[static_cast<std::size_t>(v)];
             }
             break;
-        case 2: case 15: {
+        case 2:
+        case 15: {
             // A bit word can hold no bit beyond the texts of its bits.
             const std::size_t bits = options.size();
             const bool tooLarge = bits < 31 && static_cast<long long>(v) >= (1LL << bits);
@@ -147,13 +161,25 @@ void ParamListFiller::FillParamListExt(ListContent& list, std::span<strParamRec>
             }
             break;
         }
-        case 20: text = format_.OptionOrUnknown(options, v / 100) + " " + format_.OptionOrUnknown(options, v % 100); break;
-        case 21: case 25: text = platform::formatInt(v / 100) + " " + format_.OptionOrUnknown(options, v % 100); break;
-        case 23: text = format_.TwoPart(v, false); break;
-        case 24: text = format_.TwoPart(v, true); break;
-        default: text = ValueFormat::NumberText(v, rec.MinUnit); break;
+        case 20:
+            text = format_.OptionOrUnknown(options, v / 100) + " " + format_.OptionOrUnknown(options, v % 100);
+            break;
+        case 21:
+        case 25:
+            text = platform::formatInt(v / 100) + " " + format_.OptionOrUnknown(options, v % 100);
+            break;
+        case 23:
+            text = format_.TwoPart(v, false);
+            break;
+        case 24:
+            text = format_.TwoPart(v, true);
+            break;
+        default:
+            text = ValueFormat::NumberText(v, rec.MinUnit);
+            break;
         }
         list.SetText(row, kColValue, std::move(text));
-        list.Colors().SetCellText(kColValue, row, ValueFormat::ValueMark(v, rec.RefValue, ValueFormat::FactoryRawValue(rec)));
+        list.Colors().SetCellText(kColValue, row,
+                                  ValueFormat::ValueMark(v, rec.RefValue, ValueFormat::FactoryRawValue(rec)));
     }
 }

@@ -19,7 +19,15 @@ struct ParamGroupView {
 
 class ParamListFiller {
 public:
-    enum : int { kColCode = 0, kColName = 1, kColRange = 2, kColValue = 3, kColStep = 4, kColFactory = 5, kColOperate = 6 };
+    enum : int {
+        kColCode = 0,
+        kColName = 1,
+        kColRange = 2,
+        kColValue = 3,
+        kColStep = 4,
+        kColFactory = 5,
+        kColOperate = 6
+    };
 
     explicit ParamListFiller(const UiTextTable* uiTexts) : format_(uiTexts) {}
 

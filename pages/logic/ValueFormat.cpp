@@ -56,8 +56,20 @@ std::string ValueFormat::StepText(int decimals)
 bool ValueFormat::IsWholeNumberKind(int kind)
 {
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 5: case 12: case 13: case 15:
-    case 20: case 21: case 23: case 24: case 25: case 30:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 12:
+    case 13:
+    case 15:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
+    case 25:
+    case 30:
         return true;
     default:
         return false;

@@ -15,7 +15,7 @@ public:
     static inline const QColor kNormalColor{97, 111, 133};
     static inline const QColor kLitColor{255, 0, 0};
     static inline const QColor kCurrentFloorColor{0, 0, 255};
-    static inline const QColor kDisabledColor{190, 197, 208};    // a disabled triangle
+    static inline const QColor kDisabledColor{190, 197, 208};     // a disabled triangle
     static inline const QColor kDisabledTextColor{160, 160, 160}; // a disabled car call's text
 
     explicit CButShape(QWidget* parent = nullptr);

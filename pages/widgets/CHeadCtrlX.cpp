@@ -97,11 +97,10 @@ WrappedText CHeadCtrlX::WrappedTitle(int logicalIndex, int roomWidth, int sectio
     const std::size_t index = static_cast<std::size_t>(logicalIndex);
     const std::string title = index < titles_.size() ? titles_[index] : std::string();
     const QFontMetrics metrics(ListLook::ListFont(fontHeight_, fontWidth_));
-    return ListTextWrap::WrapHeader(title, roomWidth, sectionHeight, metrics.height(),
-                                    [&metrics](std::string_view utf8) {
-                                        return metrics.horizontalAdvance(
-                                            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-                                    });
+    return ListTextWrap::WrapHeader(
+        title, roomWidth, sectionHeight, metrics.height(), [&metrics](std::string_view utf8) {
+            return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        });
 }
 
 int CHeadCtrlX::MostTitleLines() const
@@ -131,7 +130,7 @@ void CHeadCtrlX::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
     const std::size_t index = static_cast<std::size_t>(logicalIndex);
     const char alignment = index < alignments_.size() ? alignments_[index] : '1';
-    const Qt::Alignment horizontal = alignment == '0' ? Qt::AlignLeft
+    const Qt::Alignment horizontal = alignment == '0'   ? Qt::AlignLeft
                                      : alignment == '2' ? Qt::AlignRight
                                                         : Qt::AlignHCenter;
     QRect textRect = TitleRoom(logicalIndex, rect);
@@ -153,5 +152,6 @@ void CHeadCtrlX::paintEvent(QPaintEvent* event)
     if (right + 1 >= viewport()->width())
         return;
     QPainter painter(viewport());
-    painter.fillRect(QRect(right + 1, 0, viewport()->width() - right - 1, viewport()->height()), QColor(red_, green_, blue_));
+    painter.fillRect(QRect(right + 1, 0, viewport()->width() - right - 1, viewport()->height()),
+                     QColor(red_, green_, blue_));
 }

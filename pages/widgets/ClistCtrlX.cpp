@@ -79,8 +79,16 @@ void ClistCtrlX::SetRowHeigt(int height)
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-void ClistCtrlX::SetHeaderHeight(float factor) { header_->SetHeightFactor(factor); updateGeometries(); }
-void ClistCtrlX::SetHeaderFontHW(int height, int width) { header_->SetFontHW(height, width); updateGeometries(); }
+void ClistCtrlX::SetHeaderHeight(float factor)
+{
+    header_->SetHeightFactor(factor);
+    updateGeometries();
+}
+void ClistCtrlX::SetHeaderFontHW(int height, int width)
+{
+    header_->SetFontHW(height, width);
+    updateGeometries();
+}
 void ClistCtrlX::SetHeaderTextColor(ColorRef color) { header_->SetTextColor(color); }
 void ClistCtrlX::SetHeaderBKColor(ColorRef color, int flag) { header_->SetBackground(color, flag); }
 
@@ -150,8 +158,8 @@ void ClistCtrlX::InsertStateItems(std::span<const strExtRealTimeRec> extItems, s
     m_nEditView = 0;
     const MonitorListFiller filler(m_pSoftLanguage);
     m_nStateRowCount = m_nDeviceKind == DM_ZUNT0920
-        ? filler.InsertStateItemsExt(content_, extItems, statusItems)
-        : filler.InsertStateItems(content_, m_nDeviceKind, items, statusTexts);
+                           ? filler.InsertStateItemsExt(content_, extItems, statusItems)
+                           : filler.InsertStateItems(content_, m_nDeviceKind, items, statusTexts);
     Refresh();
 }
 
@@ -244,10 +252,7 @@ void ClistCtrlX::UpdateGroupParamValues(std::span<const strBitParamRec> rows)
     Refresh();
 }
 
-void ClistCtrlX::OnNMDblclk(int row)
-{
-    editor_->OnDoubleClick(row);
-}
+void ClistCtrlX::OnNMDblclk(int row) { editor_->OnDoubleClick(row); }
 
 void ClistCtrlX::WriteValueToDevice(int id, int value, int addrHi, int addrLo)
 {

@@ -75,7 +75,8 @@ public:
     // The terminal views (list numbers 0 to 2): kind 1, kinds 2 and 4, and the kind-3 groups.
     void FillKindParamList(int listNumber, std::span<const strBitParamRec> rows);
     void UpdateKindParamValues(int listNumber, std::span<const strBitParamRec> rows);
-    void FillKindParamListB(int listNumber, std::span<const strBitParamRec> bits, std::span<const strRealTimeRec> realTime);
+    void FillKindParamListB(int listNumber, std::span<const strBitParamRec> bits,
+                            std::span<const strRealTimeRec> realTime);
     void UpdateKindParamValuesB(int listNumber, std::span<const strBitParamRec> bits,
                                 std::span<const strRealTimeRec> realTime);
     // Bit kinds a and b (0: none) of the table; where the group lies in it.
@@ -111,10 +112,10 @@ public:
     int m_nDeviceKind = DM_NONE;
     int m_nStationAddress = 0;
     const UiTextTable* m_pSoftLanguage = nullptr;
-    ParamGroupView m_GroupView;   // where the shown parameter group lies in its table
-    int m_nStateRowCount = 0;     // rows inserted by the monitor filler
-    int m_nTerminalRowCount = 0;  // rows inserted by the terminal fillers
-    int m_nBitGroupStart = -1;    // kind 3: index of the shown terminal group's first bit row
+    ParamGroupView m_GroupView;  // where the shown parameter group lies in its table
+    int m_nStateRowCount = 0;    // rows inserted by the monitor filler
+    int m_nTerminalRowCount = 0; // rows inserted by the terminal fillers
+    int m_nBitGroupStart = -1;   // kind 3: index of the shown terminal group's first bit row
     TerminalListFiller::BitFlags m_bBitFlags{};
     // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the protocol objects of the
     // connection, the tables behind the rows (set by the fillers), and in bits mode the shown

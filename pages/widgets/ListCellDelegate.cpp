@@ -9,7 +9,9 @@
 #include "pages/widgets/ClistCtrlX.h"
 #include "pages/widgets/ListLook.h"
 
-ListCellDelegate::ListCellDelegate(const ClistCtrlX& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+ListCellDelegate::ListCellDelegate(const ClistCtrlX& list, QObject* parent) : QStyledItemDelegate(parent), list_(list)
+{
+}
 
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -48,8 +50,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFontMetrics metrics(font);
     const QRect room = cell.adjusted(ListLook::kTextMargin, 0, -ListLook::kTextMargin, 0);
     const WrappedText wrapped = ListTextWrap::WrapCell(
-        list_.Content().Text(row, column), room.width(), cell.height(), lineHeight,
-        [&metrics](std::string_view utf8) {
+        list_.Content().Text(row, column), room.width(), cell.height(), lineHeight, [&metrics](std::string_view utf8) {
             return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
         });
     painter->setFont(font);

@@ -21,9 +21,9 @@ constexpr ColorRef kWhite = Rgb(255, 255, 255);
 // Cell drawing.
 inline const QColor kStaleText{150, 150, 150}; // values read over a link that is gone
 constexpr int kCellFontHeight = 12;
-constexpr int kTextMargin = 5;        // on the left and the right of a cell or a title
-constexpr int kFirstColumnShift = 2;  // column 0 starts this much further left
-constexpr int kHeaderAlignInset = 3;  // left- and right-aligned titles
+constexpr int kTextMargin = 5;       // on the left and the right of a cell or a title
+constexpr int kFirstColumnShift = 2; // column 0 starts this much further left
+constexpr int kHeaderAlignInset = 3; // left- and right-aligned titles
 
 // The coloured label.
 constexpr ColorRef kLabelBackground = Rgb(97, 111, 133);

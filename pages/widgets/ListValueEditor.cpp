@@ -79,8 +79,8 @@ void ListValueEditor::EditOnParamPath(int row)
     if (code.empty())
         return;
     const std::string factoryText = m_List.GetItemText(row, kFactoryColumn);
-    const edit::EditChoice choice = edit::ChooseEditor(m_List.m_nDeviceKind, m_List.m_nEditView, row, code,
-                                                       m_List.m_Shown);
+    const edit::EditChoice choice =
+        edit::ChooseEditor(m_List.m_nDeviceKind, m_List.m_nEditView, row, code, m_List.m_Shown);
     if (choice.index < 0)
         return;
     if (choice.notice && NoticeEndsEdit(m_List.m_Shown.params[static_cast<std::size_t>(choice.index)].Kind))
@@ -117,10 +117,10 @@ bool ListValueEditor::NoticeEndsEdit(int paramKind)
 
 bool ListValueEditor::RunEditor(const edit::EditChoice& choice, const std::string& factoryText, int& value)
 {
-    const strParamRec* param = choice.fromParam ? &m_List.m_Shown.params[static_cast<std::size_t>(choice.index)]
-                                                : nullptr;
-    const strBitParamRec* bit = choice.fromParam ? nullptr
-                                                 : &m_List.m_Shown.bits[static_cast<std::size_t>(choice.index)];
+    const strParamRec* param =
+        choice.fromParam ? &m_List.m_Shown.params[static_cast<std::size_t>(choice.index)] : nullptr;
+    const strBitParamRec* bit =
+        choice.fromParam ? nullptr : &m_List.m_Shown.bits[static_cast<std::size_t>(choice.index)];
     if (choice.editor == edit::Editor::BitWord) {
         CShowBitDlg& dialog = BitDialog();
         dialog.m_pSoftLanguage = m_List.m_pSoftLanguage;

@@ -43,8 +43,7 @@ sqlite3_stmt* prepareOne(sqlite3* db, std::string_view sql)
     if (!statement)
         throw AdoError(SQLITE_MISUSE, "the statement text is empty", sqlite3_errstr(SQLITE_MISUSE));
     if (!onlySeparatorsRemain(tail, sql.data() + sql.size()))
-        throw AdoError(SQLITE_MISUSE, "only one statement may run per call",
-                       sqlite3_errstr(SQLITE_MISUSE));
+        throw AdoError(SQLITE_MISUSE, "only one statement may run per call", sqlite3_errstr(SQLITE_MISUSE));
     guard.statement = nullptr;
     return statement;
 }
@@ -54,8 +53,8 @@ void bindAll(sqlite3* db, sqlite3_stmt* statement, const Params& params)
     const int expected = sqlite3_bind_parameter_count(statement);
     if (expected != static_cast<int>(params.size()))
         throw AdoError(SQLITE_RANGE,
-                       "the statement takes " + std::to_string(expected) + " values, " +
-                           std::to_string(params.size()) + " were given",
+                       "the statement takes " + std::to_string(expected) + " values, " + std::to_string(params.size())
+                           + " were given",
                        sqlite3_errstr(SQLITE_RANGE));
     for (int i = 0; i < expected; ++i) {
         const Value& value = params[static_cast<std::size_t>(i)];
@@ -72,8 +71,7 @@ void bindAll(sqlite3* db, sqlite3_stmt* statement, const Params& params)
             break;
         case Value::Type::Text: {
             const std::string text = value.toString();
-            rc = sqlite3_bind_text64(statement, i + 1, text.data(), text.size(), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+            rc = sqlite3_bind_text64(statement, i + 1, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }
@@ -155,8 +153,7 @@ void Connection::OpenOrCreateFile(const std::string& path)
 
 void Connection::OpenInMemory()
 {
-    openWithFlags(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                  Kind::InMemory);
+    openWithFlags(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, Kind::InMemory);
 }
 
 void Connection::Close()

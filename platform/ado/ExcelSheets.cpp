@@ -111,8 +111,8 @@ void ExcelSheets::loadRows(const Sheet& sheet, std::size_t columns)
     // the others read as empty rows. The last row always holds one, so rows appended later
     // follow it.
     SheetTable& table = sheets_.back();
-    const std::string insert = "INSERT INTO " + QuoteIdentifier(table.name) + " (rowid, " + columnNames(columns) +
-                               ") VALUES (?," + placeholders(columns) + ")";
+    const std::string insert = "INSERT INTO " + QuoteIdentifier(table.name) + " (rowid, " + columnNames(columns)
+                               + ") VALUES (?," + placeholders(columns) + ")";
     const auto& cells = sheet.cells();
     for (auto cell = cells.begin(); cell != cells.end();) {
         const std::uint32_t row = cell->first.row;
@@ -132,8 +132,8 @@ void ExcelSheets::fillEmptyRows(SheetTable& table)
         return;
     const std::string name = QuoteIdentifier(table.name);
     memory_.Execute("WITH RECURSIVE sheetRow(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM sheetRow WHERE n < ?) "
-                    "INSERT INTO " + name + " (rowid) SELECT n FROM sheetRow WHERE n NOT IN (SELECT rowid FROM " +
-                        name + ")",
+                    "INSERT INTO "
+                        + name + " (rowid) SELECT n FROM sheetRow WHERE n NOT IN (SELECT rowid FROM " + name + ")",
                     {Value(static_cast<long long>(table.rows))});
     table.filled = true;
 }
@@ -204,7 +204,8 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
             fail(SQLITE_ERROR, "a command cannot be a query");
         case ExcelSheetsStatement::Shape::CreateTable: {
             if (!isValidSheetName(statement.sheet))
-                fail(SQLITE_ERROR, "\"" + statement.sheet + "\" cannot name a sheet: " + sheetNameProblem(statement.sheet));
+                fail(SQLITE_ERROR,
+                     "\"" + statement.sheet + "\" cannot name a sheet: " + sheetNameProblem(statement.sheet));
             if (find(statement.sheet))
                 fail(SQLITE_ERROR, "the workbook already has a sheet named " + statement.sheet);
             if (statement.columns.size() > Sheet::kMaxColumns)
@@ -226,7 +227,8 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
                 if (units->size() > kMaxCellTextLength)
                     fail(SQLITE_TOOBIG, "a cell holds at most " + std::to_string(kMaxCellTextLength) + " characters");
             }
-            const std::int64_t added = memory_.Execute("INSERT INTO " + QuoteIdentifier(table.name) + " " + statement.rest, params);
+            const std::int64_t added =
+                memory_.Execute("INSERT INTO " + QuoteIdentifier(table.name) + " " + statement.rest, params);
             table.rows += static_cast<std::size_t>(added);
             changed_ = true;
             return added;
@@ -262,8 +264,8 @@ void ExcelSheets::save()
             sheet = *table.loaded;
         // The rows read from the file are in the sheet already; the table adds the others.
         const std::size_t first = table.loaded ? table.loadedRows : 0;
-        const auto rows = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " WHERE rowid > " +
-                                        std::to_string(first) + " ORDER BY rowid");
+        const auto rows = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " WHERE rowid > "
+                                        + std::to_string(first) + " ORDER BY rowid");
         for (const auto& cells : rows->GetRows()) {
             const auto row = static_cast<std::uint32_t>(cells.front().toInt64() - 1);
             for (std::size_t column = 1; column < cells.size(); ++column)

@@ -10,10 +10,7 @@ namespace platform::ado {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& why)
-{
-    throw AdoError(SQLITE_ERROR, why, sqlite3_errstr(SQLITE_ERROR));
-}
+[[noreturn]] void refuse(const std::string& why) { throw AdoError(SQLITE_ERROR, why, sqlite3_errstr(SQLITE_ERROR)); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
@@ -43,8 +40,8 @@ public:
                 return false;
         const std::size_t after = pos_ + word.size();
         const bool isSymbol = word.size() == 1 && !std::isalnum(static_cast<unsigned char>(word[0]));
-        if (!isSymbol && after < text_.size() && !isBlank(text_[after]) && text_[after] != '(' &&
-            text_[after] != '[' && text_[after] != '"')
+        if (!isSymbol && after < text_.size() && !isBlank(text_[after]) && text_[after] != '(' && text_[after] != '['
+            && text_[after] != '"')
             return false;
         pos_ = after;
         return true;
@@ -77,8 +74,7 @@ public:
                 name.push_back(c);
             }
         } else {
-            while (!atEnd() && !isBlank(peek()) && peek() != '(' && peek() != ';' && peek() != ',' &&
-                   peek() != ')')
+            while (!atEnd() && !isBlank(peek()) && peek() != '(' && peek() != ';' && peek() != ',' && peek() != ')')
                 name.push_back(text_[pos_++]);
         }
         if (name.empty())

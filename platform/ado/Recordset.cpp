@@ -60,8 +60,7 @@ int Recordset::FieldIndex(const std::string& name) const
 const std::vector<Value>& Recordset::currentRow() const
 {
     if (IsEOF())
-        throw AdoError(SQLITE_RANGE, "no current row: the recordset is at its end",
-                       sqlite3_errstr(SQLITE_RANGE));
+        throw AdoError(SQLITE_RANGE, "no current row: the recordset is at its end", sqlite3_errstr(SQLITE_RANGE));
     if (currentAt_ == position_)
         return *current_;
     currentAt_ = position_;
@@ -92,8 +91,7 @@ const Value& Recordset::Field(const std::string& name) const
 const Value& Recordset::LookUpField(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw AdoError(SQLITE_RANGE, "no column at position " + std::to_string(index),
-                       sqlite3_errstr(SQLITE_RANGE));
+        throw AdoError(SQLITE_RANGE, "no column at position " + std::to_string(index), sqlite3_errstr(SQLITE_RANGE));
     return currentRow()[static_cast<std::size_t>(index)];
 }
 

@@ -60,8 +60,7 @@ private:
 
 class WindowMessageEvent final : public QEvent {
 public:
-    WindowMessageEvent(QEvent::Type type, WParam wParam, LParam lParam)
-        : QEvent(type), wParam_(wParam), lParam_(lParam)
+    WindowMessageEvent(QEvent::Type type, WParam wParam, LParam lParam) : QEvent(type), wParam_(wParam), lParam_(lParam)
     {
     }
     WParam wParam() const { return wParam_; }

@@ -44,8 +44,7 @@ void BiffRecordReader::takeContinues(std::vector<std::span<const std::uint8_t>>&
     }
 }
 
-ContinuedReader::ContinuedReader(std::vector<std::span<const std::uint8_t>> segments)
-    : segments_(std::move(segments))
+ContinuedReader::ContinuedReader(std::vector<std::span<const std::uint8_t>> segments) : segments_(std::move(segments))
 {
 }
 

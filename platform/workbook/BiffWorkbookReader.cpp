@@ -144,8 +144,8 @@ private:
         std::uint8_t visibility = 0;
         std::uint8_t type = 0;
         std::span<const std::uint8_t> nameBytes;
-        if (!reader.u32(entry.offset) || !reader.u8(visibility) || !reader.u8(type) ||
-            !reader.bytes(reader.remaining(), nameBytes))
+        if (!reader.u32(entry.offset) || !reader.u8(visibility) || !reader.u8(type)
+            || !reader.bytes(reader.remaining(), nameBytes))
             return fail("the sheet index is damaged");
         ContinuedReader name({nameBytes});
         std::u16string units;

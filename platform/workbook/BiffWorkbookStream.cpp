@@ -113,10 +113,7 @@ void appendGlobalsFormats(ByteBuffer& stream)
     appendRecord(stream, kStyle, style);
 }
 
-std::uint16_t formatFor(const CellStyle& style)
-{
-    return style.wrapText ? kWrappedCellXf : kPlainCellXf;
-}
+std::uint16_t formatFor(const CellStyle& style) { return style.wrapText ? kWrappedCellXf : kPlainCellXf; }
 
 // Appends a BOUNDSHEET record and returns the stream offset of its sheet-position field.
 std::size_t appendBoundSheet(ByteBuffer& stream, const std::string& name)

@@ -29,10 +29,7 @@ public:
         u32(static_cast<std::uint32_t>(bits >> 32));
     }
     void zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
-    void append(const ByteBuffer& other)
-    {
-        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
-    }
+    void append(const ByteBuffer& other) { bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end()); }
     // UTF-16 code units, either as their low bytes (all below 0x100) or as two bytes each.
     void chars(std::u16string_view units, bool compressed)
     {

@@ -22,9 +22,6 @@ Cell Cell::makeNumber(double value, CellStyle style)
     return cell;
 }
 
-std::string Cell::asText() const
-{
-    return kind == Kind::Text ? text : formatCellNumber(number);
-}
+std::string Cell::asText() const { return kind == Kind::Text ? text : formatCellNumber(number); }
 
 } // namespace platform

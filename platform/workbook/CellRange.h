@@ -15,8 +15,8 @@ struct CellRange {
 
     bool intersects(const CellRange& other) const
     {
-        return firstRow <= other.lastRow && other.firstRow <= lastRow &&
-               firstColumn <= other.lastColumn && other.firstColumn <= lastColumn;
+        return firstRow <= other.lastRow && other.firstRow <= lastRow && firstColumn <= other.lastColumn
+               && other.firstColumn <= lastColumn;
     }
 
     // The smallest range that covers both.

@@ -9,7 +9,7 @@ namespace platform::xls {
 
 namespace {
 
-constexpr std::size_t kEntriesPerSector = kSectorSize / 4;          // 128 sector numbers
+constexpr std::size_t kEntriesPerSector = kSectorSize / 4;            // 128 sector numbers
 constexpr std::size_t kDifatEntriesPerSector = kEntriesPerSector - 1; // the last one chains on
 
 constexpr std::uint8_t kBlack = 1;
@@ -68,8 +68,8 @@ void directoryEntry(ByteBuffer& out, std::u16string_view name, std::uint8_t type
 std::optional<std::vector<std::uint8_t>> buildCompoundFile(std::u16string_view streamName,
                                                            const std::vector<std::uint8_t>& stream)
 {
-    if (stream.size() < kMiniStreamCutoff || stream.size() > std::numeric_limits<std::uint32_t>::max() / 2 ||
-        streamName.empty() || streamName.size() > kMaxEntryNameLength)
+    if (stream.size() < kMiniStreamCutoff || stream.size() > std::numeric_limits<std::uint32_t>::max() / 2
+        || streamName.empty() || streamName.size() > kMaxEntryNameLength)
         return std::nullopt;
 
     const Layout layout = planLayout(stream.size());
@@ -121,8 +121,7 @@ std::optional<std::vector<std::uint8_t>> buildCompoundFile(std::u16string_view s
             tables.u32(fatIndex < layout.fatSectors ? static_cast<std::uint32_t>(layout.firstFat() + fatIndex)
                                                     : kFreeSector);
         }
-        tables.u32(d + 1 < layout.difatSectors ? static_cast<std::uint32_t>(layout.firstDifat() + d + 1)
-                                               : kEndOfChain);
+        tables.u32(d + 1 < layout.difatSectors ? static_cast<std::uint32_t>(layout.firstDifat() + d + 1) : kEndOfChain);
     }
 
     // Directory: the root, the stream, and two free entries.

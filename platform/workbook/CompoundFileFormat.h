@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
 
 inline constexpr std::size_t kHeaderDifatEntries = 109; // FAT sectors named in the header
 inline constexpr std::size_t kDirectoryEntrySize = 128;
-inline constexpr std::size_t kMaxEntryNameLength = 31;  // characters, without the terminating zero
+inline constexpr std::size_t kMaxEntryNameLength = 31; // characters, without the terminating zero
 
 // Directory entry types.
 inline constexpr std::uint8_t kStreamObject = 2;

@@ -70,7 +70,8 @@ private:
 
     bool readHeader()
     {
-        if (file_.size() < kHeaderSize || !std::equal(std::begin(kCompoundSignature), std::end(kCompoundSignature), file_.begin()))
+        if (file_.size() < kHeaderSize
+            || !std::equal(std::begin(kCompoundSignature), std::end(kCompoundSignature), file_.begin()))
             return fail("the file is no compound document");
         ByteReader header(file_);
         std::uint16_t majorVersion = 0;
@@ -90,8 +91,8 @@ private:
         header.u32(firstMiniFatSector_);
         header.skip(4); // mini FAT sectors: the chain tells
         header.u32(firstDifatSector_);
-        if (byteOrder != 0xFFFE || miniSectorShift != 6 ||
-            !((majorVersion == 3 && sectorShift == 9) || (majorVersion == 4 && sectorShift == 12)))
+        if (byteOrder != 0xFFFE || miniSectorShift != 6
+            || !((majorVersion == 3 && sectorShift == 9) || (majorVersion == 4 && sectorShift == 12)))
             return fail("the compound document has an unknown layout");
         sectorSize_ = std::size_t{1} << sectorShift;
         if (file_.size() < sectorSize_)
@@ -186,7 +187,8 @@ private:
             return fail("the compound document has no directory");
         directory_.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            ByteReader reader(std::span<const std::uint8_t>(bytes).subspan(i * kDirectoryEntrySize, kDirectoryEntrySize));
+            ByteReader reader(
+                std::span<const std::uint8_t>(bytes).subspan(i * kDirectoryEntrySize, kDirectoryEntrySize));
             DirectoryEntry& entry = directory_[i];
             std::uint16_t units[32] = {};
             for (std::uint16_t& unit : units)
@@ -253,7 +255,8 @@ private:
             start, fat_, sectorCount_,
             [&](std::uint32_t s) {
                 const auto bytes = sector(s);
-                out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), size - out.size())));
+                out.insert(out.end(), bytes.begin(),
+                           bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), size - out.size())));
                 return out.size() < size;
             },
             "sector chain");

@@ -15,7 +15,6 @@ namespace platform::xls {
 // The stream's bytes, or nullopt with the reason in `problem`. Stream names compare
 // without regard to ASCII case, as the container does.
 std::optional<std::vector<std::uint8_t>> readCompoundStream(std::span<const std::uint8_t> file,
-                                                            std::u16string_view streamName,
-                                                            std::string& problem);
+                                                            std::u16string_view streamName, std::string& problem);
 
 } // namespace platform::xls

@@ -103,8 +103,8 @@ void SharedStringTable::writeTo(ByteBuffer& stream) const
             filler.flush();
 
         if (index % perBucket == 0)
-            buckets.push_back({static_cast<std::uint32_t>(filler.streamOffset()),
-                               static_cast<std::uint16_t>(filler.recordOffset())});
+            buckets.push_back(
+                {static_cast<std::uint32_t>(filler.streamOffset()), static_cast<std::uint16_t>(filler.recordOffset())});
 
         filler.body().u16(static_cast<std::uint16_t>(text.size()));
         filler.body().u8(compressed ? 0x00 : 0x01);

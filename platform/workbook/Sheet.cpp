@@ -10,10 +10,9 @@ namespace {
 
 bool isWideCharacter(char32_t c)
 {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3)
+           || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+           || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 // Display width of the longest line of a text, in digit widths.
@@ -59,10 +58,7 @@ void Sheet::setCell(std::uint32_t row, std::uint32_t column, Cell cell)
         cells_.insert_or_assign(position, std::move(cell));
 }
 
-void Sheet::clearCell(std::uint32_t row, std::uint32_t column)
-{
-    cells_.erase({row, column});
-}
+void Sheet::clearCell(std::uint32_t row, std::uint32_t column) { cells_.erase({row, column}); }
 
 const Cell* Sheet::cell(std::uint32_t row, std::uint32_t column) const
 {
@@ -78,10 +74,7 @@ std::optional<std::string> Sheet::cellText(std::uint32_t row, std::uint32_t colu
     return found->asText();
 }
 
-std::uint32_t Sheet::rowCount() const
-{
-    return cells_.empty() ? 0 : cells_.rbegin()->first.row + 1;
-}
+std::uint32_t Sheet::rowCount() const { return cells_.empty() ? 0 : cells_.rbegin()->first.row + 1; }
 
 std::uint32_t Sheet::columnCount() const
 {
@@ -96,8 +89,7 @@ void Sheet::mergeCells(const CellRange& range)
     CellRange merged = range;
     if (!merged.isWellFormed()) {
         merged = {std::min(range.firstRow, range.lastRow), std::max(range.firstRow, range.lastRow),
-                  std::min(range.firstColumn, range.lastColumn),
-                  std::max(range.firstColumn, range.lastColumn)};
+                  std::min(range.firstColumn, range.lastColumn), std::max(range.firstColumn, range.lastColumn)};
     }
     // Growing the range can make it touch areas it missed before: repeat until stable.
     bool grew = true;
@@ -138,10 +130,7 @@ bool Sheet::setMergedAreas(std::vector<CellRange> ranges)
     return true;
 }
 
-void Sheet::setColumnWidth(std::uint32_t column, double width)
-{
-    widths_[column] = width;
-}
+void Sheet::setColumnWidth(std::uint32_t column, double width) { widths_[column] = width; }
 
 std::optional<double> Sheet::columnWidth(std::uint32_t column) const
 {

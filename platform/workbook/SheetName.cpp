@@ -34,7 +34,13 @@ std::string sheetNameProblem(std::string_view name)
         return "the name is longer than 31 characters";
     for (const char16_t c : *units) {
         switch (c) {
-        case u'[': case u']': case u':': case u'*': case u'?': case u'/': case u'\\':
+        case u'[':
+        case u']':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'/':
+        case u'\\':
             return std::string("the name holds the character '") + static_cast<char>(c) + "'";
         default:
             break;
@@ -45,10 +51,7 @@ std::string sheetNameProblem(std::string_view name)
     return {};
 }
 
-bool isValidSheetName(std::string_view name)
-{
-    return sheetNameProblem(name).empty();
-}
+bool isValidSheetName(std::string_view name) { return sheetNameProblem(name).empty(); }
 
 bool sameSheetName(std::string_view a, std::string_view b)
 {

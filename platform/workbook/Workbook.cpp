@@ -4,10 +4,7 @@
 
 namespace platform {
 
-Sheet& Workbook::addSheet(std::string name)
-{
-    return sheets_.emplace_back(std::move(name));
-}
+Sheet& Workbook::addSheet(std::string name) { return sheets_.emplace_back(std::move(name)); }
 
 Sheet* Workbook::findSheet(std::string_view name)
 {
@@ -18,9 +15,6 @@ Sheet* Workbook::findSheet(std::string_view name)
     return nullptr;
 }
 
-const Sheet* Workbook::findSheet(std::string_view name) const
-{
-    return const_cast<Workbook*>(this)->findSheet(name);
-}
+const Sheet* Workbook::findSheet(std::string_view name) const { return const_cast<Workbook*>(this)->findSheet(name); }
 
 } // namespace platform

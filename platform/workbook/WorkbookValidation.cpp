@@ -11,14 +11,11 @@ namespace {
 
 std::string cellName(const Sheet& sheet, const CellPosition& position)
 {
-    return "sheet '" + sheet.name() + "', row " + std::to_string(position.row + 1) + ", column " +
-           std::to_string(position.column + 1);
+    return "sheet '" + sheet.name() + "', row " + std::to_string(position.row + 1) + ", column "
+           + std::to_string(position.column + 1);
 }
 
-WorkbookWriteResult failure(WorkbookWriteError error, std::string detail)
-{
-    return {error, std::move(detail)};
-}
+WorkbookWriteResult failure(WorkbookWriteError error, std::string detail) { return {error, std::move(detail)}; }
 
 WorkbookWriteResult validateSheet(const Sheet& sheet)
 {
@@ -37,13 +34,11 @@ WorkbookWriteResult validateSheet(const Sheet& sheet)
             return failure(WorkbookWriteError::TextTooLong, cellName(sheet, position));
     }
     for (const CellRange& range : sheet.mergedRanges()) {
-        if (!range.isWellFormed() || range.lastRow >= Sheet::kMaxRows ||
-            range.lastColumn >= Sheet::kMaxColumns)
+        if (!range.isWellFormed() || range.lastRow >= Sheet::kMaxRows || range.lastColumn >= Sheet::kMaxColumns)
             return failure(WorkbookWriteError::InvalidMerge, "sheet '" + sheet.name() + "'");
     }
     for (const auto& [column, width] : sheet.columnWidths()) {
-        if (column >= Sheet::kMaxColumns || !std::isfinite(width) || width < 0 ||
-            width > Sheet::kMaxColumnWidth)
+        if (column >= Sheet::kMaxColumns || !std::isfinite(width) || width < 0 || width > Sheet::kMaxColumnWidth)
             return failure(WorkbookWriteError::InvalidColumnWidth,
                            "sheet '" + sheet.name() + "', column " + std::to_string(column + 1));
     }
@@ -60,8 +55,7 @@ WorkbookWriteResult validateWorkbook(const Workbook& workbook)
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string problem = sheetNameProblem(sheets[i].name());
         if (!problem.empty())
-            return failure(WorkbookWriteError::InvalidSheetName,
-                           "sheet " + std::to_string(i + 1) + ": " + problem);
+            return failure(WorkbookWriteError::InvalidSheetName, "sheet " + std::to_string(i + 1) + ": " + problem);
         for (std::size_t j = 0; j < i; ++j) {
             if (sameSheetName(sheets[i].name(), sheets[j].name()))
                 return failure(WorkbookWriteError::DuplicateSheetName,

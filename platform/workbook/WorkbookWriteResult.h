@@ -6,18 +6,18 @@ namespace platform {
 
 enum class WorkbookWriteError {
     None,
-    NoSheets,            // a workbook needs at least one sheet
-    InvalidSheetName,    // see isValidSheetName
-    DuplicateSheetName,  // two sheets of one name (letter case aside)
-    CellOutOfRange,      // a cell beyond row 65536 or column 256
-    InvalidText,         // a text that is not valid UTF-8
-    TextTooLong,         // a text of more than 32767 characters (kMaxCellTextLength)
-    InvalidNumber,       // not a number, or infinite
-    InvalidMerge,        // a merged area beyond the sheet's limits
-    InvalidColumnWidth,  // a width outside 0 to 255, or a column beyond 256
-    CannotCreateFile,    // the temporary file could not be created beside the target
-    WriteFailed,         // writing, flushing or closing the temporary file failed
-    RenameFailed,        // the finished file could not take the target's name
+    NoSheets,           // a workbook needs at least one sheet
+    InvalidSheetName,   // see isValidSheetName
+    DuplicateSheetName, // two sheets of one name (letter case aside)
+    CellOutOfRange,     // a cell beyond row 65536 or column 256
+    InvalidText,        // a text that is not valid UTF-8
+    TextTooLong,        // a text of more than 32767 characters (kMaxCellTextLength)
+    InvalidNumber,      // not a number, or infinite
+    InvalidMerge,       // a merged area beyond the sheet's limits
+    InvalidColumnWidth, // a width outside 0 to 255, or a column beyond 256
+    CannotCreateFile,   // the temporary file could not be created beside the target
+    WriteFailed,        // writing, flushing or closing the temporary file failed
+    RenameFailed,       // the finished file could not take the target's name
 };
 
 struct WorkbookWriteResult {

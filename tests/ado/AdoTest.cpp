@@ -47,8 +47,8 @@ TEST(AdoOpen, RefusesWhatIsNotAnExistingDatabase)
         const char* name;
         bool mustStayMissing;
     };
-    for (const Case& c : {Case{"missing.db", true}, Case{"notes.txt", false},
-                          Case{"empty.db", false}, Case{"folder.db", false}}) {
+    for (const Case& c :
+         {Case{"missing.db", true}, Case{"notes.txt", false}, Case{"empty.db", false}, Case{"folder.db", false}}) {
         SCOPED_TRACE(c.name);
         Connection connection;
         EXPECT_THROW(connection.OpenFile(folder.file(c.name).string()), AdoError);

@@ -22,10 +22,7 @@ using admintest::AdminTest;
 using Dlg = CAdminDlg;
 
 // A rectangle given by its left, top, right and bottom pixels.
-QRect ltrb(int left, int top, int right, int bottom)
-{
-    return {left, top, right - left, bottom - top};
-}
+QRect ltrb(int left, int top, int right, int bottom) { return {left, top, right - left, bottom - top}; }
 
 QString captionOf(const QWidget* control)
 {
@@ -101,19 +98,24 @@ TEST_F(AdminDialogTest, EachPageShowsItsControlsAtItsSizeAndExitEndsTheDialogFro
     const std::set<int> userPage{Dlg::IDC_USER_GROUP, Dlg::IDC_USER_LIST, Dlg::IDC_NEW_USER, Dlg::IDC_CHANGE_PWD,
                                  Dlg::IDC_DELETE_USER};
     const std::set<int> newUserPanel{Dlg::IDC_NEW_USER_GROUP, Dlg::IDC_NEW_NAME_LABEL, Dlg::IDC_NEW_NAME,
-                                     Dlg::IDC_NEW_PWD_LABEL, Dlg::IDC_NEW_PWD, Dlg::IDC_NEW_PWD_REPEAT_LABEL,
-                                     Dlg::IDC_NEW_PWD_REPEAT, Dlg::IDC_RIGHTS_LABEL, Dlg::IDC_RIGHTS_ADMIN,
-                                     Dlg::IDC_RIGHTS_USER, Dlg::IDC_NEW_USER_OK};
-    const std::set<int> passwordPanel{Dlg::IDC_PWD_GROUP, Dlg::IDC_PWD_NOTE, Dlg::IDC_OWN_PWD_LABEL, Dlg::IDC_OWN_PWD,
-                                      Dlg::IDC_OWN_PWD_REPEAT_LABEL, Dlg::IDC_OWN_PWD_REPEAT, Dlg::IDC_CHANGE_PWD_OK};
-    const std::set<int> languagePage{Dlg::IDC_LANGUAGE_GROUP, Dlg::IDC_DEVICE_LABEL, Dlg::IDC_DEVICE_LIST,
-                                     Dlg::IDC_SOFT_LANGUAGE, Dlg::IDC_DEVICE_LANGUAGE, Dlg::IDC_EXPORT_LANGUAGE,
-                                     Dlg::IDC_IMPORT_LANGUAGE_LABEL, Dlg::IDC_LANGUAGE_PATH,
-                                     Dlg::IDC_BROWSE_LANGUAGE, Dlg::IDC_IMPORT_LANGUAGE_OK};
-    const std::set<int> funCodePage{Dlg::IDC_FUNCODE_GROUP, Dlg::IDC_DEVICE_LABEL, Dlg::IDC_DEVICE_LIST,
-                                    Dlg::IDC_EXPORT_FUNCODE_LABEL, Dlg::IDC_EXPORT_FUNCODE,
-                                    Dlg::IDC_IMPORT_FUNCODE_LABEL, Dlg::IDC_FUNCODE_PATH, Dlg::IDC_BROWSE_FUNCODE,
-                                    Dlg::IDC_IMPORT_FUNCODE_OK};
+                                     Dlg::IDC_NEW_PWD_LABEL,  Dlg::IDC_NEW_PWD,        Dlg::IDC_NEW_PWD_REPEAT_LABEL,
+                                     Dlg::IDC_NEW_PWD_REPEAT, Dlg::IDC_RIGHTS_LABEL,   Dlg::IDC_RIGHTS_ADMIN,
+                                     Dlg::IDC_RIGHTS_USER,    Dlg::IDC_NEW_USER_OK};
+    const std::set<int> passwordPanel{Dlg::IDC_PWD_GROUP,
+                                      Dlg::IDC_PWD_NOTE,
+                                      Dlg::IDC_OWN_PWD_LABEL,
+                                      Dlg::IDC_OWN_PWD,
+                                      Dlg::IDC_OWN_PWD_REPEAT_LABEL,
+                                      Dlg::IDC_OWN_PWD_REPEAT,
+                                      Dlg::IDC_CHANGE_PWD_OK};
+    const std::set<int> languagePage{Dlg::IDC_LANGUAGE_GROUP,        Dlg::IDC_DEVICE_LABEL,    Dlg::IDC_DEVICE_LIST,
+                                     Dlg::IDC_SOFT_LANGUAGE,         Dlg::IDC_DEVICE_LANGUAGE, Dlg::IDC_EXPORT_LANGUAGE,
+                                     Dlg::IDC_IMPORT_LANGUAGE_LABEL, Dlg::IDC_LANGUAGE_PATH,   Dlg::IDC_BROWSE_LANGUAGE,
+                                     Dlg::IDC_IMPORT_LANGUAGE_OK};
+    const std::set<int> funCodePage{
+        Dlg::IDC_FUNCODE_GROUP,        Dlg::IDC_DEVICE_LABEL,   Dlg::IDC_DEVICE_LIST,
+        Dlg::IDC_EXPORT_FUNCODE_LABEL, Dlg::IDC_EXPORT_FUNCODE, Dlg::IDC_IMPORT_FUNCODE_LABEL,
+        Dlg::IDC_FUNCODE_PATH,         Dlg::IDC_BROWSE_FUNCODE, Dlg::IDC_IMPORT_FUNCODE_OK};
     auto join = [&pageRow](std::initializer_list<const std::set<int>*> parts) {
         std::set<int> all = pageRow;
         for (const std::set<int>* part : parts)
@@ -273,8 +275,7 @@ TEST_F(AdminDialogTest, EveryCaptionShowsWholeAndTheWayOnSaysItGoesOn)
         }
         const QRect longest = CaptionPixels(*static_cast<QAbstractButton*>(Control(Dlg::IDC_FUNCODE_PAGE)));
         if (language == LANG_ENGLISH) {
-            EXPECT_GT(longest.height(), QFontMetrics(Control(Dlg::IDC_FUNCODE_PAGE)->font()).height())
-                << "two lines";
+            EXPECT_GT(longest.height(), QFontMetrics(Control(Dlg::IDC_FUNCODE_PAGE)->font()).height()) << "two lines";
         }
 
         // The rights boxes have room for their captions and do not overlap; the way on's caption

@@ -97,9 +97,9 @@ protected:
     std::vector<Table> DeviceAndUiTexts() const
     {
         std::vector<Table> tables;
-        for (const char* table : {"ZUNT_SoftLanguage", "ZUNT0408_Language", "ZUNT0408_ErrInf", "ZUNT0408_RTLanguage",
-                                  "ZUNT0408_ErrDeal", "ZUNT0612_Language", "ZUNT0612_40Floor", "ZUNT0612_WaveInf",
-                                  "ZUNT0920_WaveInf"})
+        for (const char* table :
+             {"ZUNT_SoftLanguage", "ZUNT0408_Language", "ZUNT0408_ErrInf", "ZUNT0408_RTLanguage", "ZUNT0408_ErrDeal",
+              "ZUNT0612_Language", "ZUNT0612_40Floor", "ZUNT0612_WaveInf", "ZUNT0920_WaveInf"})
             tables.push_back(Rows(std::string("SELECT * FROM ") + table + " ORDER BY rowid"));
         return tables;
     }

@@ -125,7 +125,8 @@ TEST_F(AdminExchangeTest, ATranslatedWorkbookComesBackIntoTheUserDefinedTexts)
         int radio;
         const char* device;
     };
-    for (const Case& c : {Case{"UI texts", Dlg::IDC_SOFT_LANGUAGE, ""}, Case{"ZUNT0408", Dlg::IDC_DEVICE_LANGUAGE, "ZUNT0408"}}) {
+    for (const Case& c :
+         {Case{"UI texts", Dlg::IDC_SOFT_LANGUAGE, ""}, Case{"ZUNT0408", Dlg::IDC_DEVICE_LANGUAGE, "ZUNT0408"}}) {
         SCOPED_TRACE(c.name);
         Click(c.radio);
         if (*c.device)
@@ -162,7 +163,8 @@ TEST_F(AdminExchangeTest, RefusedLanguageWorkbooksChangeNothing)
 {
     OpenExchange(UL_ADMIN);
     Click(Dlg::IDC_LANGUAGE_PAGE);
-    const std::vector<std::vector<std::string>> rows{{"0", "Function code management", "功能码管理"}, {"End", "End", ""}};
+    const std::vector<std::vector<std::string>> rows{{"0", "Function code management", "功能码管理"},
+                                                     {"End", "End", ""}};
     const std::vector<std::string> deviceInfor{"Sign", "DeviceInf", "FunVersion", "SaveTime"};
     struct Case {
         const char* name;
@@ -230,7 +232,8 @@ TEST_F(AdminExchangeTest, FunctionCodesAreExportedForTheTwoModelsThatHaveThem)
         std::string proposed;
         std::size_t sheets;
     };
-    for (const Case& c : {Case{"ZUNT0612", "ZUNT0612功能规范-V2.1420240309", 8}, Case{"ZUNT0408", "ZUNT0408功能规范-V1.0620240309", 7}}) {
+    for (const Case& c : {Case{"ZUNT0612", "ZUNT0612功能规范-V2.1420240309", 8},
+                          Case{"ZUNT0408", "ZUNT0408功能规范-V1.0620240309", 7}}) {
         SCOPED_TRACE(c.device);
         SelectDevice(c.device);
         const std::string path = folder.file(c.proposed + ".xls").string();

@@ -64,15 +64,17 @@ protected:
     // file would.
     void RefuseDeleting(const std::string& name)
     {
-        ASSERT_EQ(db.AdoConn()->ExecuteSql("CREATE TRIGGER refuse_delete BEFORE DELETE ON ZUNT_UserInf WHEN old.UserName = '"
-                                           + name + "' BEGIN SELECT RAISE(ABORT, 'locked'); END"),
-                  1);
+        ASSERT_EQ(
+            db.AdoConn()->ExecuteSql("CREATE TRIGGER refuse_delete BEFORE DELETE ON ZUNT_UserInf WHEN old.UserName = '"
+                                     + name + "' BEGIN SELECT RAISE(ABORT, 'locked'); END"),
+            1);
     }
     void RefuseInserting()
     {
-        ASSERT_EQ(db.AdoConn()->ExecuteSql(
-                      "CREATE TRIGGER refuse_insert BEFORE INSERT ON ZUNT_UserInf BEGIN SELECT RAISE(ABORT, 'locked'); END"),
-                  1);
+        ASSERT_EQ(
+            db.AdoConn()->ExecuteSql(
+                "CREATE TRIGGER refuse_insert BEFORE INSERT ON ZUNT_UserInf BEGIN SELECT RAISE(ABORT, 'locked'); END"),
+            1);
     }
 
     // Opens the dialog for a logged-in user, as the main window runs it (shown, not waited for).

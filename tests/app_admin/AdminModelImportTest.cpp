@@ -34,8 +34,8 @@ protected:
         std::vector<std::string> rows;
         const QTableWidget* list = dialog->DeviceList();
         for (int row = 0; row < list->rowCount(); ++row)
-            rows.push_back(list->item(row, 0)->text().toStdString() + " " + list->item(row, 1)->text().toStdString() +
-                           " " + list->item(row, 2)->text().toStdString());
+            rows.push_back(list->item(row, 0)->text().toStdString() + " " + list->item(row, 1)->text().toStdString()
+                           + " " + list->item(row, 2)->text().toStdString());
         return rows;
     }
     Table Models() const { return Rows("SELECT * FROM ZUNT_DeviceInf ORDER BY rowid"); }
@@ -67,9 +67,9 @@ TEST_F(AdminModelImportTest, SuperUserReplacesAModelFromItsWorkbook)
     boxes.scriptAnswer(MsgAnswer::Ok);
     Click(Dlg::IDC_IMPORT_FUNCODE_OK);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{TextStd(kUiModelRegisteredReplace), "OK"}));
-    EXPECT_EQ(ListedDevices(), (std::vector<std::string>{"ZUNT0408 V1.06 2024-03-12 10:20:00",
-                                                         "ZUNT0920 V3.02 2024-06-17 09:05:00",
-                                                         "ZUNT0612 V3.00 2026_12_16"}));
+    EXPECT_EQ(ListedDevices(),
+              (std::vector<std::string>{"ZUNT0408 V1.06 2024-03-12 10:20:00", "ZUNT0920 V3.02 2024-06-17 09:05:00",
+                                        "ZUNT0612 V3.00 2026_12_16"}));
     EXPECT_FALSE(Control(Dlg::IDC_IMPORT_FUNCODE_OK)->isEnabled());
 
     testsupport::SaveScreenshot(QStringLiteral("admin-model-imported.png"), *dialog);

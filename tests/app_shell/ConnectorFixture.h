@@ -42,8 +42,8 @@ protected:
     // The searching, register and extended links speak the loaded texts.
     void GiveAllLinksTheTexts()
     {
-        for (CDeviceComm* link : {static_cast<CDeviceComm*>(&probe), static_cast<CDeviceComm*>(&reg),
-                                  static_cast<CDeviceComm*>(&ext)})
+        for (CDeviceComm* link :
+             {static_cast<CDeviceComm*>(&probe), static_cast<CDeviceComm*>(&reg), static_cast<CDeviceComm*>(&ext)})
             link->m_pSoftLanguage = &texts;
     }
 

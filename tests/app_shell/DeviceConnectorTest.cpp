@@ -14,9 +14,9 @@
 
 namespace {
 
-using shelltest::SimulatedController;
 using shelltest::kBaud38400;
 using shelltest::kCom1;
+using shelltest::SimulatedController;
 
 // Answers the password dialog from a script: each entry is a password sent the way the dialog
 // sends it; a refusal goes on to the next entry, and the end of the script is Cancel.

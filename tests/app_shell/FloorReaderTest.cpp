@@ -53,18 +53,18 @@ protected:
 
 TEST(FloorCodeToText, EveryCodeAndTheCodesOutsideTheList)
 {
-    const std::pair<int, const char*> cases[] = {{0, "0"},  {9, "9"},  {10, "A"}, {11, "B"}, {12, "G"}, {13, "H"},
-                                                 {14, "L"}, {15, "M"}, {16, "P"}, {17, "R"}, {18, "-"}, {19, ""},
-                                                 {20, "12"}, {21, "13"}, {22, "23"}, {23, ""}, {-1, ""}, {99, ""}};
+    const std::pair<int, const char*> cases[] = {{0, "0"},   {9, "9"},   {10, "A"},  {11, "B"}, {12, "G"}, {13, "H"},
+                                                 {14, "L"},  {15, "M"},  {16, "P"},  {17, "R"}, {18, "-"}, {19, ""},
+                                                 {20, "12"}, {21, "13"}, {22, "23"}, {23, ""},  {-1, ""},  {99, ""}};
     for (const auto& [code, text] : cases)
         EXPECT_EQ(FloorReader::FloorCodeToText(code), text) << "code " << code;
 }
 
 TEST_F(FloorReaderTest, DisplayWordsBecomeFloorTextsFromBottomToTop)
 {
-    registers().set(kFirstDisplay, 1101);         // B1
-    registers().set(kFirstDisplay + 1, 1900);     // blank, 0
-    registers().set(kFirstDisplay + 2, 2223);     // "23" and an unknown code
+    registers().set(kFirstDisplay, 1101);     // B1
+    registers().set(kFirstDisplay + 1, 1900); // blank, 0
+    registers().set(kFirstDisplay + 2, 2223); // "23" and an unknown code
     ASSERT_EQ(readTable(), 1);
     ASSERT_EQ(reader.ReadFloorDisplay(DM_ZUNT0408, address, *tables, floors), 1);
     EXPECT_EQ(floors.floors[0].FloorText, "B1");

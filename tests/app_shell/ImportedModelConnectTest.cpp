@@ -17,10 +17,10 @@
 
 namespace {
 
-using shelltest::NoPassword;
-using shelltest::SimulatedController;
 using shelltest::kBaud38400;
 using shelltest::kCom1;
+using shelltest::NoPassword;
+using shelltest::SimulatedController;
 
 class ImportedModelConnect : public shelltest::ConnectorOnShippedDatabase {
 protected:
@@ -43,8 +43,8 @@ protected:
             return loaded;
         }
         for (const strParamRec& param : connection.tables->params)
-            loaded.push_back(param.FunCode + " " + param.Name + " " + std::to_string(param.AddrHi) + "/" +
-                             std::to_string(param.AddrLo) + "/" + std::to_string(param.Id));
+            loaded.push_back(param.FunCode + " " + param.Name + " " + std::to_string(param.AddrHi) + "/"
+                             + std::to_string(param.AddrLo) + "/" + std::to_string(param.Id));
         // The first parameters as the parameter page reads them.
         std::vector<strParamRec>& params = connection.tables->params;
         const int read = connection.kind == DM_ZUNT0920

@@ -42,7 +42,8 @@ protected:
 
     bool WaitFor(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(30))
     {
-        return waitFor(done, [] { ProcessEvents(); }, bound);
+        return waitFor(
+            done, [] { ProcessEvents(); }, bound);
     }
     // A click with the mouse in the middle of the button, and what it set off handled.
     void Click(QWidget* button)

@@ -299,8 +299,8 @@ TEST_F(LoginDialogTest, PictureIsFittedBetween500And1000PixelsWideWithTheStripBe
             const QSize window(c.shown.width(), c.shown.height() + CLoadDlg::kStripHeight);
             EXPECT_EQ(login.size(), window);
             // The picture, not the whole window, is centred.
-            EXPECT_EQ(login.pos(), QPoint((screen.width() - c.shown.width()) / 2,
-                                          (screen.height() - c.shown.height()) / 2));
+            EXPECT_EQ(login.pos(),
+                      QPoint((screen.width() - c.shown.width()) / 2, (screen.height() - c.shown.height()) / 2));
             const int h = window.height();
             EXPECT_EQ(login.OkButton()->geometry(), QRect(190, h - 28, 70, 24));
             EXPECT_EQ(login.CancelButton()->geometry(), QRect(265, h - 28, 70, 24));

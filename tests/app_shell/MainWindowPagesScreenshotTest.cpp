@@ -15,10 +15,7 @@
 
 namespace {
 
-void processEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
 
 // The shown widgets under `parent` that reach outside `client`, each with its rectangle in the
 // client's coordinates. A scroll area's inside moves within the area and is not looked into.
@@ -30,7 +27,7 @@ void CollectOutside(const QWidget& client, const QWidget& parent, std::vector<st
         const QRect rect(child->mapTo(&client, QPoint(0, 0)), child->size());
         if (!client.rect().contains(rect)) {
             const QString name = child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className())
-                                                                : child->objectName();
+                                                               : child->objectName();
             outside.push_back(QStringLiteral("%1 %2,%3 %4x%5")
                                   .arg(name)
                                   .arg(rect.x())

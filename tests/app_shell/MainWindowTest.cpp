@@ -26,10 +26,7 @@
 
 namespace {
 
-void processEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -71,7 +68,10 @@ protected:
         // What the start-up said about pictures is not what these tests look at.
         boxes.clear();
     }
-    QString text(int index) const { return QString::fromStdString(window->SoftLanguage().at(static_cast<std::size_t>(index))); }
+    QString text(int index) const
+    {
+        return QString::fromStdString(window->SoftLanguage().at(static_cast<std::size_t>(index)));
+    }
     CButX* tab(int number) const { return window->TabButton(number); }
     void connect()
     {

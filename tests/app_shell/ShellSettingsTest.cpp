@@ -31,7 +31,8 @@ protected:
     // of hanging it; release unblocks such a reader before the thread is waited for.
     ShellSettings LoadOrFail(const fs::path& path, const std::function<void()>& release = {})
     {
-        auto loading = std::async(std::launch::async, [&path] { return ShellSettings::Load(QString::fromStdString(path.string())); });
+        auto loading = std::async(std::launch::async,
+                                  [&path] { return ShellSettings::Load(QString::fromStdString(path.string())); });
         if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "reading " << path << " blocked";
             if (release)

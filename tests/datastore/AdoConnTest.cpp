@@ -91,13 +91,16 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
     const std::string errorLabel = english(kUiErrorLabel);
     const std::vector<Case> cases = {
         {"all texts", 331, {"T54\r\nT53:" + sysText + "\r\n" + queryDetail}, {commandDetail, "T52\r\nT53:" + sysText}},
-        {"no texts yet", 0,
+        {"no texts yet",
+         0,
          {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
          {commandDetail, commandFailed + "\r\n" + errorLabel + ":" + sysText}},
-        {"a short table", 50,
+        {"a short table",
+         50,
          {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
          {commandDetail, commandFailed + "\r\n" + errorLabel + ":" + sysText}},
-        {"a table ending at text 53", 54,
+        {"a table ending at text 53",
+         54,
          {queryFailed + "\r\nT53:" + sysText + "\r\n" + queryDetail},
          {commandDetail, "T52\r\nT53:" + sysText}},
     };

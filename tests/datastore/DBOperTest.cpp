@@ -52,13 +52,13 @@ TEST_F(DBOperTest, CheckUserPicksTheFirstRowWhoseCleanedNameMatches)
     execute("DELETE FROM ZUNT_UserInf");
     const std::string hashed = PasswordHash::Make("Hashed1", 1000);
     const std::vector<SqlParams> rows = {
-        {"ad min\n", "secret", 1},  // cleaned: "admin"
-        {"admin", "other", 0},      // shadowed by the row before
+        {"ad min\n", "secret", 1}, // cleaned: "admin"
+        {"admin", "other", 0},     // shadowed by the row before
         {"Admin", hashed, 2},
-        {"crlf\r\n", "x", 2},       // cleaned: "crlf\r"
+        {"crlf\r\n", "x", 2}, // cleaned: "crlf\r"
         {"blank", " ", 2},
         {"spaced", " pa ss\n", 1},
-        {"textlimit", "p", "abc"},  // a damaged rights cell
+        {"textlimit", "p", "abc"}, // a damaged rights cell
         {"highlimit", "p", 7},
         {"damaged", "$pbkdf2-sha256$999999999$AAAA$AAAA", 0},
         {"badhash", "$pbkdf2-sha256$1000$not-base64$AAAA", 0},
@@ -236,7 +236,9 @@ TEST_F(DBOperTest, CatalogueAndFamilyTableNames)
         EXPECT_NE(std::find(listed.begin(), listed.end(), expected), listed.end()) << expected;
     for (const char* absent : {"ZUN_T", "other", "ZUNT_View"})
         EXPECT_EQ(std::find(listed.begin(), listed.end(), absent), listed.end()) << absent;
-    auto position = [&](const std::string& name) { return std::find(listed.begin(), listed.end(), name) - listed.begin(); };
+    auto position = [&](const std::string& name) {
+        return std::find(listed.begin(), listed.end(), name) - listed.begin();
+    };
     EXPECT_LT(position("Zunt0408Wave_b"), position("ZUNT0612_Param")) << "ordered by name ignoring case";
     EXPECT_LT(position("ZUNT0612_Param"), position("zunt0612Value_a"));
 
@@ -298,7 +300,9 @@ TEST_F(DBOperTest, LoginTextsComeFromTheirFixedRows)
         std::vector<std::string> define, chinese, english;
     };
     const Case cases[] = {
-        {331, {"D8", "D9", "D28", "D167", "D170", "D171", "D329"}, {"C8", "C9", "C28", "C167", "C168", "C171", "C329"},
+        {331,
+         {"D8", "D9", "D28", "D167", "D170", "D171", "D329"},
+         {"C8", "C9", "C28", "C167", "C168", "C171", "C329"},
          {"E8", "E9", "E28", "E167", "E169", "E171", "E329"}},
         {169, {"D8", "D9", "D28", "D167"}, {"C8", "C9", "C28", "C167", "C168"}, {"E8", "E9", "E28", "E167"}},
         {20, {"D8", "D9"}, {"C8", "C9"}, {"E8", "E9"}},
@@ -329,7 +333,8 @@ TEST_F(DBOperTest, FaultHelpReadsTheLanguageColumnsInStoredOrder)
         const char* firstName;
         const char* secondRemedy;
     };
-    for (const Case& c : {Case{LANG_CHINESE, "过流", "延长减速时间"}, Case{LANG_ENGLISH, "Overcurrent", "Lengthen the deceleration time"},
+    for (const Case& c : {Case{LANG_CHINESE, "过流", "延长减速时间"},
+                          Case{LANG_ENGLISH, "Overcurrent", "Lengthen the deceleration time"},
                           Case{LANG_DEFINE, "Def-Overcurrent", "Def-remedy 2"}}) {
         SCOPED_TRACE(c.language);
         std::vector<strErrDealRec> records(2);
@@ -374,7 +379,8 @@ TEST_F(DBOperTest, UpdateParamValueChangesTheMatchingRowsOfASnapshot)
         SCOPED_TRACE(table);
         const std::string quoted = platform::ado::QuoteIdentifier(table);
         execute("INSERT INTO ZUNT_ParamAmendSave (DevKind, TableName) VALUES (2, ?)", {table});
-        execute("CREATE TABLE " + quoted + " (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
+        execute("CREATE TABLE " + quoted
+                + " (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
         execute("INSERT INTO " + quoted + " VALUES ('F0-00', 5, 0, '', 0, 0)");
         execute("INSERT INTO " + quoted + " VALUES ('F0-01', 7, 1, 'Hz', 0, 0)");
 
@@ -418,7 +424,8 @@ TEST_F(DBOperTest, UpdateParamValueWritesOnlyIntoSnapshotsTheCatalogueLists)
 {
     // A model's factory values, and a snapshot-shaped table that no catalogue row names.
     execute("INSERT INTO ZUNT0612_Param (CountNum, FunCode, Name, ValueV) VALUES (1, 'F0-01', 'Speed', 50)");
-    execute("CREATE TABLE ZUNT0612Value_unlisted (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend INTEGER, Kind INTEGER)");
+    execute("CREATE TABLE ZUNT0612Value_unlisted (FunCode TEXT, ValueV INTEGER, MinUnit INTEGER, Unit TEXT, Amend "
+            "INTEGER, Kind INTEGER)");
     execute("INSERT INTO ZUNT0612Value_unlisted VALUES ('F0-01', 7, 1, 'Hz', 0, 0)");
     // A recording's catalogue row does not make its name a snapshot.
     execute("INSERT INTO ZUNT_Wave (Device, TableName) VALUES ('ZUNT0612', 'ZUNT0612Value_unlisted')");

@@ -62,7 +62,8 @@ TEST(SeedDatabase, LoadsSeedFilesInFileOrderWithEscapesAndTypes)
     EXPECT_FALSE(texts->IsNull("English")) << "an empty field is the empty text";
     EXPECT_EQ(texts->GetString("English"), "");
 
-    const auto items = db.Query("SELECT typeof(AddHi), typeof(MaxV), MaxV, typeof(MinV) FROM ZUNT0612_RealTime ORDER BY rowid");
+    const auto items =
+        db.Query("SELECT typeof(AddHi), typeof(MaxV), MaxV, typeof(MinV) FROM ZUNT0612_RealTime ORDER BY rowid");
     ASSERT_EQ(items->RecordCount(), 2);
     EXPECT_EQ(items->GetString(0), "integer");
     EXPECT_EQ(items->GetString(1), "real");
@@ -219,9 +220,9 @@ TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)
 
 TEST(SeedDatabase, SchemaScriptSplitsIntoWholeStatements)
 {
-    const auto statements = SplitSqlStatements(
-        "-- a note; with a semicolon\nCREATE TABLE \"a;b\" (x TEXT DEFAULT ';');\n/* ; */ CREATE TABLE c (y);\n-- end\n",
-        "s.sql");
+    const auto statements = SplitSqlStatements("-- a note; with a semicolon\nCREATE TABLE \"a;b\" (x TEXT DEFAULT "
+                                               "';');\n/* ; */ CREATE TABLE c (y);\n-- end\n",
+                                               "s.sql");
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_NE(statements[0].find("\"a;b\""), std::string::npos);
     EXPECT_NE(statements[1].find("CREATE TABLE c"), std::string::npos);
@@ -241,24 +242,26 @@ TEST(SeedDatabase, ShippedResourcesBuildTheDocumentedTables)
     ASSERT_NO_THROW(result = SeedDatabaseBuilder::Build(options));
 
     using Columns = std::vector<std::string>;
-    const Columns param = {"CountNum", "FunGroup", "FunCode", "AddrHi", "AddrLo", "Name", "AreaInf", "Area", "MinV",
-                           "MaxV", "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "SerNum", "Explan"};
-    const Columns language = {"CountNum", "FunGroup", "FunCode", "Name", "AreaInf", "FunGroupDef", "NameDef",
-                              "AreaInfDef", "Kind"};
+    const Columns param = {"CountNum", "FunGroup", "FunCode", "AddrHi", "AddrLo",  "Name",
+                           "AreaInf",  "Area",     "MinV",    "MaxV",   "MinUnit", "ValueV",
+                           "UnitName", "Kind",     "Operate", "SerNum", "Explan"};
+    const Columns language = {"CountNum",    "FunGroup", "FunCode",    "Name", "AreaInf",
+                              "FunGroupDef", "NameDef",  "AreaInfDef", "Kind"};
     const Columns errInf = {"CountNum", "ErrInf", "ErrInfEng", "ErrInfDef"};
-    const Columns realTime = {"FunCode", "AddHi", "AddLo", "Name", "AreaInf", "MinUnit", "UnitName", "Kind", "MinV", "MaxV"};
+    const Columns realTime = {"FunCode", "AddHi",    "AddLo", "Name", "AreaInf",
+                              "MinUnit", "UnitName", "Kind",  "MinV", "MaxV"};
     const Columns rtLanguage = {"FunCode", "Name", "AreaInf", "NameDef", "AreaInfDef", "Kind"};
-    const Columns errDeal = {"ErrCount", "ErrName", "ErrCause", "ErrDeal", "ErrLevel", "ErrNameEng", "ErrCauseEng",
-                             "ErrDealEng", "ErrNameDef", "ErrCauseDef", "ErrDealDef"};
+    const Columns errDeal = {"ErrCount",    "ErrName",    "ErrCause",   "ErrDeal",     "ErrLevel",  "ErrNameEng",
+                             "ErrCauseEng", "ErrDealEng", "ErrNameDef", "ErrCauseDef", "ErrDealDef"};
     const std::map<std::string, Columns> expected = {
         {"ZUNT_UserInf", {"UserName", "UserPwd", "UserLimit"}},
         {"ZUNT_DeviceInf", {"Device", "Version", "AmendTime"}},
         {"ZUNT_SoftLanguage", {"CountNum", "Define", "English", "Chinese"}},
         {"ZUNT_ParamAmendSave", {"DevKind", "Version", "SaveTime", "TableName", "Engine", "Explan"}},
-        {"ZUNT_Wave", {"Device", "SaveTime", "TableName", "TimeUnit", "StartTime", "EndTime",
-                       "Addr11", "Addr12", "DateType1", "ChannelUnit1", "Addr21", "Addr22", "DateType2", "ChannelUnit2",
-                       "Addr31", "Addr32", "DateType3", "ChannelUnit3", "Addr41", "Addr42", "DateType4", "ChannelUnit4",
-                       "ChannelNum", "Explan"}},
+        {"ZUNT_Wave",
+         {"Device",    "SaveTime",     "TableName", "TimeUnit", "StartTime", "EndTime",      "Addr11",     "Addr12",
+          "DateType1", "ChannelUnit1", "Addr21",    "Addr22",   "DateType2", "ChannelUnit2", "Addr31",     "Addr32",
+          "DateType3", "ChannelUnit3", "Addr41",    "Addr42",   "DateType4", "ChannelUnit4", "ChannelNum", "Explan"}},
         {"ZUNT设备型号表", {"设备型号"}},
         {"ZUNT0408_Param", param},
         {"ZUNT0408_Language", language},
@@ -272,10 +275,12 @@ TEST(SeedDatabase, ShippedResourcesBuildTheDocumentedTables)
         {"ZUNT0612_RealTime", realTime},
         {"ZUNT0612_RTLanguage", rtLanguage},
         {"ZUNT0612_ErrDeal", errDeal},
-        {"ZUNT0612_40Floor", {"FunCode", "Name", "NameEng", "NameDef", "AreaInf", "AreaInfEng", "AreaInfDef", "Area",
-                              "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "Explan"}},
-        {"ZUNT0920_Param", {"CountNum", "FunGroup", "GroupId", "FunCode", "Id", "Area", "MinV", "MaxV", "AreaId",
-                            "MinUnit", "ValueV", "UnitName", "Operate", "Show", "Kind", "Explan"}},
+        {"ZUNT0612_40Floor",
+         {"FunCode", "Name", "NameEng", "NameDef", "AreaInf", "AreaInfEng", "AreaInfDef", "Area", "MinUnit", "ValueV",
+          "UnitName", "Kind", "Operate", "Explan"}},
+        {"ZUNT0920_Param",
+         {"CountNum", "FunGroup", "GroupId", "FunCode", "Id", "Area", "MinV", "MaxV", "AreaId", "MinUnit", "ValueV",
+          "UnitName", "Operate", "Show", "Kind", "Explan"}},
         {"ZUNT0920_Language", {"Id", "Chn", "Eng", "Def"}},
         {"ZUNT0920_Sys", {"Name", "AreaId", "Kind"}},
         {"ZUNT0920_ErrDeal", errDeal},

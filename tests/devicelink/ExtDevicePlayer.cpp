@@ -11,11 +11,17 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 5000;
 
-bool crcMatches(const Bytes& frame) { return frame.size() >= 4 && platform::crc16Matches(frame.data(), static_cast<int>(frame.size())); }
+bool crcMatches(const Bytes& frame)
+{
+    return frame.size() >= 4 && platform::crc16Matches(frame.data(), static_cast<int>(frame.size()));
+}
 
 } // namespace
 
-Bytes extErrorReply(std::uint8_t address, std::uint8_t code) { return withCrc({address, wire::kExtErrorFunction, code, 0, 0, 0}); }
+Bytes extErrorReply(std::uint8_t address, std::uint8_t code)
+{
+    return withCrc({address, wire::kExtErrorFunction, code, 0, 0, 0});
+}
 
 ExtDevicePlayer::WaitRule ExtDevicePlayer::everySleep()
 {
@@ -62,13 +68,32 @@ Bytes ExtDevicePlayer::receiveRequest()
     std::size_t length = 0;
     std::size_t step = 0;
     switch (request[1]) {
-    case 0x84: length = 6; step = 2; break;
-    case 0x85: length = 8; step = 4; break;
-    case 0x89: case 0x88: length = 8; break;
-    case 0x91: length = 12; break;
-    case 0x87: length = 18; break;
-    case 0x81: case 0x82: case 0x86: length = 6; break;
-    default: ADD_FAILURE() << "unknown function code " << int(request[1]); return request;
+    case 0x84:
+        length = 6;
+        step = 2;
+        break;
+    case 0x85:
+        length = 8;
+        step = 4;
+        break;
+    case 0x89:
+    case 0x88:
+        length = 8;
+        break;
+    case 0x91:
+        length = 12;
+        break;
+    case 0x87:
+        length = 18;
+        break;
+    case 0x81:
+    case 0x82:
+    case 0x86:
+        length = 6;
+        break;
+    default:
+        ADD_FAILURE() << "unknown function code " << int(request[1]);
+        return request;
     }
     const auto take = [&](std::size_t count) {
         const Bytes more = pty_.receive(count, kTransferTimeoutMs);

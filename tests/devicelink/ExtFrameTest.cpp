@@ -412,7 +412,9 @@ TEST_F(ExtFrameTest, StatusBytesStayWithinTheTableAndTheReply)
         {"one item: the last one, byte 13", 1, 3, {20, u, u}},
         {"three items", 3, 4, {10, 11, 20, u}},
         {"eleven items: bytes 3 to 12, then 13", 11, 11, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
-        {"fourteen items: no item takes a byte of the CRC", 14, 14,
+        {"fourteen items: no item takes a byte of the CRC",
+         14,
+         14,
          {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, u, u, 20}},
         {"a count past the table: only the table's rows", 8, 3, {10, 11, 20}},
     };

@@ -20,9 +20,9 @@ struct ExtDevice {
     std::set<std::uint16_t> missingIds;               // 0x84: status 0xFFFF
     std::map<std::uint16_t, std::uint16_t> positions; // 0x89: value at a position
     std::uint16_t bulkMask = 0;
-    std::array<std::uint8_t, 11> status{};            // 0x82 bytes 3..13
-    std::array<std::uint16_t, 7> carCalls{};          // 0x91 read of 0x07CA (4 used)
-    std::array<std::uint16_t, 7> hallCalls{};         // 0x91 read of 0x07C9
+    std::array<std::uint8_t, 11> status{};    // 0x82 bytes 3..13
+    std::array<std::uint16_t, 7> carCalls{};  // 0x91 read of 0x07CA (4 used)
+    std::array<std::uint16_t, 7> hallCalls{}; // 0x91 read of 0x07C9
     std::map<std::uint16_t, std::array<std::uint16_t, 7>> pages;
     std::uint32_t value32 = 0;
     std::uint16_t password = 1234;
@@ -60,7 +60,8 @@ struct ExtDevice {
                 idValues[wordAt(request, at)] = wordAt(request, at + 2);
             return request; // the echo
         case wire::kExtPassword:
-            return withCrc({address, wire::kExtPassword, static_cast<std::uint8_t>(wordAt(request, 4) == password ? 1 : 0), 0});
+            return withCrc(
+                {address, wire::kExtPassword, static_cast<std::uint8_t>(wordAt(request, 4) == password ? 1 : 0), 0});
         case wire::kExtFaultReset:
             return withCrc({address, wire::kExtFaultReset, 0, 0});
         case wire::kExtPage: {
@@ -88,14 +89,16 @@ struct ExtDevice {
                 reply.insert(reply.end(), 4, 0);
                 break;
             }
-            const auto [state, progress] =
-                cacheReplies < cacheStates.size() ? cacheStates[cacheReplies] : std::pair<std::uint8_t, std::uint16_t>{4, 0};
+            const auto [state, progress] = cacheReplies < cacheStates.size()
+                                               ? cacheStates[cacheReplies]
+                                               : std::pair<std::uint8_t, std::uint16_t>{4, 0};
             ++cacheReplies;
             reply.insert(reply.end(), {state, 0});
             wire::appendWord(reply, progress);
             reply.insert(reply.end(), 2, 0);
             for (std::size_t channel = 0; channel < 4; ++channel)
-                wire::appendWord(reply, static_cast<std::uint16_t>(wordAt(request, 8 + 2 * channel) + 1000 * cacheReplies));
+                wire::appendWord(reply,
+                                 static_cast<std::uint16_t>(wordAt(request, 8 + 2 * channel) + 1000 * cacheReplies));
             break;
         }
         case wire::kExtStatus:

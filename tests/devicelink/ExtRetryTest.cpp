@@ -26,21 +26,27 @@ protected:
     ExtDevicePlayer& playScript(ExtDevicePlayer::WaitRule rule, std::vector<Answer> answers,
                                 Answer after = Answer::Reply)
     {
-        return play(std::move(rule), [this, answers, after](std::size_t index, const Bytes& request) -> std::optional<Bytes> {
-            switch (index < answers.size() ? answers[index] : after) {
-            case Answer::Silence: return Bytes{};
-            case Answer::BadCrc: {
-                Bytes reply = device.respond(request);
-                reply.back() ^= 0xFF;
-                return reply;
-            }
-            case Answer::Short: return Bytes{request[0], request[1], 0}; // bad for every frame
-            case Answer::Error: return extErrorReply(request[0], 2);
-            case Answer::Refused: return withCrc({request[0], 0x88, 0, 0});
-            case Answer::Reply: break;
-            }
-            return std::nullopt;
-        });
+        return play(std::move(rule),
+                    [this, answers, after](std::size_t index, const Bytes& request) -> std::optional<Bytes> {
+                        switch (index < answers.size() ? answers[index] : after) {
+                        case Answer::Silence:
+                            return Bytes{};
+                        case Answer::BadCrc: {
+                            Bytes reply = device.respond(request);
+                            reply.back() ^= 0xFF;
+                            return reply;
+                        }
+                        case Answer::Short:
+                            return Bytes{request[0], request[1], 0}; // bad for every frame
+                        case Answer::Error:
+                            return extErrorReply(request[0], 2);
+                        case Answer::Refused:
+                            return withCrc({request[0], 0x88, 0, 0});
+                        case Answer::Reply:
+                            break;
+                        }
+                        return std::nullopt;
+                    });
     }
 
     static std::vector<long> alternating(std::size_t tries, long wait, long pause)

@@ -267,8 +267,8 @@ TEST_F(ExtWorkersTest, ARealTimeRunReadsFourValuesOnEveryExchange)
     ASSERT_EQ(data.size(), 2u);
     strExtWaveData taken;
     ASSERT_TRUE(comm.TakeWaveSample(data[1].wParam, taken));
-    EXPECT_EQ(taken.Words, (std::array<std::int32_t, 10>{0, 0, 0x301, 0x302, 0x303, 0x304, 0x302, 0x303, 0x304,
-                                                          0xFFFF}));
+    EXPECT_EQ(taken.Words,
+              (std::array<std::int32_t, 10>{0, 0, 0x301, 0x302, 0x303, 0x304, 0x302, 0x303, 0x304, 0xFFFF}));
 }
 
 TEST_F(ExtWorkersTest, ACacheStartThatFinallyFailsReportsTheLossAndStaysAtTheStart)
@@ -308,7 +308,8 @@ TEST_F(ExtWorkersTest, AStartIsRefusedWhenItsTablesAreTooShort)
         {"parameters: more rows than given", [&] { return comm.StartParamThread(0, params, {}, nullptr, 3, 1, 13); }},
         {"parameters: no rows", [&] { return comm.StartParamThread(0, params, {}, nullptr, 3, 1, 0); }},
         {"bits: more rows than given", [&] { return comm.StartParamThread(6, {}, bits, &bitGroup, 3, 1, 13); }},
-        {"bits: pages without the bit-group block", [&] { return comm.StartParamThread(9, {}, bits, nullptr, 3, 1, 4); }},
+        {"bits: pages without the bit-group block",
+         [&] { return comm.StartParamThread(9, {}, bits, nullptr, 3, 1, 4); }},
         {"parameters: an unknown mode", [&] { return comm.StartParamThread(12, params, bits, &bitGroup, 3, 1, 4); }},
     };
     for (const Case& c : cases) {
@@ -344,7 +345,8 @@ TEST_F(ExtWorkersTest, AUiWriteRunsWhileTheWorkerIsParkedBetweenExchanges)
     const struct {
         int mode;
         int result;
-    } writes[] = {{CExtComm::kWriteCarCall, FR_OK}, {CExtComm::kWriteFaultReset, FR_DEVICE_ERROR},
+    } writes[] = {{CExtComm::kWriteCarCall, FR_OK},
+                  {CExtComm::kWriteFaultReset, FR_DEVICE_ERROR},
                   {CExtComm::kWriteHallUp, FR_OK}};
 
     ASSERT_NE(comm.StartMonitorThread(sys, items, carCalls, hallCalls, DM_ZUNT0920, 1, 6, 5), nullptr);

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-using testsupport::PtyPair;
 using testsupport::Bytes;
+using testsupport::PtyPair;
 
 namespace {
 
@@ -41,7 +41,7 @@ Bytes extError(std::uint8_t address, std::uint8_t code)
 
 // A controller on the line, answering only at its station address.
 struct PlayedDevice {
-    int kind = 1;     // 1 and 2 speak the register protocol, 3 the extended protocol
+    int kind = 1; // 1 and 2 speak the register protocol, 3 the extended protocol
     int address = 1;
     int identifyingValue = 15000;
     std::optional<int> password; // locked until this password is sent
@@ -132,8 +132,8 @@ private:
         if (request[1] == read && reg == wire::kIdentifyingRegister && word == 1) {
             if (device.password)
                 return registerError(address, read, 7);
-            return withCrc({address, read, 0x00, 0x02, highByte(device.identifyingValue),
-                            lowByte(device.identifyingValue)});
+            return withCrc(
+                {address, read, 0x00, 0x02, highByte(device.identifyingValue), lowByte(device.identifyingValue)});
         }
         if (request[1] == write && reg == wire::kPasswordRegister) {
             if (device.password && *device.password != word)
@@ -203,8 +203,8 @@ protected:
 struct FrameCase {
     const char* name;
     std::function<eFrameResult(CDeviceComm&, int& value)> run;
-    Bytes request;                  // expected on the line, CRC included
-    std::vector<long> waitsMs;      // sleeps of the exchange
+    Bytes request;             // expected on the line, CRC included
+    std::vector<long> waitsMs; // sleeps of the exchange
 };
 
 TEST_F(ProbeDeviceTest, EveryFrameSendsItsRequestAndWaitsItsTime)
@@ -250,9 +250,7 @@ struct ReplyCase {
 
 TEST_F(ProbeDeviceTest, EachFrameAcceptsOnlyItsReply)
 {
-    const auto probe = [](int mode) {
-        return [mode](CDeviceComm& c, int& v) { return c.ProbeFrame(mode, 1, v); };
-    };
+    const auto probe = [](int mode) { return [mode](CDeviceComm& c, int& v) { return c.ProbeFrame(mode, 1, v); }; };
     const auto probeExt = [](int mode) {
         return [mode](CDeviceComm& c, int& v) { return c.ProbeFrameExt(mode, 1, v); };
     };
@@ -288,16 +286,14 @@ TEST_F(ProbeDeviceTest, EachFrameAcceptsOnlyItsReply)
         {"kind-3 identify, too short to hold a value", probeExt(1), withCrc({1, 0x84}), FR_BAD_REPLY, -1},
         {"password, acceptance word", password, withCrc({1, 0x06, 0x40, 0x00, 0x5A, 0xA5}), FR_OK, -1},
         {"password, acceptance word, CRC not tested", password, acceptedNoCrc, FR_OK, -1},
-        {"password, echo without the word", password, withCrc({1, 0x06, 0x40, 0x00, 0x00, 0x07}), FR_DEVICE_ERROR,
-         -1},
+        {"password, echo without the word", password, withCrc({1, 0x06, 0x40, 0x00, 0x00, 0x07}), FR_DEVICE_ERROR, -1},
         {"password, error reply", password, registerError(1, 0x06, 1), FR_DEVICE_ERROR, -1},
         {"password, 7 bytes", password, {1, 0x06, 0x40, 0x00, 0x5A, 0xA5, 0x00}, FR_BAD_REPLY, -1},
         {"password, nothing", password, {}, FR_NO_REPLY, -1},
         {"kind-3 password, accepted", passwordExt, withCrc({1, 0x88, 1, 0}), FR_OK, -1},
         {"kind-3 password, refused", passwordExt, withCrc({1, 0x88, 0, 0}), FR_PWD_REFUSED, -1},
         {"kind-3 password, error reply", passwordExt, extError(1, 3), FR_DEVICE_ERROR, -1},
-        {"kind-3 password, 8 bytes that are no error", passwordExt, withCrc({1, 0x88, 1, 0, 0, 0}), FR_BAD_REPLY,
-         -1},
+        {"kind-3 password, 8 bytes that are no error", passwordExt, withCrc({1, 0x88, 1, 0, 0, 0}), FR_BAD_REPLY, -1},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,7 +445,7 @@ TEST_F(ProbeDeviceTest, MotorTypeFollowsTheIdentifyingValue)
         int engineType;
     };
     const std::vector<Case> cases = {
-        {1, 0, 1},     {1, 19999, 1}, {1, 20000, 2}, {2, 19999, 1},  {2, 20000, 2},
+        {1, 0, 1},     {1, 19999, 1}, {1, 20000, 2}, {2, 19999, 1},     {2, 20000, 2},
         {2, 65535, 2}, {4, 19999, 1}, {4, 20000, 2}, {3, 20000, 20000}, {3, 7, 7},
     };
     for (const Case& c : cases) {

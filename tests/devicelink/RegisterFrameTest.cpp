@@ -210,8 +210,8 @@ TEST_F(RegisterFrameTest, OnlyTheBlockReadsLeaveEarlierBytesInTheQueue)
         {"a block read takes the stale bytes for part of its reply",
          [&] { return comm.BlockFrame(CRegisterComm::kBlockFloorRange, bottom, top, base, {}, {}, 1, 2); },
          FR_BAD_REPLY},
-        {"a monitor read clears them first",
-         [&] { return comm.MonitorFrame(CRegisterComm::kMonitorCarPosition, {}); }, FR_OK},
+        {"a monitor read clears them first", [&] { return comm.MonitorFrame(CRegisterComm::kMonitorCarPosition, {}); },
+         FR_OK},
     };
     player->registers.set(0xF402, 0);
     player->registers.set(0xF403, 0);

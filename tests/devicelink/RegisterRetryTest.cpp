@@ -74,14 +74,14 @@ TEST_F(RegisterRetryTest, ReadsTryElevenTimesEightyMillisecondsApart)
     const Scenario scenarios[] = {
         {"answered at once", {kReply}, 1, 1, Box::None},
         {"answered on the eleventh try after every kind of failure",
-         {kSilence, kBadCrc, kError, kSilence, kError, kBadCrc, kSilence, kError, kError, kSilence, kReply}, 1, 11,
+         {kSilence, kBadCrc, kError, kSilence, kError, kBadCrc, kSilence, kError, kError, kSilence, kReply},
+         1,
+         11,
          Box::None},
         {"never answered", repeated(kSilence, 11), 0, 11, Box::NoReply},
         {"device errors are retried, then named", repeated(kError, 11), 0, 11, Box::Refused},
-        {"the last failure decides: bad CRC after device errors", repeated(kError, 10, {kBadCrc}), 0, 11,
-         Box::NoReply},
-        {"the last failure decides: device error after silence", repeated(kSilence, 10, {kError}), 0, 11,
-         Box::Refused},
+        {"the last failure decides: bad CRC after device errors", repeated(kError, 10, {kBadCrc}), 0, 11, Box::NoReply},
+        {"the last failure decides: device error after silence", repeated(kSilence, 10, {kError}), 0, 11, Box::Refused},
         {"a twelfth answer is never asked for", repeated(kSilence, 11, {kReply}), 0, 11, Box::NoReply},
     };
 

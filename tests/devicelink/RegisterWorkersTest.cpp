@@ -80,7 +80,8 @@ TEST_F(RegisterWorkersTest, MonitorPassesByKind)
         std::vector<Read> reads; // three passes
     };
     const Case cases[] = {
-        {DM_ZUNT0408, [&] {
+        {DM_ZUNT0408,
+         [&] {
              auto r = twice(kind1Pass);
              r.insert(r.end(), kind1Pass.begin(), kind1Pass.end());
              return r;
@@ -184,7 +185,8 @@ TEST_F(RegisterWorkersTest, MonitorReadThatFinallyFailsEndsTheWorkerWithoutItsDa
     ASSERT_NE(worker, nullptr) << "an ended worker stays registered until it is stopped";
     worker->WaitUntilEnded();
 
-    EXPECT_EQ(queue.posted(), (std::vector<WindowMessage>{{platform::WM_CAR_CALL, 3, 0}, {platform::WM_COMM_LOST, 0, 0}}));
+    EXPECT_EQ(queue.posted(),
+              (std::vector<WindowMessage>{{platform::WM_CAR_CALL, 3, 0}, {platform::WM_COMM_LOST, 0, 0}}));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"<no reply>"});
     EXPECT_FALSE(comm.IsOpen());
     // Values of the reads before the failure stay; the phase only turns after a whole set.
@@ -205,7 +207,7 @@ TEST_F(RegisterWorkersTest, MonitorReadThatFinallyFailsEndsTheWorkerWithoutItsDa
 
 TEST_F(RegisterWorkersTest, ParameterPassesByMode)
 {
-    const std::vector<Read> bitBlocksKind1{{0xF200, 10}, {0xF20A, 10}, {0xF214, 7}, {0xF21B, 10}, {0xF225, 10},
+    const std::vector<Read> bitBlocksKind1{{0xF200, 10}, {0xF20A, 10}, {0xF214, 7},  {0xF21B, 10}, {0xF225, 10},
                                            {0xF22F, 6},  {0xF235, 10}, {0xF23F, 10}, {0xF249, 4}};
     struct Case {
         const char* name;

@@ -162,7 +162,8 @@ TEST_F(SerialPortTest, ReadReturnsOnlyWhatIsQueuedUpToTheMaximum)
     ASSERT_TRUE(pty.send(sixty));
     ASSERT_TRUE(PtyPair::waitQueued(g_hComPort.load(), 60, 2000));
     EXPECT_EQ(port.ReadData(50, buffer, 1000), 50u);
-    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 50), std::vector<std::uint8_t>(sixty.begin(), sixty.begin() + 50));
+    EXPECT_EQ(std::vector<std::uint8_t>(buffer, buffer + 50),
+              std::vector<std::uint8_t>(sixty.begin(), sixty.begin() + 50));
     EXPECT_EQ(SerialLine(g_hComPort.load()).queuedInput(), 10);
 
     EXPECT_EQ(port.ClearBuffer(), 1);

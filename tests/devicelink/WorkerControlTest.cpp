@@ -36,9 +36,9 @@ protected:
 };
 
 const std::vector<WindowMessage> kEveryMessage{
-    {platform::WM_MONITOR_DATA, 0, 1},  {platform::WM_CAR_CALL, 4, 0},     {platform::WM_MONITOR_DATA_EXT, 0, 1},
-    {platform::WM_PARAM_DATA, 0, 1},    {platform::WM_COMM_LOST, 0, 0},    {platform::WM_PARAM_DATA_EXT, 0, 1},
-    {platform::WM_WAVE_DATA, 7, 1},     {platform::WM_SET_PROGRESS, 0, 50}, {platform::WM_WAVE_DATA_EXT, 0, 1},
+    {platform::WM_MONITOR_DATA, 0, 1}, {platform::WM_CAR_CALL, 4, 0},      {platform::WM_MONITOR_DATA_EXT, 0, 1},
+    {platform::WM_PARAM_DATA, 0, 1},   {platform::WM_COMM_LOST, 0, 0},     {platform::WM_PARAM_DATA_EXT, 0, 1},
+    {platform::WM_WAVE_DATA, 7, 1},    {platform::WM_SET_PROGRESS, 0, 50}, {platform::WM_WAVE_DATA_EXT, 0, 1},
     {platform::WM_HALL_CALL, 2, 1},
 };
 const std::vector<WindowMessage> kOtherMessages{
@@ -83,9 +83,9 @@ TEST_F(WorkerControlTest, AWorkerStoppedDuringAPassFinishesItAndItsMessageIsDrop
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
 
     CDeviceComm::StopWorkerAndDropData();
-    EXPECT_EQ(queue.posted(), (std::vector<WindowMessage>{{platform::WM_CAR_CALL, 4, 0},
-                                                           {platform::WM_COMM_LOST, 0, 0},
-                                                           {platform::WM_HALL_CALL, 2, 1}}));
+    EXPECT_EQ(queue.posted(),
+              (std::vector<WindowMessage>{
+                  {platform::WM_CAR_CALL, 4, 0}, {platform::WM_COMM_LOST, 0, 0}, {platform::WM_HALL_CALL, 2, 1}}));
     EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -179,10 +179,7 @@ TEST_F(WorkerControlTest, AStartIsRefusedWhenATableIsTooShortForTheRowsReadByPos
          },
          false},
         {"kind-1 terminal page, 4 real-time rows",
-         [&] {
-             return comm.StartParamThread(1, {}, bits, std::span(realTime).subspan(30), DM_ZUNT0408, 1, 0);
-         },
-         false},
+         [&] { return comm.StartParamThread(1, {}, bits, std::span(realTime).subspan(30), DM_ZUNT0408, 1, 0); }, false},
         {"kind-2 terminal page, 31 bit rows, 8 real-time rows",
          [&] {
              return comm.StartParamThread(3, {}, std::span(bits).first(31), std::span(realTime).subspan(26),
@@ -190,20 +187,14 @@ TEST_F(WorkerControlTest, AStartIsRefusedWhenATableIsTooShortForTheRowsReadByPos
          },
          true},
         {"kind-2 terminal page, 30 bit rows",
-         [&] {
-             return comm.StartParamThread(3, {}, std::span(bits).first(30), realTime, DM_ZUNT0612, 1, 0);
-         },
-         false},
+         [&] { return comm.StartParamThread(3, {}, std::span(bits).first(30), realTime, DM_ZUNT0612, 1, 0); }, false},
         {"kind-2 terminal page, 7 real-time rows",
-         [&] {
-             return comm.StartParamThread(3, {}, bits, std::span(realTime).subspan(27), DM_ZUNT0612, 1, 0);
-         },
-         false},
+         [&] { return comm.StartParamThread(3, {}, bits, std::span(realTime).subspan(27), DM_ZUNT0612, 1, 0); }, false},
         {"a parameter mode that reads nothing",
          [&] { return comm.StartParamThread(2, params, bits, realTime, DM_ZUNT0408, 1, 5); }, false},
         {"five wave definitions", [&] { return comm.StartWaveThread(wave, DM_ZUNT0612, 1); }, true},
-        {"four wave definitions",
-         [&] { return comm.StartWaveThread(std::span(wave).first(4), DM_ZUNT0612, 1); }, false},
+        {"four wave definitions", [&] { return comm.StartWaveThread(std::span(wave).first(4), DM_ZUNT0612, 1); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

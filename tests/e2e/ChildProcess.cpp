@@ -48,7 +48,8 @@ std::string ChildProcess::readLine(std::chrono::milliseconds timeout)
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (buffered_.find('\n') == std::string::npos && stdout_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         pollfd p{stdout_, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
             return {};
@@ -105,7 +106,7 @@ std::string findOnPath(const std::string& program)
 bool waitForPath(const std::string& path, std::chrono::milliseconds timeout)
 {
     const auto until = std::chrono::steady_clock::now() + timeout;
-    struct stat info{};
+    struct stat info {};
     while (::stat(path.c_str(), &info) != 0) {
         if (std::chrono::steady_clock::now() >= until)
             return false;

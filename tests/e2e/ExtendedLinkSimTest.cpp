@@ -78,8 +78,8 @@ protected:
         ASSERT_TRUE(sim->start(&error)) << error;
         sleeps.setHold(testsupport::holdUntilSimulatorKeptUp(*sim));
         ASSERT_NE(sim->extendedDevice(), nullptr);
-        ASSERT_TRUE(zuntsim::ExtendedModel::load(zuntsim::SimController::defaultModelDir(), kIdentifyingValue,
-                                                 model, error))
+        ASSERT_TRUE(
+            zuntsim::ExtendedModel::load(zuntsim::SimController::defaultModelDir(), kIdentifyingValue, model, error))
             << error;
         platform::resetSerialDevicePaths();
         platform::setSerialDevicePath("COM1", sim->slavePath());
@@ -142,8 +142,7 @@ struct SearchCase {
 
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
-class ExtendedSearchOnSimulator : public ExtendedLinkOnSimulator,
-                                  public ::testing::WithParamInterface<SearchCase> {};
+class ExtendedSearchOnSimulator : public ExtendedLinkOnSimulator, public ::testing::WithParamInterface<SearchCase> {};
 
 } // namespace
 
@@ -309,8 +308,8 @@ TEST_F(ExtendedLinkOnSimulator, ADeviceErrorReplyToAReadIsShownOnceAndEndsTheRea
         sim->clearLog();
         sim->injectFault(Fault::deviceError(c.code, 6).onlyFunction(c.function));
         EXPECT_EQ(c.read(), 0);
-        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{c.prefix + "<ext" + std::to_string(c.code) + ">",
-                                                           "<refused>"}));
+        EXPECT_EQ(boxes.texts(),
+                  (std::vector<std::string>{c.prefix + "<ext" + std::to_string(c.code) + ">", "<refused>"}));
         EXPECT_EQ(sim->requestLog().size(), 1u) << "a device error is not repeated";
         EXPECT_FALSE(comm.IsOpen());
         sim->clearFaults();
@@ -467,8 +466,10 @@ TEST_F(ExtendedLinkOnSimulator, UiWritesWhileTheMonitorWorkerPollsNeverOverlapAn
         int value;
         int id;
     };
-    const Write writes[] = {{CExtComm::kWriteCarCall, 3, 0}, {CExtComm::kWriteValue, newValue, id},
-                            {CExtComm::kWriteHallUp, 2, 0}, {CExtComm::kWriteCarCall, 5, 0}};
+    const Write writes[] = {{CExtComm::kWriteCarCall, 3, 0},
+                            {CExtComm::kWriteValue, newValue, id},
+                            {CExtComm::kWriteHallUp, 2, 0},
+                            {CExtComm::kWriteCarCall, 5, 0}};
     for (const Write& write : writes) {
         ASSERT_TRUE(sim->log().waitForRequests(sim->log().size() + 3, 10s));
         int result = -1;
@@ -487,8 +488,9 @@ TEST_F(ExtendedLinkOnSimulator, UiWritesWhileTheMonitorWorkerPollsNeverOverlapAn
     const auto log = sim->requestLog();
     EXPECT_EQ(zuntsim::RequestLog::firstOverlap(log, std::chrono::milliseconds(CExtComm::kMonitorWaitMs)),
               std::nullopt);
-    const std::vector<std::string> pass{"items 4", "items 2", "status", "read 07ca", "read 07c9",
-                                        "value32 " + std::to_string(comm.m_nPosReadIndex.load())};
+    const std::vector<std::string> pass{"items 4",   "items 2",
+                                        "status",    "read 07ca",
+                                        "read 07c9", "value32 " + std::to_string(comm.m_nPosReadIndex.load())};
     std::size_t reads = 0;
     std::size_t written = 0;
     for (const LoggedRequest& entry : log) {

@@ -46,8 +46,8 @@ protected:
         ASSERT_TRUE(e2e::waitForPath(serverEnd, 5s) && e2e::waitForPath(clientEnd, 5s)) << "socat made no pty pair";
 
         const std::string script = std::string(VURN_SOURCE_DIR) + "/tests/fixtures/pymodbus_rtu_server.py";
-        ASSERT_TRUE(server.start({kPython, script, "--port", serverEnd, "--unit", "1", "--start", "0xF000",
-                                  "--values", "11,22,33,0xBEEF"}));
+        ASSERT_TRUE(server.start(
+            {kPython, script, "--port", serverEnd, "--unit", "1", "--start", "0xF000", "--values", "11,22,33,0xBEEF"}));
         ASSERT_EQ(server.readLine(10s), "ready");
 
         platform::resetSerialDevicePaths();
@@ -69,8 +69,12 @@ protected:
     // words, CRC), one byte shorter than the controller's.
     eFrameResult read(std::uint16_t first, int count)
     {
-        std::uint8_t body[] = {0x01, 0x03, static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first & 0xFF),
-                               0x00, static_cast<std::uint8_t>(count)};
+        std::uint8_t body[] = {0x01,
+                               0x03,
+                               static_cast<std::uint8_t>(first >> 8),
+                               static_cast<std::uint8_t>(first & 0xFF),
+                               0x00,
+                               static_cast<std::uint8_t>(count)};
         std::memcpy(request, body, sizeof body);
         return comm.Exchange(request, 6, reply, replyLength, {.waitMs = 80});
     }

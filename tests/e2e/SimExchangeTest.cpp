@@ -32,8 +32,12 @@ protected:
     // Reads `count` registers from `first` at station 1 with the register read's 80 ms wait.
     eFrameResult readRegisters(std::uint16_t first, int count)
     {
-        const std::uint8_t body[] = {0x01, 0x03, static_cast<std::uint8_t>(first >> 8),
-                                     static_cast<std::uint8_t>(first & 0xFF), 0x00, static_cast<std::uint8_t>(count)};
+        const std::uint8_t body[] = {0x01,
+                                     0x03,
+                                     static_cast<std::uint8_t>(first >> 8),
+                                     static_cast<std::uint8_t>(first & 0xFF),
+                                     0x00,
+                                     static_cast<std::uint8_t>(count)};
         std::memcpy(request, body, sizeof body);
         const eFrameResult sent = comm.Exchange(request, 6, reply, replyLength, {.waitMs = 80});
         if (sent != FR_OK)
@@ -92,7 +96,12 @@ TEST_F(SimExchange, LineFaultsAsTheClientSeesThem)
 {
     using zuntsim::Fault;
     using zuntsim::FaultKind;
-    struct Case { const char* name; Fault fault; eFrameResult result; const char* errorText; };
+    struct Case {
+        const char* name;
+        Fault fault;
+        eFrameResult result;
+        const char* errorText;
+    };
     const Case cases[] = {
         {"a reply split within the wait is read whole", Fault::splitReply(20ms), FR_OK, ""},
         {"no reply", Fault::of(FaultKind::NoReply), FR_NO_REPLY, ""},

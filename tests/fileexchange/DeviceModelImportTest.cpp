@@ -32,8 +32,8 @@ struct TableOrder {
     const char* suffix;
     const char* orderBy;
 };
-const TableOrder kRegisterOrders[] = {{"_Param", "CountNum"},  {"_Language", "CountNum"}, {"_ErrInf", "CountNum"},
-                                      {"_RealTime", "rowid"},  {"_RTLanguage", "rowid"},  {"_ErrDeal", "ErrCount"},
+const TableOrder kRegisterOrders[] = {{"_Param", "CountNum"}, {"_Language", "CountNum"}, {"_ErrInf", "CountNum"},
+                                      {"_RealTime", "rowid"}, {"_RTLanguage", "rowid"},  {"_ErrDeal", "ErrCount"},
                                       {"_40Floor", "rowid"}};
 
 // The user-defined texts: a translator fills them later through the language import; the
@@ -93,8 +93,8 @@ protected:
     static std::string Dump(CDBOper& store)
     {
         std::string dump;
-        const RecordsetPtr tables = store.AdoConn()->GetRecordset(
-            "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        const RecordsetPtr tables =
+            store.AdoConn()->GetRecordset("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
         for (; tables && !tables->IsEOF(); tables->MoveNext()) {
             dump += tables->GetString("sql") + "\n";
             const RecordsetPtr rows = store.AdoConn()->GetRecordset(
@@ -114,8 +114,8 @@ protected:
     {
         using Type = platform::ado::Value::Type;
         std::vector<std::string> rows;
-        const RecordsetPtr rs =
-            store.AdoConn()->GetRecordset("SELECT * FROM " + platform::ado::QuoteIdentifier(table) + " ORDER BY " + orderBy);
+        const RecordsetPtr rs = store.AdoConn()->GetRecordset("SELECT * FROM " + platform::ado::QuoteIdentifier(table)
+                                                              + " ORDER BY " + orderBy);
         EXPECT_TRUE(rs) << table;
         for (; rs && !rs->IsEOF(); rs->MoveNext()) {
             std::string& row = rows.emplace_back();
@@ -124,8 +124,11 @@ protected:
                     continue;
                 const platform::ado::Value& value = rs->Field(c);
                 const Type type = value.type();
-                row += std::string(type == Type::Integer ? "i:" : type == Type::Real ? "r:" : type == Type::Text ? "t:" : "n:") +
-                       value.toString() + "|";
+                row += std::string(type == Type::Integer ? "i:"
+                                   : type == Type::Real  ? "r:"
+                                   : type == Type::Text  ? "t:"
+                                                         : "n:")
+                       + value.toString() + "|";
             }
         }
         return rows;
@@ -220,8 +223,8 @@ TEST_F(DeviceModelImport, ExportedModelsImportIntoAFreshDatabaseRowForRow)
             ExpectSameRows(Rows(fresh, table, kRegisterOrders[t].orderBy), Rows(db, table, kRegisterOrders[t].orderBy));
         }
         // The user-defined texts start empty: the language import fills them.
-        const RecordsetPtr defined = fresh.AdoConn()->GetRecordset(
-            "SELECT count(*) AS n FROM " + c.device + "_RTLanguage WHERE NameDef <> ''");
+        const RecordsetPtr defined =
+            fresh.AdoConn()->GetRecordset("SELECT count(*) AS n FROM " + c.device + "_RTLanguage WHERE NameDef <> ''");
         ASSERT_TRUE(defined);
         EXPECT_EQ(defined->GetInt("n"), 0);
     }
@@ -260,9 +263,8 @@ TEST_F(DeviceModelImport, FailureWhileFillingLeavesTheEarlierModelAsItWas)
     const std::string good = Export(DM_ZUNT0408, "ZUNT0408");
     // A fault level that is not a number in the fault help, the sixth table filled, after the
     // earlier model was removed and five new tables were filled.
-    const std::string bad = Edited(good, "bad-level", [](platform::Workbook& workbook) {
-        workbook.findSheet("故障帮助")->setText(7, 4, "high");
-    });
+    const std::string bad = Edited(
+        good, "bad-level", [](platform::Workbook& workbook) { workbook.findSheet("故障帮助")->setText(7, 4, "high"); });
     const std::string before = Dump(db);
 
     EXPECT_FALSE(Import(bad, db));
@@ -306,17 +308,21 @@ TEST_F(DeviceModelImport, WorkbooksThatCannotBeImportedAreRefusedBeforeAnythingC
          "T114\n" + params},
         {"a missing sheet", [](platform::Workbook& w) { w.findSheet("故障帮助")->setName("Help"); }, "T114"},
         {"a function code of the wrong shape",
-         [&](platform::Workbook& w) { w.findSheet(params)->setText(3, 1, "F3-1"); }, "T115\n" + params + ", T341 4: T338"},
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(3, 1, "F3-1"); },
+         "T115\n" + params + ", T341 4: T338"},
         {"an empty function code", [&](platform::Workbook& w) { w.findSheet(params)->clearCell(5, 1); },
          "T115\n" + params + ", T341 6: T338"},
         {"a function code that is not hexadecimal",
-         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 1, "G0-01"); }, "T115\n" + params + ", T341 3: T338"},
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 1, "G0-01"); },
+         "T115\n" + params + ", T341 3: T338"},
         {"a monitor code that is not hexadecimal",
-         [](platform::Workbook& w) { w.findSheet("特殊部分-0408")->setText(2, 0, "10-0G"); }, "T118\n特殊部分-0408, T341 3: T338"},
+         [](platform::Workbook& w) { w.findSheet("特殊部分-0408")->setText(2, 0, "10-0G"); },
+         "T118\n特殊部分-0408, T341 3: T338"},
         {"a minimum unit finer than 0.0001",
-         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 5, "0.00001"); }, "T115\n" + params + ", T341 3: T339"},
-        {"a kind that is not a number",
-         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 8, "one"); }, "T115\n" + params + ", T341 3: T340"},
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 5, "0.00001"); },
+         "T115\n" + params + ", T341 3: T339"},
+        {"a kind that is not a number", [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 8, "one"); },
+         "T115\n" + params + ", T341 3: T340"},
     };
     // The model being replaced is there, so that a late refusal would show in the database.
     const std::string before = Dump(db);
@@ -364,8 +370,8 @@ TEST_F(DeviceModelImport, Zunt0920WorkbookInItsThreeSheetsImportsAndLoads)
         EXPECT_EQ(Columns(fresh, table), Columns(db, table));
         ExpectSameRows(Rows(fresh, table, "rowid"), Rows(db, table, "rowid"));
     }
-    const RecordsetPtr texts = fresh.AdoConn()->GetRecordset(
-        "SELECT count(*) AS n, min(Id) AS first, max(Id) AS last FROM ZUNT0920_Language");
+    const RecordsetPtr texts =
+        fresh.AdoConn()->GetRecordset("SELECT count(*) AS n, min(Id) AS first, max(Id) AS last FROM ZUNT0920_Language");
     ASSERT_TRUE(texts);
     const RecordsetPtr seedTexts = db.AdoConn()->GetRecordset("SELECT count(*) AS n FROM ZUNT0920_Language");
     EXPECT_EQ(texts->GetInt("n"), seedTexts->GetInt("n"));
@@ -405,7 +411,8 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
                     s.setText(r, c, rows[r][c]);
     };
     const std::vector<std::string> title12(12, "t");
-    sheet("Infor", {{"Sign", "DeviceInf", "FunVersion", "AmendTime"}, {"FunCode Inf Table of Quellan", "ZUNT0612", "V1", "x"}});
+    sheet("Infor",
+          {{"Sign", "DeviceInf", "FunVersion", "AmendTime"}, {"FunCode Inf Table of Quellan", "ZUNT0612", "V1", "x"}});
     sheet("功能规范-0612",
           {title12,
            {"F0 基本", "f0-05", "名 称", "0:关#\n1:开#", "0～F0-02", "0.01", "机型确定", "m/s", "1", "★", "1", "注 释"},
@@ -417,18 +424,20 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
            {"", "F1-03", "P", "p", "0~9", "1", "3", "", "22", "☆", "7", ""}});
     sheet("故障信息", {{"序号", "故障名称", "故障名称_英"}, {"0", "无", "None"}, {"1", "过流", "Over\ncurrent"}});
     sheet("功能规范-0612-英文", {{"a", "b", "c", "d", "e"},
-                                  {"", "F0-05", "Na\nme", "0:Off#\n1:On#", "1"},
-                                  {"G1", "F0-07", "N", "", "1"},
-                                  {"", "F1-02", "K", "", "30"}});
+                                 {"", "F0-05", "Na\nme", "0:Off#\n1:On#", "1"},
+                                 {"G1", "F0-07", "N", "", "1"},
+                                 {"", "F1-02", "K", "", "30"}});
     std::vector<std::vector<std::string>> monitor{{"a", "b", "c", "d", "e", "f"}};
     for (int r = 1; r <= 6; ++r)
         monitor.push_back({r == 1 ? "f1-0a" : "10-0" + std::to_string(r), "M", "", "2", "", "1"});
     sheet("特殊部分-0612", monitor);
     sheet("特殊部分-0612-英文", {{"a", "b", "c", "d"}, {"f1-0a", "M\n", "0～1：x", "1"}});
-    sheet("故障帮助", {{"a", "b", "c", "d", "e", "f", "g", "h"}, {"E 01", "名 称", "原 因\n二", "处 理", "5", "N e", "C", "D"}});
-    sheet("40FloorFun", {title12,
-                         {"f6-00", "最高层", "Top\nfloor", "0：一#", "0:One#", "F6-01～40", "0", "16.000000", "", "1", "★", ""},
-                         {"F7-06", "测试", "Test", "", "", "0~40", "0", "0", "", "1", "x", "e 1"}});
+    sheet("故障帮助",
+          {{"a", "b", "c", "d", "e", "f", "g", "h"}, {"E 01", "名 称", "原 因\n二", "处 理", "5", "N e", "C", "D"}});
+    sheet("40FloorFun",
+          {title12,
+           {"f6-00", "最高层", "Top\nfloor", "0：一#", "0:One#", "F6-01～40", "0", "16.000000", "", "1", "★", ""},
+           {"F7-06", "测试", "Test", "", "", "0~40", "0", "0", "", "1", "x", "e 1"}});
     const std::string path = folder.file("rules.xls");
     ASSERT_TRUE(platform::writeWorkbook(workbook, path).ok());
 
@@ -452,19 +461,19 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
         }
         return out;
     };
-    EXPECT_EQ(rows("SELECT * FROM ZUNT0612_Param ORDER BY rowid"),
-              (std::vector<std::string>{
-                  // FP rows are skipped, the others keep their row numbers; the group is carried.
-                  "1|F0基本|F0-05|240|5|名称|0:关#1:开#|0~F0-02|0|65535|2|-1|m/s|1|1|1|注释",
-                  "3|F0基本|F0-07|240|7|N|0:关#1:开#|F0-03~100|0|100|1|5||1|0|3|",
-                  // A read-only row: its own options with narrow characters, no range, kind 0.
-                  "4|F1|F1-00|241|0|R|0~1.5||0|0|0|0|Hz|0|2|4|",
-                  "5|F1|F1-01|241|1||||0|0|0|0||40|0|5|",
-                  "6|F1|F1-02|241|2|K|0：无#1：过流#|0~50|0|50|0|3||30|1|6|",
-                  "7|F1|F1-03|241|3|P||0~9|0|9|0|-1||22|0|7|"}));
-    EXPECT_EQ(rows("SELECT CountNum, FunGroup, FunCode, Name, AreaInf, Kind, FunGroupDef IS NULL FROM ZUNT0612_Language"),
-              (std::vector<std::string>{"1|F1|F0-05|Name|0:Off#1:On#|1|1", "2|G1|F0-07|N|0:Off#1:On#|1|1",
-                                        "3|G1|F1-02|K|0:None#1:Over\ncurrent#|30|1"}));
+    EXPECT_EQ(
+        rows("SELECT * FROM ZUNT0612_Param ORDER BY rowid"),
+        (std::vector<std::string>{// FP rows are skipped, the others keep their row numbers; the group is carried.
+                                  "1|F0基本|F0-05|240|5|名称|0:关#1:开#|0~F0-02|0|65535|2|-1|m/s|1|1|1|注释",
+                                  "3|F0基本|F0-07|240|7|N|0:关#1:开#|F0-03~100|0|100|1|5||1|0|3|",
+                                  // A read-only row: its own options with narrow characters, no range, kind 0.
+                                  "4|F1|F1-00|241|0|R|0~1.5||0|0|0|0|Hz|0|2|4|", "5|F1|F1-01|241|1||||0|0|0|0||40|0|5|",
+                                  "6|F1|F1-02|241|2|K|0：无#1：过流#|0~50|0|50|0|3||30|1|6|",
+                                  "7|F1|F1-03|241|3|P||0~9|0|9|0|-1||22|0|7|"}));
+    EXPECT_EQ(
+        rows("SELECT CountNum, FunGroup, FunCode, Name, AreaInf, Kind, FunGroupDef IS NULL FROM ZUNT0612_Language"),
+        (std::vector<std::string>{"1|F1|F0-05|Name|0:Off#1:On#|1|1", "2|G1|F0-07|N|0:Off#1:On#|1|1",
+                                  "3|G1|F1-02|K|0:None#1:Over\ncurrent#|30|1"}));
     const std::vector<std::string> monitorRows = rows("SELECT FunCode, AddHi, AddLo, MaxV FROM ZUNT0612_RealTime");
     ASSERT_EQ(monitorRows.size(), 6u);
     EXPECT_EQ(monitorRows[0], "F1-0A|241|10|4.5");
@@ -480,9 +489,8 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
 
 TEST(FunCodeCellRules, MinimumUnitsGiveTheirDecimalCounts)
 {
-    const std::pair<const char*, int> cases[] = {{"1", 0},      {"", 0},       {"0.1", 1},      {"0.01", 2},
-                                                 {"0.001", 3},  {"0.0001", 4}, {"1.0", 1},      {"0.5", 1},
-                                                 {"0.00001", -1}, {"0.x", -1}};
+    const std::pair<const char*, int> cases[] = {{"1", 0},      {"", 0},    {"0.1", 1}, {"0.01", 2},     {"0.001", 3},
+                                                 {"0.0001", 4}, {"1.0", 1}, {"0.5", 1}, {"0.00001", -1}, {"0.x", -1}};
     for (const auto& [unit, count] : cases)
         EXPECT_EQ(funcode::DecimalCount(unit), count) << unit;
 }
@@ -524,9 +532,9 @@ TEST(FunCodeCellRules, SettingRangesSplitAtTheFirstSeparator)
         const char* low;
         const char* high;
     };
-    const Case cases[] = {{"0~9999", "~", "0", "9999"},       {"0~F0-02", "~", "0", "65535"},
-                          {"F0-03~100", "~", "0", "100"},     {"0～9999", "～", "0", "9999"},
-                          {"0~9999", "～", "", "0~9999"},     {"1~2~3", "~", "1", "2~3"}};
+    const Case cases[] = {{"0~9999", "~", "0", "9999"},   {"0~F0-02", "~", "0", "65535"},
+                          {"F0-03~100", "~", "0", "100"}, {"0～9999", "～", "0", "9999"},
+                          {"0~9999", "～", "", "0~9999"}, {"1~2~3", "~", "1", "2~3"}};
     for (const Case& c : cases) {
         std::string low;
         std::string high;

@@ -104,8 +104,9 @@ TEST(ExcelSheets, ConditionsAndOrdersSeeTheEmptyRows)
     writeSample(path);
     ExcelSheets sheets;
     sheets.Open(path, Mode::Read);
-    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$] Where F1 Is Null"),
-              (std::vector<std::vector<std::string>>{{"<null>", "<null>", "<null>"}, {"<null>", "<null>", "after a gap"}}));
+    EXPECT_EQ(
+        rowsOf(sheets, "Select * From [Infor$] Where F1 Is Null"),
+        (std::vector<std::vector<std::string>>{{"<null>", "<null>", "<null>"}, {"<null>", "<null>", "after a gap"}}));
     EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$] Order By F3 Desc").front(),
               (std::vector<std::string>{"<null>", "<null>", "after a gap"}));
     // The plain query afterwards still gives every row once, in sheet order.
@@ -141,12 +142,12 @@ TEST(ExcelSheets, RefusesStatementsOutsideItsShapes)
     writeSample(path);
     ExcelSheets sheets;
     sheets.Open(path, Mode::Write);
-    for (const char* sql : {"Select F1 From [Infor$]", "Delete From [Infor$]", "Drop Table Infor",
-                            "Update [Infor$] Set F1 = 'x'", "Select * From [Nowhere$]",
-                            "Insert Into [Nowhere] Values ('a')", "Create Table Infor (Sign nvarchar(50))",
-                            "Create Table [New] Sign nvarchar(50)", "Create Table [New] (A text) extra",
-                            "Create Table [Bad:Name] (A text)", "Create Table [New] (A text); Drop Table Infor",
-                            "Insert Into [Infor$] Values ('a','b','c'); Drop Table Infor"}) {
+    for (const char* sql :
+         {"Select F1 From [Infor$]", "Delete From [Infor$]", "Drop Table Infor", "Update [Infor$] Set F1 = 'x'",
+          "Select * From [Nowhere$]", "Insert Into [Nowhere] Values ('a')", "Create Table Infor (Sign nvarchar(50))",
+          "Create Table [New] Sign nvarchar(50)", "Create Table [New] (A text) extra",
+          "Create Table [Bad:Name] (A text)", "Create Table [New] (A text); Drop Table Infor",
+          "Insert Into [Infor$] Values ('a','b','c'); Drop Table Infor"}) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(sheets.Execute(sql), AdoError);
     }
@@ -177,8 +178,9 @@ TEST(ExcelSheets, WriteConnectionMakesSheetsAndWritesThemOnClose)
 
     ExcelSheets sheets;
     sheets.Open(path, Mode::Read);
-    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$]"),
-              (std::vector<std::vector<std::string>>{{"Sign", "SaveTime"}, {"It's a 'quote'", "2026_01_02__03_04_05"}}));
+    EXPECT_EQ(
+        rowsOf(sheets, "Select * From [Infor$]"),
+        (std::vector<std::vector<std::string>>{{"Sign", "SaveTime"}, {"It's a 'quote'", "2026_01_02__03_04_05"}}));
     EXPECT_EQ(rowsOf(sheets, "Select * From [ZUNT0612_V1.0]"),
               (std::vector<std::vector<std::string>>{{"FunCode", "Value"}, {"F0-00", "<null>"}, {"F0-01", "7"}}));
     EXPECT_THROW(sheets.Execute("Create Table [More] (A text)"), AdoError) << "a read connection writes nothing";

@@ -8,10 +8,7 @@
 
 namespace fxtest {
 
-std::vector<std::string> numberedTexts(int count)
-{
-    return testsupport::NumberedUiTexts(count);
-}
+std::vector<std::string> numberedTexts(int count) { return testsupport::NumberedUiTexts(count); }
 
 std::string readFile(const std::string& path)
 {

@@ -23,10 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kZunt0408Sheets{"Infor", "功能规范-0408", "功能规范-0408-英文", "特殊部分-0408",
-                                               "特殊部分-0408-英文", "故障信息", "故障帮助"};
-const std::vector<std::string> kZunt0612Sheets{"Infor",    "功能规范-0612", "功能规范-0612-英文", "特殊部分-0612",
-                                               "特殊部分-0612-英文", "故障信息", "故障帮助", "40FloorFun"};
+const std::vector<std::string> kZunt0408Sheets{
+    "Infor", "功能规范-0408", "功能规范-0408-英文", "特殊部分-0408", "特殊部分-0408-英文", "故障信息", "故障帮助"};
+const std::vector<std::string> kZunt0612Sheets{"Infor",         "功能规范-0612",      "功能规范-0612-英文",
+                                               "特殊部分-0612", "特殊部分-0612-英文", "故障信息",
+                                               "故障帮助",      "40FloorFun"};
 
 // The sheets after Infor: the table each comes from and its titles.
 struct SheetSource {
@@ -142,7 +143,8 @@ TEST_F(FunCodeWorkbook, EachDemoModelGivesItsSheetsOneRowPerTableRow)
         std::string model;
         std::vector<std::string> sheets;
     };
-    for (const Case& c : {Case{DM_ZUNT0408, "ZUNT0408", kZunt0408Sheets}, Case{DM_ZUNT0612, "ZUNT0612", kZunt0612Sheets}}) {
+    for (const Case& c :
+         {Case{DM_ZUNT0408, "ZUNT0408", kZunt0408Sheets}, Case{DM_ZUNT0612, "ZUNT0612", kZunt0612Sheets}}) {
         SCOPED_TRACE(c.model);
         const std::string path = folder.file(c.model + ".xls");
         const platform::Workbook workbook = Export(c.kind, path);
@@ -150,8 +152,9 @@ TEST_F(FunCodeWorkbook, EachDemoModelGivesItsSheetsOneRowPerTableRow)
         EXPECT_EQ(opened.back(), path) << "the saved workbook is offered to the desktop";
 
         const platform::Sheet& infor = workbook.sheets().front();
-        const std::vector<std::vector<std::string>> inforCells{{"Sign", "DeviceInf", "FunVersion", "AmendTime"},
-                                                               {"FunCode Inf Table of Quellan", c.model, "V9.99", "20260309"}};
+        const std::vector<std::vector<std::string>> inforCells{
+            {"Sign", "DeviceInf", "FunVersion", "AmendTime"},
+            {"FunCode Inf Table of Quellan", c.model, "V9.99", "20260309"}};
         for (std::uint32_t r = 0; r < 2; ++r)
             for (std::uint32_t col = 0; col < 4; ++col)
                 EXPECT_EQ(cellOf(infor, r, col), inforCells[r][col]);
@@ -167,8 +170,8 @@ TEST_F(FunCodeWorkbook, EachDemoModelGivesItsSheetsOneRowPerTableRow)
         }
         // The first parameter as the sheet renders it.
         const platform::Sheet& params = workbook.sheets()[1];
-        const RecordsetPtr first =
-            db.AdoConn()->GetRecordset("SELECT FunGroup, FunCode, Name FROM " + c.model + "_Param ORDER BY CountNum LIMIT 1");
+        const RecordsetPtr first = db.AdoConn()->GetRecordset("SELECT FunGroup, FunCode, Name FROM " + c.model
+                                                              + "_Param ORDER BY CountNum LIMIT 1");
         ASSERT_TRUE(first && !first->IsEOF());
         EXPECT_EQ(cellOf(params, 1, 0), first->GetString("FunGroup"));
         EXPECT_EQ(cellOf(params, 1, 1), first->GetString("FunCode"));
@@ -182,8 +185,9 @@ TEST_F(FunCodeWorkbook, CellsAreRenderedAndEqualTextsMerged)
     // Parameters chosen for the renderings: F0 three times then F1; options twice, then two
     // empty ones; factory values below zero and zero; decimals 2 and one out of range.
     Sql("DELETE FROM ZUNT0612_Param");
-    const char* insert = "INSERT INTO ZUNT0612_Param (CountNum, FunGroup, FunCode, Name, AreaInf, Area, MinUnit, ValueV,"
-                         " UnitName, Kind, Operate, SerNum, Explan) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    const char* insert =
+        "INSERT INTO ZUNT0612_Param (CountNum, FunGroup, FunCode, Name, AreaInf, Area, MinUnit, ValueV,"
+        " UnitName, Kind, Operate, SerNum, Explan) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)";
     Sql(insert, {1, "F0", "F0-00", "Mode", "0:Off#1:On#", "0~1", 0, -1.0, "", 1, 0, 1, "It's \"it\""});
     Sql(insert, {2, "F0", "F0-01", "Speed", "0:Off#1:On#", "0~9999", 2, 0.0, "m/s", 0, 1, 2, ""});
     Sql(insert, {3, "F0", "F0-02", "Gain", "", "0~100", 7, 50.0, "", 0, 2, 3, ""});
@@ -225,8 +229,8 @@ TEST_F(FunCodeWorkbook, CellsAreRenderedAndEqualTextsMerged)
                                                      folder.file("profile")));
     const std::string document = fxtest::readFile(folder.file("fods/rendered.fods"));
     const std::string params0612 = document.substr(document.find("table:name=\"功能规范-0612\""),
-                                                   document.find("table:name=\"功能规范-0612-英文\"") -
-                                                       document.find("table:name=\"功能规范-0612\""));
+                                                   document.find("table:name=\"功能规范-0612-英文\"")
+                                                       - document.find("table:name=\"功能规范-0612\""));
     EXPECT_EQ(countMatches(params0612, "table:number-rows-spanned=\"3\""), 1u);
     EXPECT_EQ(countMatches(params0612, "table:number-rows-spanned=\"2\""), 1u);
     EXPECT_EQ(countMatches(params0612, "table:number-rows-spanned="), 2u);
@@ -255,7 +259,8 @@ TEST_F(FunCodeWorkbook, LibreOfficeOpensEachDemoModelWithTheSameCellsAndBlocks)
         for (std::size_t s = 0; s < workbook.sheets().size(); ++s) {
             const platform::Sheet& sheet = workbook.sheets()[s];
             SCOPED_TRACE(sheet.name());
-            const auto csv = workbooktest::parseCsv(fxtest::readFile(folder.file("csv/" + model + "-" + sheet.name() + ".csv")));
+            const auto csv =
+                workbooktest::parseCsv(fxtest::readFile(folder.file("csv/" + model + "-" + sheet.name() + ".csv")));
             ASSERT_EQ(csv.size(), sheet.rowCount());
             for (std::uint32_t r = 0; r < sheet.rowCount(); ++r)
                 for (std::uint32_t c = 0; c < sheet.columnCount(); ++c)

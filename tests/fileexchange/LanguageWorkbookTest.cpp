@@ -64,7 +64,8 @@ struct SeededDatabase {
     }
     std::string Version(const std::string& device) const
     {
-        const RecordsetPtr rs = db.AdoConn()->GetRecordset("SELECT Version FROM ZUNT_DeviceInf WHERE Device = ?", {device});
+        const RecordsetPtr rs =
+            db.AdoConn()->GetRecordset("SELECT Version FROM ZUNT_DeviceInf WHERE Device = ?", {device});
         return rs && !rs->IsEOF() ? rs->GetString("Version") : std::string();
     }
 
@@ -74,8 +75,8 @@ struct SeededDatabase {
 // The tables a device-language import writes into.
 std::vector<std::string> deviceTables(const std::string& device)
 {
-    std::vector<std::string> tables{device + "_Language", device + "_ErrInf", device + "_RTLanguage", device + "_ErrDeal",
-                                    "ZUNT0612_WaveInf", "ZUNT0920_WaveInf"};
+    std::vector<std::string> tables{device + "_Language", device + "_ErrInf", device + "_RTLanguage",
+                                    device + "_ErrDeal",  "ZUNT0612_WaveInf", "ZUNT0920_WaveInf"};
     if (device == "ZUNT0612")
         tables.push_back("ZUNT0612_40Floor");
     return tables;
@@ -271,7 +272,10 @@ TEST_F(LanguageWorkbook, DeviceWorkbookEdges)
         SCOPED_TRACE(sign);
         WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion", "SaveTime"}, {sign, "ZUNT0408", "V2", "t"},
                                   "ZUNT0408V2",
-                                  {{"1", "Basic", "基本"}, {"", "", ""}, {"F0-00", "Mode", ""}, {"End", "End", "End"},
+                                  {{"1", "Basic", "基本"},
+                                   {"", "", ""},
+                                   {"F0-00", "Mode", ""},
+                                   {"End", "End", "End"},
                                    {"F0-01", "Late", "晚"}});
         int kind = 0;
         std::string device, version;
@@ -297,13 +301,16 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
     };
     const Case cases[] = {
         {"no file", [](const std::string&) {}, {"", "T123"}},
-        {"not a workbook", [](const std::string& path) { fxtest::writeFile(path, "sign,English\n0,text\n"); }, {"", "T123"}},
+        {"not a workbook",
+         [](const std::string& path) { fxtest::writeFile(path, "sign,English\n0,text\n"); },
+         {"", "T123"}},
         {"no Infor sheet",
          [&](const std::string& path) { WriteLanguageWorkbookFile(path, {}, {}, "SoftWave_Language", rows); },
          {"", "T95"}},
         {"a parameter-value workbook",
          [&](const std::string& path) {
-             WriteLanguageWorkbookFile(path, softInfor, {CExcelDataIO::kParamValueSign, "t"}, "SoftWave_Language", rows);
+             WriteLanguageWorkbookFile(path, softInfor, {CExcelDataIO::kParamValueSign, "t"}, "SoftWave_Language",
+                                       rows);
          },
          {"T127"}},
         {"no signature",

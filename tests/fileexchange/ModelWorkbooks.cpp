@@ -27,8 +27,9 @@ platform::Workbook Zunt0920Workbook(CDBOper& store)
             infor.setText(r, c, inforCells[r][c]);
 
     platform::Sheet& params = workbook.addSheet("功能规范-0920");
-    const char* const titles[] = {"功能组", "组号", "功能码", "名称", "说明", "设定范围", "ID", "选项ID",
-                                  "最小单位", "出厂设定", "单位", "操作", "显示", "种类", "备用", "备用", "注释"};
+    const char* const titles[] = {"功能组", "组号",   "功能码",   "名称",     "说明", "设定范围",
+                                  "ID",     "选项ID", "最小单位", "出厂设定", "单位", "操作",
+                                  "显示",   "种类",   "备用",     "备用",     "注释"};
     for (std::uint32_t c = 0; c < 17; ++c)
         params.setText(0, c, titles[c]);
     static const char* const kUnits[] = {"1", "0.1", "0.01", "0.001", "0.0001"};

@@ -36,9 +36,12 @@ strParamRec param(std::string funCode, int kind, int value, int minUnit = 0, int
 
 std::vector<strParamRec> sampleRecords()
 {
-    return {param("F0-00", PK_NUMBER, 123, 2, OP_ANYTIME), param("F0-01", PK_OPTION, 123, 0, OP_STOPPED),
-            param("F0-02", PK_NUMBER, -1, 0, OP_READONLY),  param("F0-03", PK_HIDDEN, 5),
-            param("F0-04", PK_NUMBER_SYNC, 6),              param("F0-05", PK_OPTION_ASYNC, 7, 4),
+    return {param("F0-00", PK_NUMBER, 123, 2, OP_ANYTIME),
+            param("F0-01", PK_OPTION, 123, 0, OP_STOPPED),
+            param("F0-02", PK_NUMBER, -1, 0, OP_READONLY),
+            param("F0-03", PK_HIDDEN, 5),
+            param("F0-04", PK_NUMBER_SYNC, 6),
+            param("F0-05", PK_OPTION_ASYNC, 7, 4),
             param("F0-06", PK_NUMBER, 1, 4, OP_ANYTIME)};
 }
 
@@ -54,7 +57,8 @@ void writeHandMade(const std::string& path, const std::vector<std::string>& info
     for (std::uint32_t c = 0; c < infor.size(); ++c)
         sheet.setText(1, c, infor[c]);
     platform::Sheet& values = workbook.addSheet(table);
-    const char* columns[] = {"FunCode", "ParameterName", "ValueRange", "ParameterValue", "UnitName", "MinUnit", "AmendKind"};
+    const char* columns[] = {"FunCode",  "ParameterName", "ValueRange", "ParameterValue",
+                             "UnitName", "MinUnit",       "AmendKind"};
     for (std::uint32_t c = 0; c < 7; ++c)
         values.setText(0, c, columns[c]);
     for (std::uint32_t r = 0; r < rows.size(); ++r)
@@ -78,15 +82,16 @@ protected:
 TEST_F(ParamValueWorkbook, WritesInforAndTheValueTable)
 {
     const std::string path = folder.file("values.xls");
-    ASSERT_TRUE(io.WriteParamValueWorkbook(path, DM_ZUNT0408, ENGINE_ASYNC, "V1.0", "2026_03_07__09_05_03", sampleRecords()));
+    ASSERT_TRUE(
+        io.WriteParamValueWorkbook(path, DM_ZUNT0408, ENGINE_ASYNC, "V1.0", "2026_03_07__09_05_03", sampleRecords()));
     EXPECT_TRUE(boxes.texts().empty());
 
     const auto read = platform::readWorkbook(path);
     ASSERT_TRUE(read.ok());
     const platform::Sheet* infor = read.workbook.findSheet("Infor");
     ASSERT_NE(infor, nullptr);
-    const std::vector<std::string> inforRow{"FunCode Value Table of Quellan", "ZUNT0408", "V1.0", "1: Asynchronous motor",
-                                            "2026_03_07__09_05_03"};
+    const std::vector<std::string> inforRow{"FunCode Value Table of Quellan", "ZUNT0408", "V1.0",
+                                            "1: Asynchronous motor", "2026_03_07__09_05_03"};
     for (std::uint32_t c = 0; c < inforRow.size(); ++c)
         EXPECT_EQ(infor->cellText(1, c).value_or("<empty>"), inforRow[c]) << c;
     EXPECT_EQ(infor->cellText(0, 4).value_or(""), "SaveTime");
@@ -282,8 +287,8 @@ TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
         std::string value;
         std::string minUnit;
     };
-    for (const Case& c : {Case{"abc", "0"}, Case{"1.5", "5"}, Case{"1.5", "-1"}, Case{"1.5", "1.5"},
-                          Case{"99999999999", "0"}}) {
+    for (const Case& c :
+         {Case{"abc", "0"}, Case{"1.5", "5"}, Case{"1.5", "-1"}, Case{"1.5", "1.5"}, Case{"99999999999", "0"}}) {
         SCOPED_TRACE(c.value + " / " + c.minUnit);
         const std::string path = folder.file("bad.xls");
         std::filesystem::remove(path);
@@ -367,9 +372,9 @@ TEST(ExcelDataIO, SmallHelpers)
         bool converted;
         std::string result;
     };
-    for (const Case& c : {Case{"1A", true, "26"}, Case{"FF", true, "255"}, Case{"09", true, "9"},
-                          Case{"ff", true, "255"}, Case{"1A7", true, "26"}, Case{"G1", false, "G1"},
-                          Case{"F", false, "F"}, Case{"", false, ""}}) {
+    for (const Case& c :
+         {Case{"1A", true, "26"}, Case{"FF", true, "255"}, Case{"09", true, "9"}, Case{"ff", true, "255"},
+          Case{"1A7", true, "26"}, Case{"G1", false, "G1"}, Case{"F", false, "F"}, Case{"", false, ""}}) {
         SCOPED_TRACE(c.text);
         std::string text = c.text;
         EXPECT_EQ(CExcelDataIO::HexPairToDec(text), c.converted);

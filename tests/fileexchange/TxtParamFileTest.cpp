@@ -69,14 +69,15 @@ TEST(TxtParamFile, WritesHeaderRecordLinesAndEndWithoutLineEnd)
 {
     const std::string file = written(DM_ZUNT0612, ENGINE_SYNC,
                                      {param("F0-00", PK_NUMBER, 123, 2, OP_STOPPED), param("F0-01", PK_OPTION, -1)});
-    EXPECT_EQ(file, kHeadModel2 + "2:Sync motor\r\n\r\nData: 2026_03_07\r\nTime: 09_05_03\r\n\r\n"
-                                  "//FunCode  Value  UintNum  \r\nF0-00,123,2,1\r\nF0-01,-1,0,0\r\nEnd");
+    EXPECT_EQ(file, kHeadModel2
+                        + "2:Sync motor\r\n\r\nData: 2026_03_07\r\nTime: 09_05_03\r\n\r\n"
+                          "//FunCode  Value  UintNum  \r\nF0-00,123,2,1\r\nF0-01,-1,0,0\r\nEnd");
 }
 
 TEST(TxtParamFile, MotorTypeAndModelChooseTheRecordsWritten)
 {
     const std::vector<strParamRec> records{
-        param("A", PK_NUMBER, 1),       param("H", PK_HIDDEN, 2),       param("NA", PK_NUMBER_ASYNC, 3),
+        param("A", PK_NUMBER, 1),       param("H", PK_HIDDEN, 2),        param("NA", PK_NUMBER_ASYNC, 3),
         param("NS", PK_NUMBER_SYNC, 4), param("OA", PK_OPTION_ASYNC, 5), param("OS", PK_OPTION_SYNC, 6),
     };
     struct Case {
@@ -93,7 +94,8 @@ TEST(TxtParamFile, MotorTypeAndModelChooseTheRecordsWritten)
 
     // Model 3: read-only and hidden records are left out whatever the motor type; a
     // withheld value is written as protected.
-    std::vector<strParamRec> ext{param("", PK_NUMBER, 10, 1, OP_ANYTIME, 67), param("", PK_NUMBER, 11, 0, OP_READONLY, 68),
+    std::vector<strParamRec> ext{param("", PK_NUMBER, 10, 1, OP_ANYTIME, 67),
+                                 param("", PK_NUMBER, 11, 0, OP_READONLY, 68),
                                  param("", PK_HIDDEN, 12, 0, OP_ANYTIME, 69), param("", 11, -1, 0, OP_STOPPED, 70),
                                  param("", PK_NUMBER, 99, 3, OP_ANYTIME, 224)};
     ext[4].bNotAvailable = 1;
@@ -104,7 +106,8 @@ TEST(TxtParamFile, MotorTypeAndModelChooseTheRecordsWritten)
 
 TEST(TxtParamFile, HeadRefusesAnythingButTheExactSignature)
 {
-    for (const char* first : {"quellan Param Date Inf Table", "Quellan Param Date Inf Table ", "Quellan Wave Date Inf Table", ""}) {
+    for (const char* first :
+         {"quellan Param Date Inf Table", "Quellan Param Date Inf Table ", "Quellan Wave Date Inf Table", ""}) {
         SCOPED_TRACE(first);
         MessageBoxRecorder boxes;
         std::istringstream in(std::string(first) + "\r\n\r\nZUNT0612\r\nV1\r\n1:x\r\n");
@@ -128,10 +131,10 @@ TEST(TxtParamFile, HeadMapsModelWordsAndMotorCharacters)
         int model;
         int engine;
     };
-    for (const Case& c : {Case{"ZUNT0408", "0:Engine NULL", 1, 0}, Case{"ZUNT0612", "1:Engine Asynchronous motor", 2, 1},
-                          Case{"ZUNT0816", "2:Sync motor", 3, 2}, Case{"ZUNT0920", "2", 3, 2},
-                          Case{"ZUNT0612_40Floor", "1", 4, 1}, Case{"zunt0408", "3:Other", 0, 0},
-                          Case{"ZUNT0408 ", "", 0, 0}}) {
+    for (const Case& c :
+         {Case{"ZUNT0408", "0:Engine NULL", 1, 0}, Case{"ZUNT0612", "1:Engine Asynchronous motor", 2, 1},
+          Case{"ZUNT0816", "2:Sync motor", 3, 2}, Case{"ZUNT0920", "2", 3, 2}, Case{"ZUNT0612_40Floor", "1", 4, 1},
+          Case{"zunt0408", "3:Other", 0, 0}, Case{"ZUNT0408 ", "", 0, 0}}) {
         SCOPED_TRACE(c.word);
         std::istringstream in("Quellan Param Date Inf Table\n\n" + c.word + "\nfree text, kept\n" + c.motor + "\n");
         int model = 0, engine = 0;
@@ -169,7 +172,8 @@ TEST(TxtParamFile, BodyReadsKeysAndValuesOnlyAsFarAsEnd)
 
 TEST(TxtParamFile, BodyOfModel3KeepsAProtectedMark)
 {
-    std::vector<strParamRec> records{param("", PK_NUMBER, 1, 0, OP_ANYTIME, 67), param("", PK_NUMBER, 2, 0, OP_ANYTIME, 69),
+    std::vector<strParamRec> records{param("", PK_NUMBER, 1, 0, OP_ANYTIME, 67),
+                                     param("", PK_NUMBER, 2, 0, OP_ANYTIME, 69),
                                      param("", PK_NUMBER, 3, 0, OP_ANYTIME, 73)};
     records[2].bNotAvailable = 1;
     std::istringstream in("\r\n\r\n\r\n\r\n//ID\r\n"
@@ -266,7 +270,8 @@ TEST(TxtParamFile, AFunctionCodeWithALineBreakWritesNothing)
     // Model 3 writes the parameter number, not the function code.
     CTxtDataIO io;
     std::ostringstream out;
-    EXPECT_TRUE(io.WriteParamTxt(DM_ZUNT0920, ENGINE_ASYNC, "V", {param("F0-\n00", PK_NUMBER, 1, 0, OP_ANYTIME, 5)}, out));
+    EXPECT_TRUE(
+        io.WriteParamTxt(DM_ZUNT0920, ENGINE_ASYNC, "V", {param("F0-\n00", PK_NUMBER, 1, 0, OP_ANYTIME, 5)}, out));
 }
 
 TEST(TxtParamFile, AFailedWriteIsReported)

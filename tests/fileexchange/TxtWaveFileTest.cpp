@@ -105,10 +105,11 @@ TEST(TxtWaveFile, WritesUsedChannelsInCodePage936)
     const std::string expected = "Quellan Wave Date Inf Table\r\n\r\nZUNT0612\r\n\r\n\r\n"
                                  "Day: 2025_12_31\r\nTime: 23_59_58\r\n\r\n"
                                  "TimeUnit: 100\r\nStartTime: 100\r\nEndTime: 300\r\n\r\n"
-                                 "Channel Num: 2\r\n" +
-                                 cp936(kNameWithUnderscoreByte) + "_0_-100_100_16_18_r/min\r\n"
-                                 "Current_2_0.00_1.50_16_3_A_rms\r\n\r\n"
-                                 "1000 1.20 \r\n1001 2.20 \r\n1002 3.20 \r\nEnd";
+                                 "Channel Num: 2\r\n"
+                                 + cp936(kNameWithUnderscoreByte)
+                                 + "_0_-100_100_16_18_r/min\r\n"
+                                   "Current_2_0.00_1.50_16_3_A_rms\r\n\r\n"
+                                   "1000 1.20 \r\n1001 2.20 \r\n1002 3.20 \r\nEnd";
     EXPECT_EQ(file, expected);
 }
 
@@ -172,7 +173,8 @@ TEST(TxtWaveFile, DelayFollowsFromStartTimeAndTimeUnit)
                           Case{40, kEarliest, -21474836}, Case{100000, kEarliest, -21475836}}) {
         SCOPED_TRACE(c.start);
         Target target;
-        ASSERT_TRUE(readInto(target, writeFile(DM_ZUNT0920, Recording(), timing(c.timeUnit, c.start, c.start + 10)), false));
+        ASSERT_TRUE(
+            readInto(target, writeFile(DM_ZUNT0920, Recording(), timing(c.timeUnit, c.start, c.start + 10)), false));
         EXPECT_EQ(target.timing.Delay, c.delay);
         EXPECT_EQ(target.timing.DivisionTime, c.timeUnit * 100);
         ASSERT_EQ(target.lists[0].size(), 3u);
@@ -209,7 +211,8 @@ TEST(TxtWaveFile, CheckedReadNeedsTheConnectedModel)
         MessageBoxRecorder boxes;
         Target target;
         target.model = c.pageModel;
-        EXPECT_EQ(readInto(target, writeFile(c.fileModel, Recording(), timing(100, 100, 300)), true, &numbered), c.accepted);
+        EXPECT_EQ(readInto(target, writeFile(c.fileModel, Recording(), timing(100, 100, 300)), true, &numbered),
+                  c.accepted);
         EXPECT_EQ(target.model, c.pageModel);
         if (c.accepted) {
             EXPECT_TRUE(boxes.texts().empty());

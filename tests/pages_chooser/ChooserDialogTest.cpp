@@ -155,9 +155,9 @@ TEST_F(ChooserDialogTest, RefusalsShowTheirTextAndKeepTheDialogOpenWithNothingWr
     struct Case {
         const char* what;
         int mode;
-        const char* typed;    // store modes: the name edit
-        int row;              // pick modes: the row clicked (-1 none)
-        int engineAtOk;       // the caller's motor type when OK is pressed
+        const char* typed; // store modes: the name edit
+        int row;           // pick modes: the row clicked (-1 none)
+        int engineAtOk;    // the caller's motor type when OK is pressed
         std::vector<std::string> shown;
         std::vector<int> asked;
     } cases[] = {
@@ -228,7 +228,7 @@ TEST_F(ChooserDialogTest, PickedSnapshotsComeBackIntoTheParameterTableAlsoForFor
 {
     StoreSnapshot(DM_ZUNT0612_40FLOOR, "Forty", "1", "2024_01_02__00_00_00");
     StoreSnapshot(DM_ZUNT0612_40FLOOR, "Other", "2", "2024_01_01__00_00_00"); // other motor: not listed
-    StoreSnapshot(DM_ZUNT0612, "Plain", "1", "2024_01_01__00_00_00");          // other kind: not listed
+    StoreSnapshot(DM_ZUNT0612, "Plain", "1", "2024_01_01__00_00_00");         // other kind: not listed
     oper_.m_nDeviceKind = DM_ZUNT0612_40FLOOR;
     for (strParamRec& record : params_)
         record.CurValue = -1;
@@ -280,8 +280,8 @@ TEST_F(ChooserDialogTest, RecordingPickFromKindFourWithOnlyConnectedModelListsKi
     const auto listed = [](CChooseDlg& dialog) {
         std::vector<std::string> rows;
         for (int r = 0; r < dialog.RecordList()->rowCount(); ++r)
-            rows.push_back(dialog.RecordList()->item(r, 0)->text().toStdString() + " " +
-                           dialog.RecordList()->item(r, 3)->text().toStdString());
+            rows.push_back(dialog.RecordList()->item(r, 0)->text().toStdString() + " "
+                           + dialog.RecordList()->item(r, 3)->text().toStdString());
         return rows;
     };
     const auto family = Open(CChooseDlg::kPickWave, [](CChooseDlg& d) {
@@ -346,7 +346,7 @@ TEST_F(ChooserDialogTest, RecordingStoredAndLoadedHoldsEverySampleNameAndTimeSet
     EXPECT_EQ(page.sent(), (std::vector<platform::WindowMessage>{{platform::WM_WAVE_LOADED, 0, 0}}));
 
     EXPECT_EQ(channels[0].Name, "Car speed");
-    EXPECT_EQ(channels[1].Name, "");  // no definition at 16/20: keeps what the load gave it
+    EXPECT_EQ(channels[1].Name, ""); // no definition at 16/20: keeps what the load gave it
     EXPECT_EQ(channels[1].UnitName, "x");
     EXPECT_EQ(channels[2].bEnabled, 0);
     EXPECT_EQ(timing.TimeUnit, 100);

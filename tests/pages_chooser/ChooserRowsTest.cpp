@@ -50,9 +50,9 @@ TEST(ChooserRowsTest, WaveSummaryListsEnabledChannelsAndThePeriodWordOfKnownSpac
 
 TEST(ChooserRowsTest, SnapshotRowsNameModelAndMotorAndDropAnIncompleteRow)
 {
-    const std::vector<std::string> catalogue{"1", "V1", "2024_01_01__00_00_00", "ZUNT0408Value_A_b", "",
+    const std::vector<std::string> catalogue{"1", "V1", "2024_01_01__00_00_00", "ZUNT0408Value_A_b",   "",
                                              "4", "V4", "2024_01_02__00_00_00", "ZUNT0612Value_Forty", "1",
-                                             "3", "V3", "2024_01_03__00_00_00", "ZUNT0920Value_C", "2",
+                                             "3", "V3", "2024_01_03__00_00_00", "ZUNT0920Value_C",     "2",
                                              "2", "V2"};
     const std::vector<ListRow> rows = SnapshotRows(catalogue, {"Sync", "Async"});
     ASSERT_EQ(rows.size(), 3u);
@@ -64,15 +64,17 @@ TEST(ChooserRowsTest, SnapshotRowsNameModelAndMotorAndDropAnIncompleteRow)
     EXPECT_EQ(rows[2].motor, "2:Sync");
     EXPECT_EQ(rows[2].version, "V3");
     EXPECT_EQ(rows[2].saveTime, "2024_01_03__00_00_00");
-    for (const auto& [column, engine] : std::vector<std::pair<std::string, int>>{
-             {"0:NULL", 0}, {"1:Async", 1}, {"2:Sync", 2}, {"", 0}, {"x", 0}})
+    for (const auto& [column, engine] :
+         std::vector<std::pair<std::string, int>>{{"0:NULL", 0}, {"1:Async", 1}, {"2:Sync", 2}, {"", 0}, {"x", 0}})
         EXPECT_EQ(EngineOfMotorColumn(column), engine) << column;
 }
 
 TEST(ChooserRowsTest, FamilyFilterKeepsOnlyTheCallersModels)
 {
-    const std::vector<std::string> catalogue{"1", "", "t1", "ZUNT0408Wave_A", "2", "", "t2", "ZUNT0612Wave_B",
-                                             "3", "", "t3", "ZUNT0920Wave_C", "4", "", "t4", "ZUNT0612Wave_D",
+    const std::vector<std::string> catalogue{"1", "", "t1", "ZUNT0408Wave_A",
+                                             "2", "", "t2", "ZUNT0612Wave_B",
+                                             "3", "", "t3", "ZUNT0920Wave_C",
+                                             "4", "", "t4", "ZUNT0612Wave_D",
                                              "9", "", "t9", "X_E"};
     const auto names = [](const std::vector<ListRow>& rows) {
         std::string all;
@@ -84,8 +86,8 @@ TEST(ChooserRowsTest, FamilyFilterKeepsOnlyTheCallersModels)
     struct Case {
         int caller;
         const char* listed;
-    } cases[] = {{DM_ZUNT0408, "AE"}, {DM_ZUNT0612, "BDE"}, {DM_ZUNT0612_40FLOOR, "BDE"}, {DM_ZUNT0920, "CE"},
-                 {DM_NONE, "E"}};
+    } cases[] = {
+        {DM_ZUNT0408, "AE"}, {DM_ZUNT0612, "BDE"}, {DM_ZUNT0612_40FLOOR, "BDE"}, {DM_ZUNT0920, "CE"}, {DM_NONE, "E"}};
     for (const Case& c : cases)
         EXPECT_EQ(names(WaveRows(catalogue, true, c.caller)), c.listed) << c.caller;
     EXPECT_EQ(WaveRows(catalogue, false, 0)[3].model, "ZUNT0612_40Floor");

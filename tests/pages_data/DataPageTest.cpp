@@ -142,7 +142,8 @@ protected:
         ext[1].FunCode = "FA-01";
         ext[1].Id = 2;
         ext[1].CurValue = 8;
-        ASSERT_EQ(db.SaveParamValuesToDB(2, DM_ZUNT0920, "V3.0", ext, "Ext", "0", "note Ext", "2024_01_04__10_00_00"), 1);
+        ASSERT_EQ(db.SaveParamValuesToDB(2, DM_ZUNT0920, "V3.0", ext, "Ext", "0", "note Ext", "2024_01_04__10_00_00"),
+                  1);
         StoreRecording(DM_ZUNT0612, "Run1", "2024_02_01__08_00_00");
         StoreRecording(DM_ZUNT0408, "Run0", "2024_02_02__08_00_00");
     }
@@ -209,7 +210,8 @@ protected:
     int ChooseValue(const std::string& code)
     {
         const auto& params = page->ShownParams();
-        const auto rec = std::find_if(params.begin(), params.end(), [&](const strParamRec& r) { return r.FunCode == code; });
+        const auto rec =
+            std::find_if(params.begin(), params.end(), [&](const strParamRec& r) { return r.FunCode == code; });
         EXPECT_NE(rec, params.end()) << code;
         if (rec == params.end())
             return -1;
@@ -264,7 +266,9 @@ TEST_F(DataPageTest, TheListShowsEveryRecordWithItsTypeModelAndExactTable)
         EXPECT_EQ(page->RecordRows()[r].Type, expected[r].type);
         EXPECT_EQ(page->RecordRows()[r].TableName, expected[r].table);
         for (int c = 0; c < 6; ++c)
-            EXPECT_EQ(page->RecordList()->GetItemText(static_cast<int>(r), c), expected[r].columns[static_cast<std::size_t>(c)]) << c;
+            EXPECT_EQ(page->RecordList()->GetItemText(static_cast<int>(r), c),
+                      expected[r].columns[static_cast<std::size_t>(c)])
+                << c;
         // Each table the list names is there.
         EXPECT_EQ(Query("SELECT name FROM sqlite_master WHERE name = ?", {std::string(expected[r].table)}).size(), 1u);
     }
@@ -343,8 +347,8 @@ TEST_F(DataPageTest, OpeningASnapshotShowsItsGroupsAndStoredValues)
         ASSERT_TRUE(page->SelectGroup(QString::fromStdString(group.Name)));
         Rows expected;
         for (const strParamRec& rec : page->ShownParams())
-            if (rec.FunGroup == group.Name && rec.Kind != PK_HIDDEN && rec.Kind != PK_NUMBER_SYNC &&
-                rec.Kind != PK_OPTION_SYNC)
+            if (rec.FunGroup == group.Name && rec.Kind != PK_HIDDEN && rec.Kind != PK_NUMBER_SYNC
+                && rec.Kind != PK_OPTION_SYNC)
                 expected.push_back({rec.FunCode, rec.Name, rec.Area});
         Rows listed;
         for (int r = 0; r < page->ValueList()->GetItemCount(); ++r)
@@ -445,8 +449,9 @@ TEST_F(DataPageTest, EachEditChangesExactlyOneStoredRowAndARefusalChangesNothing
         Rows before = StoredValues(table);
         const int row = ChooseValue(bitsCode);
         EXPECT_EQ(page->EditMode(), 0) << "bit words have no in-place editor";
-        const int stored = std::stoi(before[static_cast<std::size_t>(std::find_if(before.begin(), before.end(),
-            [&](const auto& r) { return r[0] == bitsCode; }) - before.begin())][1]);
+        const int stored = std::stoi(before[static_cast<std::size_t>(
+            std::find_if(before.begin(), before.end(), [&](const auto& r) { return r[0] == bitsCode; })
+            - before.begin())][1]);
         ModalScript<CBitDlg> flipBit4([](CBitDlg& dialog) {
             dialog.BitBox(4)->click();
             dialog.OkButton()->click();

@@ -39,9 +39,9 @@ protected:
     // What the details show for one entry, line by line.
     QString ExpectedDetails(const std::string& level, const std::string& cause, const std::string& remedy) const
     {
-        return QString::fromStdString(UiText(&texts, kUiFaultLevel) + " : " + level + "\n\n\n" +
-                                      UiText(&texts, kUiFaultCauses) + " : \n" + cause + "\n\n\n" +
-                                      UiText(&texts, kUiFaultRemedy) + "\n" + remedy);
+        return QString::fromStdString(UiText(&texts, kUiFaultLevel) + " : " + level + "\n\n\n"
+                                      + UiText(&texts, kUiFaultCauses) + " : \n" + cause + "\n\n\n"
+                                      + UiText(&texts, kUiFaultRemedy) + "\n" + remedy);
     }
 
     std::unique_ptr<CErrHelpDlg> page;
@@ -82,7 +82,8 @@ TEST_F(FaultHelpPageTest, EveryFaultOfEachModelShowsItsLevelNameCauseAndRemedyIn
                 page->Tree()->setCurrentItem(page->RootItem()->child(static_cast<int>(i)));
                 const std::string cause = SeedCell(seed, row, std::string("ErrCause") + language.suffix);
                 someCauseHasSeveralLines = someCauseHasSeveralLines || cause.find('\n') != std::string::npos;
-                EXPECT_EQ(page->NameEdit()->Text().toStdString(), SeedCell(seed, row, std::string("ErrName") + language.suffix));
+                EXPECT_EQ(page->NameEdit()->Text().toStdString(),
+                          SeedCell(seed, row, std::string("ErrName") + language.suffix));
                 EXPECT_EQ(page->DetailsEdit()->Text(),
                           ExpectedDetails(SeedCell(seed, row, "ErrLevel"), cause,
                                           SeedCell(seed, row, std::string("ErrDeal") + language.suffix)));

@@ -31,15 +31,16 @@ TEST(ListTextWrap, CellTexts)
         const char* wrapped;
         int top;
     } cases[] = {
-        {"ABC", 30, "ABC", 8},                   // fits: centred on the line height
-        {"ABCDEF", 50, "ABCD\nEF", 0},           // no blank: broken after the middle character
+        {"ABC", 30, "ABC", 8},         // fits: centred on the line height
+        {"ABCDEF", 50, "ABCD\nEF", 0}, // no blank: broken after the middle character
         {"ABCDEFG", 50, "ABCD\nEFG", 0},
-        {"AB CD EF", 60, "AB CD\nEF", 0},        // the last blank whose prefix fits
+        {"AB CD EF", 60, "AB CD\nEF", 0},         // the last blank whose prefix fits
         {"AB CDEFGH IJ", 40, "AB\nCDEFGH IJ", 0}, // only the first blank leaves a prefix that fits
-        {"ABCDEF GH", 30, "ABCDEF GH", 0},       // no prefix fits: one line, at the top
-        {"A BCDEFGH", 50, "A BCDEFGH", 0},       // a blank at index 1 stops the search
-        {" ABCDEF", 50, " ABC\nDEF", 0},         // a blank at index 0 does not count
-        {"\xE5\x90\x8D\xE7\xA7\xB0\xE5\x80\xBC\xE5\x8D\x95", 30, "\xE5\x90\x8D\xE7\xA7\xB0\xE5\x80\xBC\n\xE5\x8D\x95", 0},
+        {"ABCDEF GH", 30, "ABCDEF GH", 0},        // no prefix fits: one line, at the top
+        {"A BCDEFGH", 50, "A BCDEFGH", 0},        // a blank at index 1 stops the search
+        {" ABCDEF", 50, " ABC\nDEF", 0},          // a blank at index 0 does not count
+        {"\xE5\x90\x8D\xE7\xA7\xB0\xE5\x80\xBC\xE5\x8D\x95", 30, "\xE5\x90\x8D\xE7\xA7\xB0\xE5\x80\xBC\n\xE5\x8D\x95",
+         0},
     };
     for (const Case& c : cases) {
         const WrappedText w = ListTextWrap::WrapCell(c.text, c.room, kCellHeight, kLineHeight, TenPerChar);
@@ -69,11 +70,11 @@ TEST(ListTextWrap, HeaderTitles)
         const char* wrapped;
         int top;
     } cases[] = {
-        {"Name", 60, "Name", 8},                     // fits at once: centred
-        {"Current value", 80, "Current\nvalue", 1},  // broken at the first blank
-        {"Set range now", 90, "Set\nrange now", 1},  // stops once the first part fits
+        {"Name", 60, "Name", 8},                                 // fits at once: centred
+        {"Current value", 80, "Current\nvalue", 1},              // broken at the first blank
+        {"Set range now", 90, "Set\nrange now", 1},              // stops once the first part fits
         {"Modification mode x", 80, "Modification\nmode\nx", 8}, // first word too wide: every blank
-        {"Factoryvalue", 50, "Factoryvalue", 8},     // no blank: left as it is
+        {"Factoryvalue", 50, "Factoryvalue", 8},                 // no blank: left as it is
     };
     for (const Case& c : cases) {
         const WrappedText w = ListTextWrap::WrapHeader(c.title, c.room, kCellHeight, kLineHeight, TenPerChar);

@@ -16,7 +16,7 @@ std::vector<strRealTimeRec> Rows()
 }
 
 struct Expect {
-    int row;   // -1: sends nothing
+    int row; // -1: sends nothing
     int value;
 };
 
@@ -41,11 +41,11 @@ TEST(MonitorCommands, CarCallsOfTheRegisterKinds)
         int kind, floor;
         Expect expect;
     } cases[] = {
-        {DM_ZUNT0408, 1, {20, 1}},      {DM_ZUNT0408, 8, {20, 128}},   {DM_ZUNT0408, 9, {21, 1}},
-        {DM_ZUNT0408, 17, {21, 1 << 8}}, {DM_ZUNT0408, 24, {21, 1 << 15}}, {DM_ZUNT0408, 25, {-1, 0}},
-        {DM_ZUNT0612, 8, {16, 128}},    {DM_ZUNT0612, 9, {17, 1}},     {DM_ZUNT0612, 25, {19, 1}},
-        {DM_ZUNT0612, 40, {19, 1 << 15}}, {DM_ZUNT0612, 41, {-1, 0}},  {DM_ZUNT0612_40FLOOR, 32, {19, 1 << 7}},
-        {DM_ZUNT0612, 0, {-1, 0}},      {DM_ZUNT0612, 57, {-1, 0}},    {DM_NONE, 3, {-1, 0}},
+        {DM_ZUNT0408, 1, {20, 1}},        {DM_ZUNT0408, 8, {20, 128}},      {DM_ZUNT0408, 9, {21, 1}},
+        {DM_ZUNT0408, 17, {21, 1 << 8}},  {DM_ZUNT0408, 24, {21, 1 << 15}}, {DM_ZUNT0408, 25, {-1, 0}},
+        {DM_ZUNT0612, 8, {16, 128}},      {DM_ZUNT0612, 9, {17, 1}},        {DM_ZUNT0612, 25, {19, 1}},
+        {DM_ZUNT0612, 40, {19, 1 << 15}}, {DM_ZUNT0612, 41, {-1, 0}},       {DM_ZUNT0612_40FLOOR, 32, {19, 1 << 7}},
+        {DM_ZUNT0612, 0, {-1, 0}},        {DM_ZUNT0612, 57, {-1, 0}},       {DM_NONE, 3, {-1, 0}},
     };
     for (const Case& c : cases)
         CheckRegister(MonitorCommands::CarCall(c.kind, c.floor, rows), c.expect,
@@ -59,11 +59,11 @@ TEST(MonitorCommands, HallCallsOfTheRegisterKinds)
         int kind, hallNumber;
         Expect expect;
     } cases[] = {
-        {DM_ZUNT0612, 9, {21, 1}},     // up call of floor 5
-        {DM_ZUNT0612, 8, {20, 128}},   // down call of floor 4
-        {DM_ZUNT0612, 64, {27, 128}},  {DM_ZUNT0612, 65, {-1, 0}},  {DM_ZUNT0612_40FLOOR, 1, {20, 1}},
-        {DM_ZUNT0408, 8, {22, 128}},   {DM_ZUNT0408, 16, {23, 128}}, {DM_ZUNT0408, 17, {24, 1}},
-        {DM_ZUNT0408, 32, {24, 1 << 15}}, {DM_ZUNT0408, 33, {-1, 0}}, {DM_ZUNT0408, 0, {-1, 0}},
+        {DM_ZUNT0612, 9, {21, 1}},   // up call of floor 5
+        {DM_ZUNT0612, 8, {20, 128}}, // down call of floor 4
+        {DM_ZUNT0612, 64, {27, 128}},     {DM_ZUNT0612, 65, {-1, 0}},   {DM_ZUNT0612_40FLOOR, 1, {20, 1}},
+        {DM_ZUNT0408, 8, {22, 128}},      {DM_ZUNT0408, 16, {23, 128}}, {DM_ZUNT0408, 17, {24, 1}},
+        {DM_ZUNT0408, 32, {24, 1 << 15}}, {DM_ZUNT0408, 33, {-1, 0}},   {DM_ZUNT0408, 0, {-1, 0}},
         {DM_ZUNT0408, 113, {-1, 0}},
     };
     for (const Case& c : cases)
@@ -74,7 +74,7 @@ TEST(MonitorCommands, HallCallsOfTheRegisterKinds)
 TEST(MonitorCommands, CallsWhoseRowIsMissingSendNothing)
 {
     const std::vector<strRealTimeRec> shortRows(17);
-    EXPECT_TRUE(MonitorCommands::CarCall(DM_ZUNT0612, 9, shortRows).SendsNothing()); // row 17
+    EXPECT_TRUE(MonitorCommands::CarCall(DM_ZUNT0612, 9, shortRows).SendsNothing());  // row 17
     EXPECT_FALSE(MonitorCommands::CarCall(DM_ZUNT0612, 8, shortRows).SendsNothing()); // row 16
     EXPECT_TRUE(MonitorCommands::HallCall(DM_ZUNT0612, 1, 1, shortRows).SendsNothing());
 }
@@ -105,7 +105,7 @@ TEST(MonitorCommands, FaultResetLockAndFire)
     struct Case {
         MonitorCommand command;
         int hi, lo; // hi -1: nothing
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {MonitorCommands::FaultReset(DM_ZUNT0408), 0x10, 0x20}, {MonitorCommands::FaultReset(DM_ZUNT0612), 0x60, 0x00},
         {MonitorCommands::FaultReset(DM_ZUNT0612_40FLOOR), 0x60, 0x00}, {MonitorCommands::Lock(DM_ZUNT0612), 0x60, 0x01},

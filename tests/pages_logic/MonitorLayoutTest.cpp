@@ -116,7 +116,7 @@ TEST(MonitorLayout, BottomFloorAboveOne)
     EXPECT_EQ(r.CarCalls[0].Index, 1);
     EXPECT_EQ(r.CarCalls.back().Index, 9);
     EXPECT_FALSE(r.HallCalls.back().UpShown); // nobody calls up at the top floor
-    EXPECT_EQ(r.CarCalls[0].Text, "L1"); // floor texts from row 0 on
+    EXPECT_EQ(r.CarCalls[0].Text, "L1");      // floor texts from row 0 on
     EXPECT_EQ(r.HallCalls[0].UpIndex, 2);
     EXPECT_TRUE(r.HallCalls[0].DownShown);
 }

@@ -76,13 +76,13 @@ TEST_F(MonitorListFillerTest, NamesPerDeviceKind)
 {
     const auto kind2 = Kind2Rows();
     EXPECT_EQ(filler.InsertStateItems(list, DM_ZUNT0612, kind2, texts), 19);
-    const std::vector<std::string> names2 = {"r0", "r1", "r2", "r3", "r4", "r8", "r9", "r10", "r11", "r12",
+    const std::vector<std::string> names2 = {"r0",  "r1",  "r2",  "r3",  "r4",  "r8",  "r9",  "r10", "r11", "r12",
                                              "sw0", "sw1", "sw2", "sw3", "sw4", "sw5", "sw6", "sw7", "r14"};
     EXPECT_EQ(Column(0), names2);
 
     list.DeleteAllRows();
     EXPECT_EQ(filler.InsertStateItems(list, DM_ZUNT0408, Kind1Rows(), texts), 16);
-    const std::vector<std::string> names1 = {"r0", "r1", "r2", "r3", "r5", "r6", "r7", "sw0",
+    const std::vector<std::string> names1 = {"r0",  "r1",  "r2",  "r3",  "r5",  "r6",  "r7",  "sw0",
                                              "sw1", "sw2", "sw3", "sw4", "sw5", "sw6", "sw7", "r4"};
     EXPECT_EQ(Column(0), names1);
 
@@ -140,7 +140,7 @@ TEST_F(MonitorListFillerTest, StatusWordFieldsOutOfTheirRange)
         int doorBefore;
         std::vector<std::string> rowTexts; // list rows 10..17
         int doorAfter;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0x3F0F, 2, {"Yes", "Yes", "Yes", "Yes", "state0", "<134>", "Yes", "Yes"}, 2}, // door code 15 keeps the old code
         {0x05D0, 0, {"No", "No", "No", "No", "state13", "door5", "No", "No"}, 5},

@@ -38,8 +38,8 @@ TEST(ParamGroupsTest, GroupSizesStopAtTheFactoryGroupAndDoNotWrap)
 
 TEST(ParamGroupsTest, TreeLeavesOutHiddenRecordsAndLaterNamesWithAParenthesis)
 {
-    std::vector<strParamRec> table = Table({{"F0 (basic)", 2}, {"F1", 2}, {"F2 (motor)", 1}, {"F3（ext）", 1},
-                                            {"F4", 1}, {"F5", 1}});
+    std::vector<strParamRec> table =
+        Table({{"F0 (basic)", 2}, {"F1", 2}, {"F2 (motor)", 1}, {"F3（ext）", 1}, {"F4", 1}, {"F5", 1}});
     table[6].Kind = PK_HIDDEN; // the only record of F4
     std::vector<std::string> names;
     std::vector<int> ordinals;

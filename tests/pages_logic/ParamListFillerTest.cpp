@@ -28,10 +28,14 @@ protected:
     ParamListFillerTest()
     {
         list.SetColumnCount(7);
-        table = {Rec("F0-00", PK_NUMBER, 0, 1),      Rec("F1-00", PK_NUMBER, 1, 0.5f),
-                 Rec("F1-01", PK_OPTION, 0, 2),      Rec("F1-02", PK_HIDDEN, 0, 0),
-                 Rec("F1-03", PK_FAULT, 0, 1203, OP_READONLY), Rec("F1-04", PK_INTEGER, 0, 37, OP_STOPPED),
-                 Rec("F1-05", PK_OPTION_PAIR, 0, 507), Rec("F2-00", PK_NUMBER, 2, 1)};
+        table = {Rec("F0-00", PK_NUMBER, 0, 1),
+                 Rec("F1-00", PK_NUMBER, 1, 0.5f),
+                 Rec("F1-01", PK_OPTION, 0, 2),
+                 Rec("F1-02", PK_HIDDEN, 0, 0),
+                 Rec("F1-03", PK_FAULT, 0, 1203, OP_READONLY),
+                 Rec("F1-04", PK_INTEGER, 0, 37, OP_STOPPED),
+                 Rec("F1-05", PK_OPTION_PAIR, 0, 507),
+                 Rec("F2-00", PK_NUMBER, 2, 1)};
         for (auto& r : table)
             r.AreaTexts = Options(24);
         table[6].AreaTexts = Options(10);
@@ -76,16 +80,21 @@ TEST_F(ParamListFillerTest, ValueRefreshWritesEachValueIntoItsOwnRowWithItsMark)
 {
     filler.FillGroupParams(list, DM_ZUNT0612, table, "F1");
     // F1-00 shows 0.5, equal to the factory and the device: black.
-    table[1].CurValue = 5;  table[1].RefValue = 5;
+    table[1].CurValue = 5;
+    table[1].RefValue = 5;
     // F1-01 differs from the factory only: blue; the hidden F1-02 takes no row.
-    table[2].CurValue = 3;  table[2].RefValue = 3;
-    table[3].CurValue = 9;  table[3].RefValue = 9;
+    table[2].CurValue = 3;
+    table[2].RefValue = 3;
+    table[3].CurValue = 9;
+    table[3].RefValue = 9;
     // F1-03 a fault code: red because it is not 0.
-    table[4].CurValue = 1203; table[4].RefValue = 1203;
+    table[4].CurValue = 1203;
+    table[4].RefValue = 1203;
     // F1-04 not read yet: its cell stays as it is.
     list.SetText(3, 3, "old");
     // F1-05 an option pair beyond its options, and edited on the PC: red.
-    table[6].CurValue = 2507; table[6].RefValue = 2506;
+    table[6].CurValue = 2507;
+    table[6].RefValue = 2506;
 
     filler.FillParamList(list, DM_ZUNT0612, Group());
     EXPECT_EQ(list.Text(0, 3), "0.5");
@@ -137,13 +146,22 @@ TEST(ParamListFillerExt, Kind3RefreshFlagsValuesWithoutTextAndShowsProtectedOnes
         group[i].CurValue = group[i].RefValue = 1;
         list.InsertRow(i, "row");
     }
-    group[0].Kind = 1;  group[0].CurValue = group[0].RefValue = 5;   // beyond the options
-    group[1].Kind = 2;  group[1].CurValue = group[1].RefValue = 8;   // 2^3 needs a fourth bit
-    group[2].Kind = 15; group[2].CurValue = group[2].RefValue = 7;   // three bits set
-    group[3].Kind = 20; group[3].CurValue = group[3].RefValue = 102;
-    group[4].Kind = 21; group[4].CurValue = group[4].RefValue = 1502;
-    group[5].Kind = 23; group[5].CurValue = group[5].RefValue = 305;
-    group[6].Kind = 0;  group[6].MinUnit = 2; group[6].CurValue = 1234; group[6].RefValue = 1000;
+    group[0].Kind = 1;
+    group[0].CurValue = group[0].RefValue = 5; // beyond the options
+    group[1].Kind = 2;
+    group[1].CurValue = group[1].RefValue = 8; // 2^3 needs a fourth bit
+    group[2].Kind = 15;
+    group[2].CurValue = group[2].RefValue = 7; // three bits set
+    group[3].Kind = 20;
+    group[3].CurValue = group[3].RefValue = 102;
+    group[4].Kind = 21;
+    group[4].CurValue = group[4].RefValue = 1502;
+    group[5].Kind = 23;
+    group[5].CurValue = group[5].RefValue = 305;
+    group[6].Kind = 0;
+    group[6].MinUnit = 2;
+    group[6].CurValue = 1234;
+    group[6].RefValue = 1000;
     group[7].bNotAvailable = 1;
 
     filler.FillParamListExt(list, group);
@@ -189,7 +207,7 @@ TEST(ParamListFillerExt, Kind3FactoryColumn)
         float factory;
         const char* text;
     } cases[] = {
-        {1, 2, "2:o2"}, {2, 9, "9 (Bits)"}, {15, 3, "3 (Bits)"}, {20, 104, "o1 4:o4"},
+        {1, 2, "2:o2"},         {2, 9, "9 (Bits)"},        {15, 3, "3 (Bits)"},       {20, 104, "o1 4:o4"},
         {25, 104, "1:o1 4:o4"}, {23, 104, "1<150>4<151>"}, {24, 104, "1<152>4<153>"}, {0, 1.5f, "1"},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,8 @@ TEST(SnapshotCells, ValueTextsByKindAndModel)
         {"ZUNT0612 input, 33 is option 1 marked", Record(PK_BITS_A, 33, Numbered(33)), DM_ZUNT0612, "1:t1 -- <160>"},
         {"ZUNT0408 input, 99 is plain", Record(PK_BITS_A, 99, Numbered(3)), DM_ZUNT0408, "99 -- <161>"},
         {"ZUNT0408 input, 102 is option 2 marked", Record(PK_BITS_A, 102, Numbered(3)), DM_ZUNT0408, "2:t2 -- <160>"},
-        {"ZUNT0408 output: the last option of that number", Record(PK_BITS_B, 1, {"1:a", "1:b", "2:c"}), DM_ZUNT0408, "1:b"},
+        {"ZUNT0408 output: the last option of that number", Record(PK_BITS_B, 1, {"1:a", "1:b", "2:c"}), DM_ZUNT0408,
+         "1:b"},
         {"ZUNT0408 output without that number", Record(PK_BITS_B, 7, {"1:a"}), DM_ZUNT0408, "7"},
         {"ZUNT0408 call below 300", Record(PK_BITS_C, 211, callOptions), DM_ZUNT0408, "211 -- <165>"},
         {"ZUNT0408 call 311 is 211 marked", Record(PK_BITS_C, 311, callOptions), DM_ZUNT0408, "211 -- <166>"},
@@ -92,9 +93,14 @@ TEST(SnapshotCells, FactoryTextsAndColourMarks)
 TEST(SnapshotCells, GroupRowsLeaveOutHiddenRecordsAndThoseOfTheOtherMotor)
 {
     std::vector<strParamRec> table;
-    for (const auto& [group, kind] : std::vector<std::pair<std::string, int>>{
-             {"A", PK_NUMBER}, {"B", PK_NUMBER}, {"B", PK_HIDDEN}, {"B", PK_NUMBER_ASYNC}, {"B", PK_OPTION_SYNC},
-             {"B", PK_OPTION_ASYNC}, {"C", PK_NUMBER}, {"B", PK_NUMBER}}) {
+    for (const auto& [group, kind] : std::vector<std::pair<std::string, int>>{{"A", PK_NUMBER},
+                                                                              {"B", PK_NUMBER},
+                                                                              {"B", PK_HIDDEN},
+                                                                              {"B", PK_NUMBER_ASYNC},
+                                                                              {"B", PK_OPTION_SYNC},
+                                                                              {"B", PK_OPTION_ASYNC},
+                                                                              {"C", PK_NUMBER},
+                                                                              {"B", PK_NUMBER}}) {
         strParamRec rec;
         rec.FunGroup = group;
         rec.Kind = kind;
@@ -118,7 +124,7 @@ TEST(SnapshotValueEditor, ModesAndWhatTheListsShow)
         int first;
         TextList second;
         int secondSelected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"option", Record(PK_OPTION, 2, Numbered(3)), DM_ZUNT0408, 1, 2, {}, -1},
         {"option without that number", Record(PK_OPTION_SYNC, 7, Numbered(3)), DM_ZUNT0408, 1, -1, {}, -1},
@@ -150,7 +156,8 @@ TEST(SnapshotValueEditor, ModesAndWhatTheListsShow)
         EXPECT_EQ(SnapshotValueEditor::Prepare(rec, model, "3", &texts).mode, SnapshotValueEditor::kNone);
 
     // A number: the cell without its unit.
-    const auto number = SnapshotValueEditor::Prepare(Record(PK_NUMBER, 1750, {}, 3, "m/s"), DM_ZUNT0612, "1.750m/s", &texts);
+    const auto number =
+        SnapshotValueEditor::Prepare(Record(PK_NUMBER, 1750, {}, 3, "m/s"), DM_ZUNT0612, "1.750m/s", &texts);
     EXPECT_EQ(number.mode, SnapshotValueEditor::kNumber);
     EXPECT_EQ(number.editText, "1.750");
     EXPECT_EQ(number.unit, "m/s");
@@ -193,20 +200,13 @@ TEST(SnapshotValueEditor, TypedValuesArePlainNumbersInsideTheRange)
         const char* typed;
         std::optional<long long> raw;
     } cases[] = {
-        {speed, "1.6", 1600},
-        {speed, "0.1", 100},
-        {speed, "65.535", 65535},
-        {speed, "65.536", std::nullopt}, // beyond a register
-        {speed, "0.05", std::nullopt},
-        {speed, "-1", std::nullopt},
-        {speed, "1.2.3", std::nullopt},
-        {speed, ".", std::nullopt},
-        {speed, "", std::nullopt},
-        {speed, "1e2", std::nullopt},
-        {load, "9999", 9999},
-        {load, "300.7", 300}, // whole units: the integer part
-        {load, "10000", std::nullopt},
-        {load, "299", std::nullopt},
+        {speed, "1.6", 1600},           {speed, "0.1", 100},
+        {speed, "65.535", 65535},       {speed, "65.536", std::nullopt}, // beyond a register
+        {speed, "0.05", std::nullopt},  {speed, "-1", std::nullopt},
+        {speed, "1.2.3", std::nullopt}, {speed, ".", std::nullopt},
+        {speed, "", std::nullopt},      {speed, "1e2", std::nullopt},
+        {load, "9999", 9999},           {load, "300.7", 300}, // whole units: the integer part
+        {load, "10000", std::nullopt},  {load, "299", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SnapshotValueEditor::RawFromTyped(c.rec, c.typed), c.raw) << c.rec.Area << " " << c.typed;

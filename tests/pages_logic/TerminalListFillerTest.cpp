@@ -165,8 +165,8 @@ TEST_F(TerminalListFillerTest, Kind24ListsSkipTheWordRecordAndShowTheBoardWords)
 
 TEST_F(TerminalListFillerTest, Kind3GroupListsTheRowsOfItsTwoKinds)
 {
-    std::vector<strBitParamRec> table{Bit(2, 0, 0), Bit(3, 4, 104, "FL-01"), Bit(4, 3, 3, "FL-02"), Bit(7, 9, 9, "FL-03"),
-                                      Bit(3, 1, 1, "FL-04")};
+    std::vector<strBitParamRec> table{Bit(2, 0, 0), Bit(3, 4, 104, "FL-01"), Bit(4, 3, 3, "FL-02"),
+                                      Bit(7, 9, 9, "FL-03"), Bit(3, 1, 1, "FL-04")};
     table[2].bNotAvailable = 1;
     ListContent list = ListOfKind(ListKinds::kExtTerminalGroup);
     const TerminalListFiller::GroupRows group = filler.FillGroupParamList(list, 3, 4, table);

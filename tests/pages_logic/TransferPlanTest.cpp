@@ -85,7 +85,8 @@ TEST(TransferPlanTest, RegisterDownloadOrderAndTheF1Answer)
         std::vector<std::array<int, 3>> steps; // record, written, progress
     };
     const Case cases[] = {
-        {true, {{1, 1, -1}, {2, 1, -1}, {4, 1, -1}, {3, 1, -1}, {5, 1, 50}, {6, 1, 60}, {7, 0, 70}, {8, 0, 80}, {9, 1, 90}}},
+        {true,
+         {{1, 1, -1}, {2, 1, -1}, {4, 1, -1}, {3, 1, -1}, {5, 1, 50}, {6, 1, 60}, {7, 0, 70}, {8, 0, 80}, {9, 1, 90}}},
         {false, {{1, 1, -1}, {2, 1, -1}, {4, 1, -1}, {3, 1, -1}, {7, 0, 70}, {8, 0, 80}, {9, 1, 90}}},
     };
     for (const Case& c : cases) {

@@ -31,10 +31,9 @@ struct NumberCase {
 };
 
 const NumberCase kNumberCases[] = {
-    {5, 0, "5"},        {-12, 0, "-12"},      {5, 1, "0.5"},        {1234, 1, "123.4"},
-    {-5, 1, "-0.5"},    {1234, 2, "12.34"},   {7, 2, "0.07"},       {1234, 3, "1.234"},
-    {65535, 3, "65.535"}, {1234, 4, "0.1234"}, {1, 4, "0.0001"},    {0, 4, "0.0000"},
-    {123456, 5, "1.23456"}, {3, -1, "3"},
+    {5, 0, "5"},        {-12, 0, "-12"},  {5, 1, "0.5"},          {1234, 1, "123.4"},   {-5, 1, "-0.5"},
+    {1234, 2, "12.34"}, {7, 2, "0.07"},   {1234, 3, "1.234"},     {65535, 3, "65.535"}, {1234, 4, "0.1234"},
+    {1, 4, "0.0001"},   {0, 4, "0.0000"}, {123456, 5, "1.23456"}, {3, -1, "3"},
 };
 
 void CheckNumberTexts()
@@ -47,10 +46,7 @@ using testsupport::CommaDecimalLocale;
 
 } // namespace
 
-TEST(ValueFormat, NumberTextByDecimals)
-{
-    CheckNumberTexts();
-}
+TEST(ValueFormat, NumberTextByDecimals) { CheckNumberTexts(); }
 
 TEST(ValueFormat, NumberTextIgnoresACommaDecimalLocale)
 {
@@ -79,10 +75,10 @@ TEST(ValueFormat, FactoryRawValueSurvivesFloatRounding)
         int raw;
     } cases[] = {
         {Param(PK_NUMBER, 1, 0.5f), 5},
-        {Param(PK_NUMBER, 2, 0.29f), 29},     // 0.28999999 as a float
+        {Param(PK_NUMBER, 2, 0.29f), 29}, // 0.28999999 as a float
         {Param(PK_NUMBER, 4, 1.0003f), 10003},
         {Param(PK_NUMBER_SYNC, 3, 2.047f), 2047},
-        {Param(PK_OPTION, 3, 2.0f), 2},       // options ignore the decimals
+        {Param(PK_OPTION, 3, 2.0f), 2}, // options ignore the decimals
         {Param(PK_OPTION_PAIR, 0, 2507.0f), 2507},
         {Param(PK_FAULT, 0, 1203.0f), 1203},
         {Param(PK_NUMBER, 4, 1.0e12f), 2147483647}, // beyond an int: held at its limit

@@ -59,8 +59,8 @@ TEST_F(CallControlsTest, EachStateHasItsRingAndTextColour)
         {"down triangle, pressed", Role::Down, false, false, true, red, black},
         // Disabled by the layout (kind 4 above floor 31): grey text, a paler triangle.
         {"car call, disabled", Role::Car, false, false, false, grey, CButShape::kDisabledTextColor, false},
-        {"car call, disabled at the current floor", Role::Car, false, true, false, blue,
-         CButShape::kDisabledTextColor, false},
+        {"car call, disabled at the current floor", Role::Car, false, true, false, blue, CButShape::kDisabledTextColor,
+         false},
         {"up triangle, disabled", Role::Up, false, false, false, CButShape::kDisabledColor,
          CButShape::kDisabledTextColor, false},
         {"down triangle, disabled and called", Role::Down, false, false, true, red, CButShape::kDisabledTextColor,

@@ -156,8 +156,7 @@ TEST_F(MonitorDeviceTest, ACallWhoseLinkFailsEndsTheMonitoring)
 
     controller.sim().injectFault(zuntsim::Fault::of(zuntsim::FaultKind::NoReply, 100).onlyFunction(0x06));
     Click(page().CarCallButton(2));
-    EXPECT_EQ(boxes.texts(),
-              (std::vector<std::string>{text(kUiNoReply), text(kUiLinkLost)}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(kUiNoReply), text(kUiLinkLost)}));
     EXPECT_FALSE(CDeviceComm::IsThreadRunning());
     EXPECT_FALSE(page().m_bOnline);
     EXPECT_FALSE(window->m_bOnline);

@@ -190,7 +190,7 @@ TEST_F(MonitorPageTest, TheFloorGridsFollowKindAndFloorRange)
 TEST_F(MonitorPageTest, APassLightsTheCalledButtonsAndMarksTheCurrentFloor)
 {
     Show(DM_ZUNT0612, 1, 20);
-    carWords = {0x01, 0x80, 0, 0}; // floors 1 and 16
+    carWords = {0x01, 0x80, 0, 0};           // floors 1 and 16
     hallWords = {0x04, 0, 0, 0, 0, 0, 0, 0}; // up call of floor 2
     Pass(0, 5);
     EXPECT_TRUE(page->CarCallButton(0)->m_bLit);
@@ -337,7 +337,7 @@ TEST_F(MonitorPageTest, AKind3PassShowsStatusItemsLampsAndPosition)
     sysItems[5].Value = 12;
     extItems[0].Value = 1234;
     extItems[0].MinUnit = 2;
-    carWords = {0x8000, 0, 0, 0};     // floor 16
+    carWords = {0x8000, 0, 0, 0};           // floor 16
     hallWords = {0x0003, 0, 0, 0, 0, 0, 0}; // up and down at floor 1
     ext.m_nValue32 = 104321;
     page->OnMonitorDataEx(0, reinterpret_cast<platform::LParam>(&ext));
@@ -501,7 +501,7 @@ TEST_F(MonitorPageTest, StoppingDropsEveryQueuedMonitorMessageAndNothingElse)
     platform::postMessageTo(page->Handle(), platform::WM_MONITOR_DATA_EXT, 0, reinterpret_cast<platform::LParam>(&ext));
     page->StopPollThread();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(page->m_bOnline); // WM_COMM_LOST stayed and was handled
+    EXPECT_FALSE(page->m_bOnline);                // WM_COMM_LOST stayed and was handled
     EXPECT_FALSE(page->CarCallButton(0)->m_bLit); // no data message was
 }
 

@@ -210,7 +210,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     const std::string otherModel = replaced("ZUNT0612", "ZUNT0408");
     // The motor line is read by its first character.
     const std::string motorLine = "\r\n" + std::to_string(window->m_nEngineType) + ":";
-    const std::string otherMotor = replaced(motorLine, "\r\n" + std::to_string(window->m_nEngineType == 1 ? 2 : 1) + ":");
+    const std::string otherMotor =
+        replaced(motorLine, "\r\n" + std::to_string(window->m_nEngineType == 1 ? 2 : 1) + ":");
     std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
     std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
     std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
@@ -222,7 +223,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         std::map<int, bool> answers;
         std::vector<std::string> shown;
         bool excelWrite = false;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"TXT of another model", CParamDlg::kFnImportFromFile, folder.file("model.txt").string(), {}, {text(kUiFileOtherModel)}},
         {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},

@@ -39,10 +39,7 @@
 
 namespace {
 
-void ProcessEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
 
 constexpr std::uint8_t kRegRead = 0x03;
 constexpr std::uint8_t kRegWrite = 0x06;
@@ -186,10 +183,7 @@ public:
     const std::vector<std::size_t>& PaintedAt() const { return paintedAt_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        paintedAt_.push_back(sim_.log().size());
-    }
+    void paintEvent(QPaintEvent*) override { paintedAt_.push_back(sim_.log().size()); }
 
 private:
     zuntsim::SimController& sim_;
@@ -220,8 +214,8 @@ TEST_F(ParamPageDeviceTest, TheWindowRepaintsBetweenAnyTwoExchangesOfTheWholeTab
         watch.Stop();
         const std::uint8_t write = kind == 3 ? kExtWrite : kRegWrite;
         const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
-        const auto writes = static_cast<std::size_t>(
-            std::count_if(log.begin(), log.end(), [write](const zuntsim::LoggedRequest& r) { return r.function() == write; }));
+        const auto writes = static_cast<std::size_t>(std::count_if(
+            log.begin(), log.end(), [write](const zuntsim::LoggedRequest& r) { return r.function() == write; }));
         EXPECT_GT(writes, 5u);
         EXPECT_TRUE(watch.PaintedAfterEachOf(writes)) << testing::PrintToString(watch.PaintedAt());
         EXPECT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
@@ -456,8 +450,7 @@ TEST_F(ParamPageDeviceTest, AKind3DownloadStopsAtTheFirstFrameWhoseLinkFails)
     for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
         writes += r.function() == kExtWrite ? 1 : 0;
     EXPECT_EQ(writes, 1 + CExtComm::kRetries); // the first frame and its repeats, nothing after
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(kUiNoReply),
-                                                       text(kUiDownloadFailed)}));
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{text(kUiNoReply), text(kUiDownloadFailed)}));
     EXPECT_FALSE(page().m_bOnline);
     EXPECT_FALSE(window->m_bOnline);
     EXPECT_FALSE(page().ProgressDialog()->isVisible());

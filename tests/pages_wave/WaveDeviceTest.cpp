@@ -69,8 +69,7 @@ Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, st
             from = 4;
         else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && q[2] == 1 && a.size() >= 16 && a[1] == 0x87)
             from = 4;
-        else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && (q[2] == 2 || q[2] == 3) && a.size() >= 16
-                 && a[2] == 2)
+        else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && (q[2] == 2 || q[2] == 3) && a.size() >= 16 && a[2] == 2)
             from = 8;
         if (from == 0)
             continue;

@@ -32,17 +32,11 @@
 
 namespace {
 
-std::string Text(const QLabel* label)
-{
-    return label->text().toStdString();
-}
+std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
 class WavePageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        page = wavetest::NewPage(registerDefinitions, extDefinitions);
-    }
+    void SetUp() override { page = wavetest::NewPage(registerDefinitions, extDefinitions); }
 
     void Show(int kind, bool online = true)
     {
@@ -61,7 +55,8 @@ protected:
         for (int k = 1; k <= samples; ++k)
             plot.AddSample(0, {k, k, k, k});
         for (int c = 0; c < kWaveChannelCount; ++c)
-            if (!page->DisplayFlags()[static_cast<std::size_t>(c)] && page->Channels()[static_cast<std::size_t>(c)].bEnabled)
+            if (!page->DisplayFlags()[static_cast<std::size_t>(c)]
+                && page->Channels()[static_cast<std::size_t>(c)].bEnabled)
                 page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + c);
     }
 
@@ -83,7 +78,8 @@ TEST_F(WavePageTest, ANewPageHasFourChannelsOffInTheirColours)
 {
     for (int c = 0; c < kWaveChannelCount; ++c) {
         EXPECT_EQ(page->Channels()[static_cast<std::size_t>(c)].bEnabled, 0);
-        EXPECT_EQ(page->Channels()[static_cast<std::size_t>(c)].Color, kDefaultChannelColors[static_cast<std::size_t>(c)]);
+        EXPECT_EQ(page->Channels()[static_cast<std::size_t>(c)].Color,
+                  kDefaultChannelColors[static_cast<std::size_t>(c)]);
     }
     EXPECT_EQ(page->Channels()[0].Color, MakeWaveColor(255, 0, 0));
     EXPECT_EQ(page->Channels()[2].Color, MakeWaveColor(0, 255, 255));
@@ -168,7 +164,7 @@ TEST_F(WavePageTest, ChoosingAChannel)
 TEST_F(WavePageTest, ScalingButtonsMoveOneChannelAndRestoreBringsEverythingBack)
 {
     Show(DM_ZUNT0612);
-    page->ScaleButton(wave::kZoomIn, 0)->click(); // 0..100 -> 20..80
+    page->ScaleButton(wave::kZoomIn, 0)->click();  // 0..100 -> 20..80
     page->ScaleButton(wave::kScaleUp, 0)->click(); // -> 8..68
     EXPECT_EQ(AxisLabels(0), (std::vector<std::string>{"68", "56", "44", "32", "20", "8"}));
     EXPECT_EQ(AxisLabels(1)[0], "200.0") << "the other channels keep their ranges";

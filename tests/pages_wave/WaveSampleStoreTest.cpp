@@ -11,10 +11,7 @@
 #include "pages/logic/wave/WaveTimeAxis.h"
 
 namespace wave {
-void PrintTo(const PlotPoint& p, std::ostream* os)
-{
-    *os << "(" << p.X << ", " << p.Y << ")";
-}
+void PrintTo(const PlotPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
 } // namespace wave
 
 namespace {
@@ -60,10 +57,7 @@ struct Recording {
 constexpr std::int64_t kNoLimit = INT64_MAX;
 
 // The row of a channel-1 value (range 0 to 1000) on the 500-row plot.
-int Row(int value)
-{
-    return static_cast<int>(500.0 * (1000 - value) / 1000);
-}
+int Row(int value) { return static_cast<int>(500.0 * (1000 - value) / 1000); }
 
 TEST(WaveSampleStoreTest, SamplesLieOnTheGridAndOnlyEnabledChannelsGetThem)
 {

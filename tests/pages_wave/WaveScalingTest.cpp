@@ -26,10 +26,7 @@ struct Limits {
     bool operator==(const Limits&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Limits& l)
-{
-    return os << "{" << l.top << ", " << l.bottom << "}";
-}
+std::ostream& operator<<(std::ostream& os, const Limits& l) { return os << "{" << l.top << ", " << l.bottom << "}"; }
 
 TEST(WaveScalingTest, StepsMoveOrResizeTheRangeByAFifthOfItsSpan)
 {

@@ -218,7 +218,7 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
         std::string path;
         bool cancelChooser;
         std::vector<std::string> shown;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"export into a folder that cannot be made", CWaveDlg::kButtonExport,
          folder_.file("not-a-wave.txt/inside.txt").string(), false, {"Err"}},

@@ -14,10 +14,7 @@ struct Window {
     bool operator==(const Window&) const = default;
 };
 
-Window WindowOf(const strWaveTiming& t)
-{
-    return {t.ViewStart, t.ViewEnd};
-}
+Window WindowOf(const strWaveTiming& t) { return {t.ViewStart, t.ViewEnd}; }
 
 TEST(WaveTimeAxisTest, DefaultRowsOfEachModeCoverSevenDivisionsOfSamples)
 {

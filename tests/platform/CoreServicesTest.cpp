@@ -10,7 +10,10 @@ using namespace platform;
 
 TEST(Crc16, KnownFrames)
 {
-    struct Case { std::vector<std::uint8_t> bytes; std::uint16_t crc; };
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::uint16_t crc;
+    };
     const Case cases[] = {
         {{0x01, 0x03, 0x10, 0x00, 0x00, 0x02}, 0xCBC0},
         {{0x01, 0x03, 0xFA, 0x04, 0x00, 0x01}, 0x13F5},

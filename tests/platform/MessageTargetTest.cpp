@@ -28,15 +28,15 @@ TEST(QueuedMessageTarget, KeepsPostingOrderAndCarriesPointers)
 TEST(QueuedMessageTarget, RemovingPostedDropsExactlyTheGivenIds)
 {
     QueuedMessageTarget target;
-    const MessageId sequence[] = {WM_MONITOR_DATA, WM_SET_PROGRESS, WM_PARAM_DATA_EXT, WM_COMM_LOST,
-                                  WM_WAVE_DATA,    WM_MONITOR_DATA, WM_CAR_CALL,       WM_WAVE_DATA_EXT,
+    const MessageId sequence[] = {WM_MONITOR_DATA, WM_SET_PROGRESS,     WM_PARAM_DATA_EXT, WM_COMM_LOST,
+                                  WM_WAVE_DATA,    WM_MONITOR_DATA,     WM_CAR_CALL,       WM_WAVE_DATA_EXT,
                                   WM_PARAM_DATA,   WM_MONITOR_DATA_EXT, WM_COMM_LOST};
     LParam order = 0;
     for (MessageId id : sequence)
         target.post(id, 0, order++);
 
-    target.removePosted({WM_MONITOR_DATA, WM_MONITOR_DATA_EXT, WM_PARAM_DATA, WM_PARAM_DATA_EXT, WM_WAVE_DATA,
-                         WM_WAVE_DATA_EXT});
+    target.removePosted(
+        {WM_MONITOR_DATA, WM_MONITOR_DATA_EXT, WM_PARAM_DATA, WM_PARAM_DATA_EXT, WM_WAVE_DATA, WM_WAVE_DATA_EXT});
 
     const std::vector<WindowMessage> kept = {
         {WM_SET_PROGRESS, 0, 1}, {WM_COMM_LOST, 0, 3}, {WM_CAR_CALL, 0, 6}, {WM_COMM_LOST, 0, 10}};

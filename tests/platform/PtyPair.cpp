@@ -65,7 +65,8 @@ std::vector<std::uint8_t> PtyPair::receive(std::size_t count, int timeoutMs) con
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             break; // EIO: no slave open
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
         pollfd p{master_, POLLIN, 0};

@@ -47,9 +47,9 @@ TEST(TextCodec, Cp936RoundTrip)
 TEST(TextCodec, InvalidInputFailsWithoutAPartialResult)
 {
     const std::string badCp936[] = {
-        "\xFF",             // not a lead byte
-        "ab\xD6",           // cut off after a lead byte
-        "\xD6\x20",         // a lead byte with an invalid trail byte
+        "\xFF",     // not a lead byte
+        "ab\xD6",   // cut off after a lead byte
+        "\xD6\x20", // a lead byte with an invalid trail byte
     };
     for (const auto& in : badCp936) {
         std::string out = "earlier";
@@ -57,9 +57,9 @@ TEST(TextCodec, InvalidInputFailsWithoutAPartialResult)
         EXPECT_EQ(out, "");
     }
     const std::string badUtf8[] = {
-        "\xC3\x28",          // broken sequence
-        "ok\xE4\xB8",        // cut off
-        "\xF0\x9F\x98\x80",  // valid, but no CP936 character for it
+        "\xC3\x28",         // broken sequence
+        "ok\xE4\xB8",       // cut off
+        "\xF0\x9F\x98\x80", // valid, but no CP936 character for it
     };
     for (const auto& in : badUtf8) {
         std::string out = "earlier";
@@ -77,9 +77,11 @@ std::string cFormat(const char* format, double value)
     return buffer;
 }
 
-const double kSamples[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1.5, 2.5, -1.25, 0.1, 0.05, 12.345, 99.995, 1234567.891,
-                           1e-5, 3.14159265358979, 65535.0, 4294967296.0, 1e15, 1e16, 123456789012345678.0,
-                           1e21, -7.0e-7, 1.0 / 3.0, 2.0 / 3.0};
+const double kSamples[] = {0.0,     -0.0,         1.0,         -1.0,     0.5,
+                           1.5,     2.5,          -1.25,       0.1,      0.05,
+                           12.345,  99.995,       1234567.891, 1e-5,     3.14159265358979,
+                           65535.0, 4294967296.0, 1e15,        1e16,     123456789012345678.0,
+                           1e21,    -7.0e-7,      1.0 / 3.0,   2.0 / 3.0};
 
 } // namespace
 
@@ -129,9 +131,9 @@ TEST(NumberText, ParsesStrictly)
         double value;
     };
     const DoubleCase doubles[] = {
-        {"1.5", true, 1.5}, {"-0.25", true, -0.25}, {"10", true, 10.0}, {".5", true, 0.5}, {"1e3", true, 1000.0},
-        {"", false, 0}, {"1,5", false, 0}, {" 1.5", false, 0}, {"1.5x", false, 0}, {"+1.5", false, 0},
-        {"inf", false, 0}, {"nan", false, 0}, {"1e999", false, 0}, {"0x1p3", false, 0},
+        {"1.5", true, 1.5}, {"-0.25", true, -0.25}, {"10", true, 10.0},  {".5", true, 0.5},   {"1e3", true, 1000.0},
+        {"", false, 0},     {"1,5", false, 0},      {" 1.5", false, 0},  {"1.5x", false, 0},  {"+1.5", false, 0},
+        {"inf", false, 0},  {"nan", false, 0},      {"1e999", false, 0}, {"0x1p3", false, 0},
     };
     for (const auto& c : doubles) {
         double value = 99;

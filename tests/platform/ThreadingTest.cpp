@@ -86,8 +86,14 @@ TEST(ManualResetEvent, ReleasesEveryWaiter)
 {
     ManualResetEvent event;
     std::atomic<int> released{0};
-    std::thread a([&] { event.wait(); ++released; });
-    std::thread b([&] { if (event.waitFor(60000)) ++released; });
+    std::thread a([&] {
+        event.wait();
+        ++released;
+    });
+    std::thread b([&] {
+        if (event.waitFor(60000))
+            ++released;
+    });
     event.set();
     a.join();
     b.join();
@@ -102,7 +108,10 @@ TEST(WorkerThread, RunsOnceAndReportsItsEnd)
 
     ManualResetEvent release;
     std::atomic<std::thread::id> ranOn{};
-    ASSERT_TRUE(worker.start([&] { ranOn = std::this_thread::get_id(); release.wait(); }));
+    ASSERT_TRUE(worker.start([&] {
+        ranOn = std::this_thread::get_id();
+        release.wait();
+    }));
     EXPECT_FALSE(worker.start([] {})) << "a second thread while the first has not been waited for";
     EXPECT_FALSE(worker.hasEnded());
     release.set();
@@ -195,7 +204,10 @@ TEST(PauseGate, WorkerThatEndsWithoutACheckpointReleasesASuspend)
     ASSERT_TRUE(worker.start([&] { finish.wait(); }, &gate));
 
     std::atomic<bool> suspended{false};
-    std::thread ui([&] { gate.suspend(); suspended = true; });
+    std::thread ui([&] {
+        gate.suspend();
+        suspended = true;
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(suspended.load()) << "suspend returned while the worker was mid-step";
     finish.set();

@@ -53,9 +53,13 @@ struct Controller {
     }
     Bytes call(std::uint16_t reg, std::uint16_t value)
     {
-        return ask({kStation, 0x91, 0x02, 0x00, highByte(reg), lowByte(reg), highByte(value), lowByte(value), 0x00, 0x00});
+        return ask(
+            {kStation, 0x91, 0x02, 0x00, highByte(reg), lowByte(reg), highByte(value), lowByte(value), 0x00, 0x00});
     }
-    Bytes readWords(std::uint16_t reg) { return ask({kStation, 0x91, 0x01, 0x00, highByte(reg), lowByte(reg), 0, 0, 0, 0}); }
+    Bytes readWords(std::uint16_t reg)
+    {
+        return ask({kStation, 0x91, 0x01, 0x00, highByte(reg), lowByte(reg), 0, 0, 0, 0});
+    }
     std::uint8_t statusByte(std::size_t item)
     {
         const Bytes reply = ask({kStation, 0x82, 0x00, 0x00});
@@ -83,14 +87,17 @@ TEST(ExtendedModel, ItemTableFromTheDemoTables)
     ExtendedModel model;
     std::string error;
     ASSERT_TRUE(ExtendedModel::load(SimController::defaultModelDir(), 2, model, error)) << error;
-    struct Case { std::uint16_t id; std::size_t position; std::uint16_t factory; };
+    struct Case {
+        std::uint16_t id;
+        std::size_t position;
+        std::uint16_t factory;
+    };
     const Case cases[] = {
-        {25, 12, 2},     // the identifying item carries the configured value
-        {67, 54, 0},     // car position
-        {74, 61, 3200},  // floor 1 height, low word
-        {224, 211, 20},  // top floor
-        {370, 334, 1901},
-        {426, 390, 0},   // first monitor value
+        {25, 12, 2},                     // the identifying item carries the configured value
+        {67, 54, 0},                     // car position
+        {74, 61, 3200},                  // floor 1 height, low word
+        {224, 211, 20},                  // top floor
+        {370, 334, 1901}, {426, 390, 0}, // first monitor value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -111,48 +118,62 @@ TEST(ExtendedProtocolResponder, AnswersEachFrameWithItsLayout)
     Controller c;
     struct Case {
         const char* name;
-        Bytes request;      // without CRC
-        Bytes reply;        // without CRC; empty = silence
+        Bytes request; // without CRC
+        Bytes reply;   // without CRC; empty = silence
     };
     const Case cases[] = {
         {"probe", {kStation, 0x80}, {kStation, 0x80, 0x09, 0x20}},
-        {"identifying value: value then status, 4N + 4 bytes", {kStation, 0x84, 0x00, 0x19},
+        {"identifying value: value then status, 4N + 4 bytes",
+         {kStation, 0x84, 0x00, 0x19},
          {kStation, 0x84, 0x00, 0x02, 0x00, 0x00}},
-        {"list of three, one unknown: status 0xFFFF and value 0", {kStation, 0x84, 0x00, 224, 0x7F, 0xFF, 0x00, 225},
+        {"list of three, one unknown: status 0xFFFF and value 0",
+         {kStation, 0x84, 0x00, 224, 0x7F, 0xFF, 0x00, 225},
          {kStation, 0x84, 0x00, 20, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 1, 0x00, 0x00}},
-        {"bulk read of 3 from position 211: values then the mask", {kStation, 0x89, 0x00, 211, 3, 0x00},
+        {"bulk read of 3 from position 211: values then the mask",
+         {kStation, 0x89, 0x00, 211, 3, 0x00},
          {kStation, 0x89, 0x00, 20, 0x00, 1, 0x00, 1, 0x00, 0x00}},
-        {"bulk read running off the table marks the missing items", {kStation, 0x89, 0x01, 0xA6, 4, 0x00},
+        {"bulk read running off the table marks the missing items",
+         {kStation, 0x89, 0x01, 0xA6, 4, 0x00},
          {kStation, 0x89, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0C}},
         {"bulk read of no item", {kStation, 0x89, 0x00, 0x00, 0, 0x00}, {kStation, 0xEE, 3, 0, 0, 0}},
         {"write is echoed", {kStation, 0x85, 0x00, 224, 0x00, 18}, {kStation, 0x85, 0x00, 224, 0x00, 18}},
-        {"write of two pairs is echoed", {kStation, 0x85, 0x00, 224, 0x00, 18, 0x00, 225, 0x00, 2},
+        {"write of two pairs is echoed",
+         {kStation, 0x85, 0x00, 224, 0x00, 18, 0x00, 225, 0x00, 2},
          {kStation, 0x85, 0x00, 224, 0x00, 18, 0x00, 225, 0x00, 2}},
         {"write of an unknown identifier", {kStation, 0x85, 0x7F, 0xFF, 0x00, 1}, {kStation, 0xEE, 2, 0, 0, 0}},
         {"write out of range", {kStation, 0x85, 0x00, 224, 0x00, 57}, {kStation, 0xEE, 3, 0, 0, 0}},
         {"write of a read-only item", {kStation, 0x85, 0x00, 25, 0x00, 1}, {kStation, 0xEE, 4, 0, 0, 0}},
         {"password with no password set", {kStation, 0x88, 0x02, 0x2D, 0x12, 0x34}, {kStation, 0x88, 1, 0}},
         {"fault reset", {kStation, 0x81, 0x00, 0x00}, {kStation, 0x81, 0x00, 0x00}},
-        {"car call floor 5 (0x45)", {kStation, 0x91, 0x02, 0x00, 0x07, 0xCA, 0x00, 0x45, 0, 0},
+        {"car call floor 5 (0x45)",
+         {kStation, 0x91, 0x02, 0x00, 0x07, 0xCA, 0x00, 0x45, 0, 0},
          {kStation, 0x91, 0x02, 0x00}},
-        {"hall call down floor 5 (0x85)", {kStation, 0x91, 0x02, 0x00, 0x07, 0xC9, 0x00, 0x85, 0, 0},
+        {"hall call down floor 5 (0x85)",
+         {kStation, 0x91, 0x02, 0x00, 0x07, 0xC9, 0x00, 0x85, 0, 0},
          {kStation, 0x91, 0x02, 0x00}},
-        {"car call above the top floor", {kStation, 0x91, 0x02, 0x00, 0x07, 0xCA, 0x00, 0x40 + 21, 0, 0},
+        {"car call above the top floor",
+         {kStation, 0x91, 0x02, 0x00, 0x07, 0xCA, 0x00, 0x40 + 21, 0, 0},
          {kStation, 0xEE, 3, 0, 0, 0}},
-        {"car-call words: floor 5 is bit 4 of word 0", {kStation, 0x91, 0x01, 0x00, 0x07, 0xCA, 0, 0, 0, 0},
+        {"car-call words: floor 5 is bit 4 of word 0",
+         {kStation, 0x91, 0x01, 0x00, 0x07, 0xCA, 0, 0, 0, 0},
          {kStation, 0x91, 0x01, 0x00, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"hall-call words: down of floor 5 is lamp 9", {kStation, 0x91, 0x01, 0x00, 0x07, 0xC9, 0, 0, 0, 0},
+        {"hall-call words: down of floor 5 is lamp 9",
+         {kStation, 0x91, 0x01, 0x00, 0x07, 0xC9, 0, 0, 0, 0},
          {kStation, 0x91, 0x01, 0x00, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"terminal page 3: door-lock functions 4 to 7 made", {kStation, 0x91, 0x01, 0x00, 0x04, 0x0F, 0, 0, 0, 0},
+        {"terminal page 3: door-lock functions 4 to 7 made",
+         {kStation, 0x91, 0x01, 0x00, 0x04, 0x0F, 0, 0, 0, 0},
          {kStation, 0x91, 0x01, 0x00, 0x00, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"read of an unknown word register", {kStation, 0x91, 0x01, 0x00, 0x01, 0x00, 0, 0, 0, 0},
+        {"read of an unknown word register",
+         {kStation, 0x91, 0x01, 0x00, 0x01, 0x00, 0, 0, 0, 0},
          {kStation, 0xEE, 2, 0, 0, 0}},
         {"monitor read of four identifiers (as written above): values from byte 4",
          {kStation, 0x87, 0x01, 0, 0, 0, 0, 0, 0x00, 224, 0x00, 225, 0x00, 0x19, 0x00, 0x00},
          {kStation, 0x87, 0x01, 0x00, 0x00, 18, 0x00, 2, 0x00, 2, 0x00, 0, 0, 0, 0, 0}},
-        {"status bytes from byte 3, the last item in byte 13", {kStation, 0x82, 0x00, 0x00},
+        {"status bytes from byte 3, the last item in byte 13",
+         {kStation, 0x82, 0x00, 0x00},
          {kStation, 0x82, 11, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0}},
-        {"32-bit car position at position 54", {kStation, 0x86, 0x00, 54},
+        {"32-bit car position at position 54",
+         {kStation, 0x86, 0x00, 54},
          {kStation, 0x86, 0x00, 54, 0x00, 0x01, 0x86, 0xA0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"a register-protocol read gets no reply", {kStation, 0x03, 0x10, 0x00, 0x00, 0x02}, {}},
         {"a frame of the wrong length", {kStation, 0x82, 0x00}, {kStation, 0xEE, 1, 0, 0, 0}},
@@ -167,7 +188,10 @@ TEST(ExtendedProtocolResponder, AnswersEachFrameWithItsLayout)
 TEST(ExtendedProtocolResponder, FixedLengthsLetBackToBackRequestsComeApart)
 {
     Controller c;
-    struct Case { Bytes head; std::size_t length; };
+    struct Case {
+        Bytes head;
+        std::size_t length;
+    };
     // clang-format off
     const Case cases[] = {
         {{kStation, 0x80}, 4}, {{kStation, 0x81}, 6}, {{kStation, 0x82}, 6}, {{kStation, 0x86}, 6},

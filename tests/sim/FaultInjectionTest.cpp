@@ -126,7 +126,11 @@ TEST_F(FaultInjection, AFaultCanLetItsFirstMatchingRequestsThrough)
 
 TEST_F(FaultInjection, SilenceForOtherStationsAndBadCrcWithoutAnyFault)
 {
-    struct Case { const char* name; Bytes request; RequestOutcome outcome; };
+    struct Case {
+        const char* name;
+        Bytes request;
+        RequestOutcome outcome;
+    };
     Bytes crcSwapped = read;
     std::swap(crcSwapped[6], crcSwapped[7]);
     const Case cases[] = {

@@ -53,16 +53,23 @@ TEST_F(FrameAssemblerTest, RequestsComeApartByLengthAndByTheSilence)
 {
     const Bytes read = withCrc({0x01, 0x03, 0xF0, 0x00, 0x00, 0x0A});
     const Bytes write = withCrc({0x01, 0x06, 0xF0, 0x00, 0x00, 0x01});
-    struct Case { const char* name; std::vector<Chunk> chunks; std::vector<std::string> frames; };
+    struct Case {
+        const char* name;
+        std::vector<Chunk> chunks;
+        std::vector<std::string> frames;
+    };
     const Case cases[] = {
         {"one burst", {{0, read}}, {hex(read)}},
         {"two requests in one burst", {{0, cat(read, write)}}, {hex(read), hex(write)}},
-        {"pieces within the gap join", {{0, part(read, 0, 1)}, {3, part(read, 1, 5)}, {6, part(read, 5, 8)}},
+        {"pieces within the gap join",
+         {{0, part(read, 0, 1)}, {3, part(read, 1, 5)}, {6, part(read, 5, 8)}},
          {hex(read)}},
-        {"a request and the start of the next", {{0, cat(read, part(write, 0, 3))}, {2, part(write, 3, 8)}},
+        {"a request and the start of the next",
+         {{0, cat(read, part(write, 0, 3))}, {2, part(write, 3, 8)}},
          {hex(read), hex(write)}},
         {"a request cut short by a silence is ended there; the next one stands on its own",
-         {{0, part(read, 0, 3)}, {20, write}}, {hex(part(read, 0, 3)), hex(write)}},
+         {{0, part(read, 0, 3)}, {20, write}},
+         {hex(part(read, 0, 3)), hex(write)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

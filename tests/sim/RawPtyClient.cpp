@@ -14,9 +14,12 @@ namespace {
 speed_t speedOf(unsigned baud)
 {
     switch (baud) {
-    case 19200: return B19200;
-    case 38400: return B38400;
-    default: return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    default:
+        return B9600;
     }
 }
 

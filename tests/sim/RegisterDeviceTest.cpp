@@ -37,15 +37,14 @@ struct Controller {
 
     Bytes read(std::uint16_t first, std::uint8_t count)
     {
-        return responder->respond(withCrc({0x01, 0x03, static_cast<std::uint8_t>(first >> 8),
-                                           static_cast<std::uint8_t>(first & 0xFF), 0x00, count}));
+        return responder->respond(withCrc(
+            {0x01, 0x03, static_cast<std::uint8_t>(first >> 8), static_cast<std::uint8_t>(first & 0xFF), 0x00, count}));
     }
     Bytes write(std::uint16_t address, std::uint16_t value)
     {
-        return responder->respond(withCrc({0x01, 0x06, static_cast<std::uint8_t>(address >> 8),
-                                           static_cast<std::uint8_t>(address & 0xFF),
-                                           static_cast<std::uint8_t>(value >> 8),
-                                           static_cast<std::uint8_t>(value & 0xFF)}));
+        return responder->respond(
+            withCrc({0x01, 0x06, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF),
+                     static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)}));
     }
     std::uint16_t value(std::uint16_t address) { return registers.get(address).value_or(0xDEAD); }
     std::uint32_t position() { return static_cast<std::uint32_t>(value(0xF402)) << 16 | value(0xF403); }
@@ -147,7 +146,12 @@ TEST(RegisterModel, RefusesMissingOrShortTables)
         for (int n = 0; n < 21 && std::getline(in, line); ++n)
             out << line << '\n';
     }
-    struct Case { const char* name; std::string dir; int kind; const char* errorPart; };
+    struct Case {
+        const char* name;
+        std::string dir;
+        int kind;
+        const char* errorPart;
+    };
     const Case cases[] = {
         {"no such folder", "/nonexistent/tables", 1, "cannot read"},
         {"a monitor table too short for the call words", dir.string(), 1, "rows"},
@@ -192,7 +196,11 @@ TEST(RegisterDevice, PasswordUnlocksTheIdentifyingValue)
     EXPECT_TRUE(isErrorReply(c.read(0xFA00, 10), RegisterDevice::kSystemLocked)) << "a block that holds it";
     EXPECT_EQ(c.read(0xF000, 10).size(), 26u) << "other reads are answered while locked";
 
-    struct Try { const char* name; std::uint16_t password; bool accepted; };
+    struct Try {
+        const char* name;
+        std::uint16_t password;
+        bool accepted;
+    };
     const Try tries[] = {
         {"wrong password", 1357, false},
         {"the acceptance word itself is no password", kDevicePasswordWord, false},
@@ -271,8 +279,8 @@ TEST(RegisterDevice, ServesCallsInItsDirectionThenReturns)
 {
     Controller c(2);
     const RegisterLayout& layout = c.device->layout();
-    c.write(layout.carCallWords[0], 1 << 2);           // floor 3
-    c.write(layout.carCallWords[0], 1 << 6);           // floor 7: both show
+    c.write(layout.carCallWords[0], 1 << 2); // floor 3
+    c.write(layout.carCallWords[0], 1 << 6); // floor 7: both show
     EXPECT_EQ(c.value(layout.carCallWords[0]), (1 << 2) | (1 << 6));
     std::vector<int> stops;
     int lastDirection = 3;
@@ -290,7 +298,10 @@ TEST(RegisterDevice, ServesCallsInItsDirectionThenReturns)
 
 TEST(RegisterDevice, RaisedFaultStopsTheCarUntilReset)
 {
-    struct Case { int kind; std::uint16_t reset; };
+    struct Case {
+        int kind;
+        std::uint16_t reset;
+    };
     for (const Case& c : {Case{1, 0x1020}, Case{2, 0x6000}}) {
         SCOPED_TRACE(c.kind);
         Controller controller(c.kind);
@@ -311,8 +322,8 @@ TEST(RegisterDevice, RaisedFaultStopsTheCarUntilReset)
         EXPECT_EQ(controller.value(layout.faultCode), 12) << "only the value 1 resets";
         controller.write(c.reset, 1);
         EXPECT_EQ(controller.value(layout.faultCode), 0);
-        ASSERT_TRUE(controller.runUntil([&] { return controller.value(layout.currentFloor) == 6
-                                                  && controller.value(layout.runningStatus) == stopped; }))
-            << "the kept call is served after the reset";
+        ASSERT_TRUE(controller.runUntil([&] {
+            return controller.value(layout.currentFloor) == 6 && controller.value(layout.runningStatus) == stopped;
+        })) << "the kept call is served after the reset";
     }
 }

@@ -13,10 +13,9 @@ namespace {
 
 RegisterMap::Values smallMap()
 {
-    return {{0x1000, 0x0000}, {0x1001, 0x1234}, {0xF402, 0x0001}, {0xF403, 0x86A0},
-            {0xF000, 100}, {0xF001, 101}, {0xF002, 102}, {0xF003, 103}, {0xF004, 104},
-            {0xF005, 105}, {0xF006, 106}, {0xF007, 107}, {0xF008, 108}, {0xF009, 109},
-            {0xFFFF, 7}};
+    return {{0x1000, 0x0000}, {0x1001, 0x1234}, {0xF402, 0x0001}, {0xF403, 0x86A0}, {0xF000, 100},
+            {0xF001, 101},    {0xF002, 102},    {0xF003, 103},    {0xF004, 104},    {0xF005, 105},
+            {0xF006, 106},    {0xF007, 107},    {0xF008, 108},    {0xF009, 109},    {0xFFFF, 7}};
 }
 
 } // namespace
@@ -30,8 +29,8 @@ TEST(RegisterProtocolResponder, AnswersEachRequestAsTheDeviceWouldOrInTheStandar
     struct Case {
         const char* name;
         Layout layout;
-        Bytes request;  // without CRC
-        Bytes reply;    // without CRC; empty = silence
+        Bytes request; // without CRC
+        Bytes reply;   // without CRC; empty = silence
     };
     // clang-format off
     const Case cases[] = {
@@ -112,7 +111,12 @@ TEST(DefaultRegisters, ProbeReadTellsKindOneFromKindTwo)
 {
     const Bytes probe = withCrc({0x01, 0x03, 0x10, 0x00, 0x00, 0x02});
     const Bytes identify = withCrc({0x01, 0x03, 0xFA, 0x04, 0x00, 0x01});
-    struct Case { int kind; std::size_t probeReplyLength; std::uint16_t identifying; std::uint16_t topFloor; };
+    struct Case {
+        int kind;
+        std::size_t probeReplyLength;
+        std::uint16_t identifying;
+        std::uint16_t topFloor;
+    };
     for (const Case c : {Case{1, 10, 15000, 16}, Case{2, 8, 25000, 20}, Case{4, 8, 25000, 40}}) {
         SCOPED_TRACE(c.kind);
         RegisterMap registers(DefaultRegisters::forKind(c.kind));

@@ -40,10 +40,7 @@ SimConfig linkedConfig(int kind, std::uint8_t address, const std::string& link)
     return config;
 }
 
-std::string tempPath(const std::string& name)
-{
-    return ::testing::TempDir() + name + "-" + std::to_string(::getpid());
-}
+std::string tempPath(const std::string& name) { return ::testing::TempDir() + name + "-" + std::to_string(::getpid()); }
 
 class SimControllerTest : public ::testing::Test {
 protected:
@@ -156,7 +153,8 @@ TEST_F(SimControllerTest, CatchingUpHandlesWhatWasWrittenAndWritesOnlyWhatIsDue)
         EXPECT_EQ(log[0].outcome, c.outcome);
         EXPECT_EQ(sim.bytesWritten() - before, c.replyBytesWritten);
         EXPECT_EQ(log[0].replyWritten.has_value(), c.replyComplete && c.replyBytesWritten > 0);
-        EXPECT_EQ(hex(line.readUntil(c.replyBytesWritten, 2s)), hex(ByteView(kReadTwoReply).first(c.replyBytesWritten)));
+        EXPECT_EQ(hex(line.readUntil(c.replyBytesWritten, 2s)),
+                  hex(ByteView(kReadTwoReply).first(c.replyBytesWritten)));
     }
     sim.stop();
     EXPECT_FALSE(sim.waitUntilCaughtUp(5s)) << "a stopped simulator does not serve";
@@ -221,7 +219,7 @@ TEST(SimControllerLink, LinkPointsToTheSlaveWhileServingAndNeverReplacesAFile)
         ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
         EXPECT_EQ(std::string(target), sim.slavePath());
         sim.stop();
-        struct stat info{};
+        struct stat info {};
         EXPECT_NE(::lstat(link.c_str(), &info), 0) << "the link is removed at stop";
     }
 
@@ -286,7 +284,7 @@ TEST(ZuntsimProgram, PrintsThePathServesAndStopsCleanlyOnSigterm)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    struct stat info{};
+    struct stat info {};
     EXPECT_NE(::lstat(link.c_str(), &info), 0);
 }
 
@@ -354,12 +352,12 @@ TEST(SimControllerModel, KindThreeOverThePty)
     EXPECT_EQ(hex(exchange(withCrc({0x21, 0x84, 0x00, 0x19}), 8)), hex(withCrc({0x21, 0x84, 0x00, 0x01, 0x00, 0x00})));
     EXPECT_EQ(exchange(withCrc({0x21, 0x84, 0x00, 0xE0, 0x00, 0xE1, 0x00, 0x19, 0x00, 0x43}), 20).size(), 20u);
 
-    const Bytes start = withCrc({0x21, 0x87, 0x03, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC,
-                                 0x01, 0xAD});
+    const Bytes start =
+        withCrc({0x21, 0x87, 0x03, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC, 0x01, 0xAD});
     EXPECT_EQ(exchange(start, 18).at(2), WaveCache::kNotReady);
     sim.advance(300ms);
-    const Bytes poll = withCrc({0x21, 0x87, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC,
-                                0x01, 0xAD});
+    const Bytes poll =
+        withCrc({0x21, 0x87, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xAA, 0x01, 0xAB, 0x01, 0xAC, 0x01, 0xAD});
     EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kValues);
     EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kValues);
     EXPECT_EQ(exchange(poll, 18).at(2), WaveCache::kExhausted);

@@ -12,7 +12,13 @@ using namespace zuntsim;
 
 TEST(RegisterFile, ParsesGoodFilesAndRefusesBadOnesWholesale)
 {
-    struct Case { const char* name; const char* text; bool ok; RegisterMap::Values values; const char* errorPart; };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        RegisterMap::Values values;
+        const char* errorPart;
+    };
     // clang-format off
     const Case cases[] = {
         {"a register given twice, once in decimal",

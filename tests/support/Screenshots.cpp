@@ -13,10 +13,7 @@ QString ScreenshotPath(const QString& fileName)
     return dir.filePath(fileName);
 }
 
-bool SaveScreenshot(const QString& fileName, const QImage& image)
-{
-    return image.save(ScreenshotPath(fileName));
-}
+bool SaveScreenshot(const QString& fileName, const QImage& image) { return image.save(ScreenshotPath(fileName)); }
 
 bool SaveScreenshot(const QString& fileName, QWidget& widget)
 {

@@ -48,8 +48,7 @@ inline TimedSleeps::Hold holdUntilSimulatorKeptUp(zuntsim::SimController& sim)
         const auto giveUp = std::chrono::steady_clock::now() + 1s;
         for (;;) {
             const long queued = detail::queuedOnLink();
-            if (queued < queuedBefore || queued >= queuedBefore + owed
-                || std::chrono::steady_clock::now() > giveUp)
+            if (queued < queuedBefore || queued >= queuedBefore + owed || std::chrono::steady_clock::now() > giveUp)
                 return;
             std::this_thread::sleep_for(1ms);
         }

@@ -19,7 +19,7 @@ class TimedSleeps final : public platform::Clock {
 public:
     struct Sleep {
         TimePoint began;
-        TimePoint ended;   // the wait itself over
+        TimePoint ended;    // the wait itself over
         TimePoint released; // the thread let go on (later than `ended` only while held)
     };
     // Runs `sleep` (the real wait) on the waiting thread and may keep the thread afterwards.

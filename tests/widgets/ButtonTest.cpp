@@ -35,10 +35,7 @@ void apply(CButX& button, const Look& look)
     button.m_crText = Qt::black;
 }
 
-QImage render(CButX& button)
-{
-    return button.grab().toImage();
-}
+QImage render(CButX& button) { return button.grab().toImage(); }
 
 void hover(CButX& button, bool over)
 {
@@ -60,18 +57,9 @@ int count(const QImage& image, const std::function<bool(const QColor&)>& test)
     return n;
 }
 
-bool reddish(const QColor& c)
-{
-    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
-}
-bool greenish(const QColor& c)
-{
-    return c.green() > 150 && c.red() < 80 && c.blue() < 80;
-}
-bool whitish(const QColor& c)
-{
-    return c.red() > 150 && c.green() > 150 && c.blue() > 150;
-}
+bool reddish(const QColor& c) { return c.red() > 150 && c.green() < 80 && c.blue() < 80; }
+bool greenish(const QColor& c) { return c.green() > 150 && c.red() < 80 && c.blue() < 80; }
+bool whitish(const QColor& c) { return c.red() > 150 && c.green() > 150 && c.blue() > 150; }
 
 } // namespace
 

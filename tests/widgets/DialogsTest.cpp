@@ -284,11 +284,11 @@ TEST(CShowSureDlg, EachKindShowsItsTextAndButtons)
         const char* button2;
     };
     const Case cases[] = {
-        {1, "<244>?", "OK", "Cancel"},  {2, "<245>?", "OK", "Cancel"}, {3, "<246>", "OK", "Cancel"},
-        {4, "<247>", "OK", "Cancel"},   {5, "<248>", "OK", "Cancel"},  {6, "<249>", "OK", "Cancel"},
-        {7, "<250>", "OK", "Cancel"},   {8, "<251>", "Excel", "Txt"},  {9, "<252>", "Yes", "No"},
-        {10, "<303>", "Yes", "No"},     {11, "<305>", "Yes", "No"},    {12, "<306>", "Yes", "No"},
-        {0, "", "OK", "Cancel"},           {13, "", "OK", "Cancel"},
+        {1, "<244>?", "OK", "Cancel"}, {2, "<245>?", "OK", "Cancel"}, {3, "<246>", "OK", "Cancel"},
+        {4, "<247>", "OK", "Cancel"},  {5, "<248>", "OK", "Cancel"},  {6, "<249>", "OK", "Cancel"},
+        {7, "<250>", "OK", "Cancel"},  {8, "<251>", "Excel", "Txt"},  {9, "<252>", "Yes", "No"},
+        {10, "<303>", "Yes", "No"},    {11, "<305>", "Yes", "No"},    {12, "<306>", "Yes", "No"},
+        {0, "", "OK", "Cancel"},       {13, "", "OK", "Cancel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -341,10 +341,10 @@ TEST(CShowOnlyDlg, ProgressFromAPositionOrFromARemainingCount)
         int expected;
     };
     const Case cases[] = {
-        {50, 10, 20, 60}, {50, 10, 50, 0}, {50, 10, 0, 100}, {3, 10, 1, 66}, // 66.6 truncated
-        {50, 10, 80, 0},  {50, 10, -50, 100}, // beyond the total: held at the ends
-        {0, 10, 5, 0},     // no total: the bar stays
-        {0, 0, 37, 37},   {0, 0, 150, 100}, {0, 3, -4, 0},
+        {50, 10, 20, 60}, {50, 10, 50, 0},    {50, 10, 0, 100}, {3, 10, 1, 66}, // 66.6 truncated
+        {50, 10, 80, 0},  {50, 10, -50, 100},                                   // beyond the total: held at the ends
+        {0, 10, 5, 0},                                                          // no total: the bar stays
+        {0, 0, 37, 37},   {0, 0, 150, 100},   {0, 3, -4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "total " << c.total << ", " << c.wParam << ", " << c.lParam);
@@ -428,11 +428,11 @@ TEST(CShowOnlyDlg, NoticeNamesTheRangeOnALineOfItsOwnThenTheUiText)
         int text;
     };
     const Case cases[] = {
-        {1, 3, "F5-01 -- F5-27", 229}, {1, 4, "F6-11 -- F6-36", 231}, {1, 9, "F7-00 -- F7-23", 230},
-        {1, 5, "F7-00 -- F7-23", 230}, {2, 3, "F5-01 -- F5-24", 229}, {4, 4, "F5-26 -- F5-31", 230},
-        {2, 5, "F5-25", 232},          {4, 5, "F5-25", 232},          {3, 3, "F5-01 -- F5-31", 229},
-        {3, 4, "F5-32 -- F5-40", 230}, {3, 5, "FL-01 -- FL-08", 232}, {3, 6, "FL-09 -- FL-17", 233},
-        {3, 7, "FL-18 -- FL-23", 234}, {3, 8, "FL-24 -- FL-33", 235}, {3, 9, "FL-34 -- FL-39", 236},
+        {1, 3, "F5-01 -- F5-27", 229},  {1, 4, "F6-11 -- F6-36", 231}, {1, 9, "F7-00 -- F7-23", 230},
+        {1, 5, "F7-00 -- F7-23", 230},  {2, 3, "F5-01 -- F5-24", 229}, {4, 4, "F5-26 -- F5-31", 230},
+        {2, 5, "F5-25", 232},           {4, 5, "F5-25", 232},          {3, 3, "F5-01 -- F5-31", 229},
+        {3, 4, "F5-32 -- F5-40", 230},  {3, 5, "FL-01 -- FL-08", 232}, {3, 6, "FL-09 -- FL-17", 233},
+        {3, 7, "FL-18 -- FL-23", 234},  {3, 8, "FL-24 -- FL-33", 235}, {3, 9, "FL-34 -- FL-39", 236},
         {3, 10, "FL-40 -- FL-08", 237}, {3, 11, "FU-29", 238},
     };
     for (const Case& c : cases) {

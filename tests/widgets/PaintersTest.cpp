@@ -24,21 +24,12 @@ QImage blankImage(int w, int h, const QColor& fill = kUntouched)
     return image;
 }
 
-QColor at(const QImage& image, int x, int y)
-{
-    return image.pixelColor(x, y);
-}
+QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
 // Brighter than any row of the grey band (which starts at 200).
-bool isWhitish(const QColor& c)
-{
-    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
-}
+bool isWhitish(const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
 
-bool isReddish(const QColor& c)
-{
-    return c.red() > 150 && c.green() < 90 && c.blue() < 90;
-}
+bool isReddish(const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; }
 
 // Every pixel of the rectangle that satisfies `test`.
 template <typename Test>
@@ -272,8 +263,8 @@ TEST(CPicDraw, CarOffsetScalesThePositionAboveTheBaseToTheShaft)
         int offset;
     };
     const Case cases[] = {
-        {100000, 5000, 0},   {105000, 5000, 455}, {102500, 5000, 227}, // 227.5 truncated
-        {99000, 5000, -91},  {100000, 0, 0},      {123456, 0, 0},      // no shaft: the car stays at the bottom
+        {100000, 5000, 0},         {105000, 5000, 455}, {102500, 5000, 227}, // 227.5 truncated
+        {99000, 5000, -91},        {100000, 0, 0},      {123456, 0, 0},      // no shaft: the car stays at the bottom
         {-2147483647, 1, INT_MIN},
     };
     for (const Case& c : cases) {
@@ -302,10 +293,7 @@ namespace {
 
 const QColor kShaftColour(0, 128, 0);
 
-QColor doorColour(int frame)
-{
-    return {20 * frame, 40, 220};
-}
+QColor doorColour(int frame) { return {20 * frame, 40, 220}; }
 
 // A painter with one-colour bitmaps, so that where each one landed can be read off the image.
 struct ElevatorFixture {
@@ -367,9 +355,9 @@ TEST(CPicDraw, CarIsDrawnWithItsDoorFrameAtItsOffsetAboveTheShaftBottom)
         int expectedOffset;
     };
     const Case cases[] = {
-        {false, 1, 0, 100000, 0, 0},    {false, 1, 0, 110000, 11, 455}, {false, 1, 0, 105000, 5, 227},
-        {true, 10, 10, 100000, 3, 450}, {true, 1, 10, 110000, 7, 0},
-        {false, 1, 0, 100000, 12, 0}, // a frame out of range shows the closed doors
+        {false, 1, 0, 100000, 0, 0},   {false, 1, 0, 110000, 11, 455},
+        {false, 1, 0, 105000, 5, 227}, {true, 10, 10, 100000, 3, 450},
+        {true, 1, 10, 110000, 7, 0},   {false, 1, 0, 100000, 12, 0}, // a frame out of range shows the closed doors
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "floor mode " << c.floorMode << ", position " << c.position);
@@ -448,9 +436,8 @@ TEST(CPicDraw, DirectionMarkFollowsTheRunningDirectionAndKeepsItForOtherValues)
         };
         setDirection(5);
         EXPECT_EQ(markOf(f.draw()), Mark::Square) << "before any direction the mark is the square";
-        const std::pair<int, Mark> steps[] = {{1, Mark::Up},     {5, Mark::Up},   {2, Mark::Down},
-                                              {-1, Mark::Down},  {0, Mark::Square}, {2, Mark::Down},
-                                              {3, Mark::Square}};
+        const std::pair<int, Mark> steps[] = {{1, Mark::Up},     {5, Mark::Up},   {2, Mark::Down},  {-1, Mark::Down},
+                                              {0, Mark::Square}, {2, Mark::Down}, {3, Mark::Square}};
         for (const auto& [value, mark] : steps) {
             setDirection(value);
             EXPECT_EQ(markOf(f.draw()), mark) << "direction " << value;
@@ -467,9 +454,10 @@ TEST(CPicDraw, FloorTextByKindAndAnUnknownKindKeepsTheMark)
         bool textDrawn;
     };
     const Case cases[] = {
-        {1, 1, QStringLiteral("B1"), true}, {2, 12, QStringLiteral("11"), true}, {3, 7, QStringLiteral("7"), true},
-        {1, 57, QString(), false}, // outside the floor table: no text
-        {2, 0, QString(), false},   {0, 7, QString(), false}, {4, 7, QString(), false},
+        {1, 1, QStringLiteral("B1"), true}, {2, 12, QStringLiteral("11"), true},
+        {3, 7, QStringLiteral("7"), true},  {1, 57, QString(), false}, // outside the floor table: no text
+        {2, 0, QString(), false},           {0, 7, QString(), false},
+        {4, 7, QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", floor " << c.floor);

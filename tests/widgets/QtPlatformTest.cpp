@@ -30,10 +30,7 @@ struct Received {
     }
 };
 
-void deliverPosted()
-{
-    QCoreApplication::sendPostedEvents();
-}
+void deliverPosted() { QCoreApplication::sendPostedEvents(); }
 
 } // namespace
 
@@ -61,7 +58,7 @@ TEST(QtMessageTarget, RemovePostedDropsOnlyTheGivenIdsAndKeepsTheOrderOfTheRest)
     Received received;
     QtMessageTarget target(received.handler());
     const std::vector<WindowMessage> posted = {
-        {platform::WM_MONITOR_DATA, 1, 0}, {platform::WM_COMM_LOST, 2, 0},  {platform::WM_PARAM_DATA, 3, 0},
+        {platform::WM_MONITOR_DATA, 1, 0}, {platform::WM_COMM_LOST, 2, 0},    {platform::WM_PARAM_DATA, 3, 0},
         {platform::WM_SET_PROGRESS, 4, 0}, {platform::WM_MONITOR_DATA, 5, 0}, {platform::WM_COMM_LOST, 6, 0},
     };
     for (const auto& m : posted)
@@ -127,7 +124,8 @@ TEST(QtMessageBoxService, OnTheUiThreadTheBoxIsShownAndItsAnswerReturned)
         return platform::MsgAnswer::No;
     });
     EXPECT_EQ(&platform::messageBoxes(), &service);
-    EXPECT_EQ(platform::messageBoxes().show({"Delete?", platform::MsgCaption::Application, platform::MsgButtons::YesNo, nullptr}),
+    EXPECT_EQ(platform::messageBoxes().show(
+                  {"Delete?", platform::MsgCaption::Application, platform::MsgButtons::YesNo, nullptr}),
               platform::MsgAnswer::No);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].request.text, "Delete?");
@@ -137,7 +135,8 @@ TEST(QtMessageBoxService, OnTheUiThreadTheBoxIsShownAndItsAnswerReturned)
 TEST(QtMessageBoxService, TheApplicationCaptionIsTheApplicationsTitleAndNoneIsEmpty)
 {
     // The suite's main sets the application up as the program does, with the program's title.
-    EXPECT_EQ(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::Application), QStringLiteral("VURN V1.11"));
+    EXPECT_EQ(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::Application),
+              QStringLiteral("VURN V1.11"));
     EXPECT_TRUE(platform::qt::QtMessageBoxService::CaptionText(platform::MsgCaption::None).isEmpty());
 }
 
@@ -152,8 +151,10 @@ TEST(QtMessageBoxService, FromAWorkerTheDefaultAnswerComesAtOnceAndTheBoxFollows
     std::vector<platform::MsgAnswer> answers;
     std::thread worker([&] {
         static int ownerStandIn = 0;
-        answers.push_back(platform::messageBoxes().show({"no reply", platform::MsgCaption::None, platform::MsgButtons::Ok, &ownerStandIn}));
-        answers.push_back(platform::messageBoxes().show({"again?", platform::MsgCaption::None, platform::MsgButtons::YesNo, nullptr}));
+        answers.push_back(platform::messageBoxes().show(
+            {"no reply", platform::MsgCaption::None, platform::MsgButtons::Ok, &ownerStandIn}));
+        answers.push_back(platform::messageBoxes().show(
+            {"again?", platform::MsgCaption::None, platform::MsgButtons::YesNo, nullptr}));
     });
     worker.join(); // would never end if the worker waited for the UI thread
     EXPECT_EQ(answers, (std::vector<platform::MsgAnswer>{platform::MsgAnswer::Ok, platform::MsgAnswer::Yes}));
@@ -173,7 +174,9 @@ TEST(QtMessageBoxService, BoxesStillQueuedWhenTheServiceGoesAreDropped)
             ++shown;
             return platform::MsgAnswer::Ok;
         });
-        std::thread([] { platform::messageBoxes().show({"late", platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr}); }).join();
+        std::thread([] {
+            platform::messageBoxes().show({"late", platform::MsgCaption::None, platform::MsgButtons::Ok, nullptr});
+        }).join();
     }
     deliverPosted();
     EXPECT_EQ(shown, 0);

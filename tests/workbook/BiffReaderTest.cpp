@@ -37,9 +37,7 @@ std::vector<SplitCase> splitCases()
         {"one-byte characters go on as two-byte ones", {{3, 0, 0, 'a'}, {1, 0x2D, 0x4E, 0x87, 0x65}}, u"a中文"},
         {"two-byte characters go on as one-byte ones", {{3, 0, 1, 0x2D, 0x4E}, {0, 'x', 'y'}}, u"中xy"},
         {"over three CONTINUE records", {{4, 0, 0, 'a'}, {0, 'b'}, {1, 'c', 0}, {0, 'd'}}, u"abcd"},
-        {"formatting runs parted by the record boundary",
-         {{2, 0, 0x08, 1, 0, 'a', 'b', 0, 0}, {1, 0}},
-         u"ab"},
+        {"formatting runs parted by the record boundary", {{2, 0, 0x08, 1, 0, 'a', 'b', 0, 0}, {1, 0}}, u"ab"},
         {"phonetic data in the next record", {{1, 0, 0x04, 3, 0, 0, 0, 'a'}, {9, 9, 9}}, u"a"},
     };
 }
@@ -66,13 +64,13 @@ TEST(BiffTexts, ReadWhateverRecordBoundaryTheyCross)
 TEST(BiffTexts, TextsCutShortFail)
 {
     const std::vector<std::vector<Bytes>> cases = {
-        {{5, 0, 0, 'a', 'b'}},                  // characters missing
-        {{2, 0, 1, 0x2D}},                       // half a two-byte character
-        {{2, 0, 1, 0x2D, 0x4E}, {}},             // an empty CONTINUE where the rest should be
-        {{3, 0, 0, 'a'}, {1, 0x2D}},             // half a character after the flags byte
-        {{1, 0, 0x08, 2, 0, 'a', 0, 0, 0, 0}},   // formatting runs missing
+        {{5, 0, 0, 'a', 'b'}},                       // characters missing
+        {{2, 0, 1, 0x2D}},                           // half a two-byte character
+        {{2, 0, 1, 0x2D, 0x4E}, {}},                 // an empty CONTINUE where the rest should be
+        {{3, 0, 0, 'a'}, {1, 0x2D}},                 // half a character after the flags byte
+        {{1, 0, 0x08, 2, 0, 'a', 0, 0, 0, 0}},       // formatting runs missing
         {{1, 0, 0x04, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}}, // phonetic data claims 2 GB
-        {{0xFF, 0xFF, 0}},                        // 65535 characters claimed, none there
+        {{0xFF, 0xFF, 0}},                           // 65535 characters claimed, none there
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -110,8 +108,16 @@ Bytes streamWithCells(const std::vector<std::pair<std::uint16_t, Bytes>>& cells)
 
 Bytes rkCell(std::uint16_t column, std::uint32_t rk)
 {
-    return {0, 0, static_cast<std::uint8_t>(column), 0, 15, 0, static_cast<std::uint8_t>(rk),
-            static_cast<std::uint8_t>(rk >> 8), static_cast<std::uint8_t>(rk >> 16), static_cast<std::uint8_t>(rk >> 24)};
+    return {0,
+            0,
+            static_cast<std::uint8_t>(column),
+            0,
+            15,
+            0,
+            static_cast<std::uint8_t>(rk),
+            static_cast<std::uint8_t>(rk >> 8),
+            static_cast<std::uint8_t>(rk >> 16),
+            static_cast<std::uint8_t>(rk >> 24)};
 }
 
 } // namespace
@@ -125,11 +131,11 @@ TEST(BiffCells, RkNumbersAndFormulaResults)
     const Bytes errorFormula = {2, 0, 2, 0, 15, 0, 2, 0, 7, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
     const Bytes formulaText = {2, 0, 0, 'o', 'k'};
     const Bytes stream = streamWithCells({
-        {xls::kRk, rkCell(0, 0x3FF40000)},      // 1.25
-        {xls::kRk, rkCell(1, 0x3FF40001)},      // 1.25 / 100
-        {xls::kRk, rkCell(2, (12345u << 2) | 2)}, // the integer 12345
+        {xls::kRk, rkCell(0, 0x3FF40000)},                                // 1.25
+        {xls::kRk, rkCell(1, 0x3FF40001)},                                // 1.25 / 100
+        {xls::kRk, rkCell(2, (12345u << 2) | 2)},                         // the integer 12345
         {xls::kRk, rkCell(3, (static_cast<std::uint32_t>(-7) << 2) | 3)}, // -7 / 100
-        {xls::kMulRk, mulRk},                    // row 1, columns 2 and 3
+        {xls::kMulRk, mulRk},                                             // row 1, columns 2 and 3
         {xls::kFormula, stringFormula},
         {xls::kString, formulaText},
         {xls::kFormula, booleanFormula},
@@ -164,17 +170,23 @@ Bytes miniStreamFile(const Bytes& stream)
     Bytes file(512 * (4 + containerSectors), 0);
     const std::uint8_t signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     std::copy(std::begin(signature), std::end(signature), file.begin());
-    auto u16 = [&](std::size_t at, std::uint16_t v) { file[at] = v & 0xFF; file[at + 1] = v >> 8; };
-    auto u32 = [&](std::size_t at, std::uint32_t v) { u16(at, v & 0xFFFF); u16(at + 2, v >> 16); };
+    auto u16 = [&](std::size_t at, std::uint16_t v) {
+        file[at] = v & 0xFF;
+        file[at + 1] = v >> 8;
+    };
+    auto u32 = [&](std::size_t at, std::uint32_t v) {
+        u16(at, v & 0xFFFF);
+        u16(at + 2, v >> 16);
+    };
     u16(24, 0x3E);
     u16(26, 3);
     u16(28, 0xFFFE);
     u16(30, 9);
     u16(32, 6);
-    u32(44, 1);          // one FAT sector
-    u32(48, 1);          // directory
-    u32(56, 4096);       // mini stream cut-off
-    u32(60, 2);          // mini FAT
+    u32(44, 1);    // one FAT sector
+    u32(48, 1);    // directory
+    u32(56, 4096); // mini stream cut-off
+    u32(60, 2);    // mini FAT
     u32(64, 1);
     u32(68, 0xFFFFFFFE); // no DIFAT
     u32(76, 0);          // the FAT is sector 0
@@ -208,8 +220,8 @@ Bytes miniStreamFile(const Bytes& stream)
             file[1024 + 128 * index + k] = 0xFF;
     const std::size_t miniFat = 1536;
     for (std::size_t i = 0; i < 128; ++i)
-        u32(miniFat + 4 * i, i + 1 < miniSectors ? static_cast<std::uint32_t>(i + 1)
-                                                : (i + 1 == miniSectors ? 0xFFFFFFFE : 0xFFFFFFFF));
+        u32(miniFat + 4 * i,
+            i + 1 < miniSectors ? static_cast<std::uint32_t>(i + 1) : (i + 1 == miniSectors ? 0xFFFFFFFE : 0xFFFFFFFF));
     std::copy(mini.begin(), mini.end(), file.begin() + 2048);
     return file;
 }
@@ -267,7 +279,7 @@ TEST(BiffWorkbook, FarCellsAndClaimedSizesHoldOnlyTheCellsPresent)
     Bytes stream = xls::buildWorkbookStream(two);
     for (const Record& r : walkRecords(stream)) {
         if (r.id == xls::kDimensions) {
-            stream[r.offset + 4 + 6] = 1; // rows 0 to 65536
+            stream[r.offset + 4 + 6] = 1;  // rows 0 to 65536
             stream[r.offset + 4 + 11] = 1; // columns 0 to 256
         }
     }

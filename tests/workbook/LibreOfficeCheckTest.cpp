@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace platform;
 using namespace workbooktest;
 
@@ -123,8 +122,8 @@ TEST_F(LibreOfficeCheck, EverySheetConvertsToTheSameCells)
 {
     // All sheets, UTF-8, values rather than their display.
     const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1";
-    ASSERT_TRUE(convertWithLibreOffice(soffice_, dir_.file("check.xls"), filter, dir_.file("csv"),
-                                       dir_.file("profile")));
+    ASSERT_TRUE(
+        convertWithLibreOffice(soffice_, dir_.file("check.xls"), filter, dir_.file("csv"), dir_.file("profile")));
     for (const Sheet& sheet : workbook_.sheets()) {
         SCOPED_TRACE(sheet.name());
         const std::string csvPath = dir_.file("csv/check-" + sheet.name() + ".csv");
@@ -139,8 +138,8 @@ TEST_F(LibreOfficeCheck, EverySheetConvertsToTheSameCells)
 
 TEST_F(LibreOfficeCheck, MergedAreasAreThere)
 {
-    ASSERT_TRUE(convertWithLibreOffice(soffice_, dir_.file("check.xls"), "fods", dir_.file("fods"),
-                                       dir_.file("profile")));
+    ASSERT_TRUE(
+        convertWithLibreOffice(soffice_, dir_.file("check.xls"), "fods", dir_.file("fods"), dir_.file("profile")));
     const std::string document = readFile(dir_.file("fods/check.fods"));
     ASSERT_FALSE(document.empty());
     EXPECT_EQ(countMatches(document, "table:number-rows-spanned=\"3\""), 1u) << "F0 block, rows 2 to 4";

@@ -30,8 +30,8 @@ bool convertWithLibreOffice(const std::string& soffice, const std::string& input
                             const std::string& outputDir, const std::string& profileDir)
 {
     const std::string profile = "-env:UserInstallation=file://" + std::filesystem::absolute(profileDir).string();
-    std::vector<std::string> args = {soffice, profile, "--headless", "--norestore", "--convert-to", filter,
-                                      "--outdir", outputDir, input};
+    std::vector<std::string> args = {soffice, profile,    "--headless", "--norestore", "--convert-to",
+                                     filter,  "--outdir", outputDir,    input};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

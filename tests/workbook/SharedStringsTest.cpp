@@ -146,8 +146,9 @@ TEST(SharedStrings, SplitsKeepCharactersWholeAndReadBack)
             ASSERT_GE(sst.records.size(), 2u);
             const auto& first = sst.records[1].data;
             ASSERT_GE(first.size(), split.continueStart.size());
-            EXPECT_EQ(std::vector<std::uint8_t>(first.begin(), first.begin() + static_cast<long>(split.continueStart.size())),
-                      split.continueStart);
+            EXPECT_EQ(
+                std::vector<std::uint8_t>(first.begin(), first.begin() + static_cast<long>(split.continueStart.size())),
+                split.continueStart);
         }
 
         std::vector<std::u16string> unique;

@@ -30,10 +30,10 @@ TEST(SheetMerges, TouchingMergesBecomeOneArea)
         {"pairs down a column join into one block (F0, F0, F0 in rows 2 to 4)",
          {{1, 2, 0, 0}, {2, 3, 0, 0}},
          {{1, 3, 0, 0}}},
-        {"separate blocks stay apart", {{1, 2, 0, 0}, {4, 5, 0, 0}, {1, 2, 3, 3}},
+        {"separate blocks stay apart",
+         {{1, 2, 0, 0}, {4, 5, 0, 0}, {1, 2, 3, 3}},
          {{1, 2, 0, 0}, {1, 2, 3, 3}, {4, 5, 0, 0}}},
-        {"a merge that bridges two areas takes in both", {{0, 1, 0, 0}, {3, 4, 0, 0}, {1, 3, 0, 0}},
-         {{0, 4, 0, 0}}},
+        {"a merge that bridges two areas takes in both", {{0, 1, 0, 0}, {3, 4, 0, 0}, {1, 3, 0, 0}}, {{0, 4, 0, 0}}},
         {"growing to the bounding box takes in an area it only then touches",
          {{0, 1, 0, 2}, {3, 3, 2, 2}, {1, 3, 0, 0}},
          {{0, 3, 0, 2}}},
@@ -52,10 +52,10 @@ TEST(SheetMerges, TouchingMergesBecomeOneArea)
 TEST(SheetWidths, FittingFollowsTheLongestLine)
 {
     Sheet sheet("S");
-    sheet.setText(0, 0, "功能组");               // 3 wide characters
-    sheet.setText(1, 0, "abcdefgh");             // 8
+    sheet.setText(0, 0, "功能组");                 // 3 wide characters
+    sheet.setText(1, 0, "abcdefgh");               // 8
     sheet.setText(2, 1, "0:Off#\n1:On, stopped#"); // longest line 14
-    sheet.setNumber(3, 2, -1234.5);              // "-1234.5", 7
+    sheet.setNumber(3, 2, -1234.5);                // "-1234.5", 7
     sheet.setText(4, 3, std::string(400, 'x'));
     sheet.setColumnWidth(5, 12);
 

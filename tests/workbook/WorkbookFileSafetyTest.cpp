@@ -150,7 +150,7 @@ TEST(WorkbookReader, TellsMissingFilesFromFilesThatAreNoWorkbook)
         const char* what;
         std::function<std::string()> make; // returns the path to read
         WorkbookReadStatus expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"no file", [&] { return dir.file("nothing.xls"); }, WorkbookReadStatus::FileMissing},
         {"an empty file", [&] { writeFile(dir.file("empty.xls"), ""); return dir.file("empty.xls"); },

@@ -190,8 +190,7 @@ std::vector<DamageCase> streamDamage()
                    [](Bytes& s) { s.at(recordOffset(s, xls::kBoundSheet) + 4 + 6) = 200; }),
         streamCase("a record runs past the stream",
                    [](Bytes& s) { putU16(s, recordOffset(s, xls::kDimensions) + 2, 0xFFF0); }),
-        streamCase("a cell beyond column IV",
-                   [](Bytes& s) { putU16(s, recordOffset(s, xls::kNumber) + 4 + 2, 300); }),
+        streamCase("a cell beyond column IV", [](Bytes& s) { putU16(s, recordOffset(s, xls::kNumber) + 4 + 2, 300); }),
         streamCase("a number cell cut short", [](Bytes& s) { putU16(s, recordOffset(s, xls::kNumber) + 2, 9); }),
         streamCase("merged areas that overlap",
                    [](Bytes& s) {
@@ -209,7 +208,8 @@ std::vector<DamageCase> streamDamage()
                                putU16(s, r.offset, xls::kWindow1);
                        putU16(s, 0, xls::kBof);
                    }),
-        streamCase("a sheet without its end record", [](Bytes& s) { putU16(s, recordOffset(s, xls::kEof, 2), 0x0001); }),
+        streamCase("a sheet without its end record",
+                   [](Bytes& s) { putU16(s, recordOffset(s, xls::kEof, 2), 0x0001); }),
     };
 }
 

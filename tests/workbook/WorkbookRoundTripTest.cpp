@@ -69,8 +69,8 @@ TEST(WorkbookRoundTrip, CellValuesReadBackAsTheirText)
     for (std::uint32_t i = 0; i < cases.size(); ++i) {
         const auto it = actual.find({i, i % 3});
         const std::string got = it == actual.end() ? "" : it->second;
-        EXPECT_TRUE(got == cases[i].expected) << cases[i].what << ": " << got.size() << " bytes read, "
-                                              << cases[i].expected.size() << " expected";
+        EXPECT_TRUE(got == cases[i].expected)
+            << cases[i].what << ": " << got.size() << " bytes read, " << cases[i].expected.size() << " expected";
     }
     EXPECT_EQ(actual.size(), expected.size());
 }

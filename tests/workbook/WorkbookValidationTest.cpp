@@ -21,26 +21,16 @@ TEST(SheetNames, ValidAndInvalidNames)
         std::string name;
         bool valid;
     } cases[] = {
-        {"Infor", true},
-        {"功能规范-0408-英文", true},
-        {"40FloorFun", true},
-        {"Sheet 1 (copy)", true},
-        {"it's", true},
-        {repeat("a", 31), true},
-        {repeat("故", 31), true},
-        {"", false},
-        {repeat("a", 32), false},
-        {repeat("故", 32), false},
-        {"a[b", false},
-        {"a]b", false},
-        {"a:b", false},
-        {"a*b", false},
-        {"a?b", false},
-        {"a/b", false},
-        {"a\\b", false},
-        {"'quoted", false},
-        {"quoted'", false},
-        {"bad\xff utf-8", false},
+        {"Infor", true},          {"功能规范-0408-英文", true},
+        {"40FloorFun", true},     {"Sheet 1 (copy)", true},
+        {"it's", true},           {repeat("a", 31), true},
+        {repeat("故", 31), true}, {"", false},
+        {repeat("a", 32), false}, {repeat("故", 32), false},
+        {"a[b", false},           {"a]b", false},
+        {"a:b", false},           {"a*b", false},
+        {"a?b", false},           {"a/b", false},
+        {"a\\b", false},          {"'quoted", false},
+        {"quoted'", false},       {"bad\xff utf-8", false},
         {"half \xe6\x95", false},
     };
     for (const auto& c : cases) {
@@ -56,18 +46,11 @@ TEST(SheetNames, ComparedWithoutLetterCase)
         const char* b;
         bool same;
     } cases[] = {
-        {"Infor", "INFOR", true},
-        {"故障信息", "故障信息", true},
-        {"Infor", "Infor2", false},
-        {"Äpfel", "äpfel", true},
-        {"ÄPFEL", "äpfel", true},
-        {"Äpfel", "Apfel", false},
-        {"ΣΟΦΊΑ", "σοφία", true},
-        {"λόγος", "ΛΌΓΟΣ", true},  // final sigma
-        {"Лист1", "лист1", true},
-        {"ＡＢＣ", "ａｂｃ", true}, // full-width letters
-        {"故障信息", "故障", false},
-        {"\xff", "\xff", true},   // not UTF-8: byte for byte
+        {"Infor", "INFOR", true},    {"故障信息", "故障信息", true}, {"Infor", "Infor2", false},
+        {"Äpfel", "äpfel", true},    {"ÄPFEL", "äpfel", true},       {"Äpfel", "Apfel", false},
+        {"ΣΟΦΊΑ", "σοφία", true},    {"λόγος", "ΛΌΓΟΣ", true},   // final sigma
+        {"Лист1", "лист1", true},    {"ＡＢＣ", "ａｂｃ", true}, // full-width letters
+        {"故障信息", "故障", false}, {"\xff", "\xff", true},     // not UTF-8: byte for byte
         {"\xff", "\xfe", false},
     };
     for (const auto& c : cases)
@@ -81,7 +64,7 @@ TEST(WorkbookWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing)
         const char* what;
         Build build;
         WorkbookWriteError expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"no sheet", [](Workbook&) {}, WorkbookWriteError::NoSheets},
         {"a name with a slash", [](Workbook& w) { w.addSheet("a/b"); }, WorkbookWriteError::InvalidSheetName},

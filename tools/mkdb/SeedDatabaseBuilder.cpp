@@ -66,13 +66,13 @@ void checkUiTextNumbers(Connection& db, SeedResult& result)
     long expected = 0;
     for (; !rows->IsEOF(); rows->MoveNext(), ++expected) {
         if (rows->Field(0).toInt64() != expected)
-            throw SeedError("ZUNT_SoftLanguage.tsv: row " + std::to_string(expected + 1) + " (line " +
-                            std::to_string(expected + 2) + ") has CountNum " + rows->GetString(0) +
-                            ", expected " + std::to_string(expected) + " (numbers run from 0 without gaps)");
+            throw SeedError("ZUNT_SoftLanguage.tsv: row " + std::to_string(expected + 1) + " (line "
+                            + std::to_string(expected + 2) + ") has CountNum " + rows->GetString(0) + ", expected "
+                            + std::to_string(expected) + " (numbers run from 0 without gaps)");
     }
     if (static_cast<std::size_t>(expected) < kUiTextsUsed)
-        result.notes.push_back("ZUNT_SoftLanguage holds " + std::to_string(expected) + " texts; the program uses " +
-                               std::to_string(kUiTextsUsed));
+        result.notes.push_back("ZUNT_SoftLanguage holds " + std::to_string(expected) + " texts; the program uses "
+                               + std::to_string(kUiTextsUsed));
 }
 
 std::vector<fs::path> seedFiles(const fs::path& folder)
@@ -126,8 +126,7 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
     if (options.databasePath.empty())
         throw SeedError("no database path given");
     if (!IsAcceptedUserName(options.adminName))
-        throw SeedError("user name \"" + options.adminName +
-                        "\" refused: use letters, digits and - _ @ $ & % # only");
+        throw SeedError("user name \"" + options.adminName + "\" refused: use letters, digits and - _ @ $ & % # only");
     if (options.adminPassword && options.adminPassword->empty())
         throw SeedError("the password of the first user must not be empty");
 

@@ -8,7 +8,7 @@
 
 struct SeedOptions {
     std::string databasePath;
-    std::string resourceFolder;   // holds schema.sql and tables/*.tsv
+    std::string resourceFolder; // holds schema.sql and tables/*.tsv
     std::string adminName = "admin";
     std::optional<std::string> adminPassword; // none: a random one is made
     bool replaceExisting = false;

@@ -30,11 +30,11 @@ Affinity affinityOf(std::string type)
             c = static_cast<char>(c - 'a' + 'A');
     if (type.find("INT") != std::string::npos)
         return Affinity::Integer;
-    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
-        type.find("TEXT") != std::string::npos)
+    if (type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
+        || type.find("TEXT") != std::string::npos)
         return Affinity::Text;
-    if (type.find("REAL") != std::string::npos || type.find("FLOA") != std::string::npos ||
-        type.find("DOUB") != std::string::npos)
+    if (type.find("REAL") != std::string::npos || type.find("FLOA") != std::string::npos
+        || type.find("DOUB") != std::string::npos)
         return Affinity::Real;
     return Affinity::Text;
 }
@@ -74,7 +74,8 @@ std::size_t SeedLoader::Load(const TsvTable& table, const std::string& tableName
 
     std::map<std::string, ColumnInfo> schema;
     try {
-        const auto info = db_.Query("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)", {tableName});
+        const auto info =
+            db_.Query("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)", {tableName});
         for (; !info->IsEOF(); info->MoveNext())
             schema[info->GetString(0)] = {affinityOf(info->GetString(1)), info->GetInt(2) != 0,
                                           !info->IsNull("dflt_value")};

@@ -24,10 +24,10 @@ RegisterMap::Values DefaultRegisters::forKind(int kind)
     case 1:
         values[wire::kRunningRegisterKind1] = 0; // running status: stopped
         values[wire::kRunningRegisterKind1 + 1] = 0;
-        values[0x1020] = 0;                          // fault reset command
-        values[wire::kIdentifyingRegister] = 15000;  // identifying value: asynchronous motor
-        values[wire::kFloorRangeRegister] = 16;      // top floor
-        values[wire::kFloorRangeRegister + 1] = 1;   // bottom floor
+        values[0x1020] = 0;                         // fault reset command
+        values[wire::kIdentifyingRegister] = 15000; // identifying value: asynchronous motor
+        values[wire::kFloorRangeRegister] = 16;     // top floor
+        values[wire::kFloorRangeRegister + 1] = 1;  // bottom floor
         break;
     case 2:
     case 4:

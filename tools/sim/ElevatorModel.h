@@ -15,7 +15,7 @@ public:
     enum class Door { Closed = 0, Opening = 1, Open = 2, Closing = 3 };
     enum class Direction { Stopped = 0, Up = 1, Down = 2 };
 
-    static constexpr double kRatedSpeed = 1.5;  // m/s
+    static constexpr double kRatedSpeed = 1.5;   // m/s
     static constexpr double kAcceleration = 0.8; // m/s²
     static constexpr std::chrono::milliseconds kDoorMoving{1500};
     static constexpr std::chrono::milliseconds kDoorOpen{3000};

@@ -32,10 +32,7 @@ std::uint16_t scaled(double value, int decimals)
 } // namespace
 
 ExtendedDevice::ExtendedDevice(ExtendedModel model, std::optional<std::uint16_t> password, std::size_t cacheSamples)
-    : model_(std::move(model)),
-      password_(password),
-      locked_(password.has_value()),
-      elevator_(buildElevator(model_)),
+    : model_(std::move(model)), password_(password), locked_(password.has_value()), elevator_(buildElevator(model_)),
       cache_(cacheSamples)
 {
     publish();

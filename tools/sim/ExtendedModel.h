@@ -17,18 +17,18 @@ struct ExtendedItem {
     std::uint16_t value = 0; // raw, as on the line
     long minRaw = 0;
     long maxRaw = 0xFFFF;
-    int operate = 0;         // 0 changeable, 1 only while stopped, 2 read-only
+    int operate = 0; // 0 changeable, 1 only while stopped, 2 read-only
     int kind = 0;
 };
 
 struct ExtendedLayout {
     std::uint16_t identifyingId = wire::kExtIdentifyingId;
-    std::size_t carPosition = 54;       // position read by 0x86: 100000 + mm
-    std::size_t floorBase = 56;         // added to every floor height
-    std::size_t firstFloorHeight = 60;  // two positions per floor, high word first
+    std::size_t carPosition = 54;      // position read by 0x86: 100000 + mm
+    std::size_t floorBase = 56;        // added to every floor height
+    std::size_t firstFloorHeight = 60; // two positions per floor, high word first
     std::size_t topFloor = 211;
     std::size_t bottomFloor = 212;
-    std::size_t statusCount = 11;       // status bytes of the 0x82 read
+    std::size_t statusCount = 11; // status bytes of the 0x82 read
     // Identifiers of the monitor values the drive publishes: running speed, set speed, bus
     // voltage, output current, output frequency, output torque, car load, motor speed, output
     // power (FU-00 to FU-08).
@@ -36,7 +36,7 @@ struct ExtendedLayout {
 };
 
 struct ExtendedModel {
-    std::vector<ExtendedItem> items;         // table order = position
+    std::vector<ExtendedItem> items; // table order = position
     std::map<std::uint16_t, std::size_t> positionOfId;
     ExtendedLayout layout;
 

@@ -22,15 +22,21 @@ Bytes finished(Bytes frame)
 std::size_t fixedLength(std::uint8_t function)
 {
     switch (function) {
-    case wire::kExtProbe: return 4;
+    case wire::kExtProbe:
+        return 4;
     case wire::kExtFaultReset:
     case wire::kExtStatus:
-    case wire::kExtValue32: return 6;
+    case wire::kExtValue32:
+        return 6;
     case wire::kExtPassword:
-    case wire::kExtPositionRead: return 8;
-    case wire::kExtPage: return 12;
-    case wire::kExtSampling: return 18;
-    default: return 0;
+    case wire::kExtPositionRead:
+        return 8;
+    case wire::kExtPage:
+        return 12;
+    case wire::kExtSampling:
+        return 18;
+    default:
+        return 0;
     }
 }
 
@@ -62,16 +68,26 @@ Bytes ExtendedProtocolResponder::respond(ByteView request)
     if (fixed && request.size() != fixed)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
     switch (function) {
-    case wire::kExtProbe: return probe(request);
-    case wire::kExtReadList: return listRead(request);
-    case wire::kExtPositionRead: return blockRead(request);
-    case wire::kExtWriteValues: return writeValues(request);
-    case wire::kExtPassword: return password(request);
-    case wire::kExtPage: return page(request);
-    case wire::kExtFaultReset: return faultReset(request);
-    case wire::kExtSampling: return sampling(request);
-    case wire::kExtStatus: return status(request);
-    case wire::kExtValue32: return value32(request);
+    case wire::kExtProbe:
+        return probe(request);
+    case wire::kExtReadList:
+        return listRead(request);
+    case wire::kExtPositionRead:
+        return blockRead(request);
+    case wire::kExtWriteValues:
+        return writeValues(request);
+    case wire::kExtPassword:
+        return password(request);
+    case wire::kExtPage:
+        return page(request);
+    case wire::kExtFaultReset:
+        return faultReset(request);
+    case wire::kExtSampling:
+        return sampling(request);
+    case wire::kExtStatus:
+        return status(request);
+    case wire::kExtValue32:
+        return value32(request);
     default:
         // Silent, like the controller: a register-protocol probe must not find a kind-3 device.
         return {};
@@ -183,7 +199,8 @@ Bytes ExtendedProtocolResponder::sampling(ByteView request)
     }
     if (subCode != wire::kSampleCachePoll && subCode != wire::kSampleCacheStart)
         return errorReply(request, ExtendedDevice::kInvalidCommand);
-    const WaveCache::Poll poll = subCode == wire::kSampleCacheStart ? device_.startCache(wordAt(request, 4), channels) : device_.pollCache();
+    const WaveCache::Poll poll =
+        subCode == wire::kSampleCacheStart ? device_.startCache(wordAt(request, 4), channels) : device_.pollCache();
     reply[2] = poll.state;
     reply[4] = highByte(poll.progress);
     reply[5] = lowByte(poll.progress);

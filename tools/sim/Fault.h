@@ -21,12 +21,12 @@ const char* faultKindName(FaultKind kind);
 
 struct Fault {
     FaultKind kind = FaultKind::NoReply;
-    int count = 1;                          // how many matching requests it applies to
-    std::optional<std::uint8_t> function;   // only requests with this function code; any when empty
-    std::chrono::milliseconds delay{0};     // LateReply: before the reply; SplitReply: between parts
-    std::size_t length = 0;                 // ShortReply: bytes sent; SplitReply: bytes of part one
-    std::uint8_t errorCode = 2;             // DeviceError
-    int passFirst = 0;                      // matching requests answered normally before it applies
+    int count = 1;                        // how many matching requests it applies to
+    std::optional<std::uint8_t> function; // only requests with this function code; any when empty
+    std::chrono::milliseconds delay{0};   // LateReply: before the reply; SplitReply: between parts
+    std::size_t length = 0;               // ShortReply: bytes sent; SplitReply: bytes of part one
+    std::uint8_t errorCode = 2;           // DeviceError
+    int passFirst = 0;                    // matching requests answered normally before it applies
 
     // A fault with the defaults of its kind: a late reply comes after 250 ms (beyond every
     // wait of the device link), a split reply pauses 30 ms after its first half, a short reply

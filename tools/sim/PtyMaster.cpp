@@ -14,15 +14,24 @@ namespace {
 unsigned speedToBaud(speed_t speed)
 {
     switch (speed) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
     }
 }
 
@@ -75,14 +84,8 @@ unsigned PtyMaster::baudRate() const
     return speedToBaud(cfgetospeed(&settings));
 }
 
-ssize_t PtyMaster::readSome(std::uint8_t* buffer, std::size_t size)
-{
-    return ::read(fd_, buffer, size);
-}
+ssize_t PtyMaster::readSome(std::uint8_t* buffer, std::size_t size) { return ::read(fd_, buffer, size); }
 
-ssize_t PtyMaster::writeSome(const std::uint8_t* bytes, std::size_t size)
-{
-    return ::write(fd_, bytes, size);
-}
+ssize_t PtyMaster::writeSome(const std::uint8_t* bytes, std::size_t size) { return ::write(fd_, bytes, size); }
 
 } // namespace zuntsim

@@ -36,10 +36,7 @@ std::uint16_t scaled(double value, int decimals)
 } // namespace
 
 RegisterDevice::RegisterDevice(RegisterMap& registers, RegisterLayout layout, std::optional<std::uint16_t> password)
-    : registers_(registers),
-      layout_(std::move(layout)),
-      password_(password),
-      locked_(password.has_value()),
+    : registers_(registers), layout_(std::move(layout)), password_(password), locked_(password.has_value()),
       elevator_(buildElevator(registers_, layout_))
 {
     publish();
@@ -74,7 +71,8 @@ ElevatorModel RegisterDevice::elevator() const
 std::optional<std::uint8_t> RegisterDevice::refuseRead(std::uint16_t first, std::size_t count) const
 {
     std::lock_guard lock(mutex_);
-    const bool coversIdentifier = layout_.identifyingValue >= first && static_cast<std::size_t>(layout_.identifyingValue - first) < count;
+    const bool coversIdentifier =
+        layout_.identifyingValue >= first && static_cast<std::size_t>(layout_.identifyingValue - first) < count;
     if (locked_ && coversIdentifier)
         return kSystemLocked;
     return std::nullopt;

@@ -42,11 +42,15 @@ bool loadTable(const std::string& dir, const std::string& name, TsvTable& table,
 const char* RegisterModel::modelName(int kind)
 {
     switch (kind) {
-    case 1: return "ZUNT0408";
+    case 1:
+        return "ZUNT0408";
     case 2:
-    case 4: return "ZUNT0612";
-    case 3: return "ZUNT0920";
-    default: return "";
+    case 4:
+        return "ZUNT0612";
+    case 3:
+        return "ZUNT0920";
+    default:
+        return "";
     }
 }
 
@@ -59,7 +63,8 @@ bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t id
     }
     const std::string name = modelName(kind);
     TsvTable params, realTime, wave;
-    if (!loadTable(modelDir, name + "_Param", params, error) || !loadTable(modelDir, name + "_RealTime", realTime, error)
+    if (!loadTable(modelDir, name + "_Param", params, error)
+        || !loadTable(modelDir, name + "_RealTime", realTime, error)
         || !loadTable(modelDir, "ZUNT0612_WaveInf", wave, error))
         return false;
 

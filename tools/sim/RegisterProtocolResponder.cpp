@@ -50,7 +50,10 @@ Bytes RegisterProtocolResponder::errorReply(ByteView request, std::uint8_t code)
 {
     Bytes reply{request.empty() ? std::uint8_t{0} : request[0],
                 request.size() < 2 ? std::uint8_t{0} : request[1],
-                wire::kRegisterErrorMarkHigh, wire::kRegisterErrorMarkLow, 0x00, code};
+                wire::kRegisterErrorMarkHigh,
+                wire::kRegisterErrorMarkLow,
+                0x00,
+                code};
     appendCrc(reply);
     return reply;
 }

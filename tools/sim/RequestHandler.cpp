@@ -8,10 +8,14 @@ namespace zuntsim {
 const char* requestOutcomeName(RequestOutcome outcome)
 {
     switch (outcome) {
-    case RequestOutcome::Replied: return "replied";
-    case RequestOutcome::Silent: return "silent";
-    case RequestOutcome::OtherStation: return "other station";
-    case RequestOutcome::BadCrc: return "bad CRC";
+    case RequestOutcome::Replied:
+        return "replied";
+    case RequestOutcome::Silent:
+        return "silent";
+    case RequestOutcome::OtherStation:
+        return "other station";
+    case RequestOutcome::BadCrc:
+        return "bad CRC";
     }
     return "?";
 }
@@ -74,8 +78,8 @@ std::vector<ReplyPart> RequestHandler::shape(const Fault& fault, ByteView reques
     case FaultKind::SplitReply: {
         if (reply.size() < 2)
             break;
-        const std::size_t first = std::clamp<std::size_t>(fault.length ? fault.length : reply.size() / 2,
-                                                          1, reply.size() - 1);
+        const std::size_t first =
+            std::clamp<std::size_t>(fault.length ? fault.length : reply.size() / 2, 1, reply.size() - 1);
         Bytes rest(reply.begin() + static_cast<std::ptrdiff_t>(first), reply.end());
         reply.resize(first);
         return {{milliseconds(0), std::move(reply)}, {fault.delay, std::move(rest)}};

@@ -59,9 +59,8 @@ void RequestLog::clear()
 
 bool RequestLog::allRepliesWritten() const
 {
-    return std::all_of(entries_.begin(), entries_.end(), [](const LoggedRequest& e) {
-        return e.reply.empty() || e.replyWritten.has_value();
-    });
+    return std::all_of(entries_.begin(), entries_.end(),
+                       [](const LoggedRequest& e) { return e.reply.empty() || e.replyWritten.has_value(); });
 }
 
 bool RequestLog::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const

@@ -10,12 +10,12 @@
 namespace zuntsim {
 
 struct LoggedRequest {
-    std::uint64_t sequence = 0;                  // 0, 1, 2 ... since the simulator started
-    SimClock::time_point received{};             // last byte of the request read
+    std::uint64_t sequence = 0;      // 0, 1, 2 ... since the simulator started
+    SimClock::time_point received{}; // last byte of the request read
     Bytes request;
     RequestOutcome outcome = RequestOutcome::Silent;
     std::optional<FaultKind> fault;
-    Bytes reply;                                 // every byte planned for the reply, in order
+    Bytes reply;                                      // every byte planned for the reply, in order
     std::optional<SimClock::time_point> replyStarted; // first byte written
     std::optional<SimClock::time_point> replyWritten; // last byte written
 
@@ -41,8 +41,7 @@ public:
     // its reply not completely written yet and its reply window (the client's wait) not over.
     // Nothing when every exchange ended before the next began.
     static std::optional<std::size_t> firstOverlap(const std::vector<LoggedRequest>& entries,
-                                                   std::optional<std::chrono::milliseconds> replyWindow
-                                                   = std::nullopt);
+                                                   std::optional<std::chrono::milliseconds> replyWindow = std::nullopt);
 
 private:
     bool allRepliesWritten() const;

@@ -50,14 +50,15 @@ timespec toTimespec(SimClock::duration duration)
 
 SimController::SimController(SimConfig config) : config_(std::move(config))
 {
-    const std::uint16_t identifying
-        = config_.identifyingValue.value_or(config_.kind == 1 ? 15000 : config_.kind == 3 ? 1 : 25000);
+    const std::uint16_t identifying = config_.identifyingValue.value_or(config_.kind == 1   ? 15000
+                                                                        : config_.kind == 3 ? 1
+                                                                                            : 25000);
     if (config_.kind == 3) {
         ExtendedModel model;
         const std::string dir = config_.modelDir.empty() ? defaultModelDir() : config_.modelDir;
         if (ExtendedModel::load(dir, identifying, model, setupError_))
-            extendedDevice_ = std::make_unique<ExtendedDevice>(std::move(model), config_.devicePassword,
-                                                               config_.waveCacheSamples);
+            extendedDevice_ =
+                std::make_unique<ExtendedDevice>(std::move(model), config_.devicePassword, config_.waveCacheSamples);
     } else if (!config_.modelDir.empty() && supportsKind(config_.kind)) {
         RegisterModel model;
         if (RegisterModel::load(config_.modelDir, config_.kind, identifying, model, setupError_)) {
@@ -174,7 +175,7 @@ void SimController::stop()
 
 bool SimController::makeLink(std::string& error)
 {
-    struct stat info{};
+    struct stat info {};
     if (lstat(config_.linkPath.c_str(), &info) == 0) {
         // Only a stale link of an earlier run is replaced; anything else stays untouched.
         if (!S_ISLNK(info.st_mode)) {

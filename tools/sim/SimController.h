@@ -20,7 +20,7 @@
 namespace zuntsim {
 
 struct SimConfig {
-    int kind = 1;                                 // 1, 2 or 4: register protocol; 3: extended protocol
+    int kind = 1; // 1, 2 or 4: register protocol; 3: extended protocol
     std::uint8_t stationAddress = 1;
     // A plain register map: its registers are storage and nothing moves. Ignored with a model.
     std::optional<RegisterMap::Values> registers; // the kind's small default map when empty
@@ -29,11 +29,11 @@ struct SimConfig {
     // built from the model of its kind and its elevator, calls, fault and password work.
     // Kind 3 is always built from its model, from defaultModelDir() when this is empty.
     std::string modelDir;
-    std::optional<std::uint16_t> devicePassword;  // locked until written to 0x4000; never locked when empty
+    std::optional<std::uint16_t> devicePassword; // locked until written to 0x4000; never locked when empty
     // 0xFA04: 15000 (asynchronous) for kind 1, 25000 for kinds 2, 4; identifier 0x0019 of kind 3: 1
     std::optional<std::uint16_t> identifyingValue;
     std::size_t waveCacheSamples = WaveCache::kDefaultSamples; // kind 3
-    bool manualTime = false;                      // the elevator moves only through advance()
+    bool manualTime = false;                                   // the elevator moves only through advance()
     // Kinds 1, 2, 4: answer 0x03 reads in the Modbus RTU layout (one-byte count, 2N + 5 bytes)
     // rather than the device's own, for measuring an ordinary Modbus master against the
     // simulator. The program's own link cannot read such replies.

@@ -33,7 +33,8 @@ const char* SimOptions::usage()
            "                    kinds 1, 2, 4 refuse the identifying read, kind 3 parameter writes\n"
            "  --identifier N    identifying value, 0 to 65535 (default 15000 for kind 1, 25000 for kinds 2\n"
            "                    and 4, 1 (asynchronous) for kind 3)\n"
-           "  --registers FILE  kinds 1, 2, 4: a plain register map instead of a model, one \"0xADDR VALUE\" per line;\n"
+           "  --registers FILE  kinds 1, 2, 4: a plain register map instead of a model, one \"0xADDR VALUE\" per "
+           "line;\n"
            "                    its registers are storage only, nothing moves\n"
            "  --link PATH       also make PATH a symbolic link to the pty while serving\n"
            "Runs until SIGINT or SIGTERM.\n";
@@ -51,7 +52,7 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             parsed.showHelp = true;
             continue;
         }
-        static const char* const known[] = {"--address", "--kind", "--registers", "--link",
+        static const char* const known[] = {"--address",   "--kind",     "--registers", "--link",
                                             "--model-dir", "--password", "--identifier"};
         if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
             error = "unknown option " + name;
@@ -89,8 +90,8 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
                 error = name + " must be a number from 0 to 65535";
                 return false;
             }
-            (name == "--password" ? parsed.config.devicePassword : parsed.config.identifyingValue)
-                = static_cast<std::uint16_t>(number);
+            (name == "--password" ? parsed.config.devicePassword : parsed.config.identifyingValue) =
+                static_cast<std::uint16_t>(number);
         } else {
             parsed.config.linkPath = value;
         }

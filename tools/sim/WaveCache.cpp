@@ -69,11 +69,15 @@ WaveCache::Poll WaveCache::poll()
 std::uint8_t WaveCache::state() const
 {
     switch (phase_) {
-    case Phase::Idle: return kIdle;
+    case Phase::Idle:
+        return kIdle;
     case Phase::Delay:
-    case Phase::Filling: return kNotReady;
-    case Phase::Values: return kValues;
-    case Phase::Exhausted: return kExhausted;
+    case Phase::Filling:
+        return kNotReady;
+    case Phase::Values:
+        return kValues;
+    case Phase::Exhausted:
+        return kExhausted;
     }
     return kIdle;
 }

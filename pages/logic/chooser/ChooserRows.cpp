@@ -126,8 +126,11 @@ std::vector<ListRow> WaveRows(const std::vector<std::string>& catalogue, bool on
     for (std::size_t at = 0; at + kWaveTexts <= catalogue.size(); at += kWaveTexts) {
         if (onlyFamily && !SameModelFamily(catalogue[at], callerModel))
             continue;
-        rows.push_back({ModelColumnOf(catalogue[at]), catalogue[at + 1], catalogue[at + 2],
-                        CDBOper::RecordNameOf(catalogue[at + 3]), {}});
+        rows.push_back({ModelColumnOf(catalogue[at]),
+                        catalogue[at + 1],
+                        catalogue[at + 2],
+                        CDBOper::RecordNameOf(catalogue[at + 3]),
+                        {}});
     }
     return rows;
 }
@@ -147,9 +150,6 @@ std::string TableNameOf(const std::string& modelColumn, const std::string& recor
     return modelWord + (kind == RecordKind::Snapshot ? "Value_" : "Wave_") + recordName;
 }
 
-bool IsFamilyTableName(const std::string& tableName)
-{
-    return tableName.compare(0, 4, "ZUNT") == 0;
-}
+bool IsFamilyTableName(const std::string& tableName) { return tableName.compare(0, 4, "ZUNT") == 0; }
 
 } // namespace chooser

@@ -57,12 +57,14 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
             row.Type = SavedRecordRow::kSnapshot;
             row.Model = KindOf(s.DevKind);
             row.Engine = row.Model != DM_ZUNT0920 && (s.Engine == ENGINE_ASYNC || s.Engine == ENGINE_SYNC)
-                ? s.Engine : ENGINE_UNKNOWN;
+                             ? s.Engine
+                             : ENGINE_UNKNOWN;
             row.TableName = s.TableName;
             row.Version = s.Version;
             row.Comment = s.Explan;
-            row.Columns = {UiText(uiTexts, kUiRecordTypeSnapshot), ParamModelWord(row.Model), s.Version, s.SaveTime,
-                           s.RecordName, MotorText(s, row.Model, uiTexts)};
+            row.Columns = {
+                UiText(uiTexts, kUiRecordTypeSnapshot), ParamModelWord(row.Model), s.Version, s.SaveTime, s.RecordName,
+                MotorText(s, row.Model, uiTexts)};
             rows.push_back(std::move(row));
         }
     }

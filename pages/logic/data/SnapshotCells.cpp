@@ -42,10 +42,7 @@ long long Truncate(double value)
     return static_cast<long long>(value);
 }
 
-std::string Fixed(double value, int decimals)
-{
-    return platform::formatFixed(value, decimals > 9 ? 9 : decimals);
-}
+std::string Fixed(double value, int decimals) { return platform::formatFixed(value, decimals > 9 ? 9 : decimals); }
 
 } // namespace
 
@@ -94,8 +91,13 @@ std::vector<int> SnapshotCells::GroupRows(std::span<const strParamRec> table, co
 bool SnapshotCells::IsNumberKind(int kind)
 {
     switch (kind) {
-    case PK_NUMBER: case PK_NUMBER_ASYNC: case PK_NUMBER_SYNC: case 17:
-    case PK_PAIR_A: case PK_PAIR_B: case PK_HIDDEN:
+    case PK_NUMBER:
+    case PK_NUMBER_ASYNC:
+    case PK_NUMBER_SYNC:
+    case 17:
+    case PK_PAIR_A:
+    case PK_PAIR_B:
+    case PK_HIDDEN:
         return true;
     default:
         return false;
@@ -182,8 +184,8 @@ std::string SnapshotCells::ValueText(const strParamRec& rec, int model, long lon
         return flagged(platform::formatInt(number), marked, kUiActiveLow, kUiActiveHigh);
     }
     if (rec.Kind == PK_FAULT)
-        return platform::formatInt(raw / 100) + UiText(uiTexts_, kUiFaultFloorSeparator) + "- " +
-               platform::formatInt(raw % 100) + ":" + OptionText(rec.AreaTexts, raw % 100);
+        return platform::formatInt(raw / 100) + UiText(uiTexts_, kUiFaultFloorSeparator) + "- "
+               + platform::formatInt(raw % 100) + ":" + OptionText(rec.AreaTexts, raw % 100);
     if (rec.Kind == PK_OPTION_PAIR)
         return OptionTextAfterColon(rec.AreaTexts, raw / 100) + ":" + OptionTextAfterColon(rec.AreaTexts, raw % 100);
     return OptionText(rec.AreaTexts, raw);

@@ -19,7 +19,12 @@ bool Is0612(int model) { return model == DM_ZUNT0612 || model == DM_ZUNT0612_40F
 bool IsOptionKind(int kind)
 {
     switch (kind) {
-    case PK_OPTION: case PK_BITS_A: case PK_BITS_B: case PK_BITS_C: case PK_OPTION_ASYNC: case PK_OPTION_SYNC:
+    case PK_OPTION:
+    case PK_BITS_A:
+    case PK_BITS_B:
+    case PK_BITS_C:
+    case PK_OPTION_ASYNC:
+    case PK_OPTION_SYNC:
     case PK_OPTION_PAIR:
         return true;
     default:
@@ -74,8 +79,9 @@ SnapshotValueEditor::Setup SnapshotValueEditor::Prepare(const strParamRec& rec, 
     if (!IsOptionKind(rec.Kind)) {
         setup.mode = kNumber;
         setup.unit = rec.UnitName;
-        const bool endsWithUnit = cellText.size() >= rec.UnitName.size() &&
-            cellText.compare(cellText.size() - rec.UnitName.size(), rec.UnitName.size(), rec.UnitName) == 0;
+        const bool endsWithUnit =
+            cellText.size() >= rec.UnitName.size()
+            && cellText.compare(cellText.size() - rec.UnitName.size(), rec.UnitName.size(), rec.UnitName) == 0;
         setup.editText = endsWithUnit ? cellText.substr(0, cellText.size() - rec.UnitName.size()) : cellText;
         return setup;
     }
@@ -160,8 +166,8 @@ std::optional<long long> SnapshotValueEditor::RawFromTyped(const strParamRec& re
     const std::size_t tilde = rec.Area.find('~');
     double lower = 0.0;
     double upper = 0.0;
-    if (tilde == std::string::npos || !ReadBound(rec.Area.substr(0, tilde), false, lower) ||
-        !ReadBound(rec.Area.substr(tilde + 1), true, upper))
+    if (tilde == std::string::npos || !ReadBound(rec.Area.substr(0, tilde), false, lower)
+        || !ReadBound(rec.Area.substr(tilde + 1), true, upper))
         return std::nullopt;
     if (value < lower || value > upper)
         return std::nullopt;

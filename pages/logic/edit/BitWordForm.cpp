@@ -28,8 +28,8 @@ BitWordForm BuildBitWordForm(const strParamRec& rec, bool running, const UiTextT
     SetModifyMode(form, rec.Operate, running, texts);
     // The factory setting is stored as a float; a value outside a word is not shown.
     const float factory = rec.ValueV + 0.000005f;
-    form.factoryWord = factory >= 0.0f && factory < static_cast<float>(kMaxRawWord + 1) ? static_cast<int>(factory)
-                                                                                        : -1;
+    form.factoryWord =
+        factory >= 0.0f && factory < static_cast<float>(kMaxRawWord + 1) ? static_cast<int>(factory) : -1;
     form.factoryText = factoryText(form.factoryWord);
     form.bitNames = bitNames(rec.AreaTexts);
     form.currentWord = rec.CurValue;

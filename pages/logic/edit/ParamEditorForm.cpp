@@ -239,9 +239,9 @@ void inputFunctions(ParamEditorForm& form, const ParamEditorInput& input, const 
     form.list1.shown = true;
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int index = static_cast<int>(i);
-        const bool offered = index == 0 || index == own || (!ownThree && index == alwaysOffered)
-                             || !takenByOther(input.shownBits, bit, ownThree ? kOwnThreeRecords : kInputRecords, index,
-                                              stored);
+        const bool offered =
+            index == 0 || index == own || (!ownThree && index == alwaysOffered)
+            || !takenByOther(input.shownBits, bit, ownThree ? kOwnThreeRecords : kInputRecords, index, stored);
         if (offered)
             form.list1.Add(options[i], functionValue(options, i));
     }
@@ -301,8 +301,8 @@ void extTerminalFunctions(ParamEditorForm& form, const ParamEditorInput& input, 
     form.list1.shown = true;
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int index = static_cast<int>(i);
-        const bool always = index == 0 || everyOption || (index != 0 && index == own)
-                            || (bit.Kind == 3 && index >= 4 && index <= 7);
+        const bool always =
+            index == 0 || everyOption || (index != 0 && index == own) || (bit.Kind == 3 && index >= 4 && index <= 7);
         if (always || !sameKindUses(index))
             form.list1.Add(options[i], functionValue(options, i));
     }

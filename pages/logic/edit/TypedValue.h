@@ -31,10 +31,7 @@ std::optional<long long> ParseTypedNumber(std::string_view text, int decimals);
 std::optional<int> EncodeNumber(std::string_view text, std::string_view area, int decimals);
 
 // Two parts a and b as a x 100 + b: month 0..12 and day 0..31, or hour 0..23 and minute 0..59.
-enum class PartPair {
-    MonthDay,
-    HourMinute
-};
+enum class PartPair { MonthDay, HourMinute };
 std::optional<int> EncodeTwoParts(std::string_view first, std::string_view second, PartPair pair);
 
 // A typed first part and a chosen second part 0..99: part x 100 + chosen, within 16 bits.

@@ -10,8 +10,7 @@ constexpr int kExtClosedOffset = 100;
 
 } // namespace
 
-bool TerminalBits::FillFlags(std::span<const strRealTimeRec> block, std::size_t first, std::size_t words,
-                             Flags& flags)
+bool TerminalBits::FillFlags(std::span<const strRealTimeRec> block, std::size_t first, std::size_t words, Flags& flags)
 {
     if (block.size() < first + words)
         return false;
@@ -69,10 +68,17 @@ void TerminalBits::DecodeExtTerminalPage(int page, const strExtBitGroup& group, 
 {
     int kindA = 0;
     switch (page) {
-    case 3: kindA = 3; break;
-    case 5: kindA = 5; break;
-    case 9: kindA = 9; break;
-    default: return;
+    case 3:
+        kindA = 3;
+        break;
+    case 5:
+        kindA = 5;
+        break;
+    case 9:
+        kindA = 9;
+        break;
+    default:
+        return;
     }
     int count = 0;
     for (const int kind : {kindA, kindA + 1}) {

@@ -115,8 +115,9 @@ int TerminalListFiller::FillKindParamList(ListContent& list, int listNumber, std
             if (static_cast<int>(i) < kLogicRows) {
                 const bool nc = v >= kKind1ClosedOffset;
                 list.SetText(row, kColLogic, nc ? closed : open);
-                list.SetText(row, kColFactory, format_.OptionOrUnknown(bit.AreaTexts, Reduced(v, kKind1ClosedOffset))
-                                                   + "--" + (nc ? closed : open));
+                list.SetText(row, kColFactory,
+                             format_.OptionOrUnknown(bit.AreaTexts, Reduced(v, kKind1ClosedOffset)) + "--"
+                                 + (nc ? closed : open));
             } else {
                 list.SetText(row, kColState, kNull);
                 list.SetText(row, kColLogic, kNull);
@@ -132,9 +133,8 @@ int TerminalListFiller::FillKindParamList(ListContent& list, int listNumber, std
             list.SetText(row, kColState, level);
             const std::string* option = NumberedOption(bit.AreaTexts, function);
             list.SetText(row, kColShortFactory,
-                         (option != nullptr ? option->substr(0, option->find(':'))
-                                            : format_.Ui(kUiNoOption))
-                             + "--" + level);
+                         (option != nullptr ? option->substr(0, option->find(':')) : format_.Ui(kUiNoOption)) + "--"
+                             + level);
         }
     }
     return 3 + std::clamp(listNumber, 0, 2);
@@ -156,8 +156,9 @@ void TerminalListFiller::UpdateKindParamValues(ListContent& list, int listNumber
                 list.Colors().SetCellText(kColValue, row, factoryMark);
                 const bool nc = v >= kKind1ClosedOffset;
                 SetLogic(list, row, kColLogic, nc);
-                list.SetText(row, kColValue, nc ? platform::formatInt(v) + OptionTail(bit.AreaTexts, v - kKind1ClosedOffset)
-                                                : format_.OptionOrUnknown(bit.AreaTexts, v));
+                list.SetText(row, kColValue,
+                             nc ? platform::formatInt(v) + OptionTail(bit.AreaTexts, v - kKind1ClosedOffset)
+                                : format_.OptionOrUnknown(bit.AreaTexts, v));
                 list.Colors().SetCellText(kColFactory, row,
                                           bit.FactoryValue < kKind1ClosedOffset ? kMarkBlue : kMarkBlack);
             } else {
@@ -176,8 +177,9 @@ void TerminalListFiller::UpdateKindParamValues(ListContent& list, int listNumber
             list.SetText(row, kColState, format_.Ui(low ? kUiActiveLow : kUiActiveHigh));
             const std::string* option = NumberedOption(bit.AreaTexts, function);
             list.SetText(row, kColShortValue,
-                         option != nullptr ? platform::formatInt(function) + ":" + AreaInfSplit::ItemWithoutLabel(*option)
-                                           : format_.Ui(kUiNoOption));
+                         option != nullptr
+                             ? platform::formatInt(function) + ":" + AreaInfSplit::ItemWithoutLabel(*option)
+                             : format_.Ui(kUiNoOption));
         }
     }
 }
@@ -196,15 +198,18 @@ int TerminalListFiller::FillKindParamListB(ListContent& list, int listNumber, st
             if (bit.Kind == PK_BITS_C)
                 continue;
             const int row = list.InsertRow(list.RowCount(), bit.Name);
-            list.SetText(row, kColLogic, bit.Kind == PK_BITS_A && static_cast<int>(i) < kLogicRows
-                                             ? (bit.bValueForm != 0 ? open : closed)
-                                             : kNull);
+            list.SetText(row, kColLogic,
+                         bit.Kind == PK_BITS_A && static_cast<int>(i) < kLogicRows
+                             ? (bit.bValueForm != 0 ? open : closed)
+                             : kNull);
             if (bit.CurValue >= 0)
-                list.SetText(row, kColValue, format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.CurValue, kKind24ClosedOffset)));
+                list.SetText(row, kColValue,
+                             format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.CurValue, kKind24ClosedOffset)));
             const int w = bit.FactoryValue;
             const bool nc = w >= kKind24ClosedOffset;
-            list.SetText(row, kColFactory, format_.OptionOrUnknown(bit.AreaTexts, Reduced(w, kKind24ClosedOffset)) + "--"
-                                               + (nc ? closed : open));
+            list.SetText(row, kColFactory,
+                         format_.OptionOrUnknown(bit.AreaTexts, Reduced(w, kKind24ClosedOffset)) + "--"
+                             + (nc ? closed : open));
         }
         return 3;
     }
@@ -214,9 +219,11 @@ int TerminalListFiller::FillKindParamListB(ListContent& list, int listNumber, st
     const BitFlags logic = SetBitFlags(kKind24WordRecord < bits.size() ? bits[kKind24WordRecord].FactoryValue : 0);
     for (int b = 0; b < kWordBits; ++b) {
         const std::string* name = ValueFormat::Option(names, b);
-        const int row = list.InsertRow(list.RowCount(), name != nullptr ? AreaInfSplit::ItemWithoutLabel(*name) : std::string());
+        const int row =
+            list.InsertRow(list.RowCount(), name != nullptr ? AreaInfSplit::ItemWithoutLabel(*name) : std::string());
         if (listNumber == kSecondList)
-            list.SetText(row, kColLogic, b < kWordLogicBits ? (logic[static_cast<std::size_t>(b)] ? open : closed) : kNull);
+            list.SetText(row, kColLogic,
+                         b < kWordLogicBits ? (logic[static_cast<std::size_t>(b)] ? open : closed) : kNull);
         else
             list.SetText(row, kColState, kNull);
     }
@@ -238,7 +245,8 @@ void TerminalListFiller::UpdateKindParamValuesB(ListContent& list, int listNumbe
                 continue;
             SetState(list, thisRow, kColState, bit.bLiveState != 0);
             list.Colors().SetCellText(kColValue, thisRow, ValueFormat::ValueMark(v, bit.RefValue, bit.FactoryValue));
-            list.Colors().SetCellText(kColFactory, thisRow, bit.FactoryValue < kKind24ClosedOffset ? kMarkBlue : kMarkBlack);
+            list.Colors().SetCellText(kColFactory, thisRow,
+                                      bit.FactoryValue < kKind24ClosedOffset ? kMarkBlue : kMarkBlack);
             int reduced = v;
             if (static_cast<int>(i) < kLogicRows) {
                 const bool nc = v >= kKind24ClosedOffset;
@@ -274,7 +282,9 @@ TerminalListFiller::GroupRows TerminalListFiller::FillGroupParamList(ListContent
                                                                      std::span<strBitParamRec> table) const
 {
     GroupRows group;
-    const auto inGroup = [&](const strBitParamRec& bit) { return bit.Kind == kindA || (kindB != 0 && bit.Kind == kindB); };
+    const auto inGroup = [&](const strBitParamRec& bit) {
+        return bit.Kind == kindA || (kindB != 0 && bit.Kind == kindB);
+    };
     std::size_t first = 0;
     while (first < table.size() && !inGroup(table[first]))
         ++first;
@@ -300,8 +310,9 @@ TerminalListFiller::GroupRows TerminalListFiller::FillGroupParamList(ListContent
             continue;
         const int row = list.InsertRow(list.RowCount(), bit.FunCode);
         ++group.RowCount;
-        list.SetText(row, kExtColGroup, bit.Kind >= 3 && bit.Kind <= 10 ? format_.Ui(kUiMainBoardInput + bit.Kind - kFirstLabelledKind)
-                                                                         : std::string());
+        list.SetText(row, kExtColGroup,
+                     bit.Kind >= 3 && bit.Kind <= 10 ? format_.Ui(kUiMainBoardInput + bit.Kind - kFirstLabelledKind)
+                                                     : std::string());
         list.SetText(row, kExtColName, bit.Name);
         list.Colors().SetCellText(kExtColName, row, kMarkBlack);
         list.SetText(row, kExtColState, std::string());
@@ -312,10 +323,12 @@ TerminalListFiller::GroupRows TerminalListFiller::FillGroupParamList(ListContent
             bit.bValueForm = nc ? 0 : 1;
             list.SetText(row, kExtColLogic, nc ? closed : open);
         }
-        list.SetText(row, kExtColValue, bit.bNotAvailable != 0
-                                            ? format_.Ui(kUiProtected)
-                                            : format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.CurValue, kExtClosedOffset)));
-        list.SetText(row, kExtColFactory, format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.FactoryValue, kExtClosedOffset)));
+        list.SetText(row, kExtColValue,
+                     bit.bNotAvailable != 0
+                         ? format_.Ui(kUiProtected)
+                         : format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.CurValue, kExtClosedOffset)));
+        list.SetText(row, kExtColFactory,
+                     format_.OptionOrUnknown(bit.AreaTexts, Reduced(bit.FactoryValue, kExtClosedOffset)));
         list.SetText(row, kExtColOperate, format_.OperateModeText(bit.Operate));
     }
     return group;
@@ -361,8 +374,9 @@ void TerminalListFiller::UpdateGroupParamValues(ListContent& list, std::span<con
         const bool nc = v >= kExtClosedOffset;
         SetLogic(list, row, kExtColLogic, nc);
         const int reduced = Reduced(v, kExtClosedOffset);
-        list.SetText(row, kExtColValue, ValueFormat::Option(bit.AreaTexts, reduced) != nullptr
-                                            ? platform::formatInt(v) + OptionTail(bit.AreaTexts, reduced)
-                                            : format_.Ui(kUiNoOption));
+        list.SetText(row, kExtColValue,
+                     ValueFormat::Option(bit.AreaTexts, reduced) != nullptr
+                         ? platform::formatInt(v) + OptionTail(bit.AreaTexts, reduced)
+                         : format_.Ui(kUiNoOption));
     }
 }

@@ -10,7 +10,7 @@
 
 class TransferPlan {
 public:
-    static constexpr int kBlock = 10;       // records per read
+    static constexpr int kBlock = 10;        // records per read
     static constexpr int kPairsPerFrame = 4; // kind 3: pairs per write frame after the first two
 
     struct ReadBlock {

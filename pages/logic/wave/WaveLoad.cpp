@@ -11,15 +11,9 @@ namespace wave {
 
 namespace {
 
-bool IsRegisterKind(int kind)
-{
-    return kind == DM_ZUNT0408 || kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR;
-}
+bool IsRegisterKind(int kind) { return kind == DM_ZUNT0408 || kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
-double PowerOfTen(int decimals)
-{
-    return std::pow(10.0, std::clamp(decimals, 0, kMaxDecimals));
-}
+double PowerOfTen(int decimals) { return std::pow(10.0, std::clamp(decimals, 0, kMaxDecimals)); }
 
 } // namespace
 

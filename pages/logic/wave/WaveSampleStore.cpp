@@ -17,10 +17,7 @@ const WaveSampleList& NoSamples()
 
 constexpr std::size_t kGrowthFloor = 1024;
 
-bool ValidChannel(int channel)
-{
-    return channel >= 0 && channel < kWaveChannelCount;
-}
+bool ValidChannel(int channel) { return channel >= 0 && channel < kWaveChannelCount; }
 
 } // namespace
 

@@ -65,7 +65,8 @@ bool ScaleChannel(strChannelRec& record, int mode)
         top += step;
         bottom -= step;
         break;
-    default: return false;
+    default:
+        return false;
     }
     const double span = static_cast<double>(top) - static_cast<double>(bottom);
     const bool zoom = mode == kZoomIn || mode == kZoomOut;
@@ -104,7 +105,8 @@ std::optional<std::array<std::string, kValueLabelCount>> ValueLabels(const strCh
     }
     const double step = Span(record) / 5.0;
     for (int j = 0; j < kValueLabelCount; ++j) {
-        const std::optional<std::string> text = FormatValue(static_cast<double>(record.ShowMin) + j * step, record.MinUnit);
+        const std::optional<std::string> text =
+            FormatValue(static_cast<double>(record.ShowMin) + j * step, record.MinUnit);
         if (!text)
             return std::nullopt;
         labels[static_cast<std::size_t>(kValueLabelCount - 1 - j)] = *text;

@@ -14,9 +14,12 @@ struct Row {
 Row RowOf(RecordingMode mode)
 {
     switch (mode) {
-    case RecordingMode::Register: return {100, 70000};
-    case RecordingMode::ExtRealTime: return {40, 28000};
-    case RecordingMode::ExtCache: return {2, 1400};
+    case RecordingMode::Register:
+        return {100, 70000};
+    case RecordingMode::ExtRealTime:
+        return {40, 28000};
+    case RecordingMode::ExtCache:
+        return {2, 1400};
     }
     return {100, 70000};
 }
@@ -26,10 +29,7 @@ std::string Seconds(std::int64_t time, int decimals)
     return platform::formatFixed(static_cast<double>(time) / 1000.0, decimals) + "s";
 }
 
-std::string Milliseconds(std::int64_t time)
-{
-    return platform::formatInt(time) + "ms";
-}
+std::string Milliseconds(std::int64_t time) { return platform::formatInt(time) + "ms"; }
 
 } // namespace
 
@@ -38,9 +38,12 @@ std::optional<RecordingMode> ModeOf(int deviceKind, bool cacheMode)
     switch (deviceKind) {
     case 1:
     case 2:
-    case 4: return RecordingMode::Register;
-    case 3: return cacheMode ? RecordingMode::ExtCache : RecordingMode::ExtRealTime;
-    default: return std::nullopt;
+    case 4:
+        return RecordingMode::Register;
+    case 3:
+        return cacheMode ? RecordingMode::ExtCache : RecordingMode::ExtRealTime;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -105,12 +108,19 @@ std::array<std::string, kTimeLabelCount> TimeLabels(const strWaveTiming& timing,
 {
     std::array<std::string, kTimeLabelCount> labels;
     for (int i = 0; i < kTimeLabelCount; ++i) {
-        const std::int64_t t = i == 0 ? timing.ViewStart : i * timing.DivisionTime + timing.ViewStart - timing.PixelTime;
+        const std::int64_t t =
+            i == 0 ? timing.ViewStart : i * timing.DivisionTime + timing.ViewStart - timing.PixelTime;
         std::string& text = labels[static_cast<std::size_t>(i)];
         switch (mode) {
-        case RecordingMode::Register: text = i == 0 && t < 1000 ? Milliseconds(t) : Seconds(t, 1); break;
-        case RecordingMode::ExtRealTime: text = i == 0 && t < 1000 ? Milliseconds(t) : Seconds(t, 2); break;
-        case RecordingMode::ExtCache: text = Milliseconds(t); break;
+        case RecordingMode::Register:
+            text = i == 0 && t < 1000 ? Milliseconds(t) : Seconds(t, 1);
+            break;
+        case RecordingMode::ExtRealTime:
+            text = i == 0 && t < 1000 ? Milliseconds(t) : Seconds(t, 2);
+            break;
+        case RecordingMode::ExtCache:
+            text = Milliseconds(t);
+            break;
         }
     }
     return labels;
@@ -126,7 +136,8 @@ std::string CursorTimeText(std::int64_t time, RecordingMode mode)
     switch (mode) {
     case RecordingMode::Register:
         return platform::formatFixed(static_cast<double>(time) / 1000.0 + 0.000005, 2) + "s";
-    case RecordingMode::ExtCache: return Milliseconds(time);
+    case RecordingMode::ExtCache:
+        return Milliseconds(time);
     case RecordingMode::ExtRealTime: {
         const double shifted = static_cast<double>(time) + 0.000004;
         if (shifted >= 1000.0)

@@ -18,8 +18,8 @@ enum class RecordingMode { Register, ExtRealTime, ExtCache };
 // The mode of a device kind (1 to 4) and the page's cache-mode flag; nothing for any other kind.
 std::optional<RecordingMode> ModeOf(int deviceKind, bool cacheMode);
 
-inline constexpr int kDivisionColumns = 100;  // pixel columns per division
-inline constexpr int kMaxDelay = 400;         // cache delay, 0.1 s units
+inline constexpr int kDivisionColumns = 100; // pixel columns per division
+inline constexpr int kMaxDelay = 400;        // cache delay, 0.1 s units
 inline constexpr int kTimeLabelCount = 8;
 
 // The time settings a reset or a run starts from; the cache row starts after `delay` (0.1 s).

@@ -136,8 +136,8 @@ TEST_F(ModelLoadTest, RecordsBitRowsMonitorItemsFaultsAndFloorRows)
     EXPECT_EQ(first.CurValue, -1);
     EXPECT_EQ(first.AddrHi, 0x10);
     EXPECT_FLOAT_EQ(first.ValueV, 0.99999f);
-    EXPECT_EQ(t.params[synth::kFaultParamRow].AreaTexts,
-              (TextList{"Fault 0", "Fault 1", "Fault 2", "Fault 3"})) << "fault texts in the chosen language";
+    EXPECT_EQ(t.params[synth::kFaultParamRow].AreaTexts, (TextList{"Fault 0", "Fault 1", "Fault 2", "Fault 3"}))
+        << "fault texts in the chosen language";
     EXPECT_TRUE(t.params[synth::kHiddenParamRow].AreaTexts.empty());
 
     ASSERT_EQ(t.bits.size(), 31u);
@@ -199,7 +199,8 @@ TEST_F(ModelLoadTest, BrokenRegisterModelsAreRefused)
     };
     const std::string param = "ZUNT0612_Param";
     const Case cases[] = {
-        {"SerNum larger than the rows", [&](synth::Tables& t) { t[param].at(t[param].rows.size() - 1, "SerNum") = "200"; }, ENGINE_UNKNOWN},
+        {"SerNum larger than the rows",
+         [&](synth::Tables& t) { t[param].at(t[param].rows.size() - 1, "SerNum") = "200"; }, ENGINE_UNKNOWN},
         {"SerNum smaller than the rows of a motor type",
          [&](synth::Tables& t) { t[param].at(t[param].rows.size() - 1, "SerNum") = "100"; }, ENGINE_ASYNC},
         {"monitor table of 33 rows", [](synth::Tables& t) { t["ZUNT0612_RealTime"].rows.resize(33); }, ENGINE_ASYNC},
@@ -227,7 +228,8 @@ TEST_F(ModelLoadTest, BrokenRegisterModelsAreRefused)
         boxes_.clear();
         int params = 0, bits = 0, monitor = 0, floors = 0;
         oper.CountParamRows(params, bits, monitor, floors);
-        EXPECT_EQ(oper.LoadParamTables(c.engine, params, held.params, held.bits, held.monitor, held.status, held.floors), 0);
+        EXPECT_EQ(
+            oper.LoadParamTables(c.engine, params, held.params, held.bits, held.monitor, held.status, held.floors), 0);
         EXPECT_EQ(boxes_.texts().size(), 1u);
         ASSERT_EQ(held.params.size(), 2u);
         EXPECT_EQ(held.params[0].Name, "kept");
@@ -242,7 +244,7 @@ TEST_F(ModelLoadTest, OverlayInEnglishAndDefine)
     auto& language = tables["ZUNT0612_Language"];
     language.at(3, "Name") = std::nullopt; // a NULL cell keeps the Chinese name
     language.at(3, "NameDef") = std::nullopt;
-    language.at(2, "FunCode") = "WRONG";              // codes play no part
+    language.at(2, "FunCode") = "WRONG"; // codes play no part
     open(std::move(tables));
     struct Case {
         int language;
@@ -262,8 +264,9 @@ TEST_F(ModelLoadTest, OverlayInEnglishAndDefine)
         RegisterTables t;
         ASSERT_EQ(load(ENGINE_SYNC, t), 1);
         const int count = static_cast<int>(t.params.size());
-        ASSERT_EQ(oper_.ApplyParamLanguage(c.language, ENGINE_SYNC, count, static_cast<int>(t.monitor.size()),
-                                           t.params, t.bits, t.monitor, t.status), 1);
+        ASSERT_EQ(oper_.ApplyParamLanguage(c.language, ENGINE_SYNC, count, static_cast<int>(t.monitor.size()), t.params,
+                                           t.bits, t.monitor, t.status),
+                  1);
         EXPECT_EQ(t.params[0].Name, c.name0);
         EXPECT_EQ(t.params[0].FunGroup, c.group0);
         EXPECT_EQ(t.params[0].AreaTexts, c.options0);
@@ -298,8 +301,9 @@ TEST_F(ModelLoadTest, OverlayIsBoundedByTheTablesHeld)
     ASSERT_EQ(load(ENGINE_ASYNC, t), 1);
     t.bits.resize(2);
     t.monitor.resize(3);
-    EXPECT_EQ(oper_.ApplyParamLanguage(LANG_ENGLISH, ENGINE_ASYNC, 1000000, 1000000, t.params, t.bits, t.monitor,
-                                       t.status), 1);
+    EXPECT_EQ(
+        oper_.ApplyParamLanguage(LANG_ENGLISH, ENGINE_ASYNC, 1000000, 1000000, t.params, t.bits, t.monitor, t.status),
+        1);
     EXPECT_EQ(t.bits[1].Name, t.params[synth::kFirstBitRow + 1].Name);
     EXPECT_EQ(t.monitor[2].Name, "Monitor 2");
     EXPECT_EQ(oper_.ApplyParamLanguage(LANG_CHINESE, ENGINE_ASYNC, 1, 1, t.params, t.bits, t.monitor, t.status), 0);
@@ -458,7 +462,8 @@ TEST_F(ModelLoadTest, WaveChannelsByLanguage)
     ASSERT_EQ(oper_.CountWaveInf(countA, countB), 1);
     EXPECT_EQ(countA, 6);
     EXPECT_EQ(countB, 3);
-    const std::pair<int, const char*> names[] = {{LANG_CHINESE, "波形2"}, {LANG_ENGLISH, "Wave 2"}, {LANG_DEFINE, "DefWave 2"}};
+    const std::pair<int, const char*> names[] = {
+        {LANG_CHINESE, "波形2"}, {LANG_ENGLISH, "Wave 2"}, {LANG_DEFINE, "DefWave 2"}};
     for (const auto& [language, name] : names) {
         std::vector<strWaveInfRec> a, b;
         ASSERT_EQ(oper_.LoadWaveInf(language, countA, countB, a, b), 1);
@@ -483,7 +488,6 @@ TEST_F(ModelLoadTest, WaveChannelsByLanguage)
     EXPECT_EQ(keptA.size(), 1u);
     EXPECT_EQ(boxes_.texts().size(), 1u);
 }
-
 
 // The demo models under res/ ------------------------------------------------------------------
 
@@ -534,7 +538,8 @@ TEST_F(DemoModelTest, EveryRegisterModelLoadsForEachMotorTypeAndLanguage)
                 if (language != LANG_CHINESE) {
                     const strParamRec chineseFirst = t.params.front();
                     ASSERT_EQ(oper_.ApplyParamLanguage(language, engine, params, monitor, t.params, t.bits, t.monitor,
-                                                       t.status), 1);
+                                                       t.status),
+                              1);
                     EXPECT_EQ(t.params.size(), static_cast<std::size_t>(params));
                     if (language == LANG_ENGLISH) {
                         EXPECT_NE(t.params.front().Name, chineseFirst.Name);

@@ -70,11 +70,11 @@ Tables RegisterModel(const RegisterShape& shape)
     Tables tables;
 
     Table& param = tables[word + "_Param"];
-    param.columns = {"CountNum", "FunGroup", "FunCode", "AddrHi", "AddrLo", "Name", "AreaInf", "Area", "MinV",
-                     "MaxV", "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "SerNum", "Explan"};
+    param.columns = {"CountNum", "FunGroup", "FunCode", "AddrHi",   "AddrLo", "Name",    "AreaInf", "Area",  "MinV",
+                     "MaxV",     "MinUnit",  "ValueV",  "UnitName", "Kind",   "Operate", "SerNum",  "Explan"};
     Table& language = tables[word + "_Language"];
-    language.columns = {"CountNum", "FunGroup", "FunCode", "Name", "AreaInf", "FunGroupDef", "NameDef", "AreaInfDef",
-                        "Kind"};
+    language.columns = {"CountNum",    "FunGroup", "FunCode",    "Name", "AreaInf",
+                        "FunGroupDef", "NameDef",  "AreaInfDef", "Kind"};
     int serial = 0;
     for (int i = 0; i < total; ++i) {
         int kind = 0;
@@ -99,23 +99,27 @@ Tables RegisterModel(const RegisterShape& shape)
         }
         if (kind != 11)
             ++serial; // numbered as an asynchronous motor sees them
-        const std::string options = kind == 1 || (kind >= 3 && kind <= 5)
-                                        ? "0\xEF\xBC\x9A" "关(默认)#1\xEF\xBC\x9A" "开#尾"
-                                        : "";
+        const std::string options = kind == 1 || (kind >= 3 && kind <= 5) ? "0\xEF\xBC\x9A"
+                                                                            "关(默认)#1\xEF\xBC\x9A"
+                                                                            "开#尾"
+                                                                          : "";
         const std::string group = "F" + num(i / 20);
-        param.add({num(i), group, code, num(0x10 + i / 256), num(i % 256), "参数" + num(i), options, "0~100",
-                   num(0), num(100 + i), num(i % 3), num(i) + ".99999", "s", num(kind), num(i % 3), num(serial),
+        param.add({num(i), group, code, num(0x10 + i / 256), num(i % 256), "参数" + num(i), options, "0~100", num(0),
+                   num(100 + i), num(i % 3), num(i) + ".99999", "s", num(kind), num(i % 3), num(serial),
                    "说明" + num(i)});
         language.add({num(i), "Group " + group, code, "Param " + num(i),
-                      options.empty() ? "" : "0\xEF\xBC\x9A" "Off(default)#1:On#tail", "DefGroup " + group,
-                      "DefParam " + num(i), options.empty() ? "" : "0:DOff#1:DOn#", num(kind)});
+                      options.empty() ? ""
+                                      : "0\xEF\xBC\x9A"
+                                        "Off(default)#1:On#tail",
+                      "DefGroup " + group, "DefParam " + num(i), options.empty() ? "" : "0:DOff#1:DOn#", num(kind)});
     }
 
     Table& realTime = tables[word + "_RealTime"];
     realTime.columns = {"FunCode", "AddHi", "AddLo", "Name", "AreaInf", "MinUnit", "UnitName", "Kind", "MinV", "MaxV"};
     Table& rtLanguage = tables[word + "_RTLanguage"];
     rtLanguage.columns = {"FunCode", "Name", "AreaInf", "NameDef", "AreaInfDef", "Kind"};
-    const std::string statusWord = "B0\xEF\xBC\x9A" "运行#B1:上行#B2:下行#B3:开门#B4:关门#"
+    const std::string statusWord = "B0\xEF\xBC\x9A"
+                                   "运行#B1:上行#B2:下行#B3:开门#B4:关门#"
                                    "S0:自动#S1:检修#AB:门区#T0:平层#T1:满载#EB:超载#X:消防#";
     const std::string statusWordEng = "B0:Run#B1:Up#B2:Down#B3:Open#B4:Close#"
                                       "S0:Auto#AB:Zone#T0:Level#EB:Over#X:Fire#";
@@ -136,8 +140,8 @@ Tables RegisterModel(const RegisterShape& shape)
 
     if (word == "ZUNT0612") {
         Table& floors = tables["ZUNT0612_40Floor"];
-        floors.columns = {"FunCode", "Name", "NameEng", "NameDef", "AreaInf", "AreaInfEng", "AreaInfDef", "Area",
-                          "MinUnit", "ValueV", "UnitName", "Kind", "Operate", "Explan"};
+        floors.columns = {"FunCode", "Name",    "NameEng", "NameDef",  "AreaInf", "AreaInfEng", "AreaInfDef",
+                          "Area",    "MinUnit", "ValueV",  "UnitName", "Kind",    "Operate",    "Explan"};
         for (int k = 0; k < shape.floorRows; ++k) {
             const int kind = k == 0 ? 1 : 0;
             floors.add({"P" + num(10 + k), "楼层" + num(k), "Floor " + num(k), "DefFloor " + num(k), "甲(x)#乙#",
@@ -156,13 +160,14 @@ Tables ExtModel(const ExtShape& shape)
         texts.add({num(1000 - n), "文" + num(n), "Text " + num(n), "Def " + num(n)});
 
     Table& param = tables["ZUNT0920_Param"];
-    param.columns = {"CountNum", "FunGroup", "GroupId", "FunCode", "Id", "Area", "MinV", "MaxV", "AreaId",
-                     "MinUnit", "ValueV", "UnitName", "Operate", "Show", "Kind", "Explan"};
+    param.columns = {"CountNum", "FunGroup", "GroupId", "FunCode",  "Id",      "Area", "MinV", "MaxV",
+                     "AreaId",   "MinUnit",  "ValueV",  "UnitName", "Operate", "Show", "Kind", "Explan"};
     for (int r = 0; r < shape.paramRows; ++r) {
         const int kind = kExtKindCycle[static_cast<std::size_t>(r) % kExtKindCycle.size()];
         std::string areaId;
         if ((kind >= 1 && kind <= 11) || kind == 15)
-            areaId = "0:5#1\xEF\xBC\x9A" "6\n#7";
+            areaId = "0:5#1\xEF\xBC\x9A"
+                     "6\n#7";
         else if (kind == 20)
             areaId = "0:own text#1:more#tail";
         else if (kind == 22)
@@ -195,8 +200,8 @@ Tables SharedTables()
     Table& waveB = tables["ZUNT0920_WaveInf"];
     waveB.columns = {"Name", "NameEng", "NameDef", "UnitName", "MaxV", "MinV", "MinUnit", "AddHi"};
     for (int w = 0; w < 3; ++w)
-        waveB.add({"扩展" + num(w), "Ext " + num(w), "DefExt " + num(w),
-                   w == 1 ? Cell{} : Cell{"rpm"}, "3000", "0", "1", num(0x12340000 + w)});
+        waveB.add({"扩展" + num(w), "Ext " + num(w), "DefExt " + num(w), w == 1 ? Cell{} : Cell{"rpm"}, "3000", "0",
+                   "1", num(0x12340000 + w)});
     return tables;
 }
 

@@ -25,10 +25,10 @@ using Tables = std::map<std::string, Table>; // by table name
 
 struct RegisterShape {
     std::string word = "ZUNT0612"; // or "ZUNT0408"
-    int plainRows = 120;            // parameters besides the bit rows and the motor-only rows
-    int motorPairs = 2;             // rows of Kind 10 and as many of Kind 11
-    int bitRows = -1;               // -1: the number the model needs (77 or 31)
-    int monitorRows = -1;           // -1: the number the model needs (21 or 34)
+    int plainRows = 120;           // parameters besides the bit rows and the motor-only rows
+    int motorPairs = 2;            // rows of Kind 10 and as many of Kind 11
+    int bitRows = -1;              // -1: the number the model needs (77 or 31)
+    int monitorRows = -1;          // -1: the number the model needs (21 or 34)
     int faultRows = 4;
     int floorRows = 3;
 };

@@ -75,8 +75,10 @@ TEST_F(CatalogueTest, DeleteRemovesOneRowAndItsTableOnly)
     storeSnapshot(DM_ZUNT0612, "Keep", "1", "t1");
     storeSnapshot(DM_ZUNT0612, "Gone", "1", "t2");
     storeWave(DM_ZUNT0612, "w", "t3");
-    const auto tables = [&] { return query("SELECT name FROM sqlite_master WHERE name LIKE 'ZUNT0612%\\_%' ESCAPE '\\' "
-                                           "AND name NOT LIKE 'ZUNT0612\\_%' ESCAPE '\\' ORDER BY name"); };
+    const auto tables = [&] {
+        return query("SELECT name FROM sqlite_master WHERE name LIKE 'ZUNT0612%\\_%' ESCAPE '\\' "
+                     "AND name NOT LIKE 'ZUNT0612\\_%' ESCAPE '\\' ORDER BY name");
+    };
 
     ASSERT_EQ(oper_.DeleteSavedRecord(1, "ZUNT0612Value_Gone"), 1);
     EXPECT_EQ(tables(), (std::vector<std::vector<std::string>>{{"ZUNT0612Value_Keep"}, {"ZUNT0612Wave_w"}}));

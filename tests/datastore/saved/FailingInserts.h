@@ -39,8 +39,8 @@ private:
     }
     static int authorize(void*, int action, const char* table, const char*, const char*, const char*)
     {
-        if (action == SQLITE_INSERT && table && std::string(table).rfind(prefix(), 0) == 0 &&
-            ++seenCount() > allowedCount())
+        if (action == SQLITE_INSERT && table && std::string(table).rfind(prefix(), 0) == 0
+            && ++seenCount() > allowedCount())
             return SQLITE_DENY;
         return SQLITE_OK;
     }

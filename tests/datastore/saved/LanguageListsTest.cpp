@@ -55,7 +55,8 @@ TEST_F(LanguageListsTest, Zunt0612ExportImportedBackLandsEveryTextWhereItCameFro
                     {"D:F3 Terminals", "D:Rated power", ""},
                     {"D:FE Status", "D:Status word", "A:Run#B:Stop#"},
                     {"D:FE Status", "D:Fault code", "0:D:No fault#1:D:Over current#"}}));
-    EXPECT_EQ(query("SELECT ErrInfDef FROM ZUNT0612_ErrInf ORDER BY rowid"), (Rows{{"D:No fault"}, {"D:Over current"}}));
+    EXPECT_EQ(query("SELECT ErrInfDef FROM ZUNT0612_ErrInf ORDER BY rowid"),
+              (Rows{{"D:No fault"}, {"D:Over current"}}));
     EXPECT_EQ(query("SELECT NameDef, AreaInfDef FROM ZUNT0612_RTLanguage ORDER BY rowid"),
               (Rows{{"D:Speed", ""},
                     {"D:Input word", "Bit0:D:Up#Bit1:D:Down#"},
@@ -153,8 +154,8 @@ protected:
     Rows misplaced(const std::string& table, const std::string& english, const std::string& defined,
                    const std::string& where = "1")
     {
-        return query("SELECT rowid, " + english + ", " + defined + " FROM " + table + " WHERE (" + where + ") AND " +
-                     defined + " IS NOT 'D:' || " + english);
+        return query("SELECT rowid, " + english + ", " + defined + " FROM " + table + " WHERE (" + where + ") AND "
+                     + defined + " IS NOT 'D:' || " + english);
     }
 
     testdb::TempFolder folder_;
@@ -190,8 +191,8 @@ TEST_F(DemoModelLanguageTest, ExportImportedBackLandsEveryTextWhereItCameFrom)
         }
 
         // Option texts: each item of a row's English text comes back numbered, in its place.
-        for (const auto& row : query("SELECT AreaInf, AreaInfDef, Kind FROM " + device +
-                                     "_Language WHERE Kind IN (1, 2, 3, 4, 5, 12, 13) AND AreaInf <> ''")) {
+        for (const auto& row : query("SELECT AreaInf, AreaInfDef, Kind FROM " + device
+                                     + "_Language WHERE Kind IN (1, 2, 3, 4, 5, 12, 13) AND AreaInf <> ''")) {
             std::string expected;
             int i = 0;
             for (const std::string& piece : AreaInfSplit::HashItems(row[0]))

@@ -47,8 +47,9 @@ TEST_F(SnapshotStoreTest, EveryKindRoundTripsWithoutHiddenRows)
         const std::string name = c.kind == DM_ZUNT0612_40FLOOR ? "Snap4" : "Snap";
         const auto params = sampleParams();
         ASSERT_EQ(oper_.SaveParamValuesToDB(4, c.kind, "V9", params, name, "2", "note", "2024_05_01__10_00_00"), 1);
-        EXPECT_EQ(query("SELECT DevKind, Version, Engine, Explan FROM ZUNT_ParamAmendSave WHERE TableName = ?", {c.table}),
-                  (std::vector<std::vector<std::string>>{{std::to_string(c.kind), "V9", "2", "note"}}));
+        EXPECT_EQ(
+            query("SELECT DevKind, Version, Engine, Explan FROM ZUNT_ParamAmendSave WHERE TableName = ?", {c.table}),
+            (std::vector<std::vector<std::string>>{{std::to_string(c.kind), "V9", "2", "note"}}));
         EXPECT_EQ(cell("SELECT count(*) FROM " + platform::ado::QuoteIdentifier(c.table)), "3");
 
         auto readBack = sampleParams();
@@ -76,7 +77,7 @@ TEST_F(SnapshotStoreTest, RefusedNamesWriteNothing)
         int kind;
         const char* text;
     } cases[] = {
-        {"test1", DM_ZUNT0612, "T82"},        // differs only in case
+        {"test1", DM_ZUNT0612, "T82"},         // differs only in case
         {"TEST1", DM_ZUNT0612_40FLOOR, "T82"}, // kind 4 shares ZUNT0612's tables
         {"", DM_ZUNT0612, "T60"},
         {"bad_name", DM_ZUNT0612, "T322"},

@@ -42,10 +42,30 @@ TEST_F(WaveStoreTest, StoresEnabledChannelsPackedAndReadsThemBack)
 {
     Recording r = sampleRecording();
     ASSERT_EQ(oper_.SaveWaveToDB(DM_ZUNT0612, "run1", "c", "2024_01_01__00_00_00", r.timing, r.channels, r.samples), 1);
-    EXPECT_EQ(query("SELECT * FROM ZUNT_Wave"),
-              (std::vector<std::vector<std::string>>{{"2", "2024_01_01__00_00_00", "ZUNT0612Wave_run1", "100", "100",
-                                                      "300", "16", "18", "2", "m/s", "16", "32", "0", "A", "0", "0",
-                                                      "0", "0", "0", "0", "0", "0", "2", "c"}}));
+    EXPECT_EQ(query("SELECT * FROM ZUNT_Wave"), (std::vector<std::vector<std::string>>{{"2",
+                                                                                        "2024_01_01__00_00_00",
+                                                                                        "ZUNT0612Wave_run1",
+                                                                                        "100",
+                                                                                        "100",
+                                                                                        "300",
+                                                                                        "16",
+                                                                                        "18",
+                                                                                        "2",
+                                                                                        "m/s",
+                                                                                        "16",
+                                                                                        "32",
+                                                                                        "0",
+                                                                                        "A",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "0",
+                                                                                        "2",
+                                                                                        "c"}}));
     EXPECT_EQ(query("SELECT * FROM \"ZUNT0612Wave_run1\" ORDER BY rowid"),
               (std::vector<std::vector<std::string>>{{"12.35", "125"}, {"13.35", "126"}, {"14.35", "127"}}));
 
@@ -131,8 +151,11 @@ TEST_F(WaveStoreTest, RefusedOrFailedStoresLeaveNothingBehind)
         std::string name;
         const Recording* recording;
         const char* text;
-    } cases[] = {{"RUN", &r, "T82"}, {"", &r, "T60"}, {"tab\there", &r, "T89"},
-                 {std::string("bad\xC3", 4), &r, "T89"}, {"nothing", &none, "T89"}};
+    } cases[] = {{"RUN", &r, "T82"},
+                 {"", &r, "T60"},
+                 {"tab\there", &r, "T89"},
+                 {std::string("bad\xC3", 4), &r, "T89"},
+                 {"nothing", &none, "T89"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes_.clear();
