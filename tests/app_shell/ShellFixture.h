@@ -16,6 +16,7 @@
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/ShippedDatabase.h"
+#include "tests/support/SimulatorPace.h"
 #include "tests/support/TempFolder.h"
 
 namespace shelltest {
@@ -32,7 +33,9 @@ inline std::string buildDatabase(const TempFolder& folder)
     return testsupport::BuildShippedDatabase((folder.path() / "DB/DBServer.db").string());
 }
 
-// A simulated controller built from the demo models, reachable as COM1 while it runs.
+// A simulated controller built from the demo models, reachable as COM1 while it runs. The link's
+// waits are held until the simulator has kept up, so a loaded machine cannot turn its answer in
+// time into a missing one.
 class SimulatedController {
 public:
     explicit SimulatedController(int kind, int address = 1, std::optional<std::uint16_t> password = {})
@@ -42,14 +45,16 @@ public:
     // A controller of the configuration given, for a test that changes more than the above.
     explicit SimulatedController(const zuntsim::SimConfig& config)
     {
-        sim_ = std::make_unique<zuntsim::SimController>(config);
+        sim_ = std::make_shared<zuntsim::SimController>(config);
         std::string error;
         started_ = sim_->start(&error);
         EXPECT_TRUE(started_) << error;
         platform::setSerialDevicePath("COM1", sim_->slavePath());
+        pacing_ = std::make_unique<testsupport::SimulatorPacing>(sim_);
     }
     ~SimulatedController()
     {
+        pacing_.reset();
         sim_->stop();
         platform::setSerialDevicePath("COM1", "");
     }
@@ -68,7 +73,8 @@ public:
     }
 
 private:
-    std::unique_ptr<zuntsim::SimController> sim_;
+    std::shared_ptr<zuntsim::SimController> sim_;
+    std::unique_ptr<testsupport::SimulatorPacing> pacing_;
     bool started_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "tools/sim/SimController.h"
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <poll.h>
@@ -54,5 +56,50 @@ inline TimedSleeps::Hold holdUntilSimulatorKeptUp(zuntsim::SimController& sim)
         }
     };
 }
+
+// Paces the link with one simulator while it lives, for fixtures that own the simulator but
+// not the threads that talk to it: the link's workers may go on waiting after the simulator is
+// gone. The clock they wait on is therefore kept for the whole process, and the hold keeps the
+// simulator alive (stopped, it answers at once) until the wait it holds is over. A pacing made
+// while another lives takes over from it; the one made last gives the link its own clock back.
+class SimulatorPacing {
+public:
+    explicit SimulatorPacing(std::shared_ptr<zuntsim::SimController> sim)
+    {
+        std::lock_guard lock(ownerMutex());
+        owner() = this;
+        clock().setHold(
+            [sim, hold = holdUntilSimulatorKeptUp(*sim)](const std::function<void()>& sleep) { hold(sleep); });
+        platform::setClock(&clock());
+    }
+    ~SimulatorPacing()
+    {
+        std::lock_guard lock(ownerMutex());
+        if (owner() != this)
+            return;
+        owner() = nullptr;
+        clock().setHold(nullptr);
+        platform::setClock(nullptr);
+    }
+    SimulatorPacing(const SimulatorPacing&) = delete;
+    SimulatorPacing& operator=(const SimulatorPacing&) = delete;
+
+private:
+    static TimedSleeps& clock()
+    {
+        static auto* const kept = new TimedSleeps; // never destroyed: a thread may still wait on it
+        return *kept;
+    }
+    static std::mutex& ownerMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static SimulatorPacing*& owner()
+    {
+        static SimulatorPacing* current = nullptr;
+        return current;
+    }
+};
 
 } // namespace testsupport
