@@ -1,17 +1,11 @@
 #pragma once
-// The main window's start-up run to the end from a script: the login as admin, and out of the
-// administration dialog a super user meets next.
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
+// The main window opened and its start-up run to the end from a script (tests/support).
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
-#include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
-#include "app/shell/CLoadDlg.h"
+#include "tests/support/LoggedInStart.h"
 
 namespace benchsupport {
 
@@ -20,23 +14,7 @@ namespace benchsupport {
 inline std::unique_ptr<CKVTDlg_2Dlg> OpenLoggedIn(const CKVTDlg_2Dlg::Environment& environment, const QString& password)
 {
     auto window = std::make_unique<CKVTDlg_2Dlg>(environment);
-    CKVTDlg_2Dlg* const opened = window.get();
-    QTimer::singleShot(0, opened, [opened, password] {
-        CLoadDlg& login = opened->LoginDialog();
-        login.UserNameEdit()->setText(QStringLiteral("admin"));
-        login.PasswordEdit()->setText(password);
-        login.OkButton()->click();
-    });
-    // Lives only through the start-up: nothing of it ticks while a benchmark measures.
-    QTimer leaveAdministration;
-    QObject::connect(&leaveAdministration, &QTimer::timeout, [&leaveAdministration] {
-        if (auto* admin = qobject_cast<CAdminDlg*>(QApplication::activeModalWidget())) {
-            admin->OnBnClickedOk();
-            leaveAdministration.stop();
-        }
-    });
-    leaveAdministration.start(10);
-    if (!window->OnInitDialog())
+    if (!testsupport::startLoggedIn(*window, password))
         return nullptr;
     return window;
 }

@@ -129,4 +129,4 @@ BENCHMARK(BM_ImportGrownZunt0612)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return workbookpeer::RunBenchmarksInFolder(argc, argv, benchFolder()); }

@@ -5,6 +5,7 @@
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/SimulatorPace.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ TEST_P(ProbeOnSimulator, FindsTheControllerReadsItsValueAndUnlocksIt)
     config.identifyingValue = c.identifyingValue;
     zuntsim::SimController sim(config);
     ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
+    const testsupport::SimulatorPacing pacing(sim);
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));
@@ -82,6 +84,7 @@ TEST(ProbeSearchOnSimulator, Kind1AwayFromAddress1IsNotFound)
     config.stationAddress = 3;
     zuntsim::SimController sim(config);
     ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
+    const testsupport::SimulatorPacing pacing(sim);
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));

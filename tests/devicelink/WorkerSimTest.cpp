@@ -4,6 +4,7 @@
 #include "RegisterLinkFixture.h"
 #include "RegisterTables.h"
 #include "devicelink/WorkerPause.h"
+#include "tests/support/SimulatorPace.h"
 #include "tools/sim/SimController.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ TEST(WorkerOnSimulator, UiWritesNeverOverlapTheWorkersExchanges)
     addMonitorRegisters(sim.registers());
     platform::resetSerialDevicePaths();
     platform::setSerialDevicePath("COM1", sim.slavePath());
+    const SimulatorPacing pacing(sim);
 
     const std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     CRegisterComm comm;

@@ -6,6 +6,7 @@
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/SimulatorPace.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ protected:
     platform::MessageBoxRecorder boxes;
     std::vector<std::string> texts = testsupport::PlaceholderUiTexts();
     zuntsim::SimController sim;
+    testsupport::SimulatorPacing pacing{sim}; // goes before the simulator
     CDeviceComm comm;
     std::uint8_t request[kFrameBufferSize] = {};
     std::uint8_t reply[kFrameBufferSize] = {};

@@ -57,21 +57,22 @@ inline TimedSleeps::Hold holdUntilSimulatorKeptUp(zuntsim::SimController& sim)
     };
 }
 
-// Paces the link with one simulator while it lives, for fixtures that own the simulator but
-// not the threads that talk to it: the link's workers may go on waiting after the simulator is
-// gone. The clock they wait on is therefore kept for the whole process, and the hold keeps the
-// simulator alive (stopped, it answers at once) until the wait it holds is over. A pacing made
-// while another lives takes over from it; the one made last gives the link its own clock back.
+// Paces the link with one simulator while it lives. The clock the link waits on is kept for the
+// whole process, since a fixture that owns the simulator need not own the threads that talk to
+// it: the link's workers may go on waiting after the simulator is gone. A pacing made while
+// another lives takes over from it; the one made last gives the link its own clock back.
 class SimulatorPacing {
 public:
+    // The hold keeps a shared simulator alive (stopped, it answers at once) until the wait it
+    // holds is over.
     explicit SimulatorPacing(std::shared_ptr<zuntsim::SimController> sim)
+        : SimulatorPacing(
+            [sim, hold = holdUntilSimulatorKeptUp(*sim)](const std::function<void()>& sleep) { hold(sleep); })
     {
-        std::lock_guard lock(ownerMutex());
-        owner() = this;
-        clock().setHold(
-            [sim, hold = holdUntilSimulatorKeptUp(*sim)](const std::function<void()>& sleep) { hold(sleep); });
-        platform::setClock(&clock());
     }
+    // For a simulator that outlives every thread that waits while the pacing lives: make the
+    // pacing after the simulator, so that it goes first.
+    explicit SimulatorPacing(zuntsim::SimController& sim) : SimulatorPacing(holdUntilSimulatorKeptUp(sim)) {}
     ~SimulatorPacing()
     {
         std::lock_guard lock(ownerMutex());
@@ -85,6 +86,14 @@ public:
     SimulatorPacing& operator=(const SimulatorPacing&) = delete;
 
 private:
+    explicit SimulatorPacing(TimedSleeps::Hold hold)
+    {
+        std::lock_guard lock(ownerMutex());
+        owner() = this;
+        clock().setHold(std::move(hold));
+        platform::setClock(&clock());
+    }
+
     static TimedSleeps& clock()
     {
         static auto* const kept = new TimedSleeps; // never destroyed: a thread may still wait on it

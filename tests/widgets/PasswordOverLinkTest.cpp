@@ -13,6 +13,7 @@
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"
+#include "tests/support/SimulatorPace.h"
 
 TEST(CInputPwdDlgOverLink, WrongPasswordIsRefusedByTheDeviceAndTheRightOneEndsWithOk)
 {
@@ -22,6 +23,7 @@ TEST(CInputPwdDlgOverLink, WrongPasswordIsRefusedByTheDeviceAndTheRightOneEndsWi
     config.devicePassword = 2468;
     zuntsim::SimController sim(config);
     ASSERT_NO_FATAL_FAILURE(testsupport::startOnCom1(sim));
+    const testsupport::SimulatorPacing pacing(sim);
 
     CDeviceComm comm;
     ASSERT_TRUE(comm.OpenComm(0, 0));
