@@ -426,7 +426,7 @@ eFrameResult CExtComm::MonitorFrame(int mode, std::span<strExtRealTimeRec> items
     switch (mode) {
     case kMonitorItems:
         for (int i = 0; i < count; ++i)
-            items[i].Value = ReadWord(4 + 2 * i);
+            items[i].Value = ReadWord(static_cast<int>(wire::kVariableValuesByte) + 2 * i);
         break;
     case kMonitorStatus:
     case kMonitorStatusAlso: {
@@ -486,12 +486,16 @@ eFrameResult CExtComm::WaveFrame(int mode, int delay, int stationAddr, strExtWav
     if (m_nReadReplyLength != kWaveReplyLength || !ReplyCrcMatches(m_ReadReply, m_nReadReplyLength))
         return FR_BAD_REPLY;
 
+    // The cache state in byte 2, the cache progress in bytes 4 and 5, the four channel values
+    // from byte 8: in real time as in the cache modes, unlike the monitor's read of the same
+    // request.
+    const auto takeValues = [&] {
+        for (int channel = 0; channel < kWaveChannelCount; ++channel)
+            wave.ChannelValue(channel) = ReadWord(static_cast<int>(wire::kWaveValuesByte) + 2 * channel);
+    };
     std::lock_guard lock(m_TableLock);
     if (mode == kWaveRealTime) {
-        // A real-time reply carries its four values from byte 4, as the monitor's read of
-        // the same request does.
-        for (int channel = 0; channel < kWaveChannelCount; ++channel)
-            wave.ChannelValue(channel) = ReadWord(4 + 2 * channel);
+        takeValues();
         return FR_OK;
     }
     switch (m_ReadReply[2]) {
@@ -501,8 +505,7 @@ eFrameResult CExtComm::WaveFrame(int mode, int delay, int stationAddr, strExtWav
         break;
     case kCacheValues:
         wave.HasValues() = 1;
-        for (int channel = 0; channel < kWaveChannelCount; ++channel)
-            wave.ChannelValue(channel) = ReadWord(8 + 2 * channel);
+        takeValues();
         break;
     case kCacheExhausted:
         wave.Remaining() = -1;

@@ -82,6 +82,11 @@ inline constexpr std::uint8_t kSampleCacheStart = 3;
 inline constexpr std::uint8_t kCacheValues = 2;
 inline constexpr std::uint8_t kCacheNotReady = 3;
 inline constexpr std::uint8_t kCacheExhausted = 4;
+// Where the four values of a reply to a sampling frame begin: the monitor's variable read takes
+// them from byte 4, the wave read (real time and cache) from byte 8, after the cache state in
+// byte 2 and the cache progress in bytes 4 and 5.
+inline constexpr std::size_t kVariableValuesByte = 4;
+inline constexpr std::size_t kWaveValuesByte = 8;
 
 // The page register of terminal page 3 to 11, or 0 for a page number without one; all lie in
 // kFirstPageRegister..kLastPageRegister.

@@ -341,6 +341,52 @@ TEST_F(ExtFrameTest, RequestsAndDecoding)
     }
 }
 
+// A reply to a sampling frame: byte 2 the cache state, bytes 4 and 5 the cache progress, bytes 8
+// to 15 the four channel values. The wave read takes them from byte 8 in every mode; the
+// monitor's read of the same request takes its values from byte 4.
+TEST_F(ExtFrameTest, ASamplingReplyGivesTheWaveItsValuesFromByte8AndTheMonitorFromByte4)
+{
+    const auto samplingReply = [](std::uint8_t state) {
+        return withCrc(
+            {0x21, 0x87, state, 0x00, 0xAA, 0xAA, 0x00, 0x00, 0x04, 0xA1, 0x08, 0x89, 0x0C, 0x71, 0x10, 0x59});
+    };
+    using Words = std::array<std::int32_t, 10>;
+    struct Case {
+        const char* name;
+        int mode;
+        std::uint8_t state;
+        Words expected; // words 0 and 1 start at 7 and 8
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"real time: the four values, words 0 and 1 untouched", CExtComm::kWaveRealTime, 0x01,
+         {7, 8, 0, 0, 0, 0, 1185, 2185, 3185, 4185}},
+        {"cache poll with values", CExtComm::kWaveCachePoll, wire::kCacheValues,
+         {1, 8, 0, 0, 0, 0, 1185, 2185, 3185, 4185}},
+        {"cache not ready: the progress from bytes 4 and 5", CExtComm::kWaveCachePoll, wire::kCacheNotReady,
+         {0, 0xAAAA, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes reply = samplingReply(c.state);
+        play(ExtDevicePlayer::everySleep(), [reply](std::size_t, const Bytes&) { return reply; });
+        wave = strExtWaveData{};
+        wave.HasValues() = 7;
+        wave.Remaining() = 8;
+        EXPECT_EQ(comm.WaveFrame(c.mode, 0, 0x21, wave), FR_OK);
+        EXPECT_EQ(wave.Words, c.expected);
+    }
+
+    const Bytes reply = samplingReply(0x01);
+    play(ExtDevicePlayer::everySleep(), [reply](std::size_t, const Bytes&) { return reply; });
+    ASSERT_EQ(comm.MonitorFrame(CExtComm::kMonitorItems, items, {}, 4, 0), FR_OK);
+    EXPECT_EQ(items[0].Value, 43690);
+    EXPECT_EQ(items[1].Value, 0);
+    EXPECT_EQ(items[2].Value, 1185);
+    EXPECT_EQ(items[3].Value, 2185);
+}
+
 TEST_F(ExtFrameTest, ErrorReplyCodes)
 {
     struct Case {

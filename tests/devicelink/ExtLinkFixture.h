@@ -29,6 +29,9 @@ struct ExtDevice {
     // 0x87 cache replies in turn: state, progress; values are the channel codes + 1000 * k.
     std::vector<std::pair<std::uint8_t, std::uint16_t>> cacheStates;
     std::size_t cacheReplies = 0;
+    // 0x87 sub-code 1: answered as the wave read (values from byte 8) rather than as the
+    // monitor's read of the same request (values from byte 4).
+    bool realTimeWaveRead = false;
 
     std::uint16_t idValue(std::uint16_t id) const
     {
@@ -83,10 +86,14 @@ struct ExtDevice {
         case wire::kExtSampling: {
             const std::uint8_t subCode = request[2];
             if (subCode == 1) {
+                // The wave read finds its values from byte 8, the monitor's read from byte 4.
                 reply.insert(reply.end(), {0x01, 0x00});
+                if (realTimeWaveRead)
+                    reply.insert(reply.end(), 4, 0);
                 for (std::size_t slot = 0; slot < 4; ++slot)
                     wire::appendWord(reply, idValue(wordAt(request, 8 + 2 * slot)));
-                reply.insert(reply.end(), 4, 0);
+                if (!realTimeWaveRead)
+                    reply.insert(reply.end(), 4, 0);
                 break;
             }
             const auto [state, progress] = cacheReplies < cacheStates.size()

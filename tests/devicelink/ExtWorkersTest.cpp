@@ -255,8 +255,9 @@ TEST_F(ExtWorkersTest, ARealTimeRunReadsFourValuesOnEveryExchange)
     for (int channel = 0; channel < 4; ++channel)
         page.ChannelCode(channel) = 0x0301 + channel;
     device.idValues[0x0304] = 0xFFFF;
+    device.realTimeWaveRead = true;
     const auto requests = runUntilRequest(2, [&] { return comm.StartWaveThread(false, 30, page, 1); });
-    // Sub-code 1 is the monitor's variable read: the same request.
+    // Sub-code 1, the same request as the monitor's variable read.
     EXPECT_EQ(describeAll(requests), (std::vector<std::string>{"items 4", "items 4"}));
     EXPECT_EQ(wordAt(requests[0], 4), 0) << "no delay outside a cache start";
     EXPECT_EQ(comm.m_nWaveMode, CExtComm::kWaveRealTime);

@@ -443,6 +443,46 @@ TEST_F(ExtendedLinkOnSimulator, WaveCacheRunToItsEnd)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A real-time run as the waveform page sees it: every exchange brings the four channels' current
+// values, which the device puts from byte 8 of its reply for the wave read.
+TEST_F(ExtendedLinkOnSimulator, WaveRealTimeRunBringsTheChannelsValues)
+{
+    zuntsim::SimConfig config;
+    config.stationAddress = 33;
+    startSim(config);
+    strExtWaveData page;
+    const std::uint16_t first = model.layout.firstMonitorId;
+    const std::array<std::uint16_t, 4> channels{static_cast<std::uint16_t>(first + 2),
+                                                static_cast<std::uint16_t>(first + 1), first,
+                                                static_cast<std::uint16_t>(first + 9)};
+    std::array<std::int32_t, 4> expected{};
+    for (int channel = 0; channel < 4; ++channel) {
+        page.ChannelCode(channel) = channels[static_cast<std::size_t>(channel)];
+        expected[static_cast<std::size_t>(channel)] =
+            device().itemById(channels[static_cast<std::size_t>(channel)]).value;
+    }
+    ASSERT_NE(expected[0], 0) << "the bus voltage, not 0 at rest";
+
+    ASSERT_NE(comm.StartWaveThread(false, 0, page, address()), nullptr);
+    ASSERT_TRUE(queue.waitForCount(3, 10000));
+    CDeviceComm::StopThread();
+    CDeviceComm::WaitThreadEnd();
+    const auto messages = queue.posted();
+    CDeviceComm::StopWorkerAndDropData();
+
+    ASSERT_GE(messages.size(), 3u);
+    for (const platform::WindowMessage& m : messages) {
+        ASSERT_EQ(m.id, platform::WM_WAVE_DATA_EXT);
+        strExtWaveData taken;
+        ASSERT_TRUE(comm.TakeWaveSample(m.wParam, taken));
+        EXPECT_EQ((std::array<std::int32_t, 4>{taken.Words[6], taken.Words[7], taken.Words[8], taken.Words[9]}),
+                  expected);
+    }
+    for (const LoggedRequest& entry : sim->requestLog())
+        EXPECT_EQ(describeRequest(entry.request), "items 4") << "sub-code 1 with the four channel codes";
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 // UI writes while the monitor worker polls: each runs with the worker parked between two of its
 // exchanges, no two exchanges overlap on the line, and the worker's reads stay whole passes.
 TEST_F(ExtendedLinkOnSimulator, UiWritesWhileTheMonitorWorkerPollsNeverOverlapAnExchange)

@@ -52,7 +52,7 @@ std::int32_t WordAt(const zuntsim::Bytes& bytes, std::size_t at)
 }
 
 // The first four values of every wave read the controller answered: register reads of the five
-// wave registers (kinds 1, 2, 4), real-time or cache reads with values (kind 3). The link's
+// wave registers (kinds 1, 2, 4), real-time or cache reads with values (kind 3, from byte 8). The link's
 // waits are held until the simulator has kept up, so every answer reaches the page however
 // loaded the machine is.
 Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, std::uint16_t firstWaveRegister)
@@ -68,7 +68,7 @@ Served ServedValues(const std::vector<zuntsim::LoggedRequest>& log, int kind, st
             && a.size() == 16 && a[1] == 0x03)
             from = 4;
         else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && q[2] == 1 && a.size() >= 16 && a[1] == 0x87)
-            from = 4;
+            from = 8;
         else if (kind == 3 && q.size() >= 16 && q[1] == 0x87 && (q[2] == 2 || q[2] == 3) && a.size() >= 16 && a[2] == 2)
             from = 8;
         if (from == 0)
@@ -225,6 +225,7 @@ TEST_F(WaveDeviceTest, AKind3RealTimeRecordingHoldsEveryServedSampleOnceAndInOrd
     zuntsim::SimConfig config;
     config.kind = 3;
     config.stationAddress = 33;
+    config.samplingReads = zuntsim::SamplingReads::kWave; // also the first read of the run
     ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
     // A running car moves the speed, current and torque channels.
     ASSERT_FALSE(sim->extendedDevice()->call(zuntsim::ExtendedDevice::kCarCallRegister, 0x40 + 8).has_value());

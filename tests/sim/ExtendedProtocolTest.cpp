@@ -105,6 +105,9 @@ TEST(ExtendedModel, ItemTableFromTheDemoTables)
         EXPECT_EQ(model.items[c.position].value, c.factory);
     }
     EXPECT_EQ(model.layout.statusCount, 11u);
+    EXPECT_EQ(model.monitorItemIds,
+              (std::vector<std::uint16_t>{426, 427, 428, 429, 430, 431, 432, 433, 434, 435, 436, 437, 438, 439}))
+        << "the rows of kinds 15 to 17 (FU-00 to FU-13)";
     EXPECT_EQ(model.items[model.positionOfId.at(5)].maxRaw, 9999) << "F0-04: ranges in raw units";
     EXPECT_EQ(model.items[model.positionOfId.at(6)].maxRaw, 9900) << "F0-05: 99.00 with two decimals";
 
@@ -166,9 +169,9 @@ TEST(ExtendedProtocolResponder, AnswersEachFrameWithItsLayout)
         {"read of an unknown word register",
          {kStation, 0x91, 0x01, 0x00, 0x01, 0x00, 0, 0, 0, 0},
          {kStation, 0xEE, 2, 0, 0, 0}},
-        {"monitor read of four identifiers (as written above): values from byte 4",
+        {"real-time read of identifiers that are no monitor frame: the wave read, values from byte 8",
          {kStation, 0x87, 0x01, 0, 0, 0, 0, 0, 0x00, 224, 0x00, 225, 0x00, 0x19, 0x00, 0x00},
-         {kStation, 0x87, 0x01, 0x00, 0x00, 18, 0x00, 2, 0x00, 2, 0x00, 0, 0, 0, 0, 0}},
+         {kStation, 0x87, 0x01, 0x00, 0, 0, 0, 0, 0x00, 18, 0x00, 2, 0x00, 2, 0x00, 0}},
         {"status bytes from byte 3, the last item in byte 13",
          {kStation, 0x82, 0x00, 0x00},
          {kStation, 0x82, 11, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0}},
@@ -183,6 +186,60 @@ TEST(ExtendedProtocolResponder, AnswersEachFrameWithItsLayout)
         const Bytes reply = c.ask(cs.request);
         EXPECT_EQ(hex(reply), cs.reply.empty() ? "" : hex(withCrc(cs.reply)));
     }
+}
+
+// The monitor's read of its items and the wave's real-time read send the same request; the
+// monitor looks for the four values from byte 4, the wave read from byte 8. The demo table's
+// monitor items are 426 to 439, read as 426-429, 430-433, 434-437 and 438, 439.
+TEST(ExtendedProtocolResponder, ARealTimeSamplingReplyPutsTheValuesWhereTheAskingReadLooks)
+{
+    using Codes = std::array<std::uint16_t, 4>;
+    const Codes group0{426, 427, 428, 429};
+    const Codes group1{430, 431, 432, 433};
+    const Codes lastGroup{438, 439, 0, 0};
+    const Codes waveChannels{426, 427, 428, 435};
+    struct Ask {
+        Codes codes;
+        std::size_t valuesFrom;
+    };
+    struct Case {
+        const char* name;
+        SamplingReads reads;
+        std::vector<Ask> asks; // in this order, a status read before the first
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"by request: a monitor pass", SamplingReads::kByRequest,
+         {{group0, 4}, {group1, 4}, {lastGroup, 4}}},
+        {"by request: a frame of the monitor asked again at once is a wave read", SamplingReads::kByRequest,
+         {{group0, 4}, {group0, 8}, {group0, 8}}},
+        {"by request: other codes are a wave read", SamplingReads::kByRequest,
+         {{waveChannels, 8}, {waveChannels, 8}, {{426, 427, 0, 0}, 8}}},
+        {"always the monitor's read", SamplingReads::kMonitor, {{group0, 4}, {group0, 4}, {waveChannels, 4}}},
+        {"always the wave read", SamplingReads::kWave, {{group0, 8}, {group1, 8}, {lastGroup, 8}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Controller device;
+        device.device->setSamplingReads(c.reads);
+        device.statusByte(0);
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Ask& ask = c.asks[i];
+            Bytes expected{kStation, 0x87, 0x01, 0x00};
+            expected.resize(16, 0);
+            for (std::size_t slot = 0; slot < 4; ++slot) {
+                const std::uint16_t value = device.device->itemById(ask.codes[slot]).value;
+                expected[ask.valuesFrom + 2 * slot] = highByte(value);
+                expected[ask.valuesFrom + 2 * slot + 1] = lowByte(value);
+            }
+            EXPECT_EQ(hex(device.sample(0x01, 0, ask.codes)), hex(withCrc(expected)));
+        }
+    }
+    // The bus voltage (428) is not 0 at rest, so the layouts differ.
+    Controller device;
+    EXPECT_NE(device.device->itemById(428).value, 0);
 }
 
 TEST(ExtendedProtocolResponder, FixedLengthsLetBackToBackRequestsComeApart)
@@ -233,6 +290,7 @@ TEST(ExtendedDevice, CallsMoveTheCarAndFaultsStopIt)
     EXPECT_EQ(c.statusByte(0), 1) << "running";
     EXPECT_EQ(c.statusByte(4), 1) << "up";
     EXPECT_EQ(c.statusByte(2), 4) << "doors locked while running";
+    c.device->setSamplingReads(SamplingReads::kMonitor); // values from byte 4
     const Bytes monitor = c.sample(1, 0, {426, 427, 429, 0});
     EXPECT_GT(wordAt(monitor, 4), 0) << "running speed";
     EXPECT_EQ(wordAt(monitor, 6), 1500) << "set speed";

@@ -80,6 +80,7 @@ TEST(SimOptions, CommandLine)
         {"empty model folder", {"--model-dir", ""}, false, 0, 0, "", "", {}},
         {"missing value", {"--kind"}, false, 0, 0, "", "", {}},
         {"unknown option", {"--baud", "9600"}, false, 0, 0, "", "", {}},
+        {"unknown sampling reads", {"--kind", "3", "--sampling-reads", "both"}, false, 0, 0, "", "", {}},
         {"missing register file", {"--registers", "/nonexistent/regs.txt"}, false, 0, 0, "", "", {}},
     };
     // clang-format on
@@ -102,5 +103,12 @@ TEST(SimOptions, CommandLine)
     std::string error;
     ASSERT_TRUE(SimOptions::parse({"--registers", file}, options, error));
     EXPECT_EQ(options.config.registers, (RegisterMap::Values{{0x1000, 5}}));
+    EXPECT_EQ(options.config.samplingReads, SamplingReads::kByRequest);
+    for (const auto& [text, reads] :
+         {std::pair{"monitor", SamplingReads::kMonitor}, std::pair{"wave", SamplingReads::kWave},
+          std::pair{"by-request", SamplingReads::kByRequest}}) {
+        ASSERT_TRUE(SimOptions::parse({"--kind", "3", "--sampling-reads", text}, options, error)) << text;
+        EXPECT_EQ(options.config.samplingReads, reads) << text;
+    }
     std::remove(file.c_str());
 }

@@ -31,11 +31,38 @@ std::uint16_t scaled(double value, int decimals)
 
 } // namespace
 
-ExtendedDevice::ExtendedDevice(ExtendedModel model, std::optional<std::uint16_t> password, std::size_t cacheSamples)
+ExtendedDevice::ExtendedDevice(ExtendedModel model, std::optional<std::uint16_t> password, std::size_t cacheSamples,
+                               SamplingReads samplingReads)
     : model_(std::move(model)), password_(password), locked_(password.has_value()), elevator_(buildElevator(model_)),
-      cache_(cacheSamples)
+      cache_(cacheSamples), samplingReads_(samplingReads)
 {
     publish();
+}
+
+SamplingReads ExtendedDevice::samplingReads() const
+{
+    std::lock_guard lock(mutex_);
+    return samplingReads_;
+}
+
+void ExtendedDevice::setSamplingReads(SamplingReads reads)
+{
+    std::lock_guard lock(mutex_);
+    samplingReads_ = reads;
+}
+
+bool ExtendedDevice::isMonitorGroup(const std::array<std::uint16_t, 4>& codes) const
+{
+    std::lock_guard lock(mutex_);
+    const std::vector<std::uint16_t>& ids = model_.monitorItemIds;
+    for (std::size_t first = 0; first < ids.size(); first += codes.size()) {
+        bool same = true;
+        for (std::size_t slot = 0; slot < codes.size() && same; ++slot)
+            same = codes[slot] == (first + slot < ids.size() ? ids[first + slot] : 0);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 void ExtendedDevice::advance(std::chrono::milliseconds elapsed)

@@ -15,6 +15,21 @@
 
 namespace zuntsim {
 
+// How the device answers a real-time sampling request (0x87 sub-code 1). The monitor's read of
+// its items and the waveform's real-time read send the same request but look for the four values
+// in different places: the monitor from byte 4, the wave read from byte 8 (after the cache state
+// and progress).
+enum class SamplingReads {
+    // By what it asks for: one of the monitor's groups of items (see isMonitorGroup) is the
+    // monitor's read, unless it repeats the request just before it: the monitor reads each group
+    // once a pass, the wave worker asks the same on every pass. Anything else is a wave read.
+    // So the first read of a wave run whose channels are such a group (the page's default
+    // channels are the first four monitor items) is answered as the monitor's.
+    kByRequest,
+    kMonitor, // always the monitor's read
+    kWave,    // always the wave read
+};
+
 class ExtendedDevice {
 public:
     // Error codes of the extended protocol's error reply (byte 1 0xEE, code in byte 2).
@@ -36,7 +51,8 @@ public:
 
     // password: parameter writes are refused until it is sent with 0x88; none = never locked.
     ExtendedDevice(ExtendedModel model, std::optional<std::uint16_t> password,
-                   std::size_t cacheSamples = WaveCache::kDefaultSamples);
+                   std::size_t cacheSamples = WaveCache::kDefaultSamples,
+                   SamplingReads samplingReads = SamplingReads::kByRequest);
 
     void advance(std::chrono::milliseconds elapsed);
 
@@ -67,6 +83,12 @@ public:
     WaveCache::Poll startCache(std::uint16_t delayTenths, const std::array<std::uint16_t, 4>& channels);
     WaveCache::Poll pollCache();
 
+    SamplingReads samplingReads() const;
+    void setSamplingReads(SamplingReads reads);
+    // True when the codes are the identifiers of monitor items 4k to 4k + 3 in table order, 0 in
+    // the slots after the last item: a frame of the monitor page's read.
+    bool isMonitorGroup(const std::array<std::uint16_t, 4>& codes) const;
+
     const ExtendedLayout& layout() const { return model_.layout; }
     ElevatorModel elevator() const;
 
@@ -84,6 +106,7 @@ private:
     WaveCache cache_;
     std::array<std::uint16_t, 4> channels_{};
     std::map<std::uint16_t, std::vector<std::uint16_t>> terminalWords_;
+    SamplingReads samplingReads_;
 };
 
 } // namespace zuntsim

@@ -10,6 +10,10 @@ namespace {
 
 long raw(double shown, double decimals) { return std::lround(shown * std::pow(10.0, decimals)); }
 
+// The kinds of the rows that are monitor items.
+constexpr int kFirstMonitorKind = 15;
+constexpr int kLastMonitorKind = 17;
+
 } // namespace
 
 bool ExtendedModel::load(const std::string& modelDir, std::uint16_t identifyingValue, ExtendedModel& model,
@@ -44,6 +48,8 @@ bool ExtendedModel::load(const std::string& modelDir, std::uint16_t identifyingV
         }
         loaded.positionOfId[item.id] = loaded.items.size();
         loaded.items.push_back(item);
+        if (item.kind >= kFirstMonitorKind && item.kind <= kLastMonitorKind)
+            loaded.monitorItemIds.push_back(item.id);
     }
 
     ExtendedLayout& layout = loaded.layout;

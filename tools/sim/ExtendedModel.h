@@ -38,6 +38,9 @@ struct ExtendedLayout {
 struct ExtendedModel {
     std::vector<ExtendedItem> items; // table order = position
     std::map<std::uint16_t, std::size_t> positionOfId;
+    // The identifiers of the monitor items (rows of the kinds 15 to 17) in table order: the
+    // monitor page reads them four at a time.
+    std::vector<std::uint16_t> monitorItemIds;
     ExtendedLayout layout;
 
     // Loads ZUNT0920 from modelDir; identifyingValue becomes the value of identifier 0x0019.

@@ -2,6 +2,8 @@
 
 #include "devicelink/WireFormat.h"
 
+#include <algorithm>
+
 namespace zuntsim {
 
 namespace {
@@ -59,6 +61,8 @@ Bytes ExtendedProtocolResponder::errorReply(ByteView request, std::uint8_t code)
 
 Bytes ExtendedProtocolResponder::respond(ByteView request)
 {
+    Bytes previous(request.begin(), request.end());
+    previous.swap(previousRequest_);
     if (request.size() < 4)
         return {};
     const std::uint8_t function = request[1];
@@ -83,7 +87,7 @@ Bytes ExtendedProtocolResponder::respond(ByteView request)
     case wire::kExtFaultReset:
         return faultReset(request);
     case wire::kExtSampling:
-        return sampling(request);
+        return sampling(request, previous);
     case wire::kExtStatus:
         return status(request);
     case wire::kExtValue32:
@@ -177,7 +181,22 @@ Bytes ExtendedProtocolResponder::faultReset(ByteView request)
     return finished({request[0], wire::kExtFaultReset, 0x00, 0x00});
 }
 
-Bytes ExtendedProtocolResponder::sampling(ByteView request)
+bool ExtendedProtocolResponder::isMonitorRead(ByteView request, const Bytes& previous,
+                                              const std::array<std::uint16_t, 4>& codes) const
+{
+    switch (device_.samplingReads()) {
+    case SamplingReads::kMonitor:
+        return true;
+    case SamplingReads::kWave:
+        return false;
+    case SamplingReads::kByRequest:
+        break;
+    }
+    return device_.isMonitorGroup(codes)
+           && !std::equal(request.begin(), request.end(), previous.begin(), previous.end());
+}
+
+Bytes ExtendedProtocolResponder::sampling(ByteView request, const Bytes& previous)
 {
     const std::uint8_t subCode = request[2];
     std::array<std::uint16_t, 4> channels{};
@@ -188,12 +207,14 @@ Bytes ExtendedProtocolResponder::sampling(ByteView request)
     reply[0] = request[0];
     reply[1] = wire::kExtSampling;
     if (subCode == wire::kSampleRealTime) {
-        // The real-time read, of monitor values or of wave channels: the values from byte 4.
+        // The current values of the four identifiers, where the read that asked looks for them.
         reply[2] = wire::kSampleRealTime;
+        const std::size_t from =
+            isMonitorRead(request, previous, channels) ? wire::kVariableValuesByte : wire::kWaveValuesByte;
         for (std::size_t i = 0; i < channels.size(); ++i) {
             const ExtendedDevice::ItemValue item = device_.itemById(channels[i]);
-            reply[4 + 2 * i] = highByte(item.value);
-            reply[5 + 2 * i] = lowByte(item.value);
+            reply[from + 2 * i] = highByte(item.value);
+            reply[from + 1 + 2 * i] = lowByte(item.value);
         }
         return finished(std::move(reply));
     }
@@ -205,8 +226,8 @@ Bytes ExtendedProtocolResponder::sampling(ByteView request)
     reply[4] = highByte(poll.progress);
     reply[5] = lowByte(poll.progress);
     for (std::size_t i = 0; i < poll.values.size(); ++i) {
-        reply[8 + 2 * i] = highByte(poll.values[i]);
-        reply[9 + 2 * i] = lowByte(poll.values[i]);
+        reply[wire::kWaveValuesByte + 2 * i] = highByte(poll.values[i]);
+        reply[wire::kWaveValuesByte + 1 + 2 * i] = lowByte(poll.values[i]);
     }
     return finished(std::move(reply));
 }

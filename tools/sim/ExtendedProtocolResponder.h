@@ -9,9 +9,10 @@
 //   0x91 0x02 0x00 reg value 0 0   -> a call written (6 bytes)
 //   0x91 0x01 0x00 reg 0 0 0 0     -> 7 words from byte 4 (20 bytes)
 //   0x81 0x00 0x00                 -> fault reset (6 bytes)
-//   0x87 sub-code 0 delay 0 0 four identifiers (18 bytes) -> 18 bytes: sub-code 1 reads the four
-//        values from byte 4; sub-codes 3 (cache start) and 2 (cache poll) give the cache state in
-//        byte 2, its progress in bytes 4 and 5 and the four values from byte 8
+//   0x87 sub-code 0 delay 0 0 four identifiers (18 bytes) -> 18 bytes: sub-codes 3 (cache start)
+//        and 2 (cache poll) give the cache state in byte 2, its progress in bytes 4 and 5 and the
+//        four values from byte 8; sub-code 1 gives the four current values from byte 8 to the
+//        wave read and from byte 4 to the monitor's read (told apart as SamplingReads says)
 //   0x82 0x00 0x00                 -> status bytes from byte 3 (16 bytes)
 //   0x86 position                  -> one 32-bit value in bytes 4 to 7 (20 bytes)
 // A refused request draws the 8-byte error reply: address, 0xEE, code, 0x00, 0x00, 0x00, CRC.
@@ -44,11 +45,16 @@ private:
     Bytes password(ByteView request);
     Bytes page(ByteView request);
     Bytes faultReset(ByteView request);
-    Bytes sampling(ByteView request);
+    Bytes sampling(ByteView request, const Bytes& previous);
+    // Whether a real-time sampling request for `codes` is the monitor's read; `previous` is the
+    // request received before it.
+    bool isMonitorRead(ByteView request, const Bytes& previous, const std::array<std::uint16_t, 4>& codes) const;
     Bytes status(ByteView request) const;
     Bytes value32(ByteView request) const;
 
     ExtendedDevice& device_;
+    // The request before the one being answered (serve thread only).
+    Bytes previousRequest_;
 };
 
 } // namespace zuntsim

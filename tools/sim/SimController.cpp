@@ -57,8 +57,8 @@ SimController::SimController(SimConfig config) : config_(std::move(config))
         ExtendedModel model;
         const std::string dir = config_.modelDir.empty() ? defaultModelDir() : config_.modelDir;
         if (ExtendedModel::load(dir, identifying, model, setupError_))
-            extendedDevice_ =
-                std::make_unique<ExtendedDevice>(std::move(model), config_.devicePassword, config_.waveCacheSamples);
+            extendedDevice_ = std::make_unique<ExtendedDevice>(std::move(model), config_.devicePassword,
+                                                               config_.waveCacheSamples, config_.samplingReads);
     } else if (!config_.modelDir.empty() && supportsKind(config_.kind)) {
         RegisterModel model;
         if (RegisterModel::load(config_.modelDir, config_.kind, identifying, model, setupError_)) {

@@ -33,6 +33,7 @@ struct SimConfig {
     // 0xFA04: 15000 (asynchronous) for kind 1, 25000 for kinds 2, 4; identifier 0x0019 of kind 3: 1
     std::optional<std::uint16_t> identifyingValue;
     std::size_t waveCacheSamples = WaveCache::kDefaultSamples; // kind 3
+    SamplingReads samplingReads = SamplingReads::kByRequest;   // kind 3: see SamplingReads
     bool manualTime = false;                                   // the elevator moves only through advance()
     // Kinds 1, 2, 4: answer 0x03 reads in the Modbus RTU layout (one-byte count, 2N + 5 bytes)
     // rather than the device's own, for measuring an ordinary Modbus master against the

@@ -22,7 +22,7 @@ bool parseInt(const std::string& text, int low, int high, int& value)
 const char* SimOptions::usage()
 {
     return "usage: zuntsim [--address N] [--kind 1|2|3|4] [--model-dir DIR] [--password N] [--identifier N]\n"
-           "               [--registers FILE] [--link PATH]\n"
+           "               [--registers FILE] [--link PATH] [--sampling-reads by-request|monitor|wave]\n"
            "Serves a simulated ZUNT controller on a new pty and prints the pty's path on the first line.\n"
            "  --address N       station address, 1 to 247 (default 1, for kind 3 33)\n"
            "  --kind K          device kind: 1 ZUNT0408, 2 ZUNT0612, 3 ZUNT0920 (extended protocol),\n"
@@ -37,6 +37,9 @@ const char* SimOptions::usage()
            "line;\n"
            "                    its registers are storage only, nothing moves\n"
            "  --link PATH       also make PATH a symbolic link to the pty while serving\n"
+           "  --sampling-reads R  kind 3: how a real-time sampling request is answered: by-request (default:\n"
+           "                    a frame of the monitor's items is its read, a repeated or any other request\n"
+           "                    the wave read), monitor (values from byte 4) or wave (values from byte 8)\n"
            "Runs until SIGINT or SIGTERM.\n";
 }
 
@@ -52,8 +55,8 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             parsed.showHelp = true;
             continue;
         }
-        static const char* const known[] = {"--address",   "--kind",     "--registers", "--link",
-                                            "--model-dir", "--password", "--identifier"};
+        static const char* const known[] = {"--address",   "--kind",     "--registers",  "--link",
+                                            "--model-dir", "--password", "--identifier", "--sampling-reads"};
         if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {
             error = "unknown option " + name;
             return false;
@@ -92,6 +95,19 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             }
             (name == "--password" ? parsed.config.devicePassword : parsed.config.identifyingValue) =
                 static_cast<std::uint16_t>(number);
+        } else if (name == "--sampling-reads") {
+            static const std::pair<const char*, SamplingReads> reads[] = {
+                {"by-request", SamplingReads::kByRequest},
+                {"monitor", SamplingReads::kMonitor},
+                {"wave", SamplingReads::kWave},
+            };
+            const auto found = std::find_if(std::begin(reads), std::end(reads),
+                                            [&](const auto& entry) { return value == entry.first; });
+            if (found == std::end(reads)) {
+                error = "--sampling-reads must be by-request, monitor or wave";
+                return false;
+            }
+            parsed.config.samplingReads = found->second;
         } else {
             parsed.config.linkPath = value;
         }
