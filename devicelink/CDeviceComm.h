@@ -19,6 +19,7 @@
 #include "platform/MessageTargetRegistry.h"
 
 class CCommThread;
+class PassPacer;
 
 // The running worker's thread object, or null: set by a start operation, cleared (and the
 // object released) by CDeviceComm::EndThread. At most one worker exists for the program.
@@ -188,8 +189,11 @@ protected:
     // The loop of every worker, run by its thread procedure: at the start of every pass it
     // leaves when the run event is reset; after a pass it posts `dataMessage` (lParam `self`);
     // after a failed pass it posts WM_COMM_LOST and leaves. It only ever posts: the UI thread
-    // may be blocked waiting for this thread to end.
-    static void RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self);
+    // may be blocked waiting for this thread to end. With a pacer, each pass after posting waits
+    // until the next is due (a wait that the run event's reset ends at once); without one the
+    // passes follow each other without a pause.
+    static void RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self,
+                              PassPacer* pacer = nullptr);
 
     // How the workers read a run of table rows: `rows` rows in frames of `block`, the last frame
     // with those that remain; read(first, count) is true when its frame was read. Stops at the

@@ -2,6 +2,7 @@
 #include "CDeviceComm.h"
 
 #include "devicelink/CCommThread.h"
+#include "devicelink/PassPacer.h"
 #include "platform/WindowMessages.h"
 
 #include <memory>
@@ -65,17 +66,22 @@ CCommThread* CDeviceComm::BeginWorker(std::function<void()> threadProc)
     return thread.release();
 }
 
-void CDeviceComm::RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self)
+void CDeviceComm::RunWorkerLoop(const WorkerPass& pass, platform::MessageId dataMessage, platform::LParam self,
+                                PassPacer* pacer)
 {
     for (;;) {
         CCommThread::BetweenExchanges();
         if (!g_hCommRunEvent.isSet())
             return;
+        if (pacer != nullptr)
+            pacer->PassBegins();
         platform::WParam wParam = 0;
         if (!pass(wParam)) {
             platform::postMessageTo(g_hCommNotifyWnd.load(), platform::WM_COMM_LOST, 0, 0);
             return;
         }
         platform::postMessageTo(g_hCommNotifyWnd.load(), dataMessage, wParam, self);
+        if (pacer != nullptr)
+            pacer->WaitForNextPass(g_hCommRunEvent);
     }
 }

@@ -61,6 +61,9 @@ public:
     // The most registers whose reply (2N + 6 bytes) fits the reply buffer.
     static constexpr int kMaxRegisters = (kFrameBufferSize - 6) / 2;
     static constexpr int kWaveChannels = WaveSampleQueue::kChannels;
+    // The wave worker takes one sample per step: the waveform page places the samples of kinds
+    // 1, 2 and 4 this far apart on its time axis.
+    static constexpr int kWaveSampleMs = 100;
 
     CRegisterComm();
 
@@ -101,7 +104,8 @@ public:
     // with the 31 bit rows and the real-time rows from row 5. Any other mode is refused.
     CCommThread* StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
                                   std::span<strRealTimeRec> realTime, int kind, int stationAddr, int rowCount);
-    // Wave: at least the five definitions whose consecutive registers are read on each pass.
+    // Wave: at least the five definitions whose consecutive registers are read on each pass,
+    // one pass every kWaveSampleMs.
     CCommThread* StartWaveThread(std::span<strWaveInfRec> waveInf, int kind, int stationAddr);
 
     // The values of the wave pass whose WM_WAVE_DATA carried `number` in its wParam; each

@@ -2,9 +2,11 @@
 // which order, and what the start operations require of the tables they are given.
 #include "CRegisterComm.h"
 
+#include "devicelink/PassPacer.h"
 #include "platform/WindowMessages.h"
 
 #include <array>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -125,8 +127,11 @@ void CRegisterComm::ParamThreadProc()
 
 void CRegisterComm::WaveThreadProc()
 {
+    // One sample per time unit of the waveform page, which places the samples on that grid: a
+    // pass (one read, about 80 ms) waits out the rest of its step.
+    PassPacer pacer{std::chrono::milliseconds(kWaveSampleMs)};
     RunWorkerLoop([this](platform::WParam& sampleNumber) { return WavePass(sampleNumber); }, platform::WM_WAVE_DATA,
-                  reinterpret_cast<platform::LParam>(this));
+                  reinterpret_cast<platform::LParam>(this), &pacer);
 }
 
 bool CRegisterComm::MonitorPass()

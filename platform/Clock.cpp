@@ -18,6 +18,11 @@ void setClock(Clock* replacement)
     g_clock.store(replacement ? replacement : &g_steadyClock, std::memory_order_release);
 }
 
+bool Clock::sleepWhileSet(std::chrono::milliseconds duration, const ManualResetEvent& keepGoing)
+{
+    return !keepGoing.waitForReset(duration);
+}
+
 Clock::TimePoint SteadyClock::now() const { return std::chrono::steady_clock::now(); }
 
 void SteadyClock::sleepFor(std::chrono::milliseconds duration)
@@ -45,6 +50,14 @@ void FakeClock::sleepFor(std::chrono::milliseconds duration)
     }
     if (hook)
         hook(duration);
+}
+
+bool FakeClock::sleepWhileSet(std::chrono::milliseconds duration, const ManualResetEvent& keepGoing)
+{
+    if (!keepGoing.isSet())
+        return false;
+    sleepFor(duration);
+    return keepGoing.isSet();
 }
 
 void FakeClock::setSleepHook(SleepHook hook)

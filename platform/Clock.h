@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ManualResetEvent.h"
+
 namespace platform {
 
 class Clock {
@@ -15,6 +17,10 @@ public:
     virtual TimePoint now() const = 0;
     // Sleeps at least the given time (a minimum, never cut short).
     virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+    // Sleeps the given time, or less once `keepGoing` is reset: the wait of a worker that must
+    // end promptly when it is told to stop. True when the time passed with the event still set.
+    // On real time unless a clock of virtual time says otherwise.
+    virtual bool sleepWhileSet(std::chrono::milliseconds duration, const ManualResetEvent& keepGoing);
 };
 
 // The process-wide clock; the real steady clock unless a test installed another.
@@ -39,6 +45,9 @@ public:
 
     TimePoint now() const override;
     void sleepFor(std::chrono::milliseconds duration) override;
+    // As sleepFor (the time advances at once, the sleep is recorded, the hook runs), unless the
+    // event is reset already: then nothing happens.
+    bool sleepWhileSet(std::chrono::milliseconds duration, const ManualResetEvent& keepGoing) override;
     void advance(std::chrono::milliseconds duration);
     std::vector<long> sleepsMs() const;
     void clearSleeps();

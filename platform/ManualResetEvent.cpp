@@ -1,5 +1,6 @@
 #include "ManualResetEvent.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -15,8 +16,11 @@ void ManualResetEvent::set()
 
 void ManualResetEvent::reset()
 {
-    std::lock_guard lock(mutex_);
-    set_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        set_ = false;
+    }
+    changed_.notify_all();
 }
 
 bool ManualResetEvent::isSet() const
@@ -35,6 +39,12 @@ bool ManualResetEvent::waitFor(int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs), [this] { return set_; });
+}
+
+bool ManualResetEvent::waitForReset(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::max(timeout, std::chrono::milliseconds(0)), [this] { return !set_; });
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // An event that stays signalled until it is reset, whoever waits on it.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,6 +18,8 @@ public:
     void wait() const;
     // True when the event was set within the time-out (real time; a negative time-out is 0).
     bool waitFor(int timeoutMs) const;
+    // True when the event was reset within the time-out (real time; a negative time-out is 0).
+    bool waitForReset(std::chrono::milliseconds timeout) const;
 
 private:
     mutable std::mutex mutex_;

@@ -287,6 +287,26 @@ TEST_F(RegisterWorkersTest, RunningFlagFollowsTheStatusRegisterOfAKind4Device)
     EXPECT_EQ(flagAfterPass, (std::vector<std::uint8_t>{0, 1, 0, 1}));
 }
 
+// The waveform page places the samples of kinds 1, 2 and 4 100 ms apart, so the wave worker
+// reads once every 100 ms, although one read takes only its 80-ms wait.
+TEST_F(RegisterWorkersTest, WaveReadsComeOneEvery100Ms)
+{
+    std::vector<long> requestMs;
+    const auto origin = clock.now();
+    player->onRequest([&](std::size_t i, const Bytes&) {
+        requestMs.push_back(
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - origin).count()));
+        if (i == 5)
+            hold.arriveAndWait();
+    });
+    ASSERT_NE(comm.StartWaveThread(wave, DM_ZUNT0612, 1), nullptr);
+    ASSERT_TRUE(hold.waitArrived());
+
+    // Each request is taken off the line during the wait for its reply, 80 ms after it was sent.
+    EXPECT_EQ(requestMs, (std::vector<long>{80, 180, 280, 380, 480, 580}));
+    EXPECT_EQ(messagesWithId(platform::WM_WAVE_DATA).size(), 5u);
+}
+
 TEST_F(RegisterWorkersTest, EachWaveMessageCarriesItsOwnPassValues)
 {
     // Every pass finds new values: pass k reads 10k + channel.
