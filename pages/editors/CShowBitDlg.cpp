@@ -24,6 +24,29 @@ QString templateCaption(int bit)
     return bit < 10 ? QStringLiteral(" Bit%1: ").arg(bit) : QStringLiteral("Bit%1: ").arg(bit);
 }
 
+// A three-state box that clicks step from clear to ticked to undecided and back to clear, so one
+// click on a clear box sets its bit (Qt's own order puts undecided, which counts as clear, first).
+class ThreeStateBitBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        switch (checkState()) {
+        case Qt::Unchecked:
+            setCheckState(Qt::Checked);
+            break;
+        case Qt::Checked:
+            setCheckState(Qt::PartiallyChecked);
+            break;
+        case Qt::PartiallyChecked:
+            setCheckState(Qt::Unchecked);
+            break;
+        }
+    }
+};
+
 } // namespace
 
 CShowBitDlg::CShowBitDlg(QWidget* parent)
@@ -41,7 +64,7 @@ CShowBitDlg::CShowBitDlg(QWidget* parent)
         field->setTextFormat(Qt::PlainText);
     m_pFactory->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (int n = 0; n < edit::kWordBits; ++n) {
-        auto* box = new QCheckBox(templateCaption(n), this);
+        auto* box = new ThreeStateBitBox(templateCaption(n), this);
         box->setTristate(true);
         m_apBoxes[static_cast<std::size_t>(n)] = box;
     }

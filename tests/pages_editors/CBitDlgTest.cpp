@@ -88,6 +88,24 @@ TEST(CBitDlg, HeadingAndBoxesShowTheValueAtOpening)
     EXPECT_EQ(rec.CurValue, 0);
 }
 
+TEST(CBitDlg, AMouseClickOnABoxTicksOrClearsItAndNeverLeavesItUndecided)
+{
+    strParamRec rec = bitRecord(16, TextList(8, "bit"));
+    CBitDlg dialog;
+    dialog.m_pParam = &rec;
+    open(dialog);
+    for (const Qt::CheckState expected : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+        editortest::clickBox(dialog.BitBox(0));
+        EXPECT_EQ(dialog.BitBox(0)->checkState(), expected);
+    }
+    editortest::clickBox(dialog.BitBox(4));
+    EXPECT_EQ(dialog.BitBox(4)->checkState(), Qt::Unchecked);
+    editortest::clickBox(dialog.BitBox(3));
+    dialog.OkButton()->click();
+    EXPECT_EQ(dialog.result(), IDOK);
+    EXPECT_EQ(rec.CurValue, 9);
+}
+
 TEST(CBitDlg, CancelEscAndSpaceChangeNothing)
 {
     strParamRec rec = bitRecord(6, {"a", "b", "c"});

@@ -2,8 +2,11 @@
 // What the editor tests share: a modal run without a nested loop, key presses, and UI-text
 // tables in both languages for the screenshots.
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +29,17 @@ inline void open(QDialog& dialog)
 inline void press(QWidget* target, Qt::Key key)
 {
     QTest::keyClick(target, key);
+    QCoreApplication::processEvents();
+}
+
+// A click with the mouse on the square of a check box, and what it set off handled.
+inline void clickBox(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
     QCoreApplication::processEvents();
 }
 

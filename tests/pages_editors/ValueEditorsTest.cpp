@@ -162,6 +162,51 @@ TEST(CShowBitDlg, BoxesFollowTheWordAndOkSumsTheTickedBits)
     EXPECT_EQ(dialog.m_strNewValue, QStringLiteral("5"));
 }
 
+TEST(CShowBitDlg, MouseClicksStepABoxFromClearToTickedToUndecidedAndBack)
+{
+    // F6-07 holds 16 (bit 4). Clicks on the square of bit 0, then OK: the state each click
+    // leaves and the word OK hands back (an undecided box counts as clear).
+    struct Case {
+        int bit;
+        int clicks;
+        Qt::CheckState shown;
+        int word;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, 1, Qt::Checked,          17},
+        {0, 2, Qt::PartiallyChecked, 16},
+        {0, 3, Qt::Unchecked,        16},
+        {0, 4, Qt::Checked,          17},
+        {4, 1, Qt::PartiallyChecked, 0},  // a ticked box: one click clears its bit
+        {4, 2, Qt::Unchecked,        0},
+    };
+    // clang-format on
+    strParamRec rec;
+    rec.FunGroup = "F6";
+    rec.FunCode = "F6-07";
+    rec.Name = "Elevator functions";
+    rec.Kind = 2;
+    rec.ValueV = 16.0f;
+    rec.CurValue = 16;
+    rec.AreaTexts = {
+        "Bit0:Attendant",           "Bit1:Non-stop",         "Bit2:Independent service", "Bit3:Firefighter service",
+        "Bit4:Idle return to base", "Bit5:Full-load bypass", "Bit6:Anti-nuisance",       "Bit7:Auto parking"};
+    CShowBitDlg dialog;
+    dialog.m_bFromParam = true;
+    dialog.m_pParam = &rec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bit " << c.bit << ", " << c.clicks << " clicks");
+        open(dialog);
+        for (int n = 0; n < c.clicks; ++n)
+            editortest::clickBox(dialog.BitBox(c.bit));
+        EXPECT_EQ(dialog.BitBox(c.bit)->checkState(), c.shown);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, c.word);
+    }
+}
+
 TEST(CShowBitDlg, ATerminalWordIsNotChangedWhileTheDeviceRuns)
 {
     platform::MessageBoxRecorder boxes;
@@ -261,6 +306,9 @@ TEST(ValueEditors, Screenshots)
         bitDialog.m_pParam = &word;
         open(bitDialog);
         testsupport::SaveScreenshot(QStringLiteral("bit_word_editor") + suffix + ".png", bitDialog);
+        editortest::clickBox(bitDialog.BitBox(1)); // clear: ticked
+        editortest::clickBox(bitDialog.BitBox(0)); // ticked: undecided
+        testsupport::SaveScreenshot(QStringLiteral("bit_word_editor_clicked") + suffix + ".png", bitDialog);
         bitDialog.CancelButton()->click();
     }
 }
