@@ -105,27 +105,47 @@ TEST(CShowParamDlg, NotEditableEndsWithItsTextAndAReusedDialogShowsOnlyTheNewOpt
     EXPECT_EQ(dialog.m_nNewValue, 0);
 }
 
-TEST(CShowParamDlg, AFreeContactTerminalForcesNormallyOpenFromTheThirdFunction)
+TEST(CShowParamDlg, AFreeContactTerminalOpensAsStoredAndAChosenThirdFunctionForcesNormallyOpen)
 {
-    std::vector<strBitParamRec> table(1);
-    table[0].Kind = 6;
-    table[0].FunCode = "FL-09";
-    table[0].CurValue = 101;
-    table[0].AreaTexts = {"0:None", "1:Door open", "2:Door close", "3:Light"};
+    struct Case {
+        int stored;       // function + 100 for normally closed
+        int choose;       // entry of the function list the user picks; -1: none
+        bool contactFree; // the contact list can still be changed
+        int written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {103, -1, true,  103}, // opened normally closed with function 3: OK writes it unchanged
+        {101, -1, true,  101},
+        {103,  2, false, 2},   // a change to the third entry or later forces normally open
+        {101,  3, false, 3},
+        {103,  1, true,  101}, // a change to the first two entries leaves the contact as it was
+    };
+    // clang-format on
     CShowParamDlg dialog;
-    dialog.m_nDeviceModel = DM_ZUNT0920;
-    dialog.m_pBitParam = &table[0];
-    dialog.m_BitTable = table;
-    open(dialog);
-    EXPECT_EQ(dialog.FirstList()->currentIndex(), 1);
-    EXPECT_EQ(dialog.SecondList()->currentIndex(), 1);
-    EXPECT_TRUE(dialog.SecondList()->isEnabled());
-    dialog.FirstList()->setCurrentIndex(3);
-    EXPECT_FALSE(dialog.SecondList()->isEnabled());
-    EXPECT_EQ(dialog.SecondList()->currentIndex(), 0);
-    dialog.OkButton()->click();
-    EXPECT_EQ(dialog.m_nNewValue, 3);
-    EXPECT_TRUE(dialog.Caption(edit::kCapCode)->text().endsWith(QStringLiteral(":FL-09")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", choose " << c.choose);
+        std::vector<strBitParamRec> table(1);
+        table[0].Kind = 6;
+        table[0].FunCode = "FL-09";
+        table[0].CurValue = c.stored;
+        table[0].AreaTexts = {"0:None", "1:Door open", "2:Door close", "3:Light"};
+        dialog.m_nDeviceModel = DM_ZUNT0920;
+        dialog.m_pBitParam = &table[0];
+        dialog.m_BitTable = table;
+        open(dialog);
+        EXPECT_EQ(dialog.FirstList()->currentIndex(), c.stored % 100);
+        EXPECT_EQ(dialog.SecondList()->currentIndex(), 1);
+        EXPECT_TRUE(dialog.SecondList()->isEnabled());
+        if (c.choose >= 0)
+            dialog.FirstList()->setCurrentIndex(c.choose);
+        EXPECT_EQ(dialog.SecondList()->isEnabled(), c.contactFree);
+        EXPECT_EQ(dialog.SecondList()->currentIndex(), c.contactFree ? 1 : 0);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, c.written);
+        EXPECT_TRUE(dialog.Caption(edit::kCapCode)->text().endsWith(QStringLiteral(":FL-09")));
+    }
 }
 
 TEST(CShowBitDlg, BoxesFollowTheWordAndOkSumsTheTickedBits)

@@ -356,6 +356,15 @@ TEST(EditParamForm, Kind3TerminalsAndCaptionsThatCarryTheValues)
     freeForm.list1.selected = 1;
     edit::OnFunctionChosen(free, freeForm);
     EXPECT_TRUE(freeForm.list2.enabled);
+
+    // Stored normally closed with function 3: the form opens as stored, and OK on the
+    // unchanged form writes the stored value; the rule waits for a change of the function.
+    table[5].CurValue = 103;
+    const edit::ParamEditorForm stored = edit::BuildParamEditorForm(free);
+    ASSERT_EQ(stored.list1.selected, stored.list1.IndexOfValue(3));
+    EXPECT_TRUE(stored.list2.enabled);
+    EXPECT_EQ(stored.list2.selected, 1);
+    EXPECT_EQ(edit::EncodeParamEditor(free, stored, chosen(stored.list1.selected, stored.list2.selected)).raw, 103);
 }
 
 TEST(EditParamForm, Kind3ParameterKinds)

@@ -318,8 +318,9 @@ void bitInputs(ParamEditorForm& form, const ParamEditorInput& input, const strBi
 {
     const TextList& options = bit.AreaTexts;
     if (isExt(input.deviceKind)) {
+        // The free-contact rule of kind 6 waits for the user's choice: the form opens with the
+        // stored contact, so OK on an unchanged form writes the value it opened with.
         extTerminalFunctions(form, input, bit);
-        OnFunctionChosen(input, form);
         return;
     }
     const bool kind1 = input.deviceKind == DM_ZUNT0408;

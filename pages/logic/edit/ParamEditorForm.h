@@ -89,7 +89,8 @@ struct ParamEditorInput {
 ParamEditorForm BuildParamEditorForm(const ParamEditorInput& input);
 
 // Device kind 3, terminal kind 6: choosing a function from the third entry on forces the
-// normally-open contact; the first two leave the contact free.
+// normally-open contact; the first two leave the contact free. Called on a change of the
+// user's choice only; a newly built form keeps the stored contact.
 void OnFunctionChosen(const ParamEditorInput& input, ParamEditorForm& form);
 
 // The entries the user made, read back from the dialog.
