@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "pages/logic/ListTextWrap.h"
@@ -37,10 +38,15 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     QColor text = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
                            : ListLook::ToQColor(list_.TextColor());
-    if (const auto c = marks.ColumnText(column))
-        text = ListLook::ToQColor(*c);
+    std::optional<ColorRef> mark = marks.ColumnText(column);
     if (const auto c = marks.CellText(column, row))
-        text = ListLook::ToQColor(*c);
+        mark = c;
+    if (mark) {
+        // A mark keeps its colour on the selection bar, made readable there where it is not.
+        text = ListLook::ToQColor(*mark);
+        if (selected)
+            text = ListLook::ReadableOn(text, option.palette.color(QPalette::Active, QPalette::Highlight));
+    }
     if (list_.Stale() && column > 0 && !selected)
         text = ListLook::kStaleText;
 

@@ -30,6 +30,17 @@ constexpr ColorRef kLabelBackground = Rgb(97, 111, 133);
 constexpr int kLabelPointSize = 8;
 constexpr int kLabelWeight = 500;
 
+// Text on the selection bar: a colour mark that cannot be read on the selection colour is
+// drawn darker or lighter until it has this contrast (the usual 4.5:1 for normal text).
+constexpr double kMinTextContrast = 4.5;
+
+// The contrast of two colours as the web readability rules measure it: (L1 + 0.05) / (L2 + 0.05)
+// of their relative luminances, from 1 (equal) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// `ink` itself when it keeps kMinTextContrast against `background`; otherwise the nearest mix of
+// it with black or with white that does, which keeps its hue as far as the contrast allows.
+QColor ReadableOn(const QColor& ink, const QColor& background);
+
 inline QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 inline ColorRef FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include <QFontMetrics>
@@ -162,17 +163,95 @@ TEST_F(ClistCtrlXTest, GroupFillAndRefreshShowTextsAndMarks)
     EXPECT_EQ(CountPixels(image, CellRect(0, 3), QColor(255, 0, 0), kInk), 0);
 }
 
-TEST_F(ClistCtrlXTest, SelectedRowKeepsItsRedMark)
+namespace {
+
+// The contrast of two colours by the web readability rules (WCAG 2): the ratio of their relative
+// luminances, each plus 0.05, the lighter over the darker.
+double WcagContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// The text colour drawn in a cell on a plain background: the pixel that stands out most from it.
+QColor InkOn(const QImage& image, const QRect& cell, const QColor& background)
+{
+    QColor ink = background;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (image.rect().contains(x, y)
+                && WcagContrast(QColor(image.pixel(x, y)), background) > WcagContrast(ink, background))
+                ink = QColor(image.pixel(x, y));
+    return ink;
+}
+
+} // namespace
+
+TEST_F(ClistCtrlXTest, ASelectedRowKeepsItsRedMarkReadableOnTheSelectionColour)
 {
     auto table = Group();
     list.FillGroupParams(table, "F0");
     list.FillParamList(std::span<const strParamRec>(table));
     list.selectRow(2);
-    const QImage image = Picture();
-    testsupport::SaveScreenshot(QStringLiteral("list-selected-row.png"), list);
-    const QColor highlight = list.palette().color(QPalette::Active, QPalette::Highlight);
-    EXPECT_GT(CountPixels(image, CellRect(2, 0), highlight), 0);
-    EXPECT_GT(CountPixels(image, CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
+    const QPalette original = list.palette();
+    // The platform's own selection colour, and others desktops use: mid and dark blues, a light
+    // blue, and a red one.
+    const QColor platform = list.palette().color(QPalette::Active, QPalette::Highlight);
+    for (const QColor& selection : {platform, QColor(48, 140, 198), QColor(0, 120, 215), QColor(10, 36, 106),
+                                    QColor(153, 201, 239), QColor(200, 0, 0)}) {
+        SCOPED_TRACE(selection.name().toStdString());
+        QPalette palette = list.palette();
+        palette.setColor(QPalette::Active, QPalette::Highlight, selection);
+        list.setPalette(palette);
+        const QImage image = Picture();
+        EXPECT_GT(CountPixels(image, CellRect(2, 0), selection), 0);
+        const QColor ink = InkOn(image, CellRect(2, 3), selection);
+        EXPECT_GE(WcagContrast(ink, selection), 4.5) << ink.name().toStdString();
+        EXPECT_GT(ink.red(), ink.green()) << "still red: " << ink.name().toStdString();
+        EXPECT_GT(ink.red(), ink.blue()) << "still red: " << ink.name().toStdString();
+        // The rows not selected keep the pure mark.
+        EXPECT_GT(CountPixels(image, CellRect(1, 3), QColor(0, 0, 255), kInk), 0);
+    }
+    // A selection colour the red mark reads on already (black, 5.3:1) leaves it as it is.
+    QPalette palette = list.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 0, 0));
+    list.setPalette(palette);
+    EXPECT_GT(CountPixels(Picture(), CellRect(2, 3), QColor(255, 0, 0), kInk), 0);
+
+    // As the user sees it, in both languages.
+    list.setPalette(original);
+    const char* chineseNames[] = {"最大输出频率", "运行命令通道", "加速时间", "减速时间"};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i].Name = chineseNames[i];
+    list.DeleteAllItems();
+    list.FillGroupParams(table, "F0");
+    list.FillParamList(std::span<const strParamRec>(table));
+    list.selectRow(2);
+    testsupport::SaveScreenshot(QStringLiteral("list-selected-row_zh.png"), list);
+    const std::pair<int, const char*> english[] = {
+        {kUiColumnFunCode, "Code"},        {kUiColumnName, "Name"},
+        {kUiColumnRange, "Range"},         {kUiColumnCurrentValue, "Current value"},
+        {kUiColumnMinUnit, "Unit"},        {kUiColumnFactoryValue, "Factory value"},
+        {kUiColumnChangeMode, "Change"},   {kUiOperateAnytime, "Any time"},
+        {kUiOperateReadOnly, "Read only"},
+    };
+    for (const auto& [index, text] : english)
+        texts[static_cast<std::size_t>(index)] = text;
+    table = Group();
+    list.DeleteAllItems();
+    list.SetListStyle(ListKinds::kParamGroup);
+    list.FillGroupParams(table, "F0");
+    list.FillParamList(std::span<const strParamRec>(table));
+    list.selectRow(2);
+    testsupport::SaveScreenshot(QStringLiteral("list-selected-row_en.png"), list);
 }
 
 TEST_F(ClistCtrlXTest, RepeatedPollingKeepsTheListAndItsMarksTheSameSize)
