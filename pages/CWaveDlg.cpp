@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -369,6 +370,7 @@ std::optional<wave::RecordingMode> CWaveDlg::Mode() const { return wave::ModeOf(
 
 void CWaveDlg::ResetPage()
 {
+    EndGrowth();
     const std::span<const strWaveInfRec> definitions = Definitions();
     for (int c = 0; c < kChannels; ++c) {
         strChannelRec& channel = m_Channels[static_cast<std::size_t>(c)];
@@ -474,8 +476,62 @@ void CWaveDlg::EnableControls(bool enabled)
 
 void CWaveDlg::RedrawPlot()
 {
+    EndGrowth();
     m_Plot.RedrawAll();
+    UpdatePlot();
+}
+
+void CWaveDlg::UpdatePlot()
+{
     update(QRect(CWavePlot::kOriginX, CWavePlot::kOriginY, CWavePlot::kWidth, CWavePlot::kHeight));
+}
+
+// ---- growth of a loaded recording -----------------------------------------------------------
+
+void CWaveDlg::StartGrowth()
+{
+    m_Plot.DrawLoaded();
+    m_Growth.Start(m_Plot.LoadedColumns(), platform::currentClock().now());
+    m_Plot.GrowLoaded(m_Growth.Shown());
+    update();
+    if (m_Plot.Growing())
+        m_tmGrowth.start(static_cast<int>(m_GrowthFrame.count()), Qt::PreciseTimer, this);
+    else
+        m_tmGrowth.stop();
+}
+
+void CWaveDlg::AdvanceGrowthFrame()
+{
+    if (m_Plot.Growing()) {
+        m_Plot.GrowLoaded(m_Growth.Advance(platform::currentClock().now()));
+        UpdatePlot();
+    }
+    if (!m_Plot.Growing())
+        m_tmGrowth.stop();
+}
+
+void CWaveDlg::EndGrowth()
+{
+    m_tmGrowth.stop();
+    if (m_Plot.Growing()) {
+        m_Growth.Finish();
+        m_Plot.FinishGrowth();
+        UpdatePlot();
+    }
+}
+
+void CWaveDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_tmGrowth.timerId())
+        AdvanceGrowthFrame();
+    else
+        TabPage::timerEvent(event);
+}
+
+void CWaveDlg::hideEvent(QHideEvent* event)
+{
+    EndGrowth();
+    TabPage::hideEvent(event);
 }
 
 // ---- channel choice -------------------------------------------------------------------------
@@ -515,6 +571,7 @@ void CWaveDlg::OnBnClickedRun()
         ShowText(kUiConnectionNotOpen);
         return;
     }
+    EndGrowth();
     m_btnRun->setEnabled(false);
     m_btnStop->setEnabled(true);
     m_nInterval = 1;
@@ -640,7 +697,7 @@ void CWaveDlg::AppendSample(int delay, const std::array<std::int32_t, kChannels>
     ++m_nSampleCount;
     m_Plot.AddSample(delay, raw);
     m_Plot.ScrollRealTime();
-    update(QRect(CWavePlot::kOriginX, CWavePlot::kOriginY, CWavePlot::kWidth, CWavePlot::kHeight));
+    UpdatePlot();
 }
 
 platform::LResult CWaveDlg::OnWaveData(platform::WParam wParam, platform::LParam lParam)
@@ -746,6 +803,7 @@ void CWaveDlg::OnBnClickedRecordMode()
     HighlightButton(kButtonRecordMode);
     if (m_pTimeDlg->DoModal() != IDOK)
         return;
+    EndGrowth();
     m_bValueView = false;
     m_bCursorShown = false;
     m_nCursorX.reset();
@@ -884,8 +942,9 @@ void CWaveDlg::OnMenuCommand(int item)
         if (!m_Plot.HasChannelData(c))
             return;
         m_bShow[i] = m_Channels[i].bEnabled == 1 && !m_bShow[i];
+        EndGrowth();
         m_Plot.RedrawShown(m_bShow);
-        update(QRect(CWavePlot::kOriginX, CWavePlot::kOriginY, CWavePlot::kWidth, CWavePlot::kHeight));
+        UpdatePlot();
         return;
     }
     if (item == kMenuViewValues && m_Plot.HasAnyData()) {

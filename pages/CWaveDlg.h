@@ -5,9 +5,13 @@
 // the plot the value axes of the channels, below it the time axis; on the left the values
 // under the cursor, the per-channel up, down and zoom buttons, the time window's shift and
 // interval buttons, and Run and Stop. Every sample a worker pass took is taken exactly once.
+// A loaded recording grows across the plot a slice per frame; a reset, a run, a new load or
+// leaving the page ends the growth.
+#include <QBasicTimer>
 #include <QColor>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +22,7 @@
 
 #include "pages/CWavePlot.h"
 #include "pages/TabPage.h"
+#include "pages/logic/wave/WaveGrowth.h"
 #include "pages/logic/wave/WaveTimeAxis.h"
 #include "records/Records.h"
 #include "records/WaveRecords.h"
@@ -101,6 +106,12 @@ public:
     // A recording was loaded: its channels' combos, display flags and value labels.
     platform::LResult OnWaveLoaded(platform::WParam wParam, platform::LParam lParam);
 
+    // The next frame of a loaded recording's growth, as its timer runs it.
+    void AdvanceGrowthFrame();
+    bool Growing() const { return m_Plot.Growing(); }
+    // The time between two frames of the growth (tests shorten it).
+    void SetGrowthFrameInterval(std::chrono::milliseconds interval) { m_GrowthFrame = interval; }
+
     // The colour dialog; tests put a chooser of their own in its place. Nothing: cancelled.
     using ColorChooser = std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
     void SetColorChooser(ColorChooser chooser) { m_ChooseColor = std::move(chooser); }
@@ -157,6 +168,9 @@ protected:
     // A lost link ends the recording with the samples taken.
     void OnLinkLost() override;
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    // Leaving the page ends a growth: the recording is shown whole.
+    void hideEvent(QHideEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -179,6 +193,10 @@ private:
     void HighlightButton(int number);
     void EnableControls(bool enabled);
     void RedrawPlot();
+    void UpdatePlot();
+    // The loaded recording grows across the plot from now on; ending it shows it whole.
+    void StartGrowth();
+    void EndGrowth();
 
     bool StartWaveThread();
     // Stops this page's worker and drops its data messages still queued here.
@@ -236,6 +254,9 @@ private:
     CWavePlot m_Plot;
     std::unique_ptr<CShowOnlyDlg> m_pProgress;
     CShowTimeDlg* m_pTimeDlg = nullptr;
+    QBasicTimer m_tmGrowth;
+    wave::GrowthSchedule m_Growth;
+    std::chrono::milliseconds m_GrowthFrame = wave::GrowthSchedule::kFrameInterval;
     ColorChooser m_ChooseColor;
     std::unique_ptr<PageStorageDialogs> m_pOwnStorage;
     PageStorageDialogs* m_pStorage;

@@ -65,13 +65,14 @@ void CWaveDlg::OnBnClickedImportTxt()
     std::ifstream file(path.toStdString(), std::ios::binary);
     if (!file.is_open())
         return;
+    // A recording still growing is shown whole before another replaces it (or the file is refused).
+    EndGrowth();
     m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
     // The reader changes nothing unless it accepts the whole file.
     if (!m_Plot.LoadFromTxt(m_bOnline, m_nDeviceModel, m_Channels, m_Timing, file))
         return;
     ShowLoadedRecording();
-    m_Plot.DrawLoaded();
-    update();
+    StartGrowth();
 }
 
 // ---- database -------------------------------------------------------------------------------
@@ -100,6 +101,7 @@ void CWaveDlg::OnBnClickedSaveToDb()
 void CWaveDlg::OnBnClickedLoadFromDb()
 {
     HighlightButton(kButtonLoadDb);
+    EndGrowth();
     m_bShow.fill(false);
     m_Plot.SetStorage(m_pTxtIO, m_pDBOper);
     CChooseDlg chooser(this);
@@ -122,8 +124,7 @@ void CWaveDlg::OnBnClickedLoadFromDb()
     m_nDeviceModel = chooser.m_nDeviceModel;
     ShowLoadedRecording();
     Send(platform::WM_WAVE_LOADED, 0, 0);
-    m_Plot.DrawLoaded();
-    update();
+    StartGrowth();
 }
 
 // ---- after a load ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
 #include "datastore/CDBOper.h"
@@ -94,7 +95,28 @@ void CWavePlot::RedrawShown(const ChannelFlags& shown)
 
 void CWavePlot::ResetWorkBitmap() { Request(Drawing::Background); }
 
-void CWavePlot::DrawLoaded() { Request(Drawing::Loaded); }
+void CWavePlot::DrawLoaded()
+{
+    Request(Drawing::Loaded);
+    loadedShown_ = 0;
+}
+
+void CWavePlot::GrowLoaded(int columns)
+{
+    if (drawing_ == Drawing::Loaded)
+        loadedShown_ = std::clamp(columns, loadedShown_, LoadedColumns());
+}
+
+int CWavePlot::LoadedColumns() const
+{
+    if (channels_ == nullptr)
+        return 0;
+    std::size_t columns = 0;
+    for (int c = 0; c < kWaveChannelCount; ++c)
+        if ((*channels_)[static_cast<std::size_t>(c)].bEnabled == 1)
+            columns = std::max(columns, store_.Samples(c).size());
+    return static_cast<int>(std::min<std::size_t>(columns, kWidth));
+}
 
 bool CWavePlot::SaveToTxt(int deviceKind, std::ostream& file)
 {
@@ -196,13 +218,21 @@ bool CWavePlot::OnCursorMove(int x, const ChannelFlags& shown)
 
 void CWavePlot::RenderIfChanged()
 {
-    if (changed_)
+    if (changed_) {
         Render();
+        return;
+    }
+    if (drawing_ == Drawing::Loaded && loadedDrawn_ < loadedShown_ && channels_ != nullptr) {
+        QPainter painter(&work_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        DrawLoadedColumns(painter, loadedDrawn_, loadedShown_);
+    }
 }
 
 void CWavePlot::Render()
 {
     changed_ = false;
+    loadedDrawn_ = 0;
     QPainter painter(&work_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, background_);
@@ -210,15 +240,11 @@ void CWavePlot::Render()
     if (drawing_ == Drawing::Background || channels_ == nullptr || timing_ == nullptr)
         return;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Live, the window runs ahead of the planned end of the recording.
     if (drawing_ == Drawing::Loaded) {
-        for (int c = 0; c < kWaveChannelCount; ++c)
-            if ((*channels_)[static_cast<std::size_t>(c)].bEnabled == 1 && store_.HasChannelData(c)) {
-                store_.LeadingPoints(c, (*channels_)[static_cast<std::size_t>(c)], kWidth, kHeight, points_);
-                DrawPoints(painter, (*channels_)[static_cast<std::size_t>(c)]);
-            }
+        DrawLoadedColumns(painter, 0, loadedShown_);
         return;
     }
+    // Live, the window runs ahead of the planned end of the recording.
     const std::int64_t limit =
         drawing_ == Drawing::LiveEnabled ? std::numeric_limits<std::int64_t>::max() : timing_->EndTime;
     for (int c = 0; c < kWaveChannelCount; ++c) {
@@ -235,6 +261,37 @@ void CWavePlot::DrawChannel(QPainter& painter, int channel, std::int64_t timeLim
     store_.WindowPoints(channel, record, *timing_, timeLimit, kHeight, points_);
     wave::CompressColumns(points_);
     DrawPoints(painter, record);
+}
+
+void CWavePlot::DrawLoadedColumns(QPainter& painter, int from, int to)
+{
+    loadedDrawn_ = std::max(loadedDrawn_, to);
+    if (from >= to)
+        return;
+    // A one-pixel line may step into the column beside either of its ends. The lines that reach
+    // into the slice are drawn whole (a line cut at a clip edge is stepped differently), and the
+    // columns beside the slice that they reach are put back as they were: those before it as
+    // the earlier slices left them, those after it to the bare grid.
+    constexpr int kReach = 1;
+    const int columns = LoadedColumns();
+    const int keptFrom = std::max(from - 1 - 2 * kReach, 0);
+    const int clearedTo = std::min(to + 2 * kReach, kWidth - 1);
+    const QImage kept = keptFrom < from ? work_.copy(keptFrom, 0, from - keptFrom, kHeight) : QImage();
+    const std::size_t first = static_cast<std::size_t>(std::max(from - 1 - kReach, 0));
+    const std::size_t end = static_cast<std::size_t>(std::min(to + kReach, columns - 1)) + 1;
+    for (int c = 0; c < kWaveChannelCount; ++c) {
+        const strChannelRec& record = (*channels_)[static_cast<std::size_t>(c)];
+        if (record.bEnabled != 1 || !store_.HasChannelData(c))
+            continue;
+        store_.LoadedPoints(c, record, first, end, kHeight, points_);
+        DrawPoints(painter, record);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!kept.isNull())
+        painter.drawImage(keptFrom, 0, kept);
+    if (to <= clearedTo)
+        painter.drawImage(QPoint(to, 0), background_, QRect(to, 0, clearedTo - to + 1, kHeight));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void CWavePlot::DrawPoints(QPainter& painter, const strChannelRec& record)

@@ -2,9 +2,11 @@
 // The waveform page's plot: the samples of the four channels and their drawing. The curves
 // are rendered into a 700 x 500 working image over the grid background, the whole visible
 // window at once and only when the page paints after a change, so that a fast recording costs
-// one rendering per screen update, however many samples arrived since the last. The page owns
-// the channel records and the time settings; the plot reaches them through pointers and tells
-// the page by message when the live window has scrolled and what the cursor reads.
+// one rendering per screen update, however many samples arrived since the last. A loaded
+// recording grows instead: the page tells the plot how many columns to show, frame by frame,
+// and each paint adds only the columns that came since the last one. The page owns the channel
+// records and the time settings; the plot reaches them through pointers and tells the page by
+// message when the live window has scrolled and what the cursor reads.
 #include <QImage>
 #include <QPolygon>
 
@@ -63,8 +65,21 @@ public:
     // The working image back to the bare grid.
     void ResetWorkBitmap();
 
-    // The whole recording from its first sample on, one sample per column, whatever the window.
+    // The whole recording from its first sample on, one sample per column, whatever the window,
+    // growing from the left: nothing of it is shown until GrowLoaded.
     void DrawLoaded();
+    // The loaded recording shown up to column `columns` (it only grows); the new columns are
+    // drawn at the next paint.
+    void GrowLoaded(int columns);
+    // Everything of the loaded recording shown at once.
+    void FinishGrowth() { GrowLoaded(LoadedColumns()); }
+    // The columns a loaded recording fills (the plot's width at most), and those shown so far
+    // and drawn into the working image so far.
+    int LoadedColumns() const;
+    int LoadedColumnsShown() const { return drawing_ == Drawing::Loaded ? loadedShown_ : 0; }
+    int LoadedColumnsDrawn() const { return drawing_ == Drawing::Loaded && !changed_ ? loadedDrawn_ : 0; }
+    // A loaded recording is still growing; any other drawing asked for ends the growth.
+    bool Growing() const { return drawing_ == Drawing::Loaded && loadedShown_ < LoadedColumns(); }
 
     // --- saving and loading. A load reads into temporaries: when it fails the channels, the
     // time settings and the samples stay as they were. After a load the channels and the
@@ -87,9 +102,10 @@ public:
     bool OnCursorMove(int x, const ChannelFlags& shown);
     const wave::CursorReading& CursorRecord() const { return cursor_; }
 
-    // Renders the window into the working image when something changed since the last time.
+    // Renders the window into the working image when something changed since the last time;
+    // of a growing recording only the columns that came since.
     void RenderIfChanged();
-    // Renders it now.
+    // Renders it now, from the bare grid on.
     void Render();
     // The working image at the plot's place on the page, with the cursor line over it.
     void Paint(QPainter& painter, std::optional<int> cursorX);
@@ -111,6 +127,10 @@ private:
 
     void Request(Drawing drawing);
     void DrawChannel(QPainter& painter, int channel, std::int64_t timeLimit);
+    // Columns [from, to) of the loaded recording, every enabled channel in channel order. Only
+    // those columns change, so that slices leave the same pixels as drawing the curves through
+    // all columns at once: the later channel stays on top where two curves meet.
+    void DrawLoadedColumns(QPainter& painter, int from, int to);
     // The points in points_ as one line in the channel's colour.
     void DrawPoints(QPainter& painter, const strChannelRec& record);
 
@@ -125,6 +145,8 @@ private:
     Drawing drawing_ = Drawing::Background;
     ChannelFlags shown_{};
     bool changed_ = true;
+    int loadedShown_ = 0;
+    int loadedDrawn_ = 0;
     wave::CursorReading cursor_;
     std::vector<wave::PlotPoint> points_;
     QPolygon polygon_;

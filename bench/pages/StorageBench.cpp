@@ -1,17 +1,26 @@
 // Storing and loading from the pages: a whole ZUNT0920 parameter snapshot through the
 // parameter page's database commands, and a one-hour four-channel recording (36,000 samples
-// per channel) through the waveform page's, the load including the redraw of the plot. The
-// record chooser is answered from a script; the database is the demo database.
+// per channel) through the waveform page's. A loaded recording grows across the plot frame by
+// frame: the loads are timed from the click to the last slice painted on the shown page, with
+// the event loop running the growth's timer, and one frame of the growth on its own. The record
+// chooser and the file dialogs are answered from a script; the database is the demo database.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
+
+#include <chrono>
 
 #include "bench/pages/PageBenchSession.h"
 #include "datastore/CDBOper.h"
+#include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
 #include "pages/CParamDlg.h"
 #include "pages/CWaveDlg.h"
 #include "pages/PageStorageDialogs.h"
+#include "pages/logic/wave/WaveGrowth.h"
 #include "widgets/DialogResult.h"
 
 namespace {
@@ -19,8 +28,8 @@ namespace {
 // Types a fresh name for every store and picks the first row for every load.
 class BenchStorage : public PageStorageDialogs {
 public:
-    QString SaveFile(QWidget*, const FileRequest&) override { return {}; }
-    QString OpenFile(QWidget*, const FileRequest&) override { return {}; }
+    QString SaveFile(QWidget*, const FileRequest&) override { return txtPath; }
+    QString OpenFile(QWidget*, const FileRequest&) override { return txtPath; }
     int RunChooser(CChooseDlg& chooser) override
     {
         chooser.OnInitDialog();
@@ -32,6 +41,7 @@ public:
         return chooser.result() == IDOK ? IDOK : IDCANCEL;
     }
     int stored = 0;
+    QString txtPath; // the TXT wave file of the export and the import; none: cancelled
 };
 
 struct Session {
@@ -40,10 +50,12 @@ struct Session {
         pagebench::App("storage_bench");
         pagebench::OpenDemoDatabase(db, folder, LANG_ENGLISH, texts);
         db.SetSoftLanguage(&texts);
+        txtIO.m_pSoftLanguage = &texts;
     }
     QTemporaryDir folder;
     CDBOper db;
     UiTextTable texts;
+    CTxtDataIO txtIO;
     BenchStorage storage;
     platform::MessageBoxRecorder boxes;
 };
@@ -119,6 +131,7 @@ struct RecordingPage {
         page.resize(1000, 680);
         page.m_pSoftLanguage = &s.texts;
         page.m_pDBOper = &s.db;
+        page.m_pTxtIO = &s.txtIO;
         page.m_nDeviceModel = DM_ZUNT0612;
         page.m_pWaveInf = &waveInf;
         page.m_nWaveInfCount = countA;
@@ -147,17 +160,100 @@ void BM_StoreHourRecording(benchmark::State& state)
 }
 BENCHMARK(BM_StoreHourRecording)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_LoadHourRecordingAndRedraw(benchmark::State& state)
+// The load and the whole plot drawn in one step, as a load was shown before it grew: the
+// figure to compare the growth's with.
+void BM_LoadHourRecordingAndRedrawAtOnce(benchmark::State& state)
 {
     RecordingPage p;
     p.page.OnBnClickedSaveToDb();
     for (auto _ : state) {
         p.page.OnBnClickedLoadFromDb();
+        p.page.Plot().FinishGrowth();
         p.page.Plot().Render();
     }
     state.counters["samples"] = static_cast<double>(p.page.Plot().Store().Samples(0).size());
 }
-BENCHMARK(BM_LoadHourRecordingAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadHourRecordingAndRedrawAtOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the click to the last slice of the growth painted on the shown page; the event loop
+// runs the growth's frames. Counters: the frames painted, and the load itself up to the first
+// frame (the rest is the growth's time).
+template <typename Load>
+void TimeLoadToLastSlice(benchmark::State& state, RecordingPage& p, Load load)
+{
+    using Clock = std::chrono::steady_clock;
+    p.page.show();
+    QCoreApplication::processEvents();
+    double frames = 0;
+    double loadMs = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        load();
+        loadMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        int lastDrawn = -1;
+        const CWavePlot& plot = p.page.Plot();
+        while (p.page.Growing() || plot.LoadedColumnsDrawn() < plot.LoadedColumns()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (plot.LoadedColumnsDrawn() != lastDrawn) {
+                lastDrawn = plot.LoadedColumnsDrawn();
+                ++frames;
+            }
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / runs;
+    state.counters["load_ms"] = loadMs / runs;
+    state.counters["samples"] = static_cast<double>(p.page.Plot().Store().Samples(0).size());
+}
+
+void BM_LoadHourRecordingFromDbToLastSlice(benchmark::State& state)
+{
+    RecordingPage p;
+    p.page.OnBnClickedSaveToDb();
+    TimeLoadToLastSlice(state, p, [&] { p.page.OnBnClickedLoadFromDb(); });
+}
+BENCHMARK(BM_LoadHourRecordingFromDbToLastSlice)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_LoadHourRecordingFromTxtToLastSlice(benchmark::State& state)
+{
+    RecordingPage p;
+    p.s.storage.txtPath = QDir(p.s.folder.path()).filePath(QStringLiteral("hour.txt"));
+    p.page.OnBnClickedExportTxt();
+    TimeLoadToLastSlice(state, p, [&] { p.page.OnBnClickedImportTxt(); });
+    p.s.storage.txtPath.clear();
+}
+BENCHMARK(BM_LoadHourRecordingFromTxtToLastSlice)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// One frame of the growth of a loaded hour: the next slice drawn (a tenth of the plot's
+// columns over four channels) and the plot copied to the page.
+void BM_LoadedGrowthFrame(benchmark::State& state)
+{
+    RecordingPage p;
+    p.page.OnBnClickedSaveToDb();
+    p.page.OnBnClickedLoadFromDb();
+    CWavePlot& plot = p.page.Plot();
+    const int columns = plot.LoadedColumns();
+    const int slice = (columns + wave::GrowthSchedule::kFrames - 1) / wave::GrowthSchedule::kFrames;
+    QImage screen(1000, 680, QImage::Format_RGB32);
+    {
+        QPainter painter(&screen);
+        plot.Paint(painter, std::nullopt); // the growth's start, a frame before the timed ones
+    }
+    for (auto _ : state) {
+        if (!plot.Growing()) {
+            state.PauseTiming();
+            plot.DrawLoaded();
+            QPainter painter(&screen);
+            plot.Paint(painter, std::nullopt);
+            state.ResumeTiming();
+        }
+        plot.GrowLoaded(plot.LoadedColumnsShown() + slice);
+        QPainter painter(&screen);
+        plot.Paint(painter, std::nullopt);
+    }
+    state.counters["columns_per_frame"] = slice;
+}
+BENCHMARK(BM_LoadedGrowthFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

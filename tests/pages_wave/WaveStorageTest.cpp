@@ -1,24 +1,38 @@
 // The waveform page's storage commands without a device: a recording exported to a TXT file
 // and imported back, saved to the database and loaded back, the channels bound again to the
-// definitions of the model, and the refusals (nothing recorded, a write that fails, a file
-// the reader refuses, a cancelled chooser) that leave the page as it was.
+// definitions of the model, a kind-3 file taken while offline, and the refusals (nothing
+// recorded, a write that fails, a file the reader refuses, a cancelled chooser) that leave the
+// page as it was. A loaded recording grows across the plot, frame by frame, into the picture
+// of its curves drawn at once; what ends the growth, and the cursor readings a load or a reset
+// takes away.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 
 #include "datastore/CDBOper.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
 #include "pages/CWaveDlg.h"
 #include "pages/PageStorageDialogs.h"
+#include "pages/logic/wave/WaveScaling.h"
 #include "pages/widgets/CStaX.h"
+#include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
 #include "tests/pages_wave/WavePageSetUp.h"
+#include "tests/pages_wave/WavePictures.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedStorageDialogs.h"
@@ -26,6 +40,13 @@
 #include "widgets/DialogResult.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+QImage CurvesAtOnce(const CWaveDlg& page) { return wavetest::CurvesAtOnce(page.Channels(), page.Plot().Store()); }
+
+using wavetest::Columns;
+using wavetest::Difference;
 
 class WaveStorageTest : public saveddb::SavedRecordsTest {
 protected:
@@ -56,6 +77,49 @@ protected:
         plot.ResetTimeAxis();
         for (int k = 1; k <= samples; ++k)
             plot.AddSample(0, {k, 2 * k, 3 * k, 4 * k});
+    }
+    // A recording whose four curves jump up and down across each other, each within its range,
+    // exported to wave.txt and taken away again: the file is there to be loaded.
+    void ExportCrossingCurves(int samples)
+    {
+        CWavePlot& plot = page->Plot();
+        plot.ResetTimeAxis();
+        for (int k = 1; k <= samples; ++k) {
+            std::array<std::int32_t, kWaveChannelCount> raw{};
+            for (int c = 0; c < kWaveChannelCount; ++c) {
+                // Channels 2 and 4 carry one decimal.
+                const int value = ((k * (13 + 7 * c)) % 100) * (c + 1);
+                raw[static_cast<std::size_t>(c)] = c % 2 == 0 ? value : 10 * value;
+            }
+            plot.AddSample(0, raw);
+        }
+        storage.savePath = storage.openPath = folder_.file("wave.txt").string();
+        page->OnBnClickedExportTxt();
+        page->OnBnClickedReset();
+        boxes_.clear();
+    }
+    // The frames of the growth until it ends: after each the page paints.
+    void GrowToTheEnd()
+    {
+        for (int frame = 0; page->Growing() && frame < 100; ++frame)
+            page->AdvanceGrowthFrame();
+        page->Plot().RenderIfChanged();
+    }
+    // Lets the event loop run for a while, as the page would between a user's clicks.
+    static void RunEventsFor(std::chrono::milliseconds time)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < time.count())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    std::vector<std::string> CursorReadout() const
+    {
+        std::vector<std::string> texts;
+        for (int c = 0; c < kWaveChannelCount; ++c)
+            texts.push_back(page->CursorValueLabel(c)->text().toStdString());
+        texts.push_back(page->CursorTimeLabel()->text().toStdString());
+        return texts;
     }
     // Everything of the recording a load must give back.
     struct Shape {
@@ -163,7 +227,7 @@ TEST_F(WaveStorageTest, DatabaseRecordingLoadedBackBindsItsChannelsAndLeavesTheO
     EXPECT_EQ(page->Channels()[1].ShowMax, 200.0f);
     EXPECT_EQ(page->DisplayFlags(), (CWavePlot::ChannelFlags{true, true, false, false}));
     // The plot shows the recording from its first sample on.
-    page->Plot().Render();
+    GrowToTheEnd();
     const QImage& image = page->Plot().WorkImage();
     // Channel 2 (green) stays inside its range for the first 700 samples.
     const QRgb green = qRgb(0, 255, 0);
@@ -241,4 +305,120 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
         EXPECT_EQ(ShapeOfPage(), recorded);
         EXPECT_EQ(page->HighlightedButton(), c.button);
     }
+}
+
+TEST_F(WaveStorageTest, ALoadedRecordingGrowsSliceBySliceIntoThePictureOfItsCurvesAtOnce)
+{
+    platform::FakeClock clock; // the frames alone move the growth on
+    platform::ScopedClock useClock(clock);
+    ExportCrossingCurves(1500);
+    page->OnBnClickedImportTxt();
+    ASSERT_EQ(page->Plot().Store().Samples(3).size(), 1500u);
+    const QImage whole = CurvesAtOnce(*page);
+    const QImage grid = wavetest::Grid();
+
+    // Each frame shows more of the curves from the left; what it shows is what drawing them at
+    // once shows there, and the rest of the plot is still the bare grid.
+    std::vector<int> drawn;
+    for (int frame = 0; frame < 100; ++frame) {
+        const QImage shot = page->grab().toImage(); // the page paints
+        const int columns = page->Plot().LoadedColumnsDrawn();
+        drawn.push_back(columns);
+        const QImage& plot = page->Plot().WorkImage();
+        ASSERT_EQ(Difference(Columns(plot, 0, columns), Columns(whole, 0, columns)), "") << "frame " << frame;
+        ASSERT_EQ(Difference(Columns(plot, columns, CWavePlot::kWidth), Columns(grid, columns, CWavePlot::kWidth)), "")
+            << "frame " << frame;
+        if (frame == 4)
+            testsupport::SaveScreenshot(QStringLiteral("wave-loaded-growing.png"), shot);
+        if (!page->Growing())
+            break;
+        page->AdvanceGrowthFrame();
+    }
+    EXPECT_GE(drawn.size(), 6u) << testing::PrintToString(drawn);
+    EXPECT_LT(drawn.front(), 100) << "the first frame shows a slice only";
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end())
+                && std::adjacent_find(drawn.begin(), drawn.end()) == drawn.end())
+        << testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.back(), CWavePlot::kWidth);
+    EXPECT_EQ(Difference(page->Plot().WorkImage(), whole), "");
+    testsupport::SaveScreenshot(QStringLiteral("wave-loaded-grown.png"), *page);
+}
+
+TEST_F(WaveStorageTest, TheTimerGrowsTheRecordingAndEverythingThatEndsAGrowthStopsIt)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock useClock(clock);
+    page->SetGrowthFrameInterval(1ms);
+    ExportCrossingCurves(900);
+
+    // Left to its timer, the growth ends by itself, in several frames.
+    page->OnBnClickedImportTxt();
+    ASSERT_TRUE(page->Growing());
+    std::set<int> seen;
+    QElapsedTimer waited;
+    waited.start();
+    while (page->Growing() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        seen.insert(page->Plot().LoadedColumnsShown());
+    }
+    EXPECT_FALSE(page->Growing());
+    EXPECT_GE(seen.size(), 3u);
+    page->grab();
+    EXPECT_EQ(Difference(page->Plot().WorkImage(), CurvesAtOnce(*page)), "");
+
+    const QImage grid = wavetest::Grid();
+    // What the plot shows once the growth has ended.
+    enum class After { Grid, Whole, Redrawn };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        After after;
+    };
+    const Case cases[] = {
+        {"reset and clear", [&] { page->OnBnClickedReset(); }, After::Grid},
+        {"a live run", [&] { page->OnBnClickedRun(); }, After::Grid},
+        {"leaving the page",
+         [&] {
+             page->hide();
+             page->show();
+         },
+         After::Whole},
+        {"a zoom", [&] { page->ScaleChannel(wave::kZoomOut, 0); }, After::Redrawn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->OnBnClickedImportTxt();
+        page->grab();
+        ASSERT_TRUE(page->Growing());
+        c.act();
+        EXPECT_FALSE(page->Growing());
+        page->grab();
+        const QImage after = page->Plot().WorkImage();
+        switch (c.after) {
+        case After::Grid:
+            EXPECT_EQ(Difference(after, grid), "");
+            break;
+        case After::Whole:
+            EXPECT_EQ(Difference(after, CurvesAtOnce(*page)), "");
+            break;
+        case After::Redrawn:
+            EXPECT_TRUE(page->Plot().HasAnyData());
+            EXPECT_NE(after, grid);
+            break;
+        }
+        // No frame comes after the growth has ended.
+        RunEventsFor(20ms);
+        page->grab();
+        EXPECT_EQ(Difference(page->Plot().WorkImage(), after), "");
+        EXPECT_FALSE(page->Growing());
+        page->OnBnClickedStop();
+    }
+
+    // Another load starts its own growth from the left.
+    page->OnBnClickedImportTxt();
+    page->AdvanceGrowthFrame();
+    page->OnBnClickedImportTxt();
+    page->grab();
+    EXPECT_TRUE(page->Growing());
+    EXPECT_EQ(page->Plot().LoadedColumnsDrawn(), CWavePlot::kWidth / wave::GrowthSchedule::kFrames);
 }

@@ -139,16 +139,16 @@ void WaveSampleStore::WindowPoints(int channel, const strChannelRec& record, con
     }
 }
 
-void WaveSampleStore::LeadingPoints(int channel, const strChannelRec& record, std::size_t count, int height,
-                                    std::vector<PlotPoint>& out) const
+void WaveSampleStore::LoadedPoints(int channel, const strChannelRec& record, std::size_t first, std::size_t end,
+                                   int height, std::vector<PlotPoint>& out) const
 {
     out.clear();
     const std::optional<RowMapper> rows = RowMapper::Of(record, height);
     if (!ValidChannel(channel) || !rows)
         return;
     const WaveSampleList& list = lists_[static_cast<std::size_t>(channel)];
-    const std::size_t end = std::min(count, list.size());
-    for (std::size_t i = 0; i < end; ++i)
+    const std::size_t last = std::min(end, list.size());
+    for (std::size_t i = first; i < last; ++i)
         out.push_back({static_cast<int>(i), rows->Row(list[i].Value)});
 }
 

@@ -56,10 +56,10 @@ public:
     void WindowPoints(int channel, const strChannelRec& record, const strWaveTiming& timing, std::int64_t timeLimit,
                       int height, std::vector<PlotPoint>& out) const;
 
-    // The first `count` samples of one channel from the start of the recording, whatever the
-    // window: the i-th at x = i (how a loaded recording is first shown).
-    void LeadingPoints(int channel, const strChannelRec& record, std::size_t count, int height,
-                       std::vector<PlotPoint>& out) const;
+    // Samples `first` to `end` - 1 of one channel counted from the start of the recording,
+    // whatever the window: the i-th at x = i (how a loaded recording is first shown).
+    void LoadedPoints(int channel, const strChannelRec& record, std::size_t first, std::size_t end, int height,
+                      std::vector<PlotPoint>& out) const;
 
     // The samples under pixel column `column` (0 = the plot's left edge) for the channels whose
     // `shown` flag is set. Nothing when the column lies past the window or the recording, or
