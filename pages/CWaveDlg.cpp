@@ -206,10 +206,16 @@ void CWaveDlg::SetTexts()
         m_staTitle[i]->setText(ChannelText(c, ":"));
         m_staScaleName[i]->setText(ChannelText(c, ":"));
         m_staZoom[i]->setText(QtUiText(m_pSoftLanguage, kUiZoom));
-        m_staCursorValue[i]->setText(QStringLiteral("       Value: "));
     }
-    m_staCursorTime->setText(QStringLiteral("        ") + QtUiText(m_pSoftLanguage, kUiTime) + QStringLiteral(":"));
+    ClearCursorReadout();
     SetIntervalLabel();
+}
+
+void CWaveDlg::ClearCursorReadout()
+{
+    for (CStaX* label : m_staCursorValue)
+        label->setText(QStringLiteral("       Value: "));
+    m_staCursorTime->setText(QStringLiteral("        ") + QtUiText(m_pSoftLanguage, kUiTime) + QStringLiteral(":"));
 }
 
 QString CWaveDlg::ChannelText(int channel, const char* suffix) const
@@ -394,6 +400,8 @@ void CWaveDlg::ResetPage()
     m_bValueView = false;
     m_bCursorShown = false;
     m_nCursorX.reset();
+    // The readings were of the samples that go now.
+    ClearCursorReadout();
     m_Plot.ClearData();
     m_Plot.ResetWorkBitmap();
     update();

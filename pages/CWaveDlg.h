@@ -194,6 +194,8 @@ private:
     void EnableControls(bool enabled);
     void RedrawPlot();
     void UpdatePlot();
+    // The cursor value lines and the cursor time as before the first reading.
+    void ClearCursorReadout();
     // The loaded recording grows across the plot from now on; ending it shows it whole.
     void StartGrowth();
     void EndGrowth();

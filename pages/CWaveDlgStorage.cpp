@@ -134,6 +134,8 @@ void CWaveDlg::ShowLoadedRecording()
     m_bValueView = false;
     m_bCursorShown = false;
     m_nCursorX.reset();
+    // The readings were of the recording that went.
+    ClearCursorReadout();
     m_Plot.ResetWorkBitmap();
     for (int c = 0; c < kChannels; ++c)
         m_bShow[static_cast<std::size_t>(c)] = m_Channels[static_cast<std::size_t>(c)].bEnabled != 0;

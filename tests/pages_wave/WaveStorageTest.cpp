@@ -422,3 +422,90 @@ TEST_F(WaveStorageTest, TheTimerGrowsTheRecordingAndEverythingThatEndsAGrowthSto
     EXPECT_TRUE(page->Growing());
     EXPECT_EQ(page->Plot().LoadedColumnsDrawn(), CWavePlot::kWidth / wave::GrowthSchedule::kFrames);
 }
+
+TEST_F(WaveStorageTest, ResetAndAnotherLoadTakeTheCursorReadingsAway)
+{
+    ExportCrossingCurves(100);
+    const std::vector<std::string> before = CursorReadout();
+    EXPECT_EQ(before, (std::vector<std::string>{
+                          "       Value: ", "       Value: ", "       Value: ", "       Value: ", "        <284>:"}));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"reset and clear", [&] { page->FunctionButton(CWaveDlg::kButtonReset)->click(); }},
+        {"another recording loaded", [&] { page->FunctionButton(CWaveDlg::kButtonImport)->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->OnBnClickedImportTxt();
+        page->OnMenuCommand(CWaveDlg::kMenuViewValues);
+        // From beside the plot onto its fifth column.
+        QTest::mouseMove(page.get(), QPoint(205, 100));
+        QTest::mouseMove(page.get(), QPoint(CWavePlot::kOriginX + 4, 300));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page->CursorValueLabel(0)->text(), QStringLiteral("<280>: 65u0")); // the fifth sample
+        ASSERT_NE(CursorReadout(), before);
+        c.act();
+        EXPECT_EQ(CursorReadout(), before);
+    }
+}
+
+TEST_F(WaveStorageTest, AKind3CacheFileImportedOfflineTurnsThePageToKind3)
+{
+    for (int i = 0; i < static_cast<int>(extDefinitions.size()); ++i) {
+        extDefinitions[static_cast<std::size_t>(i)].Name = "ext " + std::to_string(i);
+        extDefinitions[static_cast<std::size_t>(i)].AddHi = 4096 + i; // the 32-bit code
+    }
+    const auto write = [&](const char* name, const char* model, int timeUnit, int start, int end) {
+        std::ofstream(folder_.file(name), std::ios::binary)
+            << "Quellan Wave Date Inf Table\r\n\r\n"
+            << model << "\r\n\r\n\r\nDay: 2024_03_07\r\nTime: 09_05_00\r\n\r\n"
+            << "TimeUnit: " << timeUnit << "\r\nStartTime: " << start << "\r\nEndTime: " << end << "\r\n\r\n"
+            << "Channel Num: 2\r\n"
+            << "Speed_1_0.0_200.0_4097_111_m/s\r\n"
+            << "Current_0_0_400_4099_111_A\r\n\r\n"
+            << "1.5 100 \r\n2.5 200 \r\n3.5 300 \r\nEnd";
+    };
+    write("cache.txt", "ZUNT0920", 2, 4002, 4006);
+    write("realtime.txt", "ZUNT0920", 40, 40, 120);
+    page->m_bOnline = false;
+    struct Case {
+        const char* file;
+        bool cacheBefore;
+        bool cacheAfter;
+        std::string firstTimeLabel;
+        int delay;
+    };
+    const Case cases[] = {
+        {"cache.txt", false, true, "4002ms", 40},
+        {"realtime.txt", true, false, "40ms", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        page->m_nDeviceModel = DM_ZUNT0612;
+        page->LayoutControls(); // the kind-2 definitions in the boxes
+        if (c.cacheBefore) {
+            storage.openPath = folder_.file("cache.txt").string();
+            page->OnBnClickedImportTxt();
+            ASSERT_TRUE(page->CacheMode());
+        }
+        ASSERT_EQ(page->CacheMode(), c.cacheBefore);
+        boxes_.clear();
+        storage.openPath = folder_.file(c.file).string();
+        page->FunctionButton(CWaveDlg::kButtonImport)->click();
+        EXPECT_TRUE(boxes_.texts().empty()) << testing::PrintToString(boxes_.texts());
+        EXPECT_EQ(page->m_nDeviceModel, DM_ZUNT0920);
+        EXPECT_EQ(page->CacheMode(), c.cacheAfter);
+        EXPECT_EQ(page->Timing().Delay, c.delay);
+        // The boxes offer the kind-3 definitions and show the two channels' codes.
+        QComboBox* combo = page->ChannelCombo(0);
+        ASSERT_EQ(combo->count(), 1 + static_cast<int>(extDefinitions.size()));
+        EXPECT_EQ(combo->itemText(1), QStringLiteral("ext 0"));
+        EXPECT_EQ(ComboTexts(), (std::vector<std::string>{"ext 1", "ext 3", "NULL", "NULL"}));
+        EXPECT_EQ(page->TimeAxisLabel(0)->text().toStdString(), c.firstTimeLabel);
+        EXPECT_EQ(page->Channels()[0].Name, "ext 1");
+        EXPECT_EQ(page->Plot().Store().Samples(1).size(), 3u);
+    }
+}
