@@ -210,6 +210,10 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
                 fail(SQLITE_ERROR, "the workbook already has a sheet named " + statement.sheet);
             if (statement.columns.size() > Sheet::kMaxColumns)
                 fail(SQLITE_TOOBIG, "a sheet holds at most 256 columns");
+            // The names become cells: one that no cell can hold is refused here, not when the
+            // workbook is written.
+            for (const std::string& column : statement.columns)
+                checkCellText(column);
             // The column names become the sheet's first row.
             const SheetTable& table = createTable(statement.sheet, statement.columns.size());
             insertRow(table, Params(statement.columns.begin(), statement.columns.end()));
@@ -220,13 +224,8 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
             SheetTable& table = resolve(statement.sheet);
             if (table.rows >= Sheet::kMaxRows)
                 fail(SQLITE_FULL, "the sheet " + table.name + " is full (65536 rows)");
-            for (const Value& value : params) {
-                const auto units = utf8ToUtf16(value.toString());
-                if (!units)
-                    fail(SQLITE_MISMATCH, "a value is not valid UTF-8 text");
-                if (units->size() > kMaxCellTextLength)
-                    fail(SQLITE_TOOBIG, "a cell holds at most " + std::to_string(kMaxCellTextLength) + " characters");
-            }
+            for (const Value& value : params)
+                checkCellText(value.toString());
             const std::int64_t added =
                 memory_.Execute("INSERT INTO " + QuoteIdentifier(table.name) + " " + statement.rest, params);
             table.rows += static_cast<std::size_t>(added);
@@ -239,6 +238,15 @@ std::int64_t ExcelSheets::Execute(std::string_view sql, const Params& params)
         failed_ = true;
         throw;
     }
+}
+
+void ExcelSheets::checkCellText(const std::string& text)
+{
+    const auto units = utf8ToUtf16(text);
+    if (!units)
+        fail(SQLITE_MISMATCH, "a value is not valid UTF-8 text");
+    if (units->size() > kMaxCellTextLength)
+        fail(SQLITE_TOOBIG, "a cell holds at most " + std::to_string(kMaxCellTextLength) + " characters");
 }
 
 std::shared_ptr<Recordset> ExcelSheets::sparseRows(const SheetTable& table, const Params& params)

@@ -73,6 +73,8 @@ private:
     const SheetTable& createTable(const std::string& name, std::size_t columns);
     std::int64_t insertRow(const SheetTable& table, const std::vector<Value>& values);
     SheetTable& resolve(const std::string& reference);
+    // Refuses a text that no cell can hold (not UTF-8, or too long).
+    void checkCellText(const std::string& text);
     SheetTable* find(std::string_view name);
     void save();
     [[noreturn]] void fail(int code, const std::string& why);

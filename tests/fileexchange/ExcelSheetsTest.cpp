@@ -253,3 +253,21 @@ TEST(ExcelSheets, RefusesCellsTheFileCannotHold)
     EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string(32768, 'x')}), AdoError);
     EXPECT_THROW(sheets.Execute("Insert Into [Texts] Values (?)", {std::string("\xff\xfe")}), AdoError);
 }
+
+TEST(ExcelSheets, RefusesColumnNamesNoCellCanHold)
+{
+    // Found by the statement fuzzer: a column name that is not UTF-8 was taken, and the
+    // workbook then failed to be written when the connection closed.
+    const std::string notUtf8 = fxtest::readFile(std::string(VURN_SOURCE_DIR)
+                                                 + "/tests/fixtures/fuzz/excel_sql_fuzz/create-table-column-not-utf8");
+    ASSERT_NE(notUtf8.find("CREATE TABLE"), std::string::npos);
+    fxtest::TempFolder folder;
+    const std::string path = folder.file("names.xls");
+    ExcelSheets sheets;
+    sheets.Open(path, Mode::Write);
+    EXPECT_THROW(sheets.Execute(notUtf8), AdoError);
+    EXPECT_THROW(sheets.Execute("Create Table [Long] (" + std::string(32768, 'x') + " text)"), AdoError);
+    EXPECT_TRUE(sheets.HasFailed());
+    EXPECT_NO_THROW(sheets.Close());
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a connection whose statement failed writes nothing";
+}
