@@ -1,6 +1,7 @@
 #include "pages/CChooseDlg.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +80,20 @@ void CChooseDlg::showEvent(QShowEvent* event)
 {
     OnInitDialog();
     CaptionedDialog::showEvent(event);
+}
+
+bool CChooseDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        && TakesTypedText(watched))
+        return QDialog::eventFilter(watched, event);
+    return CaptionedDialog::eventFilter(watched, event);
+}
+
+bool CChooseDlg::TakesTypedText(const QObject* control) const
+{
+    return (control == m_edtName && !m_edtName->isReadOnly())
+           || (control == m_edtComment && !m_edtComment->isReadOnly());
 }
 
 void CChooseDlg::OnInitDialog()
@@ -261,7 +276,8 @@ void CChooseDlg::SaveSnapshot()
 void CChooseDlg::SaveWave()
 {
     m_strName = m_edtName->text().toStdString();
-    if (m_strName.empty()) {
+    // A recording may have blanks in its name, but not a name of blanks alone.
+    if (chooser::IsBlankName(m_strName)) {
         ShowText(kUiRecordNameEmpty);
         return;
     }

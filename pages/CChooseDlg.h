@@ -86,6 +86,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Space is a character of a name or a comment: it reaches the edits the user types into,
+    // and only there (Esc, and Space anywhere else, stay swallowed as in every dialog).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayoutStore();
@@ -96,6 +99,7 @@ private:
     void LoadChosenRecord();
     void RefreshChannelNames();
     void ShowText(UiTextId text) const;
+    bool TakesTypedText(const QObject* control) const;
     bool IsStoreMode() const { return m_nMode == kStoreSnapshot || m_nMode == kStoreWave; }
     bool IsPickMode() const { return m_nMode == kPickSnapshot || m_nMode == kPickWave; }
 

@@ -41,6 +41,10 @@ constexpr int kRangeColumn = 2;
 constexpr int kValueColumn = 3;
 constexpr int kFactoryColumn = 4;
 constexpr int kOperateColumn = 5;
+// Columns of a record row.
+constexpr std::size_t kRecordTypeColumn = 0;
+constexpr std::size_t kRecordModelColumn = 1;
+constexpr std::size_t kRecordNameColumn = 4;
 constexpr int kOptionDropWidth = 250;
 constexpr int kFlagDropWidth = 100;
 const ColorRef kUnitText = Rgb(0, 0, 255);
@@ -409,8 +413,18 @@ void CDateOperDlg::OnBnClickedSaveComment()
 {
     if (m_pDBOper == nullptr)
         return;
-    m_pDBOper->UpdateSavedExplan(m_nRecordType, m_edtComment->toPlainText().toStdString(), m_strTableName);
+    // Without a chosen record no row would change: saying "saved" would be untrue.
+    if (m_strTableName.empty()) {
+        ShowText(kUiChooseRecordFirst);
+        return;
+    }
+    const bool updated =
+        m_pDBOper->UpdateSavedExplan(m_nRecordType, m_edtComment->toPlainText().toStdString(), m_strTableName) != 0;
     FillRecordList();
+    if (!updated)
+        return; // the data store has said why
+    // A record removed meanwhile keeps no comment, though the update itself succeeds.
+    ShowText(ChosenRow() != nullptr ? kUiCommentSaved : kUiCommentNotChanged);
 }
 
 void CDateOperDlg::OnBnClickedDeleteRecord()
@@ -418,7 +432,8 @@ void CDateOperDlg::OnBnClickedDeleteRecord()
     m_edtComment->clear();
     if (m_strTableName.empty() || m_pDBOper == nullptr)
         return;
-    if (m_pPrompts->Confirm(kSureDelete) && m_pDBOper->DeleteSavedRecord(m_nRecordType, m_strTableName)) {
+    if (m_pPrompts->Confirm(kSureDelete, DeleteQuestion())
+        && m_pDBOper->DeleteSavedRecord(m_nRecordType, m_strTableName)) {
         // The values stay for an export; the table they were read from is gone.
         if (m_nRecordType == SavedRecordRow::kSnapshot && m_strTableName == m_strShownTable)
             m_strShownTable.clear();
@@ -426,6 +441,24 @@ void CDateOperDlg::OnBnClickedDeleteRecord()
         ClearValueView(m_treeGroup->isEnabled());
     }
     m_strTableName.clear();
+}
+
+const SavedRecordRow* CDateOperDlg::ChosenRow() const
+{
+    const auto chosen = std::find_if(m_Rows.begin(), m_Rows.end(), [this](const SavedRecordRow& row) {
+        return row.Type == m_nRecordType && row.TableName == m_strTableName;
+    });
+    return chosen != m_Rows.end() ? &*chosen : nullptr;
+}
+
+QString CDateOperDlg::DeleteQuestion() const
+{
+    // The record as its row shows it: its name, then its type and model.
+    QString record = Q(m_strTableName);
+    if (const SavedRecordRow* row = ChosenRow())
+        record = Q(row->Columns[kRecordNameColumn]) + QStringLiteral(" (") + Q(row->Columns[kRecordTypeColumn])
+                 + QStringLiteral(", ") + Q(row->Columns[kRecordModelColumn]) + QLatin1Char(')');
+    return QtUiText(m_pSoftLanguage, kUiConfirmDeleteRecord) + QLatin1Char('\n') + record;
 }
 
 // ---- the group tree and the value list -----------------------------------------------------------------
@@ -655,7 +688,7 @@ void CDateOperDlg::OnBnClickedExportDocument()
         return;
     const std::tm now = LocalTime();
     const QString proposed = Q(ExportFileName(now));
-    if (m_pPrompts->Confirm(kSureDocumentType)) {
+    if (m_pPrompts->Confirm(kSureDocumentType, {})) {
         const QString path = m_pPrompts->SaveDocumentPath(DataPagePrompts::Document::Excel,
                                                           QtUiText(m_pSoftLanguage, kUiSaveAsWorkbook), proposed);
         if (!path.isEmpty())

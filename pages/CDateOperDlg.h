@@ -129,6 +129,10 @@ private:
     void SelectRecord(const SavedRecordRow& row);
     void ShowRecordValues(const SavedRecordRow& row);
     void TakeShownValues(ShownValues values);
+    // The listed row of the chosen record; null when the list has none.
+    const SavedRecordRow* ChosenRow() const;
+    // The question before a delete, naming the chosen record.
+    QString DeleteQuestion() const;
 
     // --- groups and values
     void FillGroupTree();

@@ -1,18 +1,55 @@
 #include "pages/DataPagePrompts.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include "widgets/CShowSureDlg.h"
 #include "widgets/DialogResult.h"
+
+namespace {
+
+// The confirmation box of a kind asking the page's own question, which names what it acts on.
+// A question longer than the box's message area makes the box taller rather than being cut.
+class PageQuestion final : public CShowSureDlg {
+public:
+    PageQuestion(QWidget* parent, QString message) : CShowSureDlg(parent), m_strMessage(std::move(message)) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        CShowSureDlg::showEvent(event);
+        if (m_strMessage.isEmpty())
+            return;
+        QLabel* label = MessageLabel();
+        label->setText(m_strMessage);
+        if (m_bGrown)
+            return;
+        m_bGrown = true;
+        const int grow = label->heightForWidth(label->width()) - label->height();
+        if (grow <= 0)
+            return;
+        label->resize(label->width(), label->height() + grow);
+        for (QPushButton* button : {Button1(), Button2()})
+            button->move(button->x(), button->y() + grow);
+        setFixedSize(width(), height() + grow);
+    }
+
+private:
+    QString m_strMessage;
+    bool m_bGrown = false;
+};
+
+} // namespace
 
 DialogDataPagePrompts::DialogDataPagePrompts(QWidget* owner, const UiTextTable* const& softLanguage)
     : m_pOwner(owner), m_pSoftLanguage(softLanguage)
 {
 }
 
-bool DialogDataPagePrompts::Confirm(int kind)
+bool DialogDataPagePrompts::Confirm(int kind, const QString& message)
 {
-    CShowSureDlg dialog(m_pOwner);
+    PageQuestion dialog(m_pOwner, message);
     dialog.m_nKind = kind;
     dialog.m_pSoftLanguage = m_pSoftLanguage;
     return dialog.DoModal() == IDOK;

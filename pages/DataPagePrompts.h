@@ -13,8 +13,9 @@ public:
     enum class Document { Txt, Excel };
 
     virtual ~DataPagePrompts() = default;
-    // The confirmation box of that kind (CShowSureDlg): true on its first button.
-    virtual bool Confirm(int kind) = 0;
+    // The confirmation box of that kind (CShowSureDlg): true on its first button. A message,
+    // when not empty, is asked in place of the kind's own text.
+    virtual bool Confirm(int kind, const QString& message) = 0;
     // Where to write a document, proposing a name without its extension (a file already there
     // only once the user agreed to replace it); empty when cancelled.
     virtual QString SaveDocumentPath(Document document, const QString& title, const QString& proposedName) = 0;
@@ -27,7 +28,7 @@ class DialogDataPagePrompts final : public DataPagePrompts {
 public:
     DialogDataPagePrompts(QWidget* owner, const UiTextTable* const& softLanguage);
 
-    bool Confirm(int kind) override;
+    bool Confirm(int kind, const QString& message) override;
     QString SaveDocumentPath(Document document, const QString& title, const QString& proposedName) override;
     QString OpenDocumentPath(const QString& title) override;
 

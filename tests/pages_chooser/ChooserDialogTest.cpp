@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -167,6 +169,7 @@ TEST_F(ChooserDialogTest, RefusalsShowTheirTextAndKeepTheDialogOpenWithNothingWr
         {"empty snapshot name", CChooseDlg::kStoreSnapshot, "", -1, ENGINE_ASYNC, {"T60"}, {}},
         {"snapshot name already used", CChooseDlg::kStoreSnapshot, "used", -1, ENGINE_ASYNC, {"T82"}, {}},
         {"empty recording name", CChooseDlg::kStoreWave, "", -1, ENGINE_ASYNC, {"T60"}, {}},
+        {"recording name of blanks alone", CChooseDlg::kStoreWave, " \t\xE3\x80\x80 ", -1, ENGINE_ASYNC, {"T60"}, {}},
         {"recording name already used", CChooseDlg::kStoreWave, "Taken", -1, ENGINE_ASYNC, {"T82", "T62"}, {}},
         {"snapshot pick without a row", CChooseDlg::kPickSnapshot, "", -1, ENGINE_ASYNC, {"T304"}, {}},
         {"recording pick without a row", CChooseDlg::kPickWave, "", -1, ENGINE_ASYNC, {"T304"}, {}},
@@ -199,6 +202,40 @@ TEST_F(ChooserDialogTest, RefusalsShowTheirTextAndKeepTheDialogOpenWithNothingWr
         // What was typed stays for the next try.
         EXPECT_EQ(dialog->NameEdit()->text(), QString::fromUtf8(c.typed));
     }
+}
+
+TEST_F(ChooserDialogTest, SpaceAndEnterTypeIntoTheEditsWhileEscAndSpaceOnTheButtonsDoNothing)
+{
+    plot_.SetStorage(nullptr, &oper_);
+    Fill(plot_, recording_);
+    const auto dialog = Open(CChooseDlg::kStoreWave);
+    dialog->show();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(dialog->NameEdit(), QStringLiteral("Run 1"));
+    dialog->CommentEdit()->clear();
+    QTest::keyClicks(dialog->CommentEdit(), QStringLiteral("after edits F0-03 2.000"));
+    QTest::keyClick(dialog->CommentEdit(), Qt::Key_Return);
+    QTest::keyClicks(dialog->CommentEdit(), QStringLiteral("second  line"));
+    EXPECT_EQ(dialog->NameEdit()->text(), QStringLiteral("Run 1"));
+    EXPECT_EQ(dialog->CommentEdit()->toPlainText(), QStringLiteral("after edits F0-03 2.000\nsecond  line"));
+
+    for (QWidget* target : std::initializer_list<QWidget*>{dialog.get(), dialog->NameEdit(), dialog->CommentEdit(),
+                                                           dialog->OkButton(), dialog->CancelButton()})
+        QTest::keyClick(target, Qt::Key_Escape);
+    QTest::keyClick(dialog->OkButton(), Qt::Key_Space);
+    QTest::keyClick(dialog->CancelButton(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->result(), kNotEnded);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(boxes_.texts().empty()) << testing::PrintToString(boxes_.texts());
+    EXPECT_TRUE(query("SELECT TableName FROM ZUNT_Wave", {}).empty());
+
+    // Enter in the name edit presses OK.
+    QTest::keyClick(dialog->NameEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"T61"});
+    EXPECT_EQ(query("SELECT TableName, Explan FROM ZUNT_Wave", {}),
+              (std::vector<std::vector<std::string>>{{"ZUNT0612Wave_Run 1", "after edits F0-03 2.000\nsecond  line"}}));
 }
 
 TEST_F(ChooserDialogTest, StoredSnapshotIsTheTypedNameWithTheSaveTimeOfOpening)

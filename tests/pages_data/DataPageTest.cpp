@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <fstream>
@@ -22,9 +24,12 @@
 #include "pages/logic/param/ParamGroups.h"
 #include "pages/widgets/CStaX.h"
 #include "pages/widgets/ClistCtrlX.h"
+#include "platform/qt/QtMessageBoxService.h"
 #include "tests/pages_data/DataPagesFixture.h"
 #include "tests/pages_editors/EditorTestKit.h"
 #include "tests/support/LocalTime.h"
+#include "widgets/CShowSureDlg.h"
+#include "widgets/UiText.h"
 
 namespace {
 
@@ -33,9 +38,10 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class ScriptedDataPrompts : public DataPagePrompts {
 public:
-    bool Confirm(int kind) override
+    bool Confirm(int kind, const QString& message) override
     {
         asked.push_back(kind);
+        messages.push_back(message);
         const auto answer = answers.find(kind);
         return answer == answers.end() || answer->second;
     }
@@ -49,6 +55,7 @@ public:
 
     std::map<int, bool> answers;
     std::vector<int> asked;
+    std::vector<QString> messages;
     QString savePath;
     QString openPath;
     QString proposed;
@@ -609,9 +616,11 @@ TEST_F(DataPageTest, CommentsAndDeletingActOnExactlyTheChosenRecord)
     Open();
     Choose("ZUNT0612Wave_Run1");
     page->CommentEdit()->setPlainText(QStringLiteral("new comment"));
+    boxes.clear();
     page->OnBnClickedSaveComment();
     EXPECT_EQ(Query("SELECT Explan FROM ZUNT_Wave WHERE TableName = 'ZUNT0612Wave_Run1'"), (Rows{{"new comment"}}));
     EXPECT_EQ(Query("SELECT Explan FROM ZUNT_Wave WHERE TableName = 'ZUNT0408Wave_Run0'"), (Rows{{"wave Run0"}}));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, kUiCommentSaved)});
 
     // A cancelled delete keeps the record but forgets the choice.
     Choose("ZUNT0408Value_Lift1");
@@ -626,6 +635,10 @@ TEST_F(DataPageTest, CommentsAndDeletingActOnExactlyTheChosenRecord)
 
     Choose("ZUNT0408Value_Lift1");
     page->OnBnClickedDeleteRecord();
+    ASSERT_FALSE(prompts.messages.empty());
+    const QString question = prompts.messages.back();
+    EXPECT_TRUE(question.startsWith(QtUiText(&texts, kUiConfirmDeleteRecord))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Lift1"))) << question.toStdString();
     EXPECT_TRUE(Query("SELECT * FROM ZUNT_ParamAmendSave WHERE TableName = 'ZUNT0408Value_Lift1'").empty());
     EXPECT_TRUE(Query("SELECT name FROM sqlite_master WHERE name = 'ZUNT0408Value_Lift1'").empty());
     EXPECT_EQ(Query("SELECT count(*) FROM ZUNT_ParamAmendSave"), (Rows{{"4"}}));
@@ -633,6 +646,53 @@ TEST_F(DataPageTest, CommentsAndDeletingActOnExactlyTheChosenRecord)
     EXPECT_EQ(page->ValueList()->GetItemCount(), 0);
     // Edits of the deleted snapshot's values go nowhere.
     EXPECT_TRUE(page->ShownSnapshotTable().empty());
+}
+
+TEST_F(DataPageTest, TheDeleteQuestionNamesTheRecordAndACommentIsSavedOnlyWithARecordThatIsThere)
+{
+    StoreMixedRecords();
+    StoreRecording(DM_ZUNT0612, "after edits F0-03 2.000", "2024_02_03__08_00_00");
+    Open();
+    const struct {
+        const char* table;
+        const char* name;
+        UiTextId type;
+        const char* model;
+    } records[] = {
+        {"ZUNT0408Value_Lift1", "Lift1", kUiRecordTypeSnapshot, "ZUNT0408"},
+        {"ZUNT0612Value_Lift2", "Lift2", kUiRecordTypeSnapshot, "ZUNT0612"},
+        {"ZUNT0612Wave_after edits F0-03 2.000", "after edits F0-03 2.000", kUiRecordTypeWave, "ZUNT0612"},
+    };
+    prompts.answers[CDateOperDlg::kSureDelete] = false;
+    const Rows shape = DatabaseShape();
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.table);
+        Choose(r.table);
+        prompts.messages.clear();
+        page->OnBnClickedDeleteRecord();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        const QString question = prompts.messages.front();
+        EXPECT_TRUE(question.startsWith(QtUiText(&texts, kUiConfirmDeleteRecord) + QLatin1Char('\n')))
+            << question.toStdString();
+        for (const QString& part : {QString::fromUtf8(r.name), QtUiText(&texts, r.type), QString::fromUtf8(r.model)})
+            EXPECT_TRUE(question.contains(part)) << question.toStdString() << " lacks " << part.toStdString();
+    }
+    EXPECT_EQ(DatabaseShape(), shape);
+
+    // Nothing chosen (a cancelled delete forgets the choice): no comment is said to be saved.
+    page->CommentEdit()->setPlainText(QStringLiteral("nowhere"));
+    boxes.clear();
+    page->OnBnClickedSaveComment();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, kUiChooseRecordFirst)});
+    EXPECT_EQ(DatabaseShape(), shape);
+
+    // A record removed behind the page's back takes no comment.
+    Choose("ZUNT0408Wave_Run0");
+    Execute("DELETE FROM ZUNT_Wave WHERE TableName = 'ZUNT0408Wave_Run0'");
+    page->CommentEdit()->setPlainText(QStringLiteral("too late"));
+    boxes.clear();
+    page->OnBnClickedSaveComment();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, kUiCommentNotChanged)});
 }
 
 TEST_F(DataPageTest, ScreenshotsInChineseAndEnglish)
@@ -650,6 +710,56 @@ TEST_F(DataPageTest, ScreenshotsInChineseAndEnglish)
                                                              : QStringLiteral("data-page-edit-en.png"),
                                     *page);
     }
+}
+
+TEST_F(DataPageTest, ScreenshotsOfATypedCommentTheDeleteQuestionAndTheSavedCommentInChineseAndEnglish)
+{
+    StoreMixedRecords();
+    StoreRecording(DM_ZUNT0612, "after edits F0-03 2.000 on lift 3 of the north tower", "2024_02_03__08_00_00");
+    for (const int language : {LANG_CHINESE, LANG_ENGLISH}) {
+        UseLanguage(language);
+        const QString suffix = language == LANG_CHINESE ? QStringLiteral("-zh.png") : QStringLiteral("-en.png");
+        {
+            // The chooser the store command opens, typed into key by key.
+            CChooseDlg chooser;
+            chooser.m_nMode = CChooseDlg::kStoreSnapshot;
+            chooser.m_strTitle = UiText(&texts, kUiSaveToDatabase);
+            chooser.m_pSoftLanguage = &texts;
+            chooser.show();
+            QTest::keyClicks(chooser.NameEdit(), QStringLiteral("Lift3"));
+            QTest::keyClicks(chooser.CommentEdit(), QStringLiteral("after edits F0-03 2.000"));
+            QTest::keyClick(chooser.CommentEdit(), Qt::Key_Return);
+            QTest::keyClicks(chooser.CommentEdit(), QStringLiteral("checked by  two  blanks"));
+            EXPECT_EQ(chooser.CommentEdit()->toPlainText(),
+                      QStringLiteral("after edits F0-03 2.000\nchecked by  two  blanks"));
+            testsupport::SaveScreenshot(QStringLiteral("chooser-typed-comment") + suffix, chooser);
+        }
+        Open();
+        page->SetPrompts(nullptr); // the page's own question box
+        for (const auto& [table, file] : {std::pair{"ZUNT0408Value_Lift1", "data-delete-question"},
+                                          std::pair{"ZUNT0612Wave_after edits F0-03 2.000 on lift 3 of the north tower",
+                                                    "data-delete-question-long"}}) {
+            Choose(table);
+            ModalScript<CShowSureDlg> question([&, file = file](CShowSureDlg& box) {
+                testsupport::SaveScreenshot(QString::fromLatin1(file) + suffix, box);
+                box.Button2()->click();
+            });
+            page->OnBnClickedDeleteRecord();
+            EXPECT_EQ(question.runs(), 1);
+        }
+        Choose("ZUNT0612Value_Lift2");
+        {
+            const platform::qt::QtMessageBoxService shown;
+            ModalScript<QMessageBox> saved([&](QMessageBox& box) {
+                testsupport::SaveScreenshot(QStringLiteral("data-comment-saved") + suffix, box);
+                box.button(QMessageBox::Ok)->click();
+            });
+            page->OnBnClickedSaveComment();
+            EXPECT_EQ(saved.runs(), 1);
+        }
+        platform::setMessageBoxService(&boxes);
+    }
+    EXPECT_EQ(Query("SELECT count(*) FROM ZUNT_Wave"), (Rows{{"3"}}));
 }
 
 } // namespace

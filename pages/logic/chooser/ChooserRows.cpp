@@ -1,6 +1,7 @@
 #include "pages/logic/chooser/ChooserRows.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "datastore/CDBOper.h"
 #include "records/Enums.h"
@@ -41,6 +42,20 @@ bool IsValidRecordName(const std::string& name)
         const bool upper = c >= 'A' && c <= 'Z';
         const bool lower = c >= 'a' && c <= 'z';
         if (!digit && !upper && !lower)
+            return false;
+    }
+    return true;
+}
+
+bool IsBlankName(const std::string& name)
+{
+    constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+    for (std::size_t at = 0; at < name.size();) {
+        if (name[at] == ' ' || name[at] == '\t')
+            ++at;
+        else if (name.compare(at, kIdeographicSpace.size(), kIdeographicSpace) == 0)
+            at += kIdeographicSpace.size();
+        else
             return false;
     }
     return true;

@@ -17,6 +17,9 @@ std::string SaveTimeText(const std::tm& local);
 // separately).
 bool IsValidRecordName(const std::string& name);
 
+// Empty, or only blanks (spaces, tabs, ideographic spaces): no name at all.
+bool IsBlankName(const std::string& name);
+
 // The motor type as the catalogue stores it: "0", "1", "2"; empty for any other value.
 std::string MotorText(int engine);
 
