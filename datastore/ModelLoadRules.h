@@ -37,7 +37,8 @@ constexpr double kExtFactoryNudge = 0.000005;
 
 inline bool IsRegisterBitRow(int kind) { return kind == PK_BITS_A || kind == PK_BITS_B || kind == PK_BITS_C; }
 
-// Kinds whose "AreaInf" holds option texts.
+// Kinds whose "AreaInf" holds option texts. The snapshot editor picks a value from these
+// texts for every one of them but Kind 2, whose texts name bits (it has the bit-row editor).
 inline bool HasOptionTexts(int kind)
 {
     switch (kind) {

@@ -26,7 +26,6 @@ public:
     void ResumeThread();
 
     void WaitUntilEnded();
-    bool HasEnded() const { return thread_.hasEnded(); }
 
     // Worker side, called before every exchange and at the start of every pass: parks the
     // calling worker while its thread object is suspended. On any other thread (the UI

@@ -24,9 +24,3 @@ void WaveSampleQueue::Clear()
     std::lock_guard lock(mutex_);
     samples_.clear();
 }
-
-std::size_t WaveSampleQueue::Size() const
-{
-    std::lock_guard lock(mutex_);
-    return samples_.size();
-}

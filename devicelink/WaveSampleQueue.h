@@ -20,7 +20,6 @@ public:
     bool Take(std::uint64_t number, Values& values);
     // Drops the samples kept; numbering goes on.
     void Clear();
-    std::size_t Size() const;
 
 private:
     struct Sample {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 
 #include "fileexchange/ModelWord.h"
 #include "fileexchange/TxtLines.h"
@@ -114,15 +115,9 @@ bool CTxtDataIO::WriteWaveTxt(int model, const WaveChannels& channels, const str
 
     // The file is built whole in code page 936 first, so a text that cannot be converted
     // leaves the stream untouched.
-    std::string out;
-    const auto ascii = [&out](const std::string& line) { out += line + kLineEnd; };
-    const auto chs = [&out](const std::string& line) {
-        std::string converted;
-        if (!platform::utf8ToCp936(line, converted))
-            return false;
-        out += converted + kLineEnd;
-        return true;
-    };
+    std::ostringstream out;
+    const auto ascii = [&out](const std::string& line) { out << line << kLineEnd; };
+    const auto chs = [this, &out](const std::string& line) { return WriteLineChs(line, out); };
     ascii(kWaveSignature);
     ascii("");
     ascii(word);
@@ -149,8 +144,9 @@ bool CTxtDataIO::WriteWaveTxt(int model, const WaveChannels& channels, const str
             row += sampleText(channels[c], lists[c][r]) + " ";
         ascii(row);
     }
-    out += "End";
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    out << "End";
+    const std::string whole = out.str();
+    file.write(whole.data(), static_cast<std::streamsize>(whole.size()));
     file.flush();
     return file.good();
 }

@@ -74,7 +74,6 @@ public:
     QTreeWidget* GroupTree() const { return m_treeGroup; }
     QPlainTextEdit* CommentEdit() const { return m_edtComment; }
     QComboBox* OptionCombo() const { return m_cmbOption; }
-    QComboBox* FlagCombo() const { return m_cmbFlag; }
     QLineEdit* ValueEdit() const { return m_edtValue; }
     CStaX* UnitLabel() const { return m_staUnit; }
     QPushButton* ApplyButton() const { return m_btnApply; }
@@ -87,7 +86,6 @@ public:
     const std::string& ShownSnapshotTable() const { return m_strShownTable; }
     const std::string& ChosenTable() const { return m_strTableName; }
     int EditMode() const { return m_nEditMode; }
-    int EditIndex() const { return m_nEditIndex; }
 
     // --- fields the main window writes
     CTxtDataIO* m_pTxtIO = nullptr;

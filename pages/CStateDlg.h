@@ -80,12 +80,10 @@ public:
     QPushButton* FaultResetButton() const { return m_btnFaultReset; }
     QPushButton* LockButton() const { return m_btnLock; }
     QPushButton* FireButton() const { return m_btnFire; }
-    const QImage& ShaftSurface() const { return m_imgShaft; }
     bool PicturesReady() const { return m_bPicturesReady; }
     int CurrentFloor() const { return m_nCurFloor; }
     bool CarTimerRunning() const { return m_tmCar.isActive(); }
     bool DoorTimerRunning() const { return m_tmDoor.isActive(); }
-    const CallLamps& Lamps() const { return m_Lamps; }
 
     // --- fields the main window writes (besides the page base's m_hMainWnd and m_bOnline)
     int m_nDeviceModel = DM_NONE;

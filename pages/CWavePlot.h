@@ -100,7 +100,6 @@ public:
     // WM_PLOT_CURSOR with the reading to the page. False, and nothing sent, past the window
     // or the recording and when no channel is shown.
     bool OnCursorMove(int x, const ChannelFlags& shown);
-    const wave::CursorReading& CursorRecord() const { return cursor_; }
 
     // Renders the window into the working image when something changed since the last time;
     // of a growing recording only the columns that came since.

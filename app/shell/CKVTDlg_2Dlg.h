@@ -112,7 +112,6 @@ public:
     CWaveDlg* WavePage() const { return m_pWaveDlg.get(); }
     CDateOperDlg* DataPage() const { return m_pDateOperDlg.get(); }
     CErrHelpDlg* HelpPage() const { return m_pErrHelpDlg.get(); }
-    CPicDraw* PicDraw() const { return m_pPicDraw.get(); }
     CDBOper* DBOper() const { return m_pDBOper.get(); }
     const DeviceTables* Tables() const { return m_pTables.get(); }
     const FloorTable& Floors() const { return m_Floors; }

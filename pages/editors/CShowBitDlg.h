@@ -42,8 +42,6 @@ public:
 
     QCheckBox* BitBox(int bit) const { return m_apBoxes[static_cast<std::size_t>(bit)]; }
     QLabel* FactoryField() const { return m_pFactory; }
-    QLabel* GroupField() const { return m_pGroup; }
-    QLabel* ModifyModeField() const { return m_pModifyMode; }
     QPushButton* OkButton() const { return m_pOk; }
     QPushButton* CancelButton() const { return m_pCancel; }
 

@@ -52,7 +52,6 @@ public:
     const edit::ParamEditorForm& Form() const { return m_Form; }
     CStaX* Caption(edit::Caption which) const { return m_apCaptions[static_cast<std::size_t>(which)]; }
     QLabel* FactoryField() const { return m_pFactory; }
-    QLabel* ModifyModeField() const { return m_pModifyMode; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -17,7 +17,6 @@ public:
     // Column titles and their alignments ('0' left, '1' centre, '2' right).
     void SetTitles(std::vector<std::string> titles, std::string alignments);
     const std::vector<std::string>& Titles() const { return titles_; }
-    const std::string& Alignments() const { return alignments_; }
 
     void SetBackground(ColorRef color, int flag);
     void SetHeightFactor(float factor);
@@ -25,7 +24,6 @@ public:
     void SetTextColor(ColorRef color);
 
     ColorRef Background() const { return Rgb(red_, green_, blue_); }
-    float HeightFactor() const { return heightFactor_; }
     // The height a plain header of the same font would have.
     int PlainHeight() const;
 

@@ -21,7 +21,6 @@ public:
     void ClearParentBrush();
 
     ColorRef TextColor() const { return text_; }
-    ColorRef BackgroundColor() const { return background_; }
     ColorRef BrushColor() const { return brush_; }
 
 protected:

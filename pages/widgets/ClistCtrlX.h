@@ -97,9 +97,7 @@ public:
     CHeadCtrlX* Header() const { return header_; }
     ColorRef BkColor() const { return bkColor_; }
     ColorRef TextColor() const { return textColor_; }
-    int RowHeight() const { return rowHeight_; }
     QFont CellFont() const;
-    const std::vector<int>& ColumnWidths() const { return columnWidths_; }
 
     // --- fields the owner and the fillers set
     bool m_bEngineKnown = false;

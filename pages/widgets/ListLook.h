@@ -42,7 +42,6 @@ double ContrastRatio(const QColor& a, const QColor& b);
 QColor ReadableOn(const QColor& ink, const QColor& background);
 
 inline QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-inline ColorRef FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 // The lists' face "宋体" with the faces that stand in for it where it is not installed.
 inline QStringList ListFontFamilies()

@@ -16,7 +16,6 @@ public:
     std::uint32_t add(const std::u16string& text);
 
     std::uint32_t uniqueCount() const { return static_cast<std::uint32_t>(strings_.size()); }
-    std::uint32_t useCount() const { return uses_; }
 
     // Appends the SST, its CONTINUE records and EXTSST to the stream, which must hold
     // everything that comes before them (EXTSST keeps stream offsets).

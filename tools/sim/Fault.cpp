@@ -2,27 +2,6 @@
 
 namespace zuntsim {
 
-const char* faultKindName(FaultKind kind)
-{
-    switch (kind) {
-    case FaultKind::NoReply:
-        return "no reply";
-    case FaultKind::BadCrc:
-        return "bad CRC";
-    case FaultKind::ShortReply:
-        return "short reply";
-    case FaultKind::SplitReply:
-        return "split reply";
-    case FaultKind::LateReply:
-        return "late reply";
-    case FaultKind::DeviceError:
-        return "device error";
-    case FaultKind::WrongAddress:
-        return "wrong address";
-    }
-    return "?";
-}
-
 Fault Fault::of(FaultKind kind, int count)
 {
     Fault fault;

@@ -17,8 +17,6 @@ enum class FaultKind {
     WrongAddress, // the reply carrying another station address (CRC recomputed)
 };
 
-const char* faultKindName(FaultKind kind);
-
 struct Fault {
     FaultKind kind = FaultKind::NoReply;
     int count = 1;                        // how many matching requests it applies to

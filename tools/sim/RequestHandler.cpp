@@ -5,21 +5,6 @@
 
 namespace zuntsim {
 
-const char* requestOutcomeName(RequestOutcome outcome)
-{
-    switch (outcome) {
-    case RequestOutcome::Replied:
-        return "replied";
-    case RequestOutcome::Silent:
-        return "silent";
-    case RequestOutcome::OtherStation:
-        return "other station";
-    case RequestOutcome::BadCrc:
-        return "bad CRC";
-    }
-    return "?";
-}
-
 Bytes HandledRequest::replyBytes() const
 {
     Bytes all;

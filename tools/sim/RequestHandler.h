@@ -17,8 +17,6 @@ enum class RequestOutcome {
     BadCrc,       // the CRC did not match (or the frame was too short to carry one)
 };
 
-const char* requestOutcomeName(RequestOutcome outcome);
-
 // One piece of a reply, written after the given pause (counted from the previous piece, or
 // from the request for the first).
 struct ReplyPart {

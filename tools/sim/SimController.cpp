@@ -215,8 +215,6 @@ void SimController::clearFaults()
         handler_->faults().clear();
 }
 
-int SimController::pendingFaults() const { return handler_ ? handler_->faults().pendingRequests() : 0; }
-
 void SimController::serve()
 {
     bool hungUp = false;

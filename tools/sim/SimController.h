@@ -77,7 +77,6 @@ public:
     void injectFault(FaultKind kind, int count = 1);
     void injectFault(const Fault& fault);
     void clearFaults();
-    int pendingFaults() const;
 
     // Waits until the device has done all it would have done by now on a machine with time to
     // spare: every byte the client wrote so far is read, every request complete by then is

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "datastore/CDBOper.h"
+#include "datastore/RecordName.h"
 #include "records/Enums.h"
 
 namespace chooser {
@@ -35,17 +36,7 @@ std::string SaveTimeText(const std::tm& local)
     return text;
 }
 
-bool IsValidRecordName(const std::string& name)
-{
-    for (const char c : name) {
-        const bool digit = c >= '0' && c <= '9';
-        const bool upper = c >= 'A' && c <= 'Z';
-        const bool lower = c >= 'a' && c <= 'z';
-        if (!digit && !upper && !lower)
-            return false;
-    }
-    return true;
-}
+bool IsValidRecordName(const std::string& name) { return name.empty() || IsSnapshotRecordName(name); }
 
 bool IsBlankName(const std::string& name)
 {

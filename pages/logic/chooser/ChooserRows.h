@@ -13,8 +13,8 @@ namespace chooser {
 // The save time of a record: 2024_03_05__14_07_09.
 std::string SaveTimeText(const std::tm& local);
 
-// Every character an ASCII letter or digit (an empty name passes; the chooser asks for one
-// separately).
+// The data store's snapshot-name rule, except that an empty name passes here: the chooser
+// asks for a name separately, with a message of its own.
 bool IsValidRecordName(const std::string& name);
 
 // Empty, or only blanks (spaces, tabs, ideographic spaces): no name at all.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "datastore/ModelLoadRules.h"
 #include "pages/logic/data/SnapshotCells.h"
 #include "platform/NumberText.h"
 
@@ -16,21 +17,9 @@ constexpr double kNudge = 0.000005;
 
 bool Is0612(int model) { return model == DM_ZUNT0612 || model == DM_ZUNT0612_40FLOOR; }
 
-bool IsOptionKind(int kind)
-{
-    switch (kind) {
-    case PK_OPTION:
-    case PK_BITS_A:
-    case PK_BITS_B:
-    case PK_BITS_C:
-    case PK_OPTION_ASYNC:
-    case PK_OPTION_SYNC:
-    case PK_OPTION_PAIR:
-        return true;
-    default:
-        return false;
-    }
-}
+// The kinds edited by picking one of their option texts: every kind that carries option
+// texts except Kind 2, whose texts name bits and which goes through the bit-row editor.
+bool IsOptionKind(int kind) { return modelload::HasOptionTexts(kind) && kind != PK_INTEGER; }
 
 // One bound of a range text; a bound that names a parameter ("F0-04") is open.
 bool ReadBound(std::string text, bool upper, double& bound)

@@ -71,8 +71,6 @@ public:
     const WaveSampleList& Samples(int channel) const;
     WaveSampleLists& Lists() { return lists_; }
     const WaveSampleLists& Lists() const { return lists_; }
-    std::int64_t NextSampleNumber() const { return nextSample_; }
-    std::int64_t NewestTime() const { return newestTime_; }
     // Bytes held by the sample lists.
     std::size_t MemoryHeld() const;
 
