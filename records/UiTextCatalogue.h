@@ -314,6 +314,9 @@ enum UiTextId : int {
     kUiRowWord = 341,                // row
     kUi40FloorWorkbookRefused = 342, // A ZUNT0612(40Floor) workbook cannot be imported: ...
     kUiImportedModelUnusable = 343,  // The imported device model cannot be used, so it was not imported; ...
+    kUiLanguageRowsMoved = 344,      // The language workbook was not imported: a row of its language sheet ...
+    kUiKeyWord = 345,                // key
+    kUiExpectedWord = 346,           // expected
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -323,7 +326,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiImportedModelUnusable < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiExpectedWord < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has
