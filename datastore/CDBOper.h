@@ -208,7 +208,10 @@ public:
                       WaveSampleLists& samples);
 
     // Language lists (key list and text list, one entry per workbook row). The exports append
-    // (ReadDeviceLanguage empties the key list first); the imports write by position.
+    // (ReadDeviceLanguage empties the key list first); the imports write by position, and
+    // only a list whose every entry that lands on a text carries the key the export gave that
+    // text: a row whose key differs (rows deleted or inserted) is shown with its row number,
+    // and 0 is returned with nothing written.
     int ReadSoftLanguage(std::vector<std::string>& keys, std::vector<std::string>& texts);
     int ReadDeviceLanguage(const std::string& device, std::vector<std::string>& keys, std::vector<std::string>& texts);
     int WriteSoftLanguage(const std::vector<std::string>& keys, const std::vector<std::string>& texts);
@@ -241,6 +244,10 @@ private:
     // Replaces a user row's plain-text password (while it is still that text) by the hashed
     // form of password.
     void storeHashed(std::int64_t row, const std::string& plain, const std::string& password);
+
+    // --- language lists ---
+    // Shows that an imported list's entry (its index) holds the key found where expected belongs.
+    void refuseMovedRows(std::size_t entry, const std::string& found, const std::string& expected) const;
 
     // --- saved records ---
     // The first checks of a new record, before anything is read or written, in this order: a

@@ -4,11 +4,13 @@
 // entry of a section always belongs to the same rows in either direction.
 #include "CDBOper.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "datastore/DbTransaction.h"
 #include "datastore/AreaInfSplit.h"
+#include "platform/MessageBoxService.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -376,6 +378,46 @@ bool isDeviceWithLanguage(const std::string& device) { return device == "ZUNT040
 // A key that would read as a section's end is written as "-": keys carry no data there.
 std::string exportedKey(const std::string& key) { return key.empty() ? std::string("-") : key; }
 
+// The export list of a device's tables: the sections' entries, each section closed by a
+// separator (an entry with empty key and text) and the last by "End".
+void appendExport(const DeviceLanguageLayout& layout, std::vector<std::string>& keys, std::vector<std::string>& texts)
+{
+    const auto& sections = layout.Sections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        for (const Slot& slot : sections[s].slots) {
+            for (std::size_t i = 0; i < slot.keys.size(); ++i) {
+                keys.push_back(exportedKey(slot.keys[i]));
+                texts.push_back(slot.english[i]);
+            }
+        }
+        const bool last = s + 1 == sections.size();
+        keys.push_back(last ? kEnd : std::string());
+        texts.push_back(last ? kEnd : std::string());
+    }
+}
+
+// A key of an imported list that is not the key of the entry it would be paired with: the
+// list's rows moved (a translator deleted or inserted a row), so every later text would
+// land on the wrong text.
+struct MisplacedKey {
+    std::size_t entry = 0;
+    std::string found;
+    std::string expected;
+};
+
+// The first of the first `count` entries whose key differs from the one expected there.
+std::optional<MisplacedKey> firstMisplacedKey(const std::vector<std::string>& keys, std::size_t count,
+                                              const std::function<std::string(std::size_t)>& expectedKey)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string found = i < keys.size() ? keys[i] : std::string();
+        std::string expected = expectedKey(i);
+        if (found != expected)
+            return MisplacedKey{i, found, std::move(expected)};
+    }
+    return std::nullopt;
+}
+
 // The imported entries split at the separators (entries with an empty key).
 std::vector<std::vector<std::pair<std::string, std::string>>> splitSections(const std::vector<std::string>& keys,
                                                                             const std::vector<std::string>& texts)
@@ -422,16 +464,22 @@ int CDBOper::ReadSoftLanguage(std::vector<std::string>& keys, std::vector<std::s
     return 1;
 }
 
-int CDBOper::WriteSoftLanguage(const std::vector<std::string>& /*keys*/, const std::vector<std::string>& texts)
+int CDBOper::WriteSoftLanguage(const std::vector<std::string>& keys, const std::vector<std::string>& texts)
 {
     const RecordsetPtr count = m_pAdoConn->GetRecordset("SELECT count(*) FROM ZUNT_SoftLanguage");
     if (!count || count->IsEOF())
         return 0;
     const auto rows = static_cast<std::size_t>(std::max<std::int64_t>(count->GetInt64("count(*)"), 0));
+    // Text i becomes UI text i, which the export keyed "i".
+    const std::size_t landing = std::min(rows, texts.size());
+    if (const auto misplaced = firstMisplacedKey(keys, landing, [](std::size_t i) { return std::to_string(i); })) {
+        refuseMovedRows(misplaced->entry, misplaced->found, misplaced->expected);
+        return 0;
+    }
     DbTransaction transaction(*m_pAdoConn);
     if (!transaction.IsOpen())
         return 0;
-    for (std::size_t i = 0; i < rows && i < texts.size(); ++i)
+    for (std::size_t i = 0; i < landing; ++i)
         if (!m_pAdoConn->ExecuteSql("UPDATE ZUNT_SoftLanguage SET \"Define\" = ? WHERE CountNum = ?",
                                     {texts[i], static_cast<long long>(i)}))
             return 0;
@@ -447,18 +495,7 @@ int CDBOper::ReadDeviceLanguage(const std::string& device, std::vector<std::stri
     DeviceLanguageLayout layout(*m_pAdoConn, device);
     if (!layout.Build())
         return 0;
-    const auto& sections = layout.Sections();
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-        for (const Slot& slot : sections[s].slots) {
-            for (std::size_t i = 0; i < slot.keys.size(); ++i) {
-                keys.push_back(exportedKey(slot.keys[i]));
-                texts.push_back(slot.english[i]);
-            }
-        }
-        const bool last = s + 1 == sections.size();
-        keys.push_back(last ? kEnd : std::string());
-        texts.push_back(last ? kEnd : std::string());
-    }
+    appendExport(layout, keys, texts);
     return 1;
 }
 
@@ -474,6 +511,18 @@ int CDBOper::WriteDeviceLanguage(const std::string& device, const std::string& v
     DeviceLanguageLayout layout(*m_pAdoConn, device);
     if (!layout.Build())
         return 0;
+    // Every entry that lands somewhere must carry the key the export wrote in its place,
+    // separators included; entries past the export's last one land nowhere.
+    std::vector<std::string> exportedKeys;
+    std::vector<std::string> exportedTexts;
+    appendExport(layout, exportedKeys, exportedTexts);
+    exportedKeys.pop_back(); // "End": the reader stops there
+    const std::size_t landing = std::min({keys.size(), texts.size(), exportedKeys.size()});
+    if (const auto misplaced =
+            firstMisplacedKey(keys, landing, [&exportedKeys](std::size_t i) { return exportedKeys[i]; })) {
+        refuseMovedRows(misplaced->entry, misplaced->found, misplaced->expected);
+        return 0;
+    }
     const auto imported = splitSections(keys, texts);
 
     DbTransaction transaction(*m_pAdoConn);
@@ -519,4 +568,13 @@ int CDBOper::WriteDeviceLanguage(const std::string& device, const std::string& v
         }
     }
     return transaction.Commit();
+}
+
+void CDBOper::refuseMovedRows(std::size_t entry, const std::string& found, const std::string& expected) const
+{
+    // Entry i is row i + 2 of the language sheet as a spreadsheet numbers it: row 1 holds the
+    // column titles.
+    platform::showMessage(UiText(m_pSoftLanguage, kUiLanguageRowsMoved) + "\n" + UiText(m_pSoftLanguage, kUiRowWord)
+                          + " " + std::to_string(entry + 2) + ": " + UiText(m_pSoftLanguage, kUiKeyWord) + " \"" + found
+                          + "\", " + UiText(m_pSoftLanguage, kUiExpectedWord) + " \"" + expected + "\"");
 }

@@ -314,7 +314,10 @@ enum UiTextId : int {
     kUiRowWord = 341,                // row
     kUi40FloorWorkbookRefused = 342, // A ZUNT0612(40Floor) workbook cannot be imported: ...
     kUiImportedModelUnusable = 343,  // The imported device model cannot be used, so it was not imported; ...
-    kUiCommentSaved = 344,           // The comment was saved.
+    kUiLanguageRowsMoved = 344,      // The language workbook was not imported: a row of its language sheet ...
+    kUiKeyWord = 345,                // key
+    kUiExpectedWord = 346,           // expected
+    kUiCommentSaved = 347,           // The comment was saved.
 };
 
 // The English text of every number, built into the program from the seed table, so that a

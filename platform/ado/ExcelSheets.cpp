@@ -1,7 +1,6 @@
 #include "ExcelSheets.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <sqlite3.h>
 
@@ -71,8 +70,7 @@ void ExcelSheets::Open(const std::string& path, Mode mode)
     mode_ = mode;
     path_ = path;
     try {
-        std::error_code ignored;
-        if (mode == Mode::Read || std::filesystem::exists(path, ignored))
+        if (mode == Mode::Read)
             loadWorkbookFile(path);
     } catch (...) {
         Discard();
@@ -89,7 +87,7 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
         throw AdoError(SQLITE_NOTADB, "not a workbook: " + path + (read.detail.empty() ? "" : " (" + read.detail + ")"),
                        sqlite3_errstr(SQLITE_NOTADB));
     memory_.Begin();
-    for (Sheet& sheet : read.workbook.sheets()) {
+    for (const Sheet& sheet : read.workbook.sheets()) {
         if (find(sheet.name()))
             throw AdoError(SQLITE_NOTADB, "the workbook holds two sheets named " + sheet.name(),
                            sqlite3_errstr(SQLITE_NOTADB));
@@ -97,10 +95,6 @@ void ExcelSheets::loadWorkbookFile(const std::string& path)
         const std::size_t columns = std::max<std::size_t>(1, sheet.columnCount());
         createTable(sheet.name(), columns);
         loadRows(sheet, columns);
-        if (mode_ == Mode::Write) {
-            sheets_.back().loadedRows = sheet.rowCount();
-            sheets_.back().loaded = std::make_shared<const Sheet>(std::move(sheet));
-        }
     }
     memory_.Commit();
 }
@@ -141,7 +135,7 @@ void ExcelSheets::fillEmptyRows(SheetTable& table)
 const ExcelSheets::SheetTable& ExcelSheets::createTable(const std::string& name, std::size_t columns)
 {
     memory_.Execute("CREATE TABLE " + QuoteIdentifier(name) + " (" + columnList(columns) + ")");
-    sheets_.push_back({name, columns, 0, nullptr, 0, false});
+    sheets_.push_back({name, columns, 0, false});
     return sheets_.back();
 }
 
@@ -268,12 +262,7 @@ void ExcelSheets::save()
     Workbook workbook;
     for (const SheetTable& table : sheets_) {
         Sheet& sheet = workbook.addSheet(table.name);
-        if (table.loaded)
-            sheet = *table.loaded;
-        // The rows read from the file are in the sheet already; the table adds the others.
-        const std::size_t first = table.loaded ? table.loadedRows : 0;
-        const auto rows = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " WHERE rowid > "
-                                        + std::to_string(first) + " ORDER BY rowid");
+        const auto rows = memory_.Query("SELECT rowid, * FROM " + QuoteIdentifier(table.name) + " ORDER BY rowid");
         for (const auto& cells : rows->GetRows()) {
             const auto row = static_cast<std::uint32_t>(cells.front().toInt64() - 1);
             for (std::size_t column = 1; column < cells.size(); ++column)

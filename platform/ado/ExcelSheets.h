@@ -2,12 +2,11 @@
 // An .xls workbook opened as a database. Every sheet becomes an in-memory table whose
 // columns are F1..Fn (there is no header row: the first row of a sheet is a row like any
 // other), every cell a text and an empty cell NULL; a sheet is named [Sheet$], "Sheet$" or
-// by its bare name. A connection for writing also takes CREATE TABLE (a new sheet whose
-// first row holds the column names) and INSERT INTO (rows appended to a sheet); the
-// workbook is written when the connection closes, unless one of its statements failed.
-// The sheets of an existing workbook are written back as they were read (numbers stay
-// numbers, formulas their stored results, merged areas and widths stay), with the rows
-// inserted after their last row.
+// by its bare name. A connection for writing starts an empty workbook and takes CREATE
+// TABLE (a new sheet whose first row holds the column names) and INSERT INTO (rows appended
+// to a sheet); the workbook is written when the connection closes, unless one of its
+// statements failed. It never reads the file at its path: the workbook it writes replaces
+// whatever is there, and only once the new file is complete.
 // Failures are thrown as AdoError.
 #include <cstdint>
 #include <memory>
@@ -34,8 +33,8 @@ public:
     ExcelSheets(const ExcelSheets&) = delete;
     ExcelSheets& operator=(const ExcelSheets&) = delete;
 
-    // Read: the file must be a workbook. Write: a missing file starts an empty workbook; an
-    // existing file must be a workbook, and its sheets are kept when it is written.
+    // Read: the file must be a workbook. Write: an empty workbook, whether or not a file is
+    // at the path (the caller has asked before replacing one).
     void Open(const std::string& path, Mode mode);
     bool IsOpen() const { return memory_.IsOpen(); }
     Mode mode() const { return mode_; }
@@ -59,9 +58,6 @@ private:
         std::string name;
         std::size_t columns = 0;
         std::size_t rows = 0;
-        // On a connection for writing, the sheet as the file held it, and its rows in the table.
-        std::shared_ptr<const Sheet> loaded;
-        std::size_t loadedRows = 0;
         // False while the table holds only the sheet's rows with cells (see loadRows).
         bool filled = false;
     };

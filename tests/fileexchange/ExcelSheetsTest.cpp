@@ -124,24 +124,23 @@ TEST(ExcelSheets, RefusesWhatItCannotOpen)
         std::string file;
         Mode mode;
     };
-    for (const Case& c : {Case{"missing.xls", Mode::Read}, Case{"notes.xls", Mode::Read},
-                          Case{"notes.xls", Mode::Write}, Case{"", Mode::Read}}) {
+    for (const Case& c : {Case{"missing.xls", Mode::Read}, Case{"notes.xls", Mode::Read}, Case{"", Mode::Read},
+                          Case{"", Mode::Write}}) {
         SCOPED_TRACE(c.file);
         ExcelSheets sheets;
         EXPECT_THROW(sheets.Open(c.file.empty() ? "" : folder.file(c.file), c.mode), AdoError);
         EXPECT_FALSE(sheets.IsOpen());
     }
-    // A file that is not a workbook is never written over.
     EXPECT_EQ(fxtest::readFile(folder.file("notes.xls")), "plain text, not a workbook\n");
 }
 
 TEST(ExcelSheets, RefusesStatementsOutsideItsShapes)
 {
     fxtest::TempFolder folder;
-    const std::string path = folder.file("sample.xls");
-    writeSample(path);
     ExcelSheets sheets;
-    sheets.Open(path, Mode::Write);
+    sheets.Open(folder.file("shapes.xls"), Mode::Write);
+    sheets.Execute("Create Table Infor (Sign text, Device text, Version text)");
+    sheets.Execute("Insert Into [Infor$] Values (?,?,?)", {"FunCode Value Table of Quellan", "ZUNT0408", "V1"});
     for (const char* sql :
          {"Select F1 From [Infor$]", "Delete From [Infor$]", "Drop Table Infor", "Update [Infor$] Set F1 = 'x'",
           "Select * From [Nowhere$]", "Insert Into [Nowhere] Values ('a')", "Create Table Infor (Sign nvarchar(50))",
@@ -152,7 +151,7 @@ TEST(ExcelSheets, RefusesStatementsOutsideItsShapes)
         EXPECT_THROW(sheets.Execute(sql), AdoError);
     }
     EXPECT_TRUE(sheets.HasFailed());
-    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$]").size(), 4u);
+    EXPECT_EQ(rowsOf(sheets, "Select * From [Infor$]").size(), 2u);
 }
 
 TEST(ExcelSheets, WriteConnectionMakesSheetsAndWritesThemOnClose)
@@ -203,34 +202,35 @@ TEST(ExcelSheets, AFailedStatementLeavesTheFileAsItWas)
     EXPECT_EQ(fxtest::readFile(path), before);
 }
 
-TEST(ExcelSheets, WritingToAnExistingWorkbookKeepsItsSheets)
+// The user has agreed to replace the file: nothing of it is read, and it keeps its bytes
+// until the new workbook is complete.
+TEST(ExcelSheets, AWriteConnectionReplacesTheFileAtItsPath)
 {
     fxtest::TempFolder folder;
     const std::string path = folder.file("sample.xls");
     writeSample(path);
+    const std::string before = fxtest::readFile(path);
     {
         ExcelSheets sheets;
         sheets.Open(path, Mode::Write);
-        sheets.Execute("Create Table [Added] (A text)");
-        sheets.Execute("Insert Into [Infor$] Values (?,?,?)", {"appended", nullptr, "row"});
+        EXPECT_THROW(sheets.Query("Select * From [Infor$]"), AdoError) << "the old sheets are not there";
+    }
+    {
+        ExcelSheets sheets;
+        sheets.Open(path, Mode::Write);
+        sheets.Execute("Create Table Infor (Sign nvarchar(50))");
+        sheets.Execute("Insert Into [Infor$] Values (?)", {"new"});
+        EXPECT_EQ(fxtest::readFile(path), before) << "nothing is written before the close";
         sheets.Close();
     }
-    ExcelSheets sheets;
-    sheets.Open(path, Mode::Read);
-    const auto infor = rowsOf(sheets, "Select * From [Infor$]");
-    ASSERT_EQ(infor.size(), 5u);
-    EXPECT_EQ(infor[1], (std::vector<std::string>{"FunCode Value Table of Quellan", "1.5", "<null>"}));
-    EXPECT_EQ(infor[4], (std::vector<std::string>{"appended", "<null>", "row"}));
-    EXPECT_EQ(rowsOf(sheets, "Select * From [功能规范-0612$]"), (std::vector<std::vector<std::string>>{{"参数"}}));
-    EXPECT_EQ(rowsOf(sheets, "Select * From [Added$]"), (std::vector<std::vector<std::string>>{{"A"}}));
-    sheets.Close();
-
     const auto read = platform::readWorkbook(path);
     ASSERT_TRUE(read.ok()) << read.detail;
-    const platform::Cell* number = read.workbook.findSheet("Infor")->cell(1, 1);
-    ASSERT_NE(number, nullptr);
-    EXPECT_EQ(number->kind, platform::Cell::Kind::Number) << "a number read from the file stays a number";
-    EXPECT_EQ(read.workbook.findSheet("Infor")->cellText(4, 2), "row");
+    ASSERT_EQ(read.workbook.sheets().size(), 1u);
+    const platform::Sheet& infor = read.workbook.sheets()[0];
+    EXPECT_EQ(infor.name(), "Infor");
+    EXPECT_EQ(infor.rowCount(), 2u);
+    EXPECT_EQ(infor.columnCount(), 1u);
+    EXPECT_EQ(infor.cellText(1, 0), "new");
 }
 
 TEST(ExcelSheets, SheetNamesDifferingInTheCaseOfALetterBeyondAsciiAreOneName)

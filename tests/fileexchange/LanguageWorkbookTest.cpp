@@ -4,6 +4,7 @@
 // the reader refuses, leaving what it was given as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -99,6 +100,32 @@ std::vector<Filler> fillers()
              FillDefineColumnWithLibreOffice(path, translated, scratch);
          }},
     };
+}
+
+// What a spreadsheet program does to the language sheet (the sheet that is not Infor) when a
+// row is deleted (the rows below move up) or an empty row inserted (the rows from there move
+// down); rows as it numbers them, the titles being row 1.
+void moveRows(const std::string& path, std::uint32_t sheetRow, bool insert)
+{
+    platform::WorkbookReadResult read = platform::readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    for (platform::Sheet& sheet : read.workbook.sheets()) {
+        if (sheet.name() == "Infor")
+            continue;
+        const std::uint32_t at = sheetRow - 1;
+        platform::Sheet moved(sheet.name());
+        for (const auto& [position, cell] : sheet.cells()) {
+            if (!insert && position.row == at)
+                continue;
+            std::uint32_t row = position.row;
+            if (row >= at)
+                row = insert ? row + 1 : row - 1;
+            moved.setCell(row, position.column, cell);
+        }
+        sheet = moved;
+    }
+    const platform::WorkbookWriteResult written = platform::writeWorkbook(read.workbook, path);
+    ASSERT_TRUE(written.ok()) << written.detail;
 }
 
 class LanguageWorkbook : public ::testing::Test {
@@ -238,6 +265,70 @@ TEST_F(LanguageWorkbook, DeviceTextsGoOutAndComeBackIntoTheDefColumns)
             ASSERT_TRUE(first && !first->IsEOF());
             EXPECT_EQ(first->GetString("NameDef"), translated(first->GetString("Name")));
             EXPECT_TRUE(boxes.texts().empty());
+        }
+    }
+}
+
+// The rows of an exported workbook deleted or inserted by the translator: the import names the
+// first row whose key is not the one exported there, and writes nothing.
+TEST_F(LanguageWorkbook, MovedRowsRefuseTheImportNamingTheRow)
+{
+    struct Case {
+        const char* name;
+        bool soft;
+        bool insert;
+    };
+    const Case cases[] = {
+        {"UI texts, a row deleted", true, false},
+        {"UI texts, an empty row inserted", true, true},
+        {"ZUNT0408 texts, a row deleted", false, false},
+        {"ZUNT0408 texts, an empty row inserted", false, true},
+    };
+    for (const Filler& filler : fillers()) {
+        if (filler.needsLibreOffice && !HaveLibreOffice())
+            continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " through " + filler.name);
+            const std::string id =
+                std::string(c.soft ? "soft" : "device") + (c.insert ? "-in-" : "-out-") + filler.name;
+            SeededDatabase store(folder, id);
+            const std::string device = "ZUNT0408";
+            const std::string version = store.Version(device);
+            const std::vector<std::string> tables =
+                c.soft ? std::vector<std::string>{"ZUNT_SoftLanguage"} : deviceTables(device);
+            std::vector<std::string> keys, english;
+            ASSERT_EQ(c.soft ? store.db.ReadSoftLanguage(keys, english)
+                             : store.db.ReadDeviceLanguage(device, keys, english),
+                      1);
+            const std::string path = folder.file(id + ".xls");
+            ASSERT_TRUE(c.soft ? io.WriteSoftLanguageWorkbook(path, "t", keys, english)
+                               : io.WriteDeviceLanguageWorkbook(path, device, version, "t", keys, english));
+            // UI text 5 (row 7), or the second name of the device's parameters.
+            const std::size_t entry =
+                c.soft ? 5 : static_cast<std::size_t>(std::find(keys.begin(), keys.end(), "") - keys.begin()) + 2;
+            ASSERT_LT(entry + 1, keys.size());
+            const auto sheetRow = static_cast<std::uint32_t>(entry + 2);
+            const std::string found = c.insert ? std::string() : keys[entry + 1];
+            const std::string shown = std::string(kBuiltInUiTexts[kUiLanguageRowsMoved]) + "\nrow "
+                                      + std::to_string(sheetRow) + ": key \"" + found + "\", expected \"" + keys[entry]
+                                      + "\"";
+            moveRows(path, sheetRow, c.insert);
+            filler.fill(path, folder);
+
+            std::vector<Rows> before;
+            for (const std::string& table : tables)
+                before.push_back(store.Dump(table, true));
+            int kind = 0;
+            std::string readDevice, readVersion;
+            std::vector<std::string> readKeys, readTexts;
+            ASSERT_TRUE(io.ReadLanguageWorkbook(kind, path, readDevice, readVersion, readKeys, readTexts));
+            boxes.clear();
+            EXPECT_EQ(c.soft ? store.db.WriteSoftLanguage(readKeys, readTexts)
+                             : store.db.WriteDeviceLanguage(readDevice, readVersion, readKeys, readTexts),
+                      0);
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{shown});
+            for (std::size_t t = 0; t < tables.size(); ++t)
+                EXPECT_EQ(store.Dump(tables[t], true), before[t]) << tables[t];
         }
     }
 }

@@ -247,40 +247,6 @@ TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
     EXPECT_TRUE(boxes.texts().empty());
 }
 
-TEST_F(ParamValueWorkbook, WritingIntoAnExistingWorkbookKeepsItsOtherSheets)
-{
-    // Workbooks of other writers (tests/fixtures/workbook): numbers, booleans, formulas with
-    // their results, long texts, wrapped texts, merged areas and column widths.
-    for (const char* name : {"xlwt-peers.xls", "writeexcel-peers.xls", "lo-formulas.xls"}) {
-        SCOPED_TRACE(name);
-        const std::string path = folder.file(name);
-        std::filesystem::copy_file(std::string(VURN_SOURCE_DIR) + "/tests/fixtures/workbook/" + name, path);
-        const auto before = platform::readWorkbook(path);
-        ASSERT_TRUE(before.ok()) << before.detail;
-
-        ASSERT_TRUE(io.WriteParamValueWorkbook(path, DM_ZUNT0408, ENGINE_ASYNC, "V1", "now", sampleRecords()));
-        const auto after = platform::readWorkbook(path);
-        ASSERT_TRUE(after.ok()) << after.detail;
-        ASSERT_EQ(after.workbook.sheets().size(), before.workbook.sheets().size() + 2);
-        EXPECT_NE(after.workbook.findSheet("ZUNT0408_V1"), nullptr);
-        for (const platform::Sheet& old : before.workbook.sheets()) {
-            SCOPED_TRACE(old.name());
-            const platform::Sheet* kept = after.workbook.findSheet(old.name());
-            ASSERT_NE(kept, nullptr);
-            ASSERT_EQ(kept->cells().size(), old.cells().size());
-            for (const auto& [position, cell] : old.cells()) {
-                const platform::Cell* now = kept->cell(position.row, position.column);
-                ASSERT_NE(now, nullptr) << position.row << "," << position.column;
-                EXPECT_EQ(now->kind, cell.kind) << position.row << "," << position.column;
-                EXPECT_TRUE(now->asText() == cell.asText()) << position.row << "," << position.column;
-                EXPECT_EQ(now->style, cell.style) << position.row << "," << position.column;
-            }
-            EXPECT_EQ(kept->mergedRanges(), old.mergedRanges());
-            EXPECT_EQ(kept->columnWidths(), old.columnWidths());
-        }
-    }
-}
-
 TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
 {
     struct Case {
@@ -326,16 +292,7 @@ TEST_F(ParamValueWorkbook, AVersionThatCannotNameASheetWritesNothing)
 
 TEST_F(ParamValueWorkbook, WriteFailuresAreReported)
 {
-    // A workbook that already holds an Infor sheet: its creation fails and the file stays.
-    const std::string existing = folder.file("existing.xls");
-    writeHandMade(existing, {"FunCode Value Table of Quellan", "ZUNT0612", "V2", "1"}, "ZUNT0612_V2", {});
-    const std::string before = fxtest::readFile(existing);
-    EXPECT_FALSE(io.WriteParamValueWorkbook(existing, DM_ZUNT0612, ENGINE_ASYNC, "V3", "now", sampleRecords()));
-    EXPECT_EQ(fxtest::readFile(existing), before);
-    EXPECT_EQ(boxes.texts().size(), 1u);
-
     // A folder that is not there: the write at the close fails and says so.
-    boxes.clear();
     EXPECT_FALSE(io.WriteParamValueWorkbook(folder.file("no/such/folder.xls"), DM_ZUNT0612, ENGINE_ASYNC, "V3", "now",
                                             sampleRecords()));
     EXPECT_EQ(boxes.texts().size(), 1u);

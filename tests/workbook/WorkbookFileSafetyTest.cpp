@@ -1,6 +1,7 @@
 // Files on disk: a failed write leaves an existing workbook untouched and no temporary file
 // behind; the reader tells a missing file from one that is no workbook, and never trusts a
 // damaged file.
+#include "FileSizeLimit.h"
 #include "WorkbookTestSupport.h"
 
 #include "platform/workbook/WorkbookReader.h"
@@ -8,14 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
+using workbooktest::FileSizeLimit;
 using workbooktest::readFile;
 using workbooktest::TempDir;
 using workbooktest::writeFile;
@@ -32,28 +32,6 @@ Workbook sampleWorkbook(int rows = 2000)
     }
     return workbook;
 }
-
-// Limits the size of files this process writes, for one scope; writes past it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 } // namespace
 

@@ -126,7 +126,7 @@ TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsR
     EXPECT_EQ(texts[82], "This record name is already used.");
 
     const std::string define331 = cell("SELECT \"Define\" FROM ZUNT_SoftLanguage WHERE CountNum = 2");
-    ASSERT_EQ(oper_.WriteSoftLanguage({"x", "y"}, {"Null", ""}), 1);
+    ASSERT_EQ(oper_.WriteSoftLanguage({"0", "1"}, {"Null", ""}), 1);
     EXPECT_EQ(query("SELECT \"Define\" FROM ZUNT_SoftLanguage WHERE CountNum < 3 ORDER BY CountNum"),
               (Rows{{"Null"}, {""}, {define331}}));
 
@@ -135,6 +135,72 @@ TEST_F(LanguageListsTest, SoftLanguageGoesByPositionAndAShortListChangesOnlyItsR
     texts.clear();
     EXPECT_EQ(oper_.ReadSoftLanguage(keys, texts), 0);
     EXPECT_TRUE(keys.empty());
+}
+
+// A translator who deletes or inserts a row in a spreadsheet program shifts every later row:
+// the first row whose key is not the one exported in its place refuses the whole import.
+TEST_F(LanguageListsTest, MovedRowsRefuseTheImportAndChangeNothing)
+{
+    const auto everything = [this] {
+        Rows all;
+        for (const auto& table : query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            for (auto& row : query("SELECT * FROM \"" + table[0] + "\" ORDER BY rowid")) {
+                row.insert(row.begin(), table[0]);
+                all.push_back(std::move(row));
+            }
+        return all;
+    };
+    enum class Edit { Delete, InsertEmpty, InsertCopy };
+    struct Case {
+        const char* name;
+        bool soft;
+        Edit edit;
+        std::size_t sheetRow; // as the spreadsheet numbers it: the titles are row 1
+        std::string shown;    // what follows the message's first line
+    };
+    const Case cases[] = {
+        {"UI text 5 deleted", true, Edit::Delete, 7, "row 7: key \"6\", expected \"5\""},
+        {"an empty row before UI text 5", true, Edit::InsertEmpty, 7, "row 7: key \"\", expected \"5\""},
+        {"UI text 5 copied below itself", true, Edit::InsertCopy, 7, "row 8: key \"5\", expected \"6\""},
+        {"the name of F0-01 deleted", false, Edit::Delete, 8, "row 8: key \"F0-02\", expected \"F0-01\""},
+        {"an empty row before the name of F0-01", false, Edit::InsertEmpty, 8, "row 8: key \"\", expected \"F0-01\""},
+        // The groups all carry the key 1: the shift shows where the section ends.
+        {"the second function group deleted", false, Edit::Delete, 3, "row 5: key \"\", expected \"1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> keys;
+        std::vector<std::string> texts;
+        if (c.soft) {
+            ASSERT_EQ(oper_.ReadSoftLanguage(keys, texts), 1);
+        } else {
+            ASSERT_EQ(oper_.ReadDeviceLanguage("ZUNT0612", keys, texts), 1);
+        }
+        translate(keys, texts);
+        const auto at = static_cast<std::ptrdiff_t>(c.sheetRow - 2);
+        switch (c.edit) {
+        case Edit::Delete:
+            keys.erase(keys.begin() + at);
+            texts.erase(texts.begin() + at);
+            break;
+        case Edit::InsertEmpty:
+            keys.insert(keys.begin() + at, std::string());
+            texts.insert(texts.begin() + at, std::string());
+            break;
+        case Edit::InsertCopy:
+            keys.insert(keys.begin() + at, keys[static_cast<std::size_t>(at)]);
+            texts.insert(texts.begin() + at, texts[static_cast<std::size_t>(at)]);
+            break;
+        }
+        const Rows before = everything();
+        boxes_.clear();
+        EXPECT_EQ(c.soft ? oper_.WriteSoftLanguage(keys, texts)
+                         : oper_.WriteDeviceLanguage("ZUNT0612", "V1", keys, texts),
+                  0);
+        EXPECT_EQ(boxes_.texts(),
+                  std::vector<std::string>{std::string(kBuiltInUiTexts[kUiLanguageRowsMoved]) + "\n" + c.shown});
+        EXPECT_EQ(everything(), before);
+    }
 }
 
 namespace {
