@@ -88,7 +88,6 @@ void CErrHelpDlg::OnInitDialog()
     m_editDetails->setReadOnly(true);
     m_radModel3->setEnabled(false);
     m_radModel2->setChecked(true);
-    m_lblDevice->setText(QStringLiteral("Device:"));
     SetCaptions();
     LayoutControls();
 }
@@ -96,6 +95,7 @@ void CErrHelpDlg::OnInitDialog()
 void CErrHelpDlg::SetCaptions()
 {
     m_pRoot->setText(0, QtUiText(m_pSoftLanguage, kUiFaultCodes));
+    m_lblDevice->setText(QtUiText(m_pSoftLanguage, kUiDeviceLabel));
     m_lblName->setText(QtUiText(m_pSoftLanguage, kUiFaultName));
     m_lblDetails->setText(QtUiText(m_pSoftLanguage, kUiFaultDetails));
     for (int i = 0; i < kAboutTexts; ++i)

@@ -41,6 +41,7 @@ public:
     CEditX* NameEdit() const { return m_editName; }
     CEditX* DetailsEdit() const { return m_editDetails; }
     QRadioButton* ModelRadio(int kind) const;
+    QLabel* DeviceLabel() const { return m_lblDevice; }
     bool Loaded() const { return m_bLoaded; }
     // The tree item below the root with this fault code (the first of that text).
     QTreeWidgetItem* FaultItem(const QString& code) const;

@@ -29,12 +29,11 @@
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"
 
-const char* const CParamDlg::kDownloadPartialText =
-    "The download is incomplete: the device refused the parameters listed.\n下载未完成：设备拒绝了列出的参数。";
-
 namespace {
 
 constexpr int kSettleMs = 10;
+// How long a transfer waits at most for the window system to show its progress box.
+constexpr int kProgressShowBoundMs = 250;
 constexpr int kItemHeight = 20;
 
 // UI texts of the function buttons by index 1..11.
@@ -245,16 +244,19 @@ void CParamDlg::LayoutTerminalView(int mode)
 {
     m_treeParam->hide();
     const int r = mode == 1 ? 500 : 610;
+    // The right-hand groups reach to 10 pixels before the page's right edge, their lists to 20.
+    const int w = m_nWndWidth > 0 ? m_nWndWidth : width();
+    const int groupRight = w - 10;
     const auto place = [](QWidget* widget, int left, int top, int right, int bottom) {
         widget->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
         widget->show();
     };
     place(m_grpTerminal[0], 5, 70, r, 600);
     place(m_lstParam, 13, 88, r - 10, 590);
-    place(m_grpTerminal[1], r + 5, 70, 990, 300);
-    place(m_lstTerminal1, r + 15, 88, 980, 290);
-    place(m_grpTerminal[2], r + 5, 310, 990, 600);
-    place(m_lstTerminal2, r + 15, 328, 980, 590);
+    place(m_grpTerminal[1], r + 5, 70, groupRight, 300);
+    place(m_lstTerminal1, r + 15, 88, groupRight - 10, 290);
+    place(m_grpTerminal[2], r + 5, 310, groupRight, 600);
+    place(m_lstTerminal2, r + 15, 328, groupRight - 10, 590);
     const int captions[2][3] = {{kUiMainBoardInput, kUiMainBoardOutput, kUiCallInputTerminals},
                                 {kUiMainBoardTerminals, kUiCarTopInput, kUiCarTopOutput}};
     for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
@@ -691,6 +693,8 @@ void CParamDlg::PrepareProgress()
     m_pProgressDlg->raise();
     m_pProgressDlg->UpdateView();
     SetProgress(0);
+    // The box is on the screen before the first exchange holds the thread.
+    m_pProgressDlg->WaitUntilDrawn(kProgressShowBoundMs);
 }
 
 void CParamDlg::SetProgress(int percent)
@@ -803,7 +807,7 @@ void CParamDlg::OnBnClickedDownload()
         ShowText(kUiDownloadDone);
     } else {
         // The refused items stay listed in the progress box.
-        ShowPlainText(kDownloadPartialText);
+        ShowText(kUiDownloadPartial);
     }
     m_bReadEnabled = true;
     ReselectView();

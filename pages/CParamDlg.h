@@ -66,9 +66,6 @@ public:
     };
     static constexpr int kMaxPasswordAttempts = 4;
     static constexpr int kRowHeight = 26;
-    // Shown when the device refused some parameters of a download; the list follows in the
-    // progress box.
-    static const char* const kDownloadPartialText;
 
     explicit CParamDlg(QWidget* parent = nullptr);
     ~CParamDlg() override;

@@ -1,5 +1,8 @@
 #include "pages/ParamPagePrompts.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include "widgets/CInputPwdDlg.h"
 #include "widgets/CShowSureDlg.h"
 #include "widgets/DialogResult.h"
@@ -17,6 +20,32 @@ protected:
     int SendPassword() override { return CDeviceComm::kProbeFound; }
 };
 
+// The program's windows below a question just answered are drawn again where it stood, at
+// once: the exchanges that follow on this thread would leave its picture there until they end.
+// Each widget under that place is marked (a window's own repaint would leave out its opaque
+// children), and the window paints what was marked in one go.
+void RepaintWhereItStood(const QRect& frame)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        bool marked = false;
+        const auto mark = [&frame, &marked](QWidget* widget) {
+            const QRect area = QRect(widget->mapFromGlobal(frame.topLeft()), frame.size()) & widget->rect();
+            if (!area.isEmpty() && widget->isVisible()) {
+                widget->update(area);
+                marked = true;
+            }
+        };
+        mark(window);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (!child->isWindow())
+                mark(child);
+        if (marked)
+            QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    }
+}
+
 } // namespace
 
 DialogParamPrompts::DialogParamPrompts(QWidget* owner, const UiTextTable* const& softLanguage)
@@ -31,13 +60,17 @@ bool DialogParamPrompts::Confirm(int kind)
     CShowSureDlg dialog(m_pOwner);
     dialog.m_nKind = kind;
     dialog.m_pSoftLanguage = m_pSoftLanguage;
-    return dialog.DoModal() == IDOK;
+    const bool agreed = dialog.DoModal() == IDOK;
+    RepaintWhereItStood(dialog.frameGeometry());
+    return agreed;
 }
 
 bool DialogParamPrompts::AskPassword(int& password)
 {
     m_pPassword->m_pSoftLanguage = m_pSoftLanguage;
-    if (m_pPassword->DoModal() != IDOK)
+    const bool entered = m_pPassword->DoModal() == IDOK;
+    RepaintWhereItStood(m_pPassword->frameGeometry());
+    if (!entered)
         return false;
     password = m_pPassword->m_nPassword;
     return true;

@@ -1,9 +1,13 @@
 #include "CShowOnlyDlg.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +184,26 @@ void CShowOnlyDlg::SetBarPosition(int percent)
     // The bar by itself redraws only once a step covers a whole chunk's width (some 5 % here), so
     // during a transfer of small steps it would stand still for several exchanges.
     m_pProgress->update();
+}
+
+bool CShowOnlyDlg::WaitUntilDrawn(int boundMs)
+{
+    if (!isVisible())
+        return false;
+    // A new window can be drawn only once the window system has shown it, a moment after it was
+    // asked to; what runs next on this thread may not let it draw for a while.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (windowHandle() != nullptr && windowHandle()->isExposed())
+            break;
+        if (waited.elapsed() >= boundMs)
+            return false;
+        QThread::msleep(1);
+    }
+    repaint();
+    return true;
 }
 
 void CShowOnlyDlg::OnBnClickedOk() { done(IDOK); }

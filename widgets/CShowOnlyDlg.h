@@ -48,6 +48,10 @@ public:
     // in percent. Result 0.
     platform::LResult OnProgress(platform::WParam wParam, platform::LParam lParam);
 
+    // Once shown modeless: waits, drawing but taking no input, until the window system shows
+    // the box and it is drawn, at most `boundMs`. False when it did not show in that time.
+    bool WaitUntilDrawn(int boundMs);
+
     // Where WM_SET_PROGRESS may be posted or sent.
     platform::TargetHandle Handle() const;
 

@@ -8,10 +8,17 @@
 //                            a window that asks for a repaint every 2 ms went undrawn while it
 //                            ran, and the longest gap between two paints of the program's own
 //                            windows (the progress bar standing still)
+//   param_bench --benchmark_filter=Download
+//                            the download with the page's own questions answered at once: from
+//                            the answer that starts it to the progress box's first paint, and to
+//                            the main window's first paint where the question stood (kinds 2
+//                            and 3; offscreen unless QT_QPA_PLATFORM says otherwise)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -20,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "bench/LoggedInWindow.h"
@@ -35,6 +44,7 @@
 #include "tools/sim/SimController.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
+#include "widgets/CShowSureDlg.h"
 
 namespace {
 
@@ -271,6 +281,184 @@ int MeasureUpload()
     }
     return 0;
 }
+
+// ---- the download's first paint ------------------------------------------------------------------
+
+// The main window logged in and connected to a zuntsim of `kind` in this process (COM1), the
+// parameter page shown (its upload done), its own question dialogs in place. Error() says what
+// failed, if anything.
+class ConnectedParamPage {
+public:
+    explicit ConnectedParamPage(int kind)
+    {
+        App();
+        sim_ = benchsupport::StartModelOnCom1(kind, error_);
+        if (!sim_)
+            return;
+        environment_.databasePath = QString::fromStdString(BuildDatabase(folder_));
+        environment_.pictureFolder = pagebench::PictureFolder();
+        environment_.prompts = &prompts_;
+        window_ = benchsupport::OpenLoggedIn(environment_, QString::fromLatin1(pagebench::kAdminPassword));
+        if (!window_) {
+            error_ = "the login did not succeed";
+            return;
+        }
+        window_->show();
+        window_->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        QCoreApplication::processEvents();
+        if (!window_->m_bOnline) {
+            error_ = "no connection to zuntsim";
+            return;
+        }
+        window_->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+        QCoreApplication::processEvents();
+        if (!window_->m_bOnline || !window_->ParamPage()->isVisible())
+            error_ = "the upload of the first showing failed";
+    }
+    ~ConnectedParamPage()
+    {
+        window_.reset();
+        QCoreApplication::processEvents();
+        if (sim_)
+            sim_->stop();
+        platform::setSerialDevicePath("COM1", "");
+    }
+    ConnectedParamPage(const ConnectedParamPage&) = delete;
+    ConnectedParamPage& operator=(const ConnectedParamPage&) = delete;
+
+    const std::string& Error() const { return error_; }
+    CKVTDlg_2Dlg& Window() { return *window_; }
+    CParamDlg& Page() { return *window_->ParamPage(); }
+    std::size_t MessageBoxCount() const { return boxes_.texts().size(); }
+
+private:
+    std::string error_;
+    std::unique_ptr<zuntsim::SimController> sim_;
+    QTemporaryDir folder_;
+    platform::MessageBoxRecorder boxes_;
+    testsupport::ScriptedPrompts prompts_;
+    CKVTDlg_2Dlg::Environment environment_;
+    std::unique_ptr<CKVTDlg_2Dlg> window_;
+};
+
+// Answers the page's questions with their first button as soon as each shows, noting when the
+// last one (the one the transfer follows) was answered and where it stood; then notes the first
+// paint of the progress box and of the main window where the question stood.
+class AnsweredDownload : public QObject {
+public:
+    AnsweredDownload(CKVTDlg_2Dlg& window, CShowOnlyDlg& progress, int lastQuestion)
+        : window_(window), progress_(progress), lastQuestion_(lastQuestion)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] { AnswerShownQuestion(); });
+    }
+    void Run(QAbstractButton& downloadButton)
+    {
+        answeredNs_.reset();
+        progressPaintNs_.reset();
+        belowPaintNs_.reset();
+        qApp->installEventFilter(this);
+        clock_.start();
+        poll_.start(1);
+        downloadButton.click();
+        poll_.stop();
+        qApp->removeEventFilter(this);
+    }
+    // Milliseconds from the answer; none when it did not happen.
+    std::optional<double> ProgressPaintMs() const { return Since(progressPaintNs_); }
+    std::optional<double> BelowPaintMs() const { return Since(belowPaintNs_); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !answeredNs_ || !object->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (!progressPaintNs_ && (widget == &progress_ || widget->window() == &progress_))
+            progressPaintNs_ = clock_.nsecsElapsed();
+        if (!belowPaintNs_ && widget->window() == &window_) {
+            const QRect painted(widget->mapToGlobal(static_cast<QPaintEvent*>(event)->rect().topLeft()),
+                                static_cast<QPaintEvent*>(event)->rect().size());
+            if (painted.intersects(questionArea_))
+                belowPaintNs_ = clock_.nsecsElapsed();
+        }
+        return false;
+    }
+
+private:
+    void AnswerShownQuestion()
+    {
+        auto* question = qobject_cast<CShowSureDlg*>(QApplication::activeModalWidget());
+        if (question == nullptr || !question->isVisible())
+            return;
+        if (question->m_nKind == lastQuestion_) {
+            questionArea_ = question->frameGeometry();
+            answeredNs_ = clock_.nsecsElapsed();
+        }
+        question->Button1()->click();
+    }
+    std::optional<double> Since(const std::optional<qint64>& ns) const
+    {
+        if (!ns || !answeredNs_)
+            return std::nullopt;
+        return static_cast<double>(*ns - *answeredNs_) / 1e6;
+    }
+
+    CKVTDlg_2Dlg& window_;
+    CShowOnlyDlg& progress_;
+    const int lastQuestion_;
+    QTimer poll_;
+    QElapsedTimer clock_;
+    QRect questionArea_;
+    std::optional<qint64> answeredNs_;
+    std::optional<qint64> progressPaintNs_;
+    std::optional<qint64> belowPaintNs_;
+};
+
+// From the answer to the question that starts the download (kinds 1, 2, 4: whether to send the
+// F1 group; kind 3: the download's confirmation) to the first paint of the progress box, and to
+// the first paint of the main window where the question stood. A 30-record table keeps each
+// download short.
+void BM_DownloadAnswerToProgressPaint(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    ConnectedParamPage session(kind);
+    if (!session.Error().empty()) {
+        state.SkipWithError(session.Error().c_str());
+        return;
+    }
+    CParamDlg& page = session.Page();
+    page.m_nParamCount = 30;
+    AnsweredDownload download(session.Window(), *page.ProgressDialog(),
+                              kind == 3 ? CParamDlg::kSureDownload : CParamDlg::kSureSendF1);
+    double longestProgressMs = 0;
+    double longestBelowMs = 0;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        download.Run(*page.FunctionButton(CParamDlg::kFnDownload));
+        if (!session.Window().m_bOnline || !download.ProgressPaintMs()) {
+            state.SkipWithError("the download did not run as expected");
+            break;
+        }
+        state.SetIterationTime(*download.ProgressPaintMs() / 1000.0);
+        longestProgressMs = std::max(longestProgressMs, *download.ProgressPaintMs());
+        // No repaint at all where the question stood counts as never.
+        longestBelowMs = std::max(longestBelowMs, download.BelowPaintMs().value_or(-1.0) < 0
+                                                      ? std::numeric_limits<double>::infinity()
+                                                      : *download.BelowPaintMs());
+        QCoreApplication::processEvents();
+    }
+    state.counters["kind"] = kind;
+    state.counters["longest_progress_ms"] = longestProgressMs;
+    state.counters["longest_below_ms"] = longestBelowMs;
+    state.counters["goal_ms"] = 100;
+    state.counters["boxes"] = static_cast<double>(session.MessageBoxCount());
+}
+BENCHMARK(BM_DownloadAnswerToProgressPaint)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

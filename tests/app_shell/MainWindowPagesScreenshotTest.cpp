@@ -1,10 +1,12 @@
 // Every tab page of the main window as a user meets it after a connect, in Chinese and in
 // English, saved as pictures: the English texts are longer and are where cut or overlapping
 // captions show first. Every control shown lies wholly inside the client area, where the
-// painted caption bar and frame cannot hide it.
+// painted caption bar and frame cannot hide it, and the parameter page's terminal view inside
+// its page.
 #include <gtest/gtest.h>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
+#include "pages/CParamDlg.h"
 #include "widgets/CButX.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
@@ -41,11 +43,17 @@ void CollectOutside(const QWidget& client, const QWidget& parent, std::vector<st
     }
 }
 
-std::vector<std::string> WidgetsOutsideTheClientArea(const CKVTDlg_2Dlg& window)
+// The shown widgets under `area` that reach outside it.
+std::vector<std::string> WidgetsOutside(const QWidget& area)
 {
     std::vector<std::string> outside;
-    CollectOutside(*window.ClientArea(), *window.ClientArea(), outside);
+    CollectOutside(area, area, outside);
     return outside;
+}
+
+std::vector<std::string> WidgetsOutsideTheClientArea(const CKVTDlg_2Dlg& window)
+{
+    return WidgetsOutside(*window.ClientArea());
 }
 
 TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectLiesInsideTheClientAreaInChineseAndEnglish)
@@ -97,6 +105,16 @@ TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectLiesInsideTheClientAre
                                                 .arg(QString::fromLatin1(language.tag)),
                                             *window);
             }
+            // The parameter page's terminal view: its groups and lists stay inside the page.
+            window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+            window->ParamPage()->FunctionButton(CParamDlg::kFnShowTerminal)->click();
+            processEvents();
+            EXPECT_EQ(WidgetsOutside(*window->ParamPage()), std::vector<std::string>{});
+            EXPECT_EQ(WidgetsOutsideTheClientArea(*window), std::vector<std::string>{});
+            testsupport::SaveScreenshot(QStringLiteral("main-param-terminals-kind%1-%2.png")
+                                            .arg(c.simKind)
+                                            .arg(QString::fromLatin1(language.tag)),
+                                        *window);
             EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
             prompts.confirm = true;
             window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect

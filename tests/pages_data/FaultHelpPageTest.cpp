@@ -1,9 +1,12 @@
 // The fault-help page over the demo models' fault tables: every fault of a model in the tree with
 // its level, name, causes and remedy in Chinese and English; the model chosen by the connection
 // on the first showing and by the radio buttons later; the root and a repeated fault code.
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "pages/CErrHelpDlg.h"
@@ -99,6 +102,32 @@ TEST_F(FaultHelpPageTest, EveryFaultOfEachModelShowsItsLevelNameCauseAndRemedyIn
         }
     }
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+TEST_F(FaultHelpPageTest, EveryLabelOfThePageShowsTheTextsOfTheChosenLanguage)
+{
+    const auto hasChinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    for (const int language : {LANG_CHINESE, LANG_ENGLISH}) {
+        SCOPED_TRACE(language == LANG_CHINESE ? "Chinese" : "English");
+        UseLanguage(language);
+        Open(DM_NONE);
+        EXPECT_EQ(page->DeviceLabel()->text().toStdString(), UiText(&texts, kUiDeviceLabel));
+        // Under Chinese texts no label or caption is left in English; the model names on the radio
+        // buttons are names, not texts.
+        QStringList labels;
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            labels << label->text();
+        for (const QGroupBox* box : page->findChildren<QGroupBox*>())
+            labels << box->title();
+        for (const QString& label : labels) {
+            if (!label.isEmpty()) {
+                EXPECT_EQ(hasChinese(label), language == LANG_CHINESE) << label.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(FaultHelpPageTest, TheConnectionChoosesTheModelOnTheFirstShowingOnly)

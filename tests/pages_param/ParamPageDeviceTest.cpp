@@ -1,13 +1,17 @@
 // The parameter page in the main window against the simulated controller: the whole-table
 // upload of the first showing, the group tree and the worker of the selected group, reading
 // switched off, the terminal views with live states, the download with refused items and with
-// a lost link, a link lost during the upload, the fault reset and the device password.
+// a lost link, the question's place and the progress box drawn before the download's first
+// write, a link lost during the upload, the fault reset and the device password.
 // Screenshots of both views for kinds 2 and 3 go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,14 +19,18 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/DeviceTables.h"
 #include "widgets/CButX.h"
 #include "widgets/CShowOnlyDlg.h"
+#include "widgets/CShowSureDlg.h"
 #include "widgets/UiText.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
@@ -189,6 +197,75 @@ private:
     zuntsim::SimController& sim_;
     QTimer turns_;
     std::vector<std::size_t> paintedAt_;
+};
+
+// Answers each question of the page's own dialogs with its first button as soon as it shows,
+// like a user at once, and notes every paint after the answer to the last one: which window,
+// where on the screen, how many requests had reached the controller by then, and whether a
+// question was still on the screen.
+class AnsweringUser : public QObject {
+public:
+    AnsweringUser(zuntsim::SimController& sim, int lastQuestion) : sim_(sim), lastQuestion_(lastQuestion)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, this, [this] {
+            AnswerShownQuestion();
+            if (whileRunning)
+                whileRunning();
+        });
+    }
+    struct Paint {
+        const QWidget* window;
+        QRect onScreen;
+        std::size_t requestsBefore;
+        bool questionShown;
+    };
+    // Clicks `button` and answers what it asks.
+    void Run(QAbstractButton& button)
+    {
+        qApp->installEventFilter(this);
+        poll_.start(1);
+        button.click();
+        poll_.stop();
+        qApp->removeEventFilter(this);
+    }
+    std::function<void()> whileRunning; // called at every look for a question
+    std::vector<int> asked;
+    std::optional<QRect> lastQuestionArea; // where the last question stood when it was answered
+    std::vector<Paint> paints;             // after that answer
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !lastQuestionArea || !object->isWidgetType())
+            return false;
+        const auto* widget = static_cast<const QWidget*>(object);
+        const QRect rect = static_cast<const QPaintEvent*>(event)->rect();
+        paints.push_back({widget->window(), QRect(widget->mapToGlobal(rect.topLeft()), rect.size()), sim_.log().size(),
+                          QuestionShown()});
+        return false;
+    }
+
+private:
+    static bool QuestionShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWidget* w) { return qobject_cast<const CShowSureDlg*>(w) && w->isVisible(); });
+    }
+    void AnswerShownQuestion()
+    {
+        auto* question = qobject_cast<CShowSureDlg*>(QApplication::activeModalWidget());
+        if (question == nullptr || !question->isVisible())
+            return;
+        asked.push_back(question->m_nKind);
+        if (question->m_nKind == lastQuestion_)
+            lastQuestionArea = question->frameGeometry();
+        QTest::mouseClick(question->Button1(), Qt::LeftButton);
+    }
+
+    zuntsim::SimController& sim_;
+    const int lastQuestion_;
+    QTimer poll_;
 };
 
 } // namespace
@@ -392,6 +469,14 @@ TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
             EXPECT_GT(page().SecondList()->GetItemCount(), 0);
             EXPECT_GT(page().ThirdList()->GetItemCount(), 0);
         }
+        // Every group and list of the view lies inside the page.
+        for (const QWidget* widget : page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (widget->isVisible() && !widget->isWindow()) {
+                EXPECT_TRUE(page().rect().contains(widget->geometry()))
+                    << widget->metaObject()->className() << " " << widget->geometry().x() << ","
+                    << widget->geometry().y() << " " << widget->width() << "x" << widget->height();
+            }
+        }
         if (c.screenshot != nullptr)
             SaveScreenshot(QString::fromLatin1(c.screenshot));
 
@@ -415,7 +500,7 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
     EXPECT_EQ(pagePrompts.asked, (std::vector<int>{CParamDlg::kSureDownload, CParamDlg::kSureSendF1}));
     const std::vector<std::string> shown = boxes.texts();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), CParamDlg::kDownloadPartialText);
+    EXPECT_EQ(shown.back(), text(kUiDownloadPartial));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), 0);
     const std::string refused = page().RefusedItems();
     EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 2) << refused;
@@ -517,4 +602,66 @@ TEST_F(ParamPageDeviceTest, FaultResetAndPasswordReachTheDevice)
     page().FunctionButton(CParamDlg::kFnFaultReset)->click();
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiFaultResetDone)});
     EXPECT_EQ(controller->sim().extendedDevice()->elevator().faultCode(), 0);
+}
+
+TEST_F(ParamPageDeviceTest, AfterTheAnswerTheQuestionIsGoneAndTheProgressIsDrawnBeforeTheFirstWrite)
+{
+    struct Case {
+        int kind;
+        std::vector<int> questions; // the last one starts the download
+        std::uint8_t write;
+    };
+    const Case cases[] = {{2, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}, kRegWrite},
+                          {3, {CParamDlg::kSureDownload}, kExtWrite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind);
+        ShowParamTab();
+        page().m_nParamCount = 30;  // a short table keeps the download short
+        page().SetPrompts(nullptr); // the page's own question dialogs
+        boxes.clear();
+        controller->sim().clearLog();
+        AnsweringUser user(controller->sim(), c.questions.back());
+        bool saved = false;
+        user.whileRunning = [&] {
+            // The window with the progress box over it, once the bar has moved on.
+            CShowOnlyDlg& progress = *page().ProgressDialog();
+            if (saved || !progress.isVisible() || progress.ProgressBar()->value() <= 0)
+                return;
+            saved = true;
+            QImage picture = window->grab().toImage();
+            QPainter painter(&picture);
+            painter.drawPixmap(window->mapFromGlobal(progress.mapToGlobal(QPoint(0, 0))), progress.grab());
+            painter.end();
+            testsupport::SaveScreenshot(QStringLiteral("param-download-progress-kind%1.png").arg(c.kind), picture);
+        };
+        user.Run(*page().FunctionButton(CParamDlg::kFnDownload));
+        ProcessEvents();
+        page().SetPrompts(&pagePrompts);
+
+        EXPECT_EQ(user.asked, c.questions);
+        ASSERT_TRUE(user.lastQuestionArea.has_value());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiDownloadDone)});
+        const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
+        const auto firstWrite = std::find_if(log.begin(), log.end(),
+                                             [&](const zuntsim::LoggedRequest& r) { return r.function() == c.write; });
+        ASSERT_NE(firstWrite, log.end());
+        const auto beforeFirstWrite = static_cast<std::size_t>(firstWrite - log.begin());
+
+        // Before the first write reached the controller, with no question left on the screen:
+        // the main window was drawn again where the question stood, and the progress box drawn.
+        const auto drawnBeforeTheWrites = [&](const std::function<bool(const AnsweringUser::Paint&)>& which) {
+            return std::any_of(user.paints.begin(), user.paints.end(), [&](const AnsweringUser::Paint& p) {
+                return p.requestsBefore <= beforeFirstWrite && !p.questionShown && which(p);
+            });
+        };
+        EXPECT_TRUE(drawnBeforeTheWrites([&](const AnsweringUser::Paint& p) {
+            return p.window == window.get() && p.onScreen.intersects(*user.lastQuestionArea);
+        }));
+        EXPECT_TRUE(
+            drawnBeforeTheWrites([&](const AnsweringUser::Paint& p) { return p.window == page().ProgressDialog(); }));
+
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+    }
 }
