@@ -131,11 +131,25 @@ void Connection::OpenFile(const std::string& path)
         const auto pages = Query("PRAGMA page_count");
         if (pages->IsEOF() || pages->Field(0).toInt64() <= 0)
             throw AdoError(SQLITE_NOTADB, "file is empty", sqlite3_errstr(SQLITE_NOTADB));
+        keepWriteAheadLog();
     } catch (const AdoError& error) {
         Close();
         // Name the file, as the reader of the message needs to know which one.
         throw AdoError(error.code(), error.description() + ": " + path, error.systemText());
     }
+}
+
+void Connection::keepWriteAheadLog()
+{
+    // In a write-ahead log a commit syncs the disk once, where the rollback journal syncs it
+    // four times, and a busy disk can hold up every sync; with FULL each commit is still on
+    // the disk when it returns. The mode stays with the file. A file another program holds
+    // open keeps the mode it has: its commits are as safe, only slower.
+    try {
+        Query("PRAGMA journal_mode = WAL");
+    } catch (const AdoError&) {
+    }
+    Execute("PRAGMA synchronous = FULL");
 }
 
 void Connection::OpenOrCreateFile(const std::string& path)

@@ -25,7 +25,9 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing database file for reading and writing. A missing file is not created,
-    // and a file that is not a database (or is empty) fails here, not at the first query.
+    // and a file that is not a database (or is empty) fails here, not at the first query. The
+    // file is kept in write-ahead-log mode (its -wal and -shm files lie beside it while it is
+    // open) with every commit synced to the disk.
     void OpenFile(const std::string& path);
     // Opens a database file, making a new one when it is missing or empty (for the tool that
     // builds databases; the program itself only opens existing ones).
@@ -51,6 +53,7 @@ public:
 
 private:
     void openWithFlags(const std::string& path, int flags, Kind kind);
+    void keepWriteAheadLog();
 
     sqlite3* db_ = nullptr;
     Kind kind_ = Kind::Closed;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "datastore/PasswordHash.h"
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ado/Connection.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/NumberedUiTexts.h"
 
@@ -199,6 +201,31 @@ TEST_F(DBOperTest, UserOperationsFailOnAClosedDatabase)
     EXPECT_EQ(oper_.GetUserRecordset(), nullptr);
     for (const std::string& text : boxes_.texts())
         EXPECT_EQ(text, "T46");
+}
+
+// Every commit reaches the disk (synchronous FULL) with one sync of the write-ahead log, not the
+// four of a rollback journal; the mode stays with the file, and closing leaves the file alone in
+// its folder.
+TEST_F(DBOperTest, TheDatabaseKeepsAWriteAheadLogSyncedAtEveryCommit)
+{
+    EXPECT_EQ(query("PRAGMA journal_mode"), (testsupport::CellRows{{"wal"}}));
+    EXPECT_EQ(query("PRAGMA synchronous"), (testsupport::CellRows{{"2"}}));
+    execute("INSERT INTO ZUNT_DeviceInf (Device, Version, AmendTime) VALUES ('ZUNT0999', 'V1', 'x')");
+    oper_.AdoConn()->CloseDb();
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dbPath_.parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"DBServer.db"}) << "the log is folded into the file at the close";
+
+    // The file's format bytes 18 and 19 say 2 for a write-ahead log.
+    std::ifstream file(dbPath_, std::ios::binary);
+    char header[20] = {};
+    ASSERT_TRUE(file.read(header, sizeof header));
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+    platform::ado::Connection reopened;
+    reopened.OpenFile(dbPath_.string());
+    EXPECT_EQ(reopened.Query("SELECT count(*) FROM ZUNT_DeviceInf WHERE Device = 'ZUNT0999'")->Field(0).toInt64(), 1);
 }
 
 TEST_F(DBOperTest, CatalogueAndFamilyTableNames)
