@@ -9,48 +9,55 @@ namespace {
 
 using T = ModelColumnType;
 
+// Text columns with a length take at most that many characters (nvarchar(n)); the others are
+// long texts.
 // clang-format off
 const ModelTable kRegisterParam{
     "_Param",
-    {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"FunCode", T::Text, true}, {"AddrHi", T::Integer},
-     {"AddrLo", T::Integer}, {"Name", T::Text, true}, {"AreaInf", T::Text}, {"Area", T::Text}, {"MinV", T::Real},
-     {"MaxV", T::Real}, {"MinUnit", T::Integer}, {"ValueV", T::Real}, {"UnitName", T::Text}, {"Kind", T::Integer},
-     {"Operate", T::Integer}, {"SerNum", T::Integer}, {"Explan", T::Text}}};
+    {{"CountNum", T::Integer},         {"FunGroup", T::Text, false, 12}, {"FunCode", T::Text, true, 10},
+     {"AddrHi", T::Integer},           {"AddrLo", T::Integer},           {"Name", T::Text, true, 40},
+     {"AreaInf", T::Text},             {"Area", T::Text, false, 15},     {"MinV", T::Real},
+     {"MaxV", T::Real},                {"MinUnit", T::Integer},          {"ValueV", T::Real},
+     {"UnitName", T::Text, false, 5},  {"Kind", T::Integer},             {"Operate", T::Integer},
+     {"SerNum", T::Integer},           {"Explan", T::Text}}};
 
 const ModelTable kRegisterLanguage{
     "_Language",
-    {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"FunCode", T::Text, true}, {"Name", T::Text},
-     {"AreaInf", T::Text}, {"FunGroupDef", T::Text}, {"NameDef", T::Text}, {"AreaInfDef", T::Text},
-     {"Kind", T::Integer}}};
-// clang-format on
+    {{"CountNum", T::Integer},            {"FunGroup", T::Text, false, 50}, {"FunCode", T::Text, true, 10},
+     {"Name", T::Text, false, 150},       {"AreaInf", T::Text},             {"FunGroupDef", T::Text, false, 50},
+     {"NameDef", T::Text, false, 150},    {"AreaInfDef", T::Text},          {"Kind", T::Integer}}};
 
 const ModelTable kErrInf{
-    "_ErrInf", {{"CountNum", T::Integer}, {"ErrInf", T::Text}, {"ErrInfEng", T::Text}, {"ErrInfDef", T::Text}}};
+    "_ErrInf",
+    {{"CountNum", T::Integer},            {"ErrInf", T::Text, false, 100},  {"ErrInfEng", T::Text, false, 200},
+     {"ErrInfDef", T::Text, false, 200}}};
 
-// clang-format off
 const ModelTable kRealTime{
     "_RealTime",
-    {{"FunCode", T::Text, true}, {"AddHi", T::Integer}, {"AddLo", T::Integer}, {"Name", T::Text, true},
-     {"AreaInf", T::Text}, {"MinUnit", T::Integer}, {"UnitName", T::Text}, {"Kind", T::Integer}, {"MinV", T::Real},
+    {{"FunCode", T::Text, true, 10},      {"AddHi", T::Integer},            {"AddLo", T::Integer},
+     {"Name", T::Text, true, 30},         {"AreaInf", T::Text},             {"MinUnit", T::Integer},
+     {"UnitName", T::Text, false, 5},     {"Kind", T::Integer},             {"MinV", T::Real},
      {"MaxV", T::Real}}};
 
 const ModelTable kRTLanguage{
     "_RTLanguage",
-    {{"FunCode", T::Text, true}, {"Name", T::Text, true}, {"AreaInf", T::Text}, {"NameDef", T::Text, true},
-     {"AreaInfDef", T::Text}, {"Kind", T::Integer}}};
+    {{"FunCode", T::Text, true, 10},      {"Name", T::Text, true, 50},      {"AreaInf", T::Text},
+     {"NameDef", T::Text, true, 50},      {"AreaInfDef", T::Text},          {"Kind", T::Integer}}};
 
 const ModelTable kErrDeal{
     "_ErrDeal",
-    {{"ErrCount", T::Text}, {"ErrName", T::Text}, {"ErrCause", T::Text}, {"ErrDeal", T::Text}, {"ErrLevel", T::Integer},
-     {"ErrNameEng", T::Text}, {"ErrCauseEng", T::Text}, {"ErrDealEng", T::Text}, {"ErrNameDef", T::Text},
-     {"ErrCauseDef", T::Text}, {"ErrDealDef", T::Text}}};
+    {{"ErrCount", T::Text, false, 10},    {"ErrName", T::Text},             {"ErrCause", T::Text},
+     {"ErrDeal", T::Text},                {"ErrLevel", T::Integer},         {"ErrNameEng", T::Text},
+     {"ErrCauseEng", T::Text},            {"ErrDealEng", T::Text},          {"ErrNameDef", T::Text},
+     {"ErrCauseDef", T::Text},            {"ErrDealDef", T::Text}}};
 
 const ModelTable k40Floor{
     "_40Floor",
-    {{"FunCode", T::Text, true}, {"Name", T::Text, true}, {"NameEng", T::Text}, {"NameDef", T::Text},
-     {"AreaInf", T::Text}, {"AreaInfEng", T::Text}, {"AreaInfDef", T::Text}, {"Area", T::Text, true},
-     {"MinUnit", T::Integer}, {"ValueV", T::Real}, {"UnitName", T::Text}, {"Kind", T::Integer},
-     {"Operate", T::Integer}, {"Explan", T::Text}}};
+    {{"FunCode", T::Text, true, 10},      {"Name", T::Text, true, 50},      {"NameEng", T::Text, false, 150},
+     {"NameDef", T::Text, false, 150},    {"AreaInf", T::Text},             {"AreaInfEng", T::Text},
+     {"AreaInfDef", T::Text},             {"Area", T::Text, true, 50},      {"MinUnit", T::Integer},
+     {"ValueV", T::Real},                 {"UnitName", T::Text, false, 20}, {"Kind", T::Integer},
+     {"Operate", T::Integer},             {"Explan", T::Text}}};
 // clang-format on
 
 const char* sqlType(ModelColumnType type)
@@ -73,10 +80,12 @@ const std::vector<ModelTable>& ModelTableSet::ExtTables()
     // clang-format off
     static const std::vector<ModelTable> tables{
         {"_Param",
-         {{"CountNum", T::Integer}, {"FunGroup", T::Text}, {"GroupId", T::Integer, true}, {"FunCode", T::Text, true},
-          {"Id", T::Integer, true}, {"Area", T::Text}, {"MinV", T::Real}, {"MaxV", T::Real}, {"AreaId", T::Text},
-          {"MinUnit", T::Integer}, {"ValueV", T::Real}, {"UnitName", T::Text}, {"Operate", T::Integer},
-          {"Show", T::Integer}, {"Kind", T::Integer}, {"Explan", T::Text}}},
+         {{"CountNum", T::Integer},        {"FunGroup", T::Text, false, 12}, {"GroupId", T::Integer, true},
+          {"FunCode", T::Text, true, 10},  {"Id", T::Integer, true},         {"Area", T::Text, false, 30},
+          {"MinV", T::Real},               {"MaxV", T::Real},                {"AreaId", T::Text},
+          {"MinUnit", T::Integer},         {"ValueV", T::Real},              {"UnitName", T::Text, false, 4},
+          {"Operate", T::Integer},         {"Show", T::Integer},             {"Kind", T::Integer},
+          {"Explan", T::Text}}},
         {"_Language", {{"Id", T::Integer}, {"Chn", T::Text}, {"Eng", T::Text}, {"Def", T::Text}}},
         {"_Sys", {{"Name", T::Integer}, {"AreaId", T::Text}, {"Kind", T::Integer}}},
     };
@@ -117,30 +126,42 @@ std::string ModelTableSet::CreateStatement(const std::string& device, const Mode
     return sql + ")";
 }
 
-bool ModelTableSet::ColumnValue(const ModelColumn& column, const std::string& text, platform::ado::Value& value)
+int ModelTableSet::CharacterCount(const std::string& text)
+{
+    int count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) // not a continuation byte
+            ++count;
+    return count;
+}
+
+ModelTableSet::Misfit ModelTableSet::ColumnValue(const ModelColumn& column, const std::string& text,
+                                                 platform::ado::Value& value)
 {
     if (column.type == T::Text) {
+        if (column.maxLength > 0 && CharacterCount(text) > column.maxLength)
+            return Misfit::TooLong;
         value = text;
-        return true;
+        return Misfit::None;
     }
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos)
-        return false;
+        return Misfit::NotANumber;
     const std::string trimmed = text.substr(first, text.find_last_not_of(' ') + 1 - first);
     double number = 0.0;
     if (!platform::parseDouble(trimmed, number) || !std::isfinite(number))
-        return false;
+        return Misfit::NotANumber;
     if (column.type == T::Real) {
         value = number;
-        return true;
+        return Misfit::None;
     }
     long long whole = 0;
     if (platform::parseInt(trimmed, whole)) {
         value = whole;
-        return true;
+        return Misfit::None;
     }
     if (number != std::trunc(number) || std::fabs(number) > 9.0e15)
-        return false;
+        return Misfit::NotANumber;
     value = static_cast<long long>(number);
-    return true;
+    return Misfit::None;
 }

@@ -14,6 +14,8 @@ struct ModelColumn {
     const char* name;
     ModelColumnType type;
     bool notNull = false;
+    // The most characters a text column takes (nvarchar(n)); 0 for a long text without limit.
+    int maxLength = 0;
 };
 
 struct ModelTable {
@@ -36,9 +38,14 @@ public:
     // The quoted table name <device><suffix>.
     static std::string TableName(const std::string& device, const ModelTable& table);
 
-    // A cell text as the value its column stores: text as it is; a number column takes the
-    // text's number (blanks around it allowed; an integer column also a whole number written
-    // with decimals). False when a number column's text is no such number (an empty text
-    // included): the row cannot be stored.
-    static bool ColumnValue(const ModelColumn& column, const std::string& text, platform::ado::Value& value);
+    // Why a cell text cannot be stored in its column.
+    enum class Misfit { None, NotANumber, TooLong };
+    // A cell text as the value its column stores: text as it is, when it has no more characters
+    // than the column takes; a number column takes the text's number (blanks around it allowed;
+    // an integer column also a whole number written with decimals). Misfit::NotANumber when a
+    // number column's text is no such number (an empty text included), Misfit::TooLong when a
+    // text is longer than its column: the row cannot be stored.
+    static Misfit ColumnValue(const ModelColumn& column, const std::string& text, platform::ado::Value& value);
+    // The number of characters of a UTF-8 text.
+    static int CharacterCount(const std::string& text);
 };

@@ -8,6 +8,8 @@
 // closes it before it reports success (reading a parameter-value workbook spans two calls).
 // Failures are shown as UI texts in message boxes without caption.
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +150,9 @@ public:
     void DropDeviceTables(int set);
     // Undoes everything the import has written: its transaction is rolled back.
     void RollbackDeviceTables();
+    // The local time a model registered without a date of its own is amended at (tests fix it);
+    // by default the time of the import.
+    void SetLocalTimeSource(std::function<std::tm()> source) { m_localTime = std::move(source); }
 
     int m_nDeviceModel = DM_NONE;
     std::string m_strDevice;
@@ -183,16 +188,21 @@ private:
     struct FunCodeSheetInfo;
     static const FunCodeSheetInfo* funCodeSheet(int sheet);
     bool importInTransaction(CDBOper& store);
+    std::tm importTime() const;
     // The name of a sheet number for the model being imported.
     std::string sheetName(int sheet) const;
     // Stores one row of a table of the import: the named columns (all when names is empty)
     // take the texts, each as its column's type. On failure the import is undone and
-    // failureText shown with the sheet and row (a value that is not a number says which).
+    // failureText shown with the sheet and row (a value that is not a number, or a text longer
+    // than its column, says which column).
     bool insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
                          const std::vector<std::string>& values, UiTextId failureText, int sheet, int row);
     // Undoes the import and shows failureText with the sheet, the spreadsheet row and the
     // reason, if any.
     void refuseImportRow(UiTextId failureText, int sheet, int row, const std::string& reason);
+    // The decimal count of a row's minimum-unit text; a unit that no count stands for refuses
+    // the row as refuseImportRow does, saying whether it is no number or finer than 0.0001.
+    bool importDecimalCount(const std::string& unit, UiTextId failureText, int sheet, int row, int& decimals);
     bool fillRegisterParam(const std::string& faultList);
     bool fillRegisterLanguage(const std::string& faultList);
     bool fillRealTime();
@@ -200,6 +210,7 @@ private:
     bool fillRTLanguage();
     bool fillErrDeal();
     bool fill40Floor();
+    std::function<std::tm()> m_localTime;
     std::string m_strGroup; // carried values of the fillers
     std::string m_strOptions;
     std::string m_strOptionsEng;

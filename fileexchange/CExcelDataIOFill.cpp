@@ -98,14 +98,8 @@ bool CExcelDataIO::fillRegisterParam(const std::string& faultList)
         const std::string operate = hidden ? "0" : operateOfMark(Cleaned(cell(9)));
         const bool writable = !hidden && operate != "2";
         int decimals = 0;
-        if (!hidden) {
-            decimals = DecimalCount(Cleaned(cell(5)));
-            if (decimals < 0) {
-                refuseImportRow(kUiParamTableNotWritten, sheet, r,
-                                UiText(m_pSoftLanguage, kUiMinUnitTooFine) + " (\"" + Cleaned(cell(5)) + "\")");
-                return false;
-            }
-        }
+        if (!hidden && !importDecimalCount(Cleaned(cell(5)), kUiParamTableNotWritten, sheet, r, decimals))
+            return false;
         std::string areaInf;
         std::string area;
         std::string minV = "0";

@@ -41,12 +41,9 @@ bool CExcelDataIO::FillDeviceTablesExt()
         std::string maxV;
         SplitRange(area, "～", minV, maxV);
         const std::string kind = Cleaned(cell(13));
-        const int decimals = DecimalCount(Cleaned(cell(8)));
-        if (decimals < 0) {
-            refuseImportRow(kUiParamTableNotWritten, SHEET_PARAM_EXT, r,
-                            UiText(m_pSoftLanguage, kUiMinUnitTooFine) + " (\"" + Cleaned(cell(8)) + "\")");
+        int decimals = 0;
+        if (!importDecimalCount(Cleaned(cell(8)), kUiParamTableNotWritten, SHEET_PARAM_EXT, r, decimals))
             return false;
-        }
         const std::string explan = Cleaned(cell(16));
         if (!insertImportRow(tables[0], {},
                              {std::to_string(r), group, groupId, Cleaned(cell(2)), Cleaned(cell(6)), area, minV, maxV,

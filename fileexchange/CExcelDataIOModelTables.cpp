@@ -6,6 +6,7 @@
 #include "datastore/CDBOper.h"
 #include "datastore/DbTransaction.h"
 #include "datastore/ModelTableSet.h"
+#include "fileexchange/FunCodeCellRules.h"
 #include "fileexchange/UiTextBox.h"
 #include "platform/MessageBoxService.h"
 
@@ -40,6 +41,16 @@ UiTextId createFailureText(const std::string& suffix)
 }
 
 } // namespace
+
+std::tm CExcelDataIO::importTime() const
+{
+    if (m_localTime)
+        return m_localTime();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 bool CExcelDataIO::ImportDeviceModel(CDBOper& store)
 {
@@ -96,8 +107,11 @@ int CExcelDataIO::CreateDeviceTables()
         DropDeviceTables(m_nDeviceModel == DM_ZUNT0920 ? 0 : 1);
     }
 
+    // The registration holds its amend time in the form of the shipped rows, whatever form
+    // the workbook wrote it in.
+    const std::string amendTime = funcode::RegistrationAmendTime(m_strAmendTime, importTime());
     m_strSql = "INSERT INTO ZUNT_DeviceInf (Device, Version, AmendTime) VALUES (?, ?, ?)";
-    if (conn.ExecuteSql(m_strSql, {m_strDevice, m_strVersion, m_strAmendTime}) != 1) {
+    if (conn.ExecuteSql(m_strSql, {m_strDevice, m_strVersion, amendTime}) != 1) {
         showText(kUiModelNotRegistered);
         return 0;
     }
@@ -175,6 +189,16 @@ void CExcelDataIO::refuseImportRow(UiTextId failureText, int sheet, int row, con
                  + (reason.empty() ? std::string() : ": " + reason));
 }
 
+bool CExcelDataIO::importDecimalCount(const std::string& unit, UiTextId failureText, int sheet, int row, int& decimals)
+{
+    decimals = funcode::DecimalCount(unit);
+    if (decimals >= 0)
+        return true;
+    const UiTextId reason = decimals == funcode::kUnitNotANumber ? kUiNotANumber : kUiMinUnitTooFine;
+    refuseImportRow(failureText, sheet, row, UiText(m_pSoftLanguage, reason) + " (\"" + unit + "\")");
+    return false;
+}
+
 bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<const char*>& names,
                                    const std::vector<std::string>& values, UiTextId failureText, int sheet, int row)
 {
@@ -189,7 +213,16 @@ bool CExcelDataIO::insertImportRow(const ModelTable& table, const std::vector<co
             if (std::string_view(candidate.name) == name)
                 column = &candidate;
         platform::ado::Value value;
-        if (column == nullptr || !ModelTableSet::ColumnValue(*column, values[i], value)) {
+        const ModelTableSet::Misfit misfit = column == nullptr ? ModelTableSet::Misfit::NotANumber
+                                                               : ModelTableSet::ColumnValue(*column, values[i], value);
+        if (misfit == ModelTableSet::Misfit::TooLong) {
+            refuseImportRow(failureText, sheet, row,
+                            UiText(m_pSoftLanguage, kUiTextTooLong) + " (" + name + ", "
+                                + UiText(m_pSoftLanguage, kUiMostCharacters) + ": " + std::to_string(column->maxLength)
+                                + ")");
+            return false;
+        }
+        if (misfit != ModelTableSet::Misfit::None) {
             refuseImportRow(failureText, sheet, row,
                             UiText(m_pSoftLanguage, kUiNotANumber) + " (" + name + " \"" + values[i] + "\")");
             return false;

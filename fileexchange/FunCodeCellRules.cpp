@@ -1,5 +1,8 @@
 #include "fileexchange/FunCodeCellRules.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "platform/NumberText.h"
 
 namespace funcode {
@@ -82,7 +85,7 @@ int DecimalCount(const std::string& unit)
         return 0;
     double number = 0.0;
     if (!platform::parseDouble(unit, number))
-        return -1;
+        return kUnitNotANumber;
     // Single precision with a nudge, so that 0.1 * 10 reaches 1 however 0.1 was rounded.
     float value = static_cast<float>(number + 0.000005);
     for (int count = 1; count <= 4; ++count) {
@@ -90,7 +93,7 @@ int DecimalCount(const std::string& unit)
         if (value >= 1.0f)
             return count;
     }
-    return -1;
+    return kUnitTooFine;
 }
 
 void SplitRange(const std::string& area, const std::string& separator, std::string& low, std::string& high)
@@ -113,6 +116,71 @@ int KindNumber(const std::string& text)
 {
     int number = 0;
     return platform::parseInt(text, number) ? number : 0;
+}
+
+namespace {
+
+// The runs of digits of a text whose other characters are all separators of a date and time.
+bool dateTimeFields(const std::string& text, std::vector<std::string>& fields)
+{
+    fields.clear();
+    bool inField = false;
+    for (const char c : text) {
+        if (isDigit(c)) {
+            if (!inField)
+                fields.emplace_back();
+            fields.back() += c;
+            inField = true;
+        } else if (std::string_view(".-_/: ").find(c) != std::string_view::npos) {
+            inField = false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDayOfMonth(int year, int month, int day)
+{
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day < 29 || leap;
+}
+
+std::string dateTimeText(int year, int month, int day, int hour, int minute, int second)
+{
+    char text[80]; // room for any int in each field
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    return text;
+}
+
+} // namespace
+
+std::string RegistrationAmendTime(const std::string& workbookText, const std::tm& importTime)
+{
+    std::vector<std::string> fields;
+    if (dateTimeFields(workbookText, fields) && !fields.empty()) {
+        // yyyyMMdd in one run, or year, month and day apart.
+        if (fields.front().size() == 8) {
+            const std::string date = fields.front();
+            fields.erase(fields.begin());
+            fields.insert(fields.begin(), {date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)});
+        }
+        int numbers[6] = {};
+        bool fits = fields.size() == 3 || fields.size() == 5 || fields.size() == 6;
+        fits = fits && fields[0].size() == 4;
+        for (std::size_t i = 1; fits && i < fields.size(); ++i)
+            fits = fields[i].size() <= 2;
+        for (std::size_t i = 0; fits && i < fields.size(); ++i)
+            fits = platform::parseInt(fields[i], numbers[i]);
+        if (fits && isDayOfMonth(numbers[0], numbers[1], numbers[2]) && numbers[3] < 24 && numbers[4] < 60
+            && numbers[5] < 60)
+            return dateTimeText(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    }
+    return dateTimeText(importTime.tm_year + 1900, importTime.tm_mon + 1, importTime.tm_mday, importTime.tm_hour,
+                        importTime.tm_min, importTime.tm_sec);
 }
 
 } // namespace funcode

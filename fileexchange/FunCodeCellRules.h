@@ -2,6 +2,7 @@
 // How the device-model import turns the cells of a function-code workbook into the values of
 // the model's tables: text cleaning, register addresses from function codes, decimal counts
 // of minimum units and the split of a setting range.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ std::string NarrowFullWidth(const std::string& text, unsigned which);
 bool ParamAddress(const std::string& funCode, std::string& high, std::string& low);
 bool MonitorAddress(const std::string& funCode, std::string& high, std::string& low);
 
+// What DecimalCount gives for a unit that no count stands for.
+inline constexpr int kUnitTooFine = -1;    // a number finer than 0.0001
+inline constexpr int kUnitNotANumber = -2; // a text with a '.' that is no number
 // The number of decimals a minimum-unit text stands for: no '.' gives 0; "0.1" 1 up to
-// "0.0001" 4, and any unit of 0.1 or more with a '.' 1. -1 for a unit finer than 0.0001 (or a
-// text with a '.' that is no number), which no count stands for.
+// "0.0001" 4, and any unit of 0.1 or more with a '.' 1; else kUnitTooFine or kUnitNotANumber.
 int DecimalCount(const std::string& unit);
 
 // A setting range "low<separator>high": the parts before and after the first separator; a
@@ -39,5 +42,11 @@ void SplitRange(const std::string& area, const std::string& separator, std::stri
 
 // The text read as an integer; a text that is no integer reads 0.
 int KindNumber(const std::string& text);
+
+// The amend time a model is registered with, "yyyy-MM-dd hh:mm:ss" as the shipped rows hold it:
+// the workbook's date (eight digits yyyyMMdd, or year, month and day apart by '.', '_', '-' or
+// '/', a time of day after them by ':' or the same marks) with 00:00:00 when it gives no time;
+// a text that holds no such date gives `importTime`.
+std::string RegistrationAmendTime(const std::string& workbookText, const std::tm& importTime);
 
 } // namespace funcode

@@ -320,6 +320,8 @@ enum UiTextId : int {
     kUiCommentSaved = 347,           // The comment was saved.
     kUiDeviceLabel = 348,            // Device:
     kUiDownloadPartial = 349,        // The download is incomplete: the device refused the parameters listed.
+    kUiTextTooLong = 350,            // A text is longer than its column allows
+    kUiMostCharacters = 351,         // most characters
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -329,7 +331,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiDownloadPartial < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiMostCharacters < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

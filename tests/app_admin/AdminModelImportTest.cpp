@@ -69,7 +69,7 @@ TEST_F(AdminModelImportTest, SuperUserReplacesAModelFromItsWorkbook)
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{TextStd(kUiModelRegisteredReplace), "OK"}));
     EXPECT_EQ(ListedDevices(),
               (std::vector<std::string>{"ZUNT0408 V1.06 2024-03-12 10:20:00", "ZUNT0920 V3.02 2024-06-17 09:05:00",
-                                        "ZUNT0612 V3.00 2026_12_16"}));
+                                        "ZUNT0612 V3.00 2026-12-16 00:00:00"}));
     EXPECT_FALSE(Control(Dlg::IDC_IMPORT_FUNCODE_OK)->isEnabled());
 
     testsupport::SaveScreenshot(QStringLiteral("admin-model-imported.png"), *dialog);

@@ -2,6 +2,8 @@
 // as a model's tables, all or nothing, and the imported model accepted by the loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -93,8 +95,8 @@ protected:
     static std::string Dump(CDBOper& store)
     {
         std::string dump;
-        const RecordsetPtr tables =
-            store.AdoConn()->GetRecordset("SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        const RecordsetPtr tables = store.AdoConn()->GetRecordset(
+            "SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name");
         for (; tables && !tables->IsEOF(); tables->MoveNext()) {
             dump += tables->GetString("sql") + "\n";
             const RecordsetPtr rows = store.AdoConn()->GetRecordset(
@@ -215,7 +217,7 @@ TEST_F(DeviceModelImport, ExportedModelsImportIntoAFreshDatabaseRowForRow)
 
         ASSERT_TRUE(Import(workbook, fresh)) << AllShown();
         EXPECT_TRUE(boxes.texts().empty()) << AllShown();
-        EXPECT_EQ(Registrations(fresh, c.device), std::vector<std::string>{c.device + " V9.99 2026_03_09"});
+        EXPECT_EQ(Registrations(fresh, c.device), std::vector<std::string>{c.device + " V9.99 2026-03-09 00:00:00"});
         for (std::size_t t = 0; t < c.tables; ++t) {
             const std::string table = c.device + kRegisterOrders[t].suffix;
             SCOPED_TRACE(table);
@@ -248,7 +250,7 @@ TEST_F(DeviceModelImport, RegisteredModelIsReplacedOnlyWhenTheUserAgrees)
     boxes.scriptAnswer(MsgAnswer::Ok);
     ASSERT_TRUE(Import(workbook, db)) << AllShown();
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T97"});
-    EXPECT_EQ(Registrations(db, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V9.99 2026_03_09"});
+    EXPECT_EQ(Registrations(db, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V9.99 2026-03-09 00:00:00"});
     const RecordsetPtr first = db.AdoConn()->GetRecordset("SELECT Name FROM ZUNT0612_Param WHERE CountNum = 1");
     ASSERT_TRUE(first && !first->IsEOF());
     EXPECT_NE(first->GetString("Name"), "earlier");
@@ -323,6 +325,29 @@ TEST_F(DeviceModelImport, WorkbooksThatCannotBeImportedAreRefusedBeforeAnythingC
          "T115\n" + params + ", T341 3: T339"},
         {"a kind that is not a number", [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 8, "one"); },
          "T115\n" + params + ", T341 3: T340"},
+        {"a minimum unit with a point that is no number",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 5, "a.b"); },
+         "T115\n" + params + ", T341 3: T340 (\"a.b\")"},
+        {"a name longer than its column",
+         [&](platform::Workbook& w) { w.findSheet(params)->setText(2, 2, std::string(41, 'N')); },
+         "T115\n" + params + ", T341 3: T350 (Name, T351: 40)"},
+        {"a Chinese name longer than its column",
+         [&](platform::Workbook& w) {
+             std::string name;
+             for (int i = 0; i < 41; ++i)
+                 name += "名";
+             w.findSheet(params)->setText(2, 2, name);
+         },
+         "T115\n" + params + ", T341 3: T350 (Name, T351: 40)"},
+        {"an English name longer than its column",
+         [](platform::Workbook& w) { w.findSheet("功能规范-0408-英文")->setText(4, 2, std::string(151, 'n')); },
+         "T116\n功能规范-0408-英文, T341 5: T350 (Name, T351: 150)"},
+        {"a monitor unit longer than its column",
+         [](platform::Workbook& w) { w.findSheet("特殊部分-0408")->setText(2, 4, "km/h/s"); },
+         "T118\n特殊部分-0408, T341 3: T350 (UnitName, T351: 5)"},
+        {"a fault code longer than its column",
+         [](platform::Workbook& w) { w.findSheet("故障帮助")->setText(3, 0, "E-0123456789"); },
+         "T122\n故障帮助, T341 4: T350 (ErrCount, T351: 10)"},
     };
     // The model being replaced is there, so that a late refusal would show in the database.
     const std::string before = Dump(db);
@@ -364,7 +389,7 @@ TEST_F(DeviceModelImport, Zunt0920WorkbookInItsThreeSheetsImportsAndLoads)
 
     ASSERT_TRUE(Import(path, fresh)) << AllShown();
     EXPECT_TRUE(boxes.texts().empty()) << AllShown();
-    EXPECT_EQ(Registrations(fresh, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026_12_01"});
+    EXPECT_EQ(Registrations(fresh, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026-12-01 00:00:00"});
     for (const char* table : {"ZUNT0920_Param", "ZUNT0920_Sys"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Columns(fresh, table), Columns(db, table));
@@ -395,7 +420,176 @@ TEST_F(DeviceModelImport, ReplacingZunt0920RemovesItsLegacyRowAndKeepsItsFaultHe
     EXPECT_EQ(legacy->RecordCount(), 1);
     EXPECT_EQ(legacy->GetString("m"), "ZUNT0612");
     EXPECT_EQ(db.AdoConn()->GetRecordset("SELECT count(*) AS n FROM ZUNT0920_ErrDeal")->GetInt("n"), helpRows);
-    EXPECT_EQ(Registrations(db, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026_12_01"});
+    EXPECT_EQ(Registrations(db, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026-12-01 00:00:00"});
+}
+
+// A table of the model's name already in the way (left from an earlier model whose registration
+// is gone): its CREATE fails, the data store says why, then the table's own message follows, and
+// nothing of the import stays.
+TEST_F(DeviceModelImport, StaleTableInTheWayStopsTheImportWithItsTablesMessage)
+{
+    exporter.SetDBPath(source);
+    const std::string zunt0408 = Export(DM_ZUNT0408, "ZUNT0408");
+    const std::string zunt0612 = Export(DM_ZUNT0612, "ZUNT0612");
+    const std::string zunt0920 = folder.file("ZUNT0920.xls");
+    ASSERT_TRUE(platform::writeWorkbook(fxtest::Zunt0920Workbook(db), zunt0920).ok());
+    CDBOper target;
+    Seed(target, "target");
+    for (const char* device : {"ZUNT0408", "ZUNT0612", "ZUNT0920"})
+        ASSERT_TRUE(fxtest::RemoveModel(target, device)) << device;
+    struct Case {
+        const std::string* workbook;
+        std::string table;
+        std::string text;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {&zunt0408, "ZUNT0408_Param", "T99"},      {&zunt0408, "ZUNT0408_Language", "T100"},
+        {&zunt0408, "ZUNT0408_ErrInf", "T102"},    {&zunt0408, "ZUNT0408_RealTime", "T103"},
+        {&zunt0408, "ZUNT0408_RTLanguage", "T104"}, {&zunt0408, "ZUNT0408_ErrDeal", "T104"},
+        {&zunt0612, "ZUNT0612_40Floor", "T105"},
+        {&zunt0920, "ZUNT0920_Param", "T99"},      {&zunt0920, "ZUNT0920_Language", "T100"},
+        {&zunt0920, "ZUNT0920_Sys", "T101"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Sql(target, "CREATE TABLE " + c.table + " (Stale TEXT)");
+        const std::string before = Dump(target);
+        boxes.clear();
+        EXPECT_FALSE(Import(*c.workbook, target));
+        const std::vector<std::string> shown = boxes.texts();
+        ASSERT_EQ(shown.size(), 3u) << AllShown();
+        EXPECT_NE(shown[0].find("already exists"), std::string::npos) << shown[0];
+        EXPECT_EQ(shown[1].rfind("T52\r\nT53:", 0), 0u) << shown[1];
+        EXPECT_EQ(shown[2], c.text);
+        EXPECT_EQ(Dump(target), before) << "no registration and no table of the import stays";
+        Sql(target, "DROP TABLE " + c.table);
+    }
+}
+
+// Replacing a registered model whose tables cannot all be dropped: the removal stops at the
+// table it cannot drop with that table's message, the import goes on, and the CREATE of a table
+// still there fails with its own message; the earlier model stays whole.
+TEST_F(DeviceModelImport, TableThatCannotBeRemovedLeavesTheEarlierModelWhole)
+{
+    exporter.SetDBPath(source);
+    const std::string zunt0408 = Export(DM_ZUNT0408, "ZUNT0408");
+    const std::string zunt0612 = Export(DM_ZUNT0612, "ZUNT0612");
+    const std::string zunt0920 = folder.file("ZUNT0920.xls");
+    ASSERT_TRUE(platform::writeWorkbook(fxtest::Zunt0920Workbook(db), zunt0920).ok());
+    struct Case {
+        const std::string* workbook;
+        std::string table; // a view by this name: DROP TABLE refuses it
+        std::string dropText;
+        std::string createText;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {&zunt0408, "ZUNT0408_ErrInf", "T111", "T99"},     {&zunt0408, "ZUNT0408_Language", "T112", "T99"},
+        {&zunt0408, "ZUNT0408_Param", "T110", "T99"},      {&zunt0408, "ZUNT0408_RealTime", "T113", "T103"},
+        {&zunt0612, "ZUNT0612_RTLanguage", "T114", "T104"}, {&zunt0612, "ZUNT0612_ErrDeal", "T315", "T104"},
+        {&zunt0612, "ZUNT0612_40Floor", "T115", "T105"},
+        {&zunt0920, "ZUNT0920_Sys", "T108", "T99"},        {&zunt0920, "ZUNT0920_Language", "T109", "T99"},
+        {&zunt0920, "ZUNT0920_Param", "T110", "T99"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string copy = c.table + "_kept";
+        Sql(db, "ALTER TABLE " + c.table + " RENAME TO " + copy);
+        Sql(db, "CREATE VIEW " + c.table + " AS SELECT * FROM " + copy);
+        const std::string before = Dump(db);
+        boxes.clear();
+        boxes.scriptAnswer(MsgAnswer::Ok);
+        EXPECT_FALSE(Import(*c.workbook, db));
+        const std::vector<std::string> shown = boxes.texts();
+        ASSERT_EQ(shown.size(), 7u) << AllShown();
+        EXPECT_EQ(shown[0], "T97");
+        EXPECT_NE(shown[1].find("DROP VIEW"), std::string::npos) << shown[1];
+        EXPECT_EQ(shown[2].rfind("T52\r\nT53:", 0), 0u) << shown[2];
+        EXPECT_EQ(shown[3], c.dropText);
+        EXPECT_NE(shown[4].find("already exists"), std::string::npos) << shown[4];
+        EXPECT_EQ(shown[5].rfind("T52\r\nT53:", 0), 0u) << shown[5];
+        EXPECT_EQ(shown[6], c.createText);
+        EXPECT_EQ(Dump(db), before) << "the earlier model, its tables and its registration stay";
+        Sql(db, "DROP VIEW " + c.table);
+        Sql(db, "ALTER TABLE " + copy + " RENAME TO " + c.table);
+    }
+}
+
+// The registration row cannot be written: the data store says why, then UI text 98; an earlier
+// model that was to be replaced stays.
+TEST_F(DeviceModelImport, RegistrationThatCannotBeWrittenChangesNothing)
+{
+    exporter.SetDBPath(source);
+    const std::string workbook = Export(DM_ZUNT0408, "ZUNT0408");
+    Sql(db, "CREATE TRIGGER refuse_models BEFORE INSERT ON ZUNT_DeviceInf BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    for (const bool registered : {true, false}) {
+        SCOPED_TRACE(registered ? "replacing the registered model" : "a model not registered");
+        if (!registered) {
+            ASSERT_TRUE(fxtest::RemoveModel(db, "ZUNT0408"));
+        }
+        const std::string before = Dump(db);
+        boxes.clear();
+        boxes.scriptAnswer(MsgAnswer::Ok);
+        EXPECT_FALSE(Import(workbook, db));
+        std::vector<std::string> shown = boxes.texts();
+        if (registered) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.front(), "T97");
+            shown.erase(shown.begin());
+        }
+        ASSERT_EQ(shown.size(), 3u) << AllShown();
+        EXPECT_EQ(shown[0], "locked");
+        EXPECT_EQ(shown[1].rfind("T52\r\nT53:", 0), 0u) << shown[1];
+        EXPECT_EQ(shown[2], "T98");
+        EXPECT_EQ(Dump(db), before);
+    }
+}
+
+// The registration found is the row whose Device is the workbook's model exactly, letter case
+// included; the replacement deletes only the row found, by its exact model, version and amend
+// time.
+TEST_F(DeviceModelImport, RegistrationIsMatchedExactlyAndOnlyTheRowFoundIsReplaced)
+{
+    exporter.SetDBPath(source);
+    const std::string workbook = Export(DM_ZUNT0612, "ZUNT0612");
+    const std::string shipped = Registrations(db, "ZUNT0612").at(0);
+    const std::vector<std::vector<std::string>> others{{"zunt0612", "V2.14", "2024-05-28 16:45:00"},
+                                                       {"ZUNT0612", "v2.14", "2024-05-28 16:45:00"},
+                                                       {"ZUNT0612", "V2.14", "2024-05-28 16:45:01"},
+                                                       {"ZUNT0612 ", "V2.14", "2024-05-28 16:45:00"}};
+    for (const auto& row : others)
+        Sql(db, "INSERT INTO ZUNT_DeviceInf (Device, Version, AmendTime) VALUES (?, ?, ?)", {row[0], row[1], row[2]});
+    const auto allRows = [this] {
+        std::vector<std::string> rows;
+        const RecordsetPtr rs =
+            db.AdoConn()->GetRecordset("SELECT Device, Version, AmendTime FROM ZUNT_DeviceInf ORDER BY rowid");
+        for (; rs && !rs->IsEOF(); rs->MoveNext())
+            rows.push_back("[" + rs->GetString("Device") + "] " + rs->GetString("Version") + " "
+                           + rs->GetString("AmendTime"));
+        return rows;
+    };
+    std::vector<std::string> expected;
+    for (const std::string& row : allRows())
+        if (row != "[" + shipped.substr(0, 8) + "] " + shipped.substr(9))
+            expected.push_back(row);
+    expected.push_back("[ZUNT0612] V9.99 2026-03-09 00:00:00");
+
+    boxes.scriptAnswer(MsgAnswer::Ok);
+    ASSERT_TRUE(Import(workbook, db)) << AllShown();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T97"});
+    EXPECT_EQ(allRows(), expected);
+
+    // A row that names the model in other letters is not the model: no question, and it stays.
+    ASSERT_TRUE(fxtest::RemoveModel(db, "ZUNT0612"));
+    boxes.clear();
+    ASSERT_TRUE(Import(workbook, db)) << AllShown();
+    EXPECT_TRUE(boxes.texts().empty()) << AllShown();
+    const std::vector<std::string> rows = allRows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "[zunt0612] V2.14 2024-05-28 16:45:00"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "[ZUNT0612] V9.99 2026-03-09 00:00:00"), 1);
 }
 
 // The filler's value rules on a few rows: the tables are filled inside a transaction that the
@@ -446,8 +640,20 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
     ASSERT_TRUE(fxtest::RemoveModel(fresh, "ZUNT0612"));
     ASSERT_TRUE(io.ReadFunCodeWorkbook(path)) << AllShown();
     io.SetAdoConn(fresh.AdoConn());
+    // The workbook's amend time "x" is no date: the model is amended at the time of the import.
+    io.SetLocalTimeSource([] {
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 0;
+        local.tm_mday = 2;
+        local.tm_hour = 3;
+        local.tm_min = 4;
+        local.tm_sec = 5;
+        return local;
+    });
     DbTransaction transaction(*fresh.AdoConn());
     ASSERT_EQ(io.CreateDeviceTables(), 1) << AllShown();
+    EXPECT_EQ(Registrations(fresh, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V1 2026-01-02 03:04:05"});
     ASSERT_TRUE(io.FillDeviceTablesByKind()) << AllShown();
 
     const auto rows = [&](const std::string& sql) {
@@ -489,8 +695,12 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
 
 TEST(FunCodeCellRules, MinimumUnitsGiveTheirDecimalCounts)
 {
-    const std::pair<const char*, int> cases[] = {{"1", 0},      {"", 0},    {"0.1", 1}, {"0.01", 2},     {"0.001", 3},
-                                                 {"0.0001", 4}, {"1.0", 1}, {"0.5", 1}, {"0.00001", -1}, {"0.x", -1}};
+    // clang-format off
+    const std::pair<const char*, int> cases[] = {
+        {"1", 0},      {"", 0},    {"0.1", 1}, {"0.01", 2},                      {"0.001", 3},
+        {"0.0001", 4}, {"1.0", 1}, {"0.5", 1}, {"0.00001", funcode::kUnitTooFine}, {"0.x", funcode::kUnitNotANumber},
+        {"a.b", funcode::kUnitNotANumber},     {".", funcode::kUnitNotANumber}};
+    // clang-format on
     for (const auto& [unit, count] : cases)
         EXPECT_EQ(funcode::DecimalCount(unit), count) << unit;
 }
@@ -521,6 +731,58 @@ TEST(FunCodeCellRules, FunctionCodesGiveRegisterAddressesOnlyInTheirShape)
         if (c.monitor && !c.param) {
             EXPECT_EQ(low, c.low);
         }
+    }
+}
+
+TEST(FunCodeCellRules, AmendTimesAreRegisteredInTheFormOfTheShippedRows)
+{
+    std::tm importTime{};
+    importTime.tm_year = 2026 - 1900;
+    importTime.tm_mon = 11;
+    importTime.tm_mday = 16;
+    importTime.tm_hour = 9;
+    importTime.tm_min = 5;
+    importTime.tm_sec = 7;
+    const char* const kImport = "2026-12-16 09:05:07";
+    const std::pair<const char*, const char*> cases[] = {
+        {"20261216", "2026-12-16 00:00:00"},
+        {"2026_03_09", "2026-03-09 00:00:00"},
+        {"2011_3_5", "2011-03-05 00:00:00"},
+        {"2024-05-28 16:45:00", "2024-05-28 16:45:00"},
+        {"2024/02/29 7:08", "2024-02-29 07:08:00"},
+        {"2024_05_28__16_45_00", "2024-05-28 16:45:00"},
+        {"", kImport},
+        {"V1", kImport},
+        {"20261316", kImport},
+        {"2023-02-29", kImport},
+        {"2024-05-28 24:00:00", kImport},
+        {"2024-05", kImport},
+        {"202612160", kImport},
+        {"2024-05-28 16:45:00 x", kImport},
+    };
+    for (const auto& [text, registered] : cases)
+        EXPECT_EQ(funcode::RegistrationAmendTime(text, importTime), registered) << text;
+}
+
+TEST(ModelTableSet, TextsFitTheirColumnsByCharacters)
+{
+    const ModelColumn unit{"UnitName", ModelColumnType::Text, false, 5};
+    const ModelColumn note{"Explan", ModelColumnType::Text};
+    const ModelColumn kind{"Kind", ModelColumnType::Integer};
+    using Misfit = ModelTableSet::Misfit;
+    struct Case {
+        const ModelColumn* column;
+        std::string text;
+        Misfit misfit;
+    };
+    const Case cases[] = {{&unit, "km/hs", Misfit::None},      {&unit, "km/h/s", Misfit::TooLong},
+                          {&unit, "米每秒平方", Misfit::None}, {&unit, "米每秒的平方", Misfit::TooLong},
+                          {&unit, "", Misfit::None},           {&note, std::string(5000, 'x'), Misfit::None},
+                          {&kind, "12", Misfit::None},         {&kind, "1.5", Misfit::NotANumber},
+                          {&kind, "", Misfit::NotANumber}};
+    for (const Case& c : cases) {
+        platform::ado::Value value;
+        EXPECT_EQ(ModelTableSet::ColumnValue(*c.column, c.text, value), c.misfit) << c.column->name << " " << c.text;
     }
 }
 
