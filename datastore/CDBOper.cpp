@@ -2,6 +2,7 @@
 
 #include "datastore/FailureText.h"
 #include "datastore/ProgramFolder.h"
+#include "records/DeviceModels.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 std::string errDealTable(int kind)
 {
-    const std::string word = CDBOper::ModelWord(kind);
+    const std::string word(models::TableWord(kind));
     return word.empty() ? std::string() : word + "_ErrDeal";
 }
 
@@ -38,21 +39,6 @@ bool languageSuffix(int language, std::string& suffix)
 CDBOper::CDBOper() : m_pAdoConn(std::make_unique<CAdoConn>()) {}
 
 CDBOper::~CDBOper() = default;
-
-std::string CDBOper::ModelWord(int kind)
-{
-    switch (kind) {
-    case DM_ZUNT0408:
-        return "ZUNT0408";
-    case DM_ZUNT0612:
-    case DM_ZUNT0612_40FLOOR:
-        return "ZUNT0612";
-    case DM_ZUNT0920:
-        return "ZUNT0920";
-    default:
-        return {};
-    }
-}
 
 void CDBOper::BuildDBPath() { m_strDBPath = DefaultDatabasePath(); }
 
@@ -158,7 +144,7 @@ int CDBOper::ReadDeviceLanguageExt(const std::string&, std::vector<std::string>&
 
 int CDBOper::ReadDeviceInf(std::string& version)
 {
-    const std::string word = ModelWord(m_nDeviceKind);
+    const std::string word(models::TableWord(m_nDeviceKind));
     if (word.empty())
         return 0;
     m_strTablePrefix = word;

@@ -147,9 +147,6 @@ public:
     int CheckModelLoads(int kind, const std::string& prefix);
     // --- end of model tables ---------------------------------------------------------------
 
-    // The model word of a device kind ("ZUNT0408", "ZUNT0612", "ZUNT0920"); empty for others.
-    static std::string ModelWord(int kind);
-
     // === saved records: snapshots, wave recordings, their catalogue; language export/import ===
     // Each store, delete and import runs in one transaction: when it fails, the database is as
     // it was. Record-table names are written as delimited identifiers.

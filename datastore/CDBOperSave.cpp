@@ -8,6 +8,7 @@
 #include "datastore/DbTransaction.h"
 #include "datastore/RecordName.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
 
@@ -61,7 +62,7 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
 {
     if (!acceptsNewRecord(name, IsSnapshotRecordName(name), kUiRecordNameCharacters, kind))
         return 0;
-    const std::string tableName = ModelWord(kind) + "Value_" + name;
+    const std::string tableName = std::string(models::TableWord(kind)) + "Value_" + name;
     if (!tableNameFree(tableName))
         return 0;
 
@@ -122,7 +123,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
         showUiText(kUiWaveTableNotCreated);
         return 0;
     }
-    const std::string tableName = ModelWord(kind) + "Wave_" + name;
+    const std::string tableName = std::string(models::TableWord(kind)) + "Wave_" + name;
     if (!tableNameFree(tableName))
         return 0;
 

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include "datastore/AreaInfSplit.h"
 #include "datastore/ModelLoadRules.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -88,10 +90,10 @@ void setOptionTexts(strParamRec& record, const std::string& cell, const std::vec
 int CDBOper::GetModelParamCount(int kind)
 {
     std::string table;
-    if (kind == DM_ZUNT0612_40FLOOR)
+    if (models::HasFortyFloorRows(kind))
         table = "ZUNT0612_40Floor";
-    else if (!ModelWord(kind).empty())
-        table = ModelWord(kind) + "_Param";
+    else if (models::IsKnown(kind))
+        table = std::string(models::TableWord(kind)) + "_Param";
     else
         return 0;
     const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT count(*) FROM " + QuoteIdentifier(table));
@@ -108,7 +110,7 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
         return 0;
     const auto wanted = static_cast<std::size_t>(count);
     try {
-        if (kind == DM_ZUNT0612_40FLOOR) {
+        if (models::HasFortyFloorRows(kind)) {
             const RecordsetPtr rows = m_pAdoConn->GetRecordset("SELECT * FROM ZUNT0612_40Floor ORDER BY rowid");
             if (!rows)
                 return 0;
@@ -130,7 +132,7 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
             }
             return 1;
         }
-        const std::string word = kind == DM_ZUNT0408 || kind == DM_ZUNT0612 ? ModelWord(kind) : std::string();
+        const std::string word(models::UsesRegisterProtocol(kind) ? models::TableWord(kind) : std::string_view());
         if (word.empty())
             return 0;
 

@@ -5,6 +5,7 @@
 #include "devicelink/ExtErrorReply.h"
 #include "devicelink/FrameCrc.h"
 #include "devicelink/WireFormat.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr int kKind1Address = 1;
 constexpr int kFirstAddress = 1;
 constexpr int kLastAddress = 5;
 constexpr int kKind3Address = 33;
-
-bool IsRegisterKind(int kind) { return kind == 1 || kind == 2 || kind == 4; }
 
 using wire::highByte;
 using wire::lowByte;
@@ -155,12 +154,14 @@ int CDeviceComm::ProbeDevice(int mode, int stationAddr, int kind, int& value)
         return kProbeNoAnswer;
 
     std::function<eFrameResult()> frame;
-    if (kind == 3) {
+    if (models::UsesExtendedProtocol(kind)) {
         const int extMode = mode == kProbeModeProbe ? kProbeKind3 : kProbeIdentifyExt;
         frame = [this, extMode, stationAddr, &value] { return ProbeFrameExt(extMode, stationAddr, value); };
-    } else if (IsRegisterKind(kind)) {
+    } else if (models::UsesRegisterProtocol(kind)) {
         // Kind 4 is a kind-2 device whose floors go beyond 31; it answers as kind 2.
-        const int frameMode = mode == kProbeModeIdentify ? kProbeIdentify : kind == 1 ? kProbeKind1 : kProbeKind2;
+        const int frameMode = mode == kProbeModeIdentify       ? kProbeIdentify
+                              : models::InZunt0408Family(kind) ? kProbeKind1
+                                                               : kProbeKind2;
         frame = [this, frameMode, stationAddr, &value] { return ProbeFrame(frameMode, stationAddr, value); };
     } else {
         // An unknown kind has no probe: nothing can be found.
@@ -197,31 +198,31 @@ bool CDeviceComm::SearchDevice(int& kind, int& stationAddr)
         return true;
     };
 
-    if (ProbeDevice(kProbeModeProbe, kKind1Address, 1, value) != kProbeNoAnswer)
-        return found(1, kKind1Address);
+    if (ProbeDevice(kProbeModeProbe, kKind1Address, DM_ZUNT0408, value) != kProbeNoAnswer)
+        return found(DM_ZUNT0408, kKind1Address);
     registerDeviceAt[kKind1Address] = m_bProbeHeardValidReply;
 
     for (int address = kFirstAddress; address <= kLastAddress; ++address) {
-        if (ProbeDevice(kProbeModeProbe, address, 2, value) != kProbeNoAnswer)
-            return found(2, address);
+        if (ProbeDevice(kProbeModeProbe, address, DM_ZUNT0612, value) != kProbeNoAnswer)
+            return found(DM_ZUNT0612, address);
         registerDeviceAt[address] = registerDeviceAt[address] || m_bProbeHeardValidReply;
     }
 
-    if (ProbeDevice(kProbeModeProbe, kKind3Address, 3, value) != kProbeNoAnswer)
-        return found(3, kKind3Address);
+    if (ProbeDevice(kProbeModeProbe, kKind3Address, DM_ZUNT0920, value) != kProbeNoAnswer)
+        return found(DM_ZUNT0920, kKind3Address);
     for (int address = kFirstAddress; address <= kLastAddress; ++address) {
-        const int result = ProbeDevice(kProbeModeProbe, address, 3, value);
+        const int result = ProbeDevice(kProbeModeProbe, address, DM_ZUNT0920, value);
         if (result == kProbeFound || (result == kProbeDeviceError && !registerDeviceAt[address]))
-            return found(3, address);
+            return found(DM_ZUNT0920, address);
     }
     return false;
 }
 
 int CDeviceComm::EngineTypeFromValue(int kind, int value)
 {
-    if (kind == 3)
+    if (models::UsesExtendedProtocol(kind))
         return value;
-    if (IsRegisterKind(kind))
+    if (models::UsesRegisterProtocol(kind))
         return value / 10000 < 2 ? 1 : 2;
     return 0;
 }
@@ -254,12 +255,13 @@ eFrameResult CDeviceComm::PasswordFrameExt(int stationAddr, int password)
 
 int CDeviceComm::SendPassword(int kind, int stationAddr, int password)
 {
-    if (kind != 3 && !IsRegisterKind(kind))
+    if (!models::IsKnown(kind))
         return kProbeNoAnswer;
     if (password < 0 || password > 0xFFFF)
         return kProbeNoAnswer; // nothing sent
     const auto frame = [&] {
-        return kind == 3 ? PasswordFrameExt(stationAddr, password) : PasswordFrame(stationAddr, password);
+        return models::UsesExtendedProtocol(kind) ? PasswordFrameExt(stationAddr, password)
+                                                  : PasswordFrame(stationAddr, password);
     };
 
     eFrameResult result = frame();

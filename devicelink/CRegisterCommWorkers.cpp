@@ -3,6 +3,7 @@
 #include "CRegisterComm.h"
 
 #include "devicelink/PassPacer.h"
+#include "records/DeviceModels.h"
 #include "platform/WindowMessages.h"
 
 #include <array>
@@ -39,15 +40,13 @@ constexpr std::size_t rowsOf(const std::array<int, N>& blocks)
 
 constexpr int kParamBlock = 10;
 
-bool isKind2Family(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
-
 } // namespace
 
 CCommThread* CRegisterComm::StartMonitorThread(strRealTimeExtra* realTimeExtra, std::span<strRealTimeRec> realTime,
                                                std::span<std::int32_t> carCallWords,
                                                std::span<std::int32_t> hallCallWords, int kind, int stationAddr)
 {
-    const bool kind2 = isKind2Family(kind);
+    const bool kind2 = models::InZunt0612Family(kind);
     if (IsThreadRunning() || realTime.size() < (kind2 ? kMonitorTableRows : kMonitorTableRowsKind1)
         || carCallWords.size() < kCarCallWords || hallCallWords.size() < kHallCallWords
         || (kind2 && realTimeExtra == nullptr))
@@ -146,7 +145,7 @@ bool CRegisterComm::MonitorPass()
         return ReadMonitorBlock(kMonitorCarPosition, {}) == 1;
     };
 
-    if (!isKind2Family(m_nDeviceKind))
+    if (!models::InZunt0612Family(m_nDeviceKind))
         return read(kMonitorRows, 5, 0) && read(kMonitorRows, 10, 5) && read(kMonitorCallsKind1, 5, kCallRow)
                && readCarPosition();
 
@@ -184,7 +183,7 @@ bool CRegisterComm::ParamPass()
         };
         if (!ReadInBlocks(m_nRegCount, kParamBlock, readRows))
             return false;
-        const int running = isKind2Family(m_nDeviceKind) ? kReadRunning : kReadRunningKind1;
+        const int running = models::InZunt0612Family(m_nDeviceKind) ? kReadRunning : kReadRunningKind1;
         return ReadRegisters(running, {}, {}, {}, station, 1) == 1;
     }
     case kReadBitsKind1:

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "records/Enums.h"
-#include "fileexchange/ModelWord.h"
+#include "records/DeviceModels.h"
 #include "fileexchange/ParamRecordFilter.h"
 #include "fileexchange/UiTextBox.h"
 #include "fileexchange/WorkbookRows.h"
@@ -76,7 +76,7 @@ std::optional<std::int32_t> rawValueOf(const std::string& valueText, const std::
 
 std::string CExcelDataIO::paramValueTableName(int model, const std::string& version)
 {
-    const std::string word = ParamModelWord(model);
+    const std::string word(models::ParamWord(model));
     if (word.empty())
         return {};
     const std::string name = word + "_" + version;
@@ -107,8 +107,8 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
     if (!conn.ExecuteExcelSql(m_strSql))
         return failed();
     m_strSql = "Insert Into Infor values(?,?,?,?,?)";
-    if (!conn.ExecuteExcelSql(m_strSql,
-                              {kParamValueSign, ParamModelWord(model), version, engineCell(engine), saveTime}))
+    if (!conn.ExecuteExcelSql(
+            m_strSql, {kParamValueSign, std::string(models::ParamWord(model)), version, engineCell(engine), saveTime}))
         return failed();
     m_strSql = "Create Table [" + table
                + "] ( FunCode nvarchar(20),ParameterName nvarchar(150),"
@@ -156,7 +156,7 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         conn.CloseExcelRead();
         return false;
     }
-    if (const int found = ParamModelFromWord(CellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
+    if (const int found = models::FromParamWord(CellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
         model = found;
     version = CellText(*m_pExcelRecordset, 2);
     const std::string motor = CellText(*m_pExcelRecordset, 3);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "fileexchange/ModelWord.h"
+#include "records/DeviceModels.h"
 #include "fileexchange/ParamRecordFilter.h"
 #include "fileexchange/TxtLines.h"
 #include "fileexchange/UiTextBox.h"
@@ -92,7 +92,7 @@ std::tm CTxtDataIO::localTime() const
 bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, const std::vector<strParamRec>& records,
                                std::ostream& file)
 {
-    const std::string word = ParamModelWord(model);
+    const std::string word(models::ParamWord(model));
     if (word.empty())
         return false;
     for (const strParamRec& record : records)
@@ -134,7 +134,7 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
     if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine)
         || !ReadTxtLine(file, motor))
         return false;
-    if (const int found = ParamModelFromWord(modelLine, true); found != DM_NONE)
+    if (const int found = models::FromParamWord(modelLine, true); found != DM_NONE)
         model = found;
     text = textLine;
     if (!motor.empty() && motor[0] >= '0' && motor[0] <= '2')

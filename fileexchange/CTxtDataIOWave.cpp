@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "fileexchange/ModelWord.h"
+#include "records/DeviceModels.h"
 #include "fileexchange/TxtLines.h"
 #include "fileexchange/UiTextBox.h"
 #include "platform/NumberText.h"
@@ -99,7 +99,7 @@ bool CTxtDataIO::WriteLineChs(const std::string& text, std::ostream& file)
 bool CTxtDataIO::WriteWaveTxt(int model, const WaveChannels& channels, const strWaveTiming& timing,
                               const WaveSampleLists& lists, std::ostream& file)
 {
-    const std::string word = WaveModelWord(model);
+    const std::string word(models::WaveWord(model));
     if (word.empty())
         return false;
     const std::tm now = localTime();
@@ -185,7 +185,7 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
     if (lines.size() < 14)
         return refuse();
 
-    const int fileModel = WaveModelFromWord(lines[2]);
+    const int fileModel = models::FromWaveWord(lines[2]);
     if (check && !modelAccepts(model, fileModel)) {
         ShowUiTextBox(m_pSoftLanguage, kUiWaveFileOtherModel);
         return false;

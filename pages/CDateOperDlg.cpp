@@ -26,6 +26,7 @@
 #include "pages/widgets/CStaX.h"
 #include "pages/widgets/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 #include "platform/WindowMessages.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/DialogResult.h"
@@ -826,7 +827,7 @@ void CDateOperDlg::OnBnClickedStoreToDb()
     if (chooser.DoModal() != IDOK)
         return;
     ShowPlainText(kOkText);
-    m_strTableName = CDBOper::ModelWord(m_nDeviceModel) + "Value_" + chooser.m_strName;
+    m_strTableName = std::string(models::TableWord(m_nDeviceModel)) + "Value_" + chooser.m_strName;
     m_nRecordType = SavedRecordRow::kSnapshot;
     // The shown values are now those of the stored snapshot: edits go there.
     m_strShownTable = m_strTableName;

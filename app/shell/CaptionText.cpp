@@ -1,13 +1,12 @@
 #include "app/shell/CaptionText.h"
 
-#include "datastore/CDBOper.h"
-#include "records/Enums.h"
+#include "records/DeviceModels.h"
 
 namespace caption {
 
 std::string ForConnection(int kind, int engineType)
 {
-    const std::string model = CDBOper::ModelWord(kind == DM_ZUNT0612_40FLOOR ? DM_ZUNT0612 : kind);
+    const std::string model(models::TableWord(kind));
     if (model.empty())
         return kProduct;
     std::string text = std::string(kProduct) + " ------ Device: " + model;

@@ -1,7 +1,6 @@
 #include "pages/logic/data/SavedRecordRows.h"
 
-#include "datastore/CDBOper.h"
-#include "fileexchange/ModelWord.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -62,9 +61,12 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
             row.TableName = s.TableName;
             row.Version = s.Version;
             row.Comment = s.Explan;
-            row.Columns = {
-                UiText(uiTexts, kUiRecordTypeSnapshot), ParamModelWord(row.Model), s.Version, s.SaveTime, s.RecordName,
-                MotorText(s, row.Model, uiTexts)};
+            row.Columns = {UiText(uiTexts, kUiRecordTypeSnapshot),
+                           std::string(models::ParamWord(row.Model)),
+                           s.Version,
+                           s.SaveTime,
+                           s.RecordName,
+                           MotorText(s, row.Model, uiTexts)};
             rows.push_back(std::move(row));
         }
     }
@@ -77,9 +79,14 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
             SavedRecordRow row;
             row.Type = SavedRecordRow::kRecording;
             row.Model = KindOf(texts[0]);
-            row.TableName = CDBOper::ModelWord(row.Model) + "Wave_" + texts[3];
+            row.TableName = std::string(models::TableWord(row.Model)) + "Wave_" + texts[3];
             row.Comment = texts[4];
-            row.Columns = {UiText(uiTexts, kUiRecordTypeWave), ParamModelWord(row.Model), {}, texts[2], texts[3], {}};
+            row.Columns = {UiText(uiTexts, kUiRecordTypeWave),
+                           std::string(models::ParamWord(row.Model)),
+                           {},
+                           texts[2],
+                           texts[3],
+                           {}};
             rows.push_back(std::move(row));
         }
     }

@@ -5,13 +5,11 @@
 #include <limits>
 
 #include "pages/logic/wave/WaveScaling.h"
-#include "records/Enums.h"
+#include "records/DeviceModels.h"
 
 namespace wave {
 
 namespace {
-
-bool IsRegisterKind(int kind) { return kind == DM_ZUNT0408 || kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
 double PowerOfTen(int decimals) { return std::pow(10.0, std::clamp(decimals, 0, kMaxDecimals)); }
 
@@ -19,9 +17,9 @@ double PowerOfTen(int decimals) { return std::pow(10.0, std::clamp(decimals, 0, 
 
 bool MatchesDefinition(const strChannelRec& channel, const strWaveInfRec& definition, int deviceKind)
 {
-    if (IsRegisterKind(deviceKind))
+    if (models::UsesRegisterProtocol(deviceKind))
         return channel.AddHi == definition.AddHi && channel.AddLo == definition.AddLo;
-    if (deviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(deviceKind))
         return channel.Addr == definition.AddHi;
     return false;
 }
@@ -37,9 +35,9 @@ int FirstMatch(const strChannelRec& channel, std::span<const strWaveInfRec> defi
 std::span<const strWaveInfRec> DefinitionsOfKind(int deviceKind, std::span<const strWaveInfRec> registerDefinitions,
                                                  std::span<const strWaveInfRec> extDefinitions)
 {
-    if (IsRegisterKind(deviceKind))
+    if (models::UsesRegisterProtocol(deviceKind))
         return registerDefinitions;
-    if (deviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(deviceKind))
         return extDefinitions;
     return {};
 }
