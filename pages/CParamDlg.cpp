@@ -345,6 +345,7 @@ void CParamDlg::ShowTerminalGroup(int ordinal)
         return;
     const auto [kindA, kindB] = kExtTerminalGroups[static_cast<std::size_t>(ordinal)];
     m_lstParam->SetListStyle(kindA == 11 ? ListKinds::kExtBitList : ListKinds::kExtTerminalGroup);
+    m_lstParam->FitColumnsToWidth();
     const TerminalListFiller::GroupRows group = m_lstParam->FillGroupParamList(kindA, kindB, BitParams());
     if (group.FirstIndex < 0)
         return;
@@ -466,6 +467,8 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
         m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondKind1);
         m_lstTerminal2->SetListStyle(ListKinds::kTerminalThirdKind1);
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->FitColumnsToWidth();
         m_lstParam->FillKindParamList(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
         m_lstTerminal2->FillKindParamList(2, Rows(bits, kKind1Levels.first, kKind1Levels.count));
         m_lstTerminal1->FillKindParamList(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
@@ -488,6 +491,8 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
         m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondThird);
         m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->FitColumnsToWidth();
         const std::span<strBitParamRec> rows = Rows(bits, 0, kKind24BitRows);
         m_lstParam->FillKindParamListB(0, rows, RealTime());
         m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
@@ -786,11 +791,18 @@ void CParamDlg::OnBnClickedDownload()
     }
     if (!m_pPrompts->Confirm(kSureDownload))
         return;
+    // The extended worker ends only with the list pass it is in, some half a second of reads:
+    // the progress box the answer asked for is on the screen before that wait.
+    if (m_nDeviceModel == DM_ZUNT0920)
+        PrepareProgress();
     StopParamThread();
     SetReadingStopped();
-    if (m_pParams == nullptr)
+    if (m_pParams == nullptr) {
+        HideProgress();
         return;
+    }
     if (!ParamGroups::AllValuesRead(Params())) {
+        HideProgress();
         m_pPrompts->Confirm(kSureUnread);
         ResumeReadingAfterCommand();
         return;

@@ -1,6 +1,7 @@
 #include "pages/widgets/ClistCtrlX.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include "records/UiTextCatalogue.h"
 #include "pages/logic/ListKinds.h"
@@ -122,6 +123,24 @@ bool ClistCtrlX::SetListStyle(int kind)
         setColumnWidth(static_cast<int>(i), columns[i].Width);
     }
     return true;
+}
+
+void ClistCtrlX::FitColumnsToWidth()
+{
+    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int count = header_->count();
+    int total = 0;
+    for (int c = 0; c < count; ++c)
+        total += header_->sectionSize(c);
+    if (count == 0 || room <= 0 || total <= room)
+        return;
+    int used = 0;
+    for (int c = 0; c < count; ++c) {
+        // The last column takes what the rounding down left over.
+        const int w = c == count - 1 ? room - used : header_->sectionSize(c) * room / total;
+        setColumnWidth(c, w);
+        used += w;
+    }
 }
 
 int ClistCtrlX::InsertItem(int row, const std::string& text)

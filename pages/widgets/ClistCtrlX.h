@@ -47,6 +47,9 @@ public:
     // Replaces the columns with those of a list kind; false (and nothing changed) for a
     // number that is no list kind.
     bool SetListStyle(int kind);
+    // Narrows the columns, each by the same share, when together they are wider than the
+    // list beside a vertical scroll bar: then the list needs no scroll bar sideways.
+    void FitColumnsToWidth();
 
     // --- rows
     int GetItemCount() const { return content_.RowCount(); }

@@ -2,11 +2,12 @@
 // English, saved as pictures: the English texts are longer and are where cut or overlapping
 // captions show first. Every control shown lies wholly inside the client area, where the
 // painted caption bar and frame cannot hide it, and the parameter page's terminal view inside
-// its page.
+// its page, its lists' columns fitting their width.
 #include <gtest/gtest.h>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "pages/CParamDlg.h"
+#include "pages/widgets/ClistCtrlX.h"
 #include "widgets/CButX.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QScrollBar>
 
 namespace {
 
@@ -51,6 +53,21 @@ std::vector<std::string> WidgetsOutside(const QWidget& area)
     return outside;
 }
 
+// The shown lists under `page` whose columns do not fit: they show a horizontal scroll bar.
+std::vector<std::string> ListsScrolledSideways(const QWidget& page)
+{
+    std::vector<std::string> scrolled;
+    for (const ClistCtrlX* list : page.findChildren<ClistCtrlX*>())
+        if (list->isVisible() && list->horizontalScrollBar()->isVisible())
+            scrolled.push_back(QStringLiteral("%1,%2 %3x%4")
+                                   .arg(list->x())
+                                   .arg(list->y())
+                                   .arg(list->width())
+                                   .arg(list->height())
+                                   .toStdString());
+    return scrolled;
+}
+
 std::vector<std::string> WidgetsOutsideTheClientArea(const CKVTDlg_2Dlg& window)
 {
     return WidgetsOutside(*window.ClientArea());
@@ -67,7 +84,7 @@ TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectLiesInsideTheClientAre
         int simKind;
         int address;
     };
-    const Controller controllers[] = {{2, 1}, {3, 33}, {4, 1}};
+    const Controller controllers[] = {{1, 1}, {2, 1}, {3, 33}, {4, 1}};
     const std::pair<int, const char*> pages[] = {{CKVTDlg_2Dlg::kTabMonitor, "monitor"},
                                                  {CKVTDlg_2Dlg::kTabParam, "param"},
                                                  {CKVTDlg_2Dlg::kTabWave, "wave"},
@@ -105,11 +122,13 @@ TEST(MainWindowPagesScreenshotTest, EveryPageAfterAConnectLiesInsideTheClientAre
                                                 .arg(QString::fromLatin1(language.tag)),
                                             *window);
             }
-            // The parameter page's terminal view: its groups and lists stay inside the page.
+            // The parameter page's terminal view: its groups and lists stay inside the page, and
+            // every list's columns fit in it.
             window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
             window->ParamPage()->FunctionButton(CParamDlg::kFnShowTerminal)->click();
             processEvents();
             EXPECT_EQ(WidgetsOutside(*window->ParamPage()), std::vector<std::string>{});
+            EXPECT_EQ(ListsScrolledSideways(*window->ParamPage()), std::vector<std::string>{});
             EXPECT_EQ(WidgetsOutsideTheClientArea(*window), std::vector<std::string>{});
             testsupport::SaveScreenshot(QStringLiteral("main-param-terminals-kind%1-%2.png")
                                             .arg(c.simKind)

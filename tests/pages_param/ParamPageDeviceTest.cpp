@@ -201,8 +201,8 @@ private:
 
 // Answers each question of the page's own dialogs with its first button as soon as it shows,
 // like a user at once, and notes every paint after the answer to the last one: which window,
-// where on the screen, how many requests had reached the controller by then, and whether a
-// question was still on the screen.
+// where on the screen, how many requests had reached the controller by then, whether a
+// question was still on the screen, and whether the polling worker was still there.
 class AnsweringUser : public QObject {
 public:
     AnsweringUser(zuntsim::SimController& sim, int lastQuestion) : sim_(sim), lastQuestion_(lastQuestion)
@@ -218,6 +218,7 @@ public:
         QRect onScreen;
         std::size_t requestsBefore;
         bool questionShown;
+        bool workerThere;
     };
     // Clicks `button` and answers what it asks.
     void Run(QAbstractButton& button)
@@ -241,7 +242,7 @@ protected:
         const auto* widget = static_cast<const QWidget*>(object);
         const QRect rect = static_cast<const QPaintEvent*>(event)->rect();
         paints.push_back({widget->window(), QRect(widget->mapToGlobal(rect.topLeft()), rect.size()), sim_.log().size(),
-                          QuestionShown()});
+                          QuestionShown(), CDeviceComm::IsThreadRunning()});
         return false;
     }
 
@@ -610,9 +611,10 @@ TEST_F(ParamPageDeviceTest, AfterTheAnswerTheQuestionIsGoneAndTheProgressIsDrawn
         int kind;
         std::vector<int> questions; // the last one starts the download
         std::uint8_t write;
+        bool workerStopFollowsTheAnswer;
     };
-    const Case cases[] = {{2, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}, kRegWrite},
-                          {3, {CParamDlg::kSureDownload}, kExtWrite}};
+    const Case cases[] = {{2, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}, kRegWrite, false},
+                          {3, {CParamDlg::kSureDownload}, kExtWrite, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         auto controller = Connect(c.kind);
@@ -620,6 +622,7 @@ TEST_F(ParamPageDeviceTest, AfterTheAnswerTheQuestionIsGoneAndTheProgressIsDrawn
         page().m_nParamCount = 30;  // a short table keeps the download short
         page().SetPrompts(nullptr); // the page's own question dialogs
         boxes.clear();
+        ASSERT_TRUE(CDeviceComm::IsThreadRunning()); // the selected group is read
         controller->sim().clearLog();
         AnsweringUser user(controller->sim(), c.questions.back());
         bool saved = false;
@@ -660,6 +663,11 @@ TEST_F(ParamPageDeviceTest, AfterTheAnswerTheQuestionIsGoneAndTheProgressIsDrawn
         }));
         EXPECT_TRUE(
             drawnBeforeTheWrites([&](const AnsweringUser::Paint& p) { return p.window == page().ProgressDialog(); }));
+        // A worker stopped after the answer finishes its pass first: the box is drawn before that.
+        if (c.workerStopFollowsTheAnswer) {
+            EXPECT_TRUE(drawnBeforeTheWrites(
+                [&](const AnsweringUser::Paint& p) { return p.window == page().ProgressDialog() && p.workerThere; }));
+        }
 
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
         ProcessEvents();
