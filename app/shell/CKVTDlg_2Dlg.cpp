@@ -14,6 +14,7 @@
 #include "app/shell/ConnectBusy.h"
 #include "app/shell/DeviceConnector.h"
 #include "app/shell/FloorReader.h"
+#include "app/shell/PageHandovers.h"
 #include "app/shell/ShellMessages.h"
 #include "widgets/CButX.h"
 #include "widgets/CPicDraw.h"
@@ -27,11 +28,6 @@
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "fileexchange/DesktopProgram.h"
 #include "fileexchange/CTxtDataIO.h"
-#include "pages/CDateOperDlg.h"
-#include "pages/CErrHelpDlg.h"
-#include "pages/CParamDlg.h"
-#include "pages/CStateDlg.h"
-#include "pages/CWaveDlg.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
@@ -80,11 +76,12 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     connect(m_btnHelp, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedHelp);
     connect(m_btnConnect, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedConnect);
 
-    m_pStateDlg = std::make_unique<CStateDlg>();
-    m_pParamDlg = std::make_unique<CParamDlg>();
-    m_pWaveDlg = std::make_unique<CWaveDlg>();
-    m_pDateOperDlg = std::make_unique<CDateOperDlg>();
-    m_pErrHelpDlg = std::make_unique<CErrHelpDlg>();
+    // The tab pages, in tab order, each with the one place that knows what the window hands it.
+    m_Pages.push_back(std::make_unique<MonitorHandover>(kTabMonitor));
+    m_Pages.push_back(std::make_unique<ParamHandover>(kTabParam));
+    m_Pages.push_back(std::make_unique<WaveHandover>(kTabWave));
+    m_Pages.push_back(std::make_unique<DataHandover>(kTabData));
+    m_Pages.push_back(std::make_unique<HelpHandover>(kTabHelp));
     m_pTxtIO = std::make_unique<CTxtDataIO>();
     m_pPicDraw = std::make_unique<CPicDraw>();
     m_pDBOper = std::make_unique<CDBOper>();
@@ -114,91 +111,21 @@ int CKVTDlg_2Dlg::DoModal()
 
 bool CKVTDlg_2Dlg::OnInitDialog()
 {
-    const QString pictures = m_Environment.pictureFolder.isEmpty() ? PictureFolder() : m_Environment.pictureFolder;
-    m_TitleImages = LoadTitleBarImages(pictures);
-    m_pPicDraw->LoadResources(pictures);
-
-    m_pDBOper->InitDB();
-    if (!m_Environment.databasePath.isEmpty())
-        m_pDBOper->SetDBPath(m_Environment.databasePath.toStdString());
-    // Not tested here: a database that does not open shows in the login dialog.
-    m_pDBOper->OpenDB("DBServer", DB_ACCESS);
-
-    m_dlgLogin.m_pDBOper = m_pDBOper.get();
-    m_dlgLogin.m_pPicDraw = m_pPicDraw.get();
-    m_dlgLogin.m_strDefaultWord = m_Environment.defaultLoginWord;
-    m_dlgLogin.DoModal();
-    if (!m_dlgLogin.m_bLoginOK) {
+    LoadPictures();
+    OpenDatabase();
+    if (!RunLogin()) {
         m_bLoginFailed = true;
         return false;
     }
-
-    m_User.nUserLimit = m_dlgLogin.m_nUserLimit;
-    m_User.UserName = m_dlgLogin.m_strUserName;
-    m_User.UserPwd = m_dlgLogin.m_strUserPwd;
-    m_nLanguage = m_dlgLogin.m_nLanguage;
-    m_pDBOper->LoadSoftLanguage(m_nLanguage, *m_pSoftLanguage);
-
-    const UiTextTable* texts = m_pSoftLanguage.get();
-    m_pSoftLanguageView = texts;
-    m_pDBOper->SetSoftLanguage(texts);
-    m_pPicDraw->m_pSoftLanguage = texts;
-    m_pExcelIO->SetSoftLanguage(texts);
-    m_pFunCodeExport->SetSoftLanguage(texts);
-    m_pRegComm->m_pSoftLanguage = texts;
-    m_pExtComm->m_pSoftLanguage = texts;
-    m_probeComm.m_pSoftLanguage = texts;
-    m_pTxtIO->m_pSoftLanguage = texts;
-    m_pStateDlg->m_pSoftLanguage = texts;
-    m_pParamDlg->m_pSoftLanguage = texts;
-    m_pWaveDlg->m_pSoftLanguage = texts;
-    m_pDateOperDlg->m_pSoftLanguage = texts;
-    m_pErrHelpDlg->m_pSoftLanguage = texts;
-    m_pDateOperDlg->m_nLanguage = m_nLanguage;
-    m_pErrHelpDlg->m_nLanguage = m_nLanguage;
-
-    // Super users and administrators meet the administration first; its result is not used.
-    if (m_User.nUserLimit == UL_SUPER || m_User.nUserLimit == UL_ADMIN) {
-        CAdminDlg admin(this);
-        admin.SetLoginUser(m_User);
-        admin.m_pDBOper = m_pDBOper.get();
-        admin.m_pExcelDataIO = m_pExcelIO.get();
-        m_pFunCodeExport->SetDBPath(m_pDBOper->DBPath());
-        admin.m_pFunCodeExport = m_pFunCodeExport.get();
-        admin.m_pSoftLanguage = texts;
-        admin.DoModal();
-    }
-
-    // Place the window 10 pixels above the vertical centre, unclamped.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    setGeometry((screen.width() - kWindowWidth) / 2, (screen.height() - kWindowHeight) / 2 - 10, kWindowWidth,
-                kWindowHeight);
-    setFixedSize(kWindowWidth, kWindowHeight);
-    m_pClient->setGeometry(rect().marginsRemoved(kTitleBarMetrics.clientMargins()));
-    show();
-
-    m_pParamDlg->m_pExcelIO = m_pExcelIO.get();
-    m_pParamDlg->m_pDBOper = m_pDBOper.get();
-    m_pParamDlg->m_pTxtIO = m_pTxtIO.get();
-    m_pWaveDlg->m_pPicDraw = m_pPicDraw.get();
-    m_pWaveDlg->m_pTxtIO = m_pTxtIO.get();
-    m_pWaveDlg->m_pDBOper = m_pDBOper.get();
-    m_pStateDlg->m_pPicDraw = m_pPicDraw.get();
-    m_pStateDlg->m_nFloorTableSize = m_nFloorTableSize;
-    m_pDateOperDlg->m_pTxtIO = m_pTxtIO.get();
-    m_pDateOperDlg->m_pDBOper = m_pDBOper.get();
-    m_pDateOperDlg->m_pExcelIO = m_pExcelIO.get();
-    m_pErrHelpDlg->m_pDBOper = m_pDBOper.get();
-
-    for (QWidget* page : std::initializer_list<QWidget*>{m_pStateDlg.get(), m_pParamDlg.get(), m_pWaveDlg.get(),
-                                                         m_pDateOperDlg.get(), m_pErrHelpDlg.get()}) {
-        page->setParent(m_pClient);
-        page->hide();
-    }
-
+    TakeLogin();
+    HandOutTexts();
+    // Super users and administrators meet the administration first.
+    if (m_User.nUserLimit == UL_SUPER || m_User.nUserLimit == UL_ADMIN)
+        RunAdministration();
+    PlaceWindow();
+    LoadChannelDefinitions();
+    SetUpPages();
     LayoutTabBar();
-    for (TabPage* page : LinkedPages())
-        page->m_hMainWnd = Handle();
 
     m_pTabButtons = {nullptr,      m_btnMonitor,    m_btnParam, m_btnWave,
                      m_btnAnalyse, m_btnDataManage, m_btnHelp,  m_btnConnect};
@@ -206,6 +133,89 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     m_btnParam->setEnabled(false);
     m_btnAnalyse->setEnabled(false);
 
+    m_Floors.Clear();
+    ClearCallWords();
+    SetButtonCaptions();
+    m_bInitialised = true;
+    return true;
+}
+
+void CKVTDlg_2Dlg::LoadPictures()
+{
+    const QString pictures = m_Environment.pictureFolder.isEmpty() ? PictureFolder() : m_Environment.pictureFolder;
+    m_TitleImages = LoadTitleBarImages(pictures);
+    m_pPicDraw->LoadResources(pictures);
+}
+
+void CKVTDlg_2Dlg::OpenDatabase()
+{
+    m_pDBOper->InitDB();
+    if (!m_Environment.databasePath.isEmpty())
+        m_pDBOper->SetDBPath(m_Environment.databasePath.toStdString());
+    // Not tested here: a database that does not open shows in the login dialog.
+    m_pDBOper->OpenDB("DBServer", DB_ACCESS);
+}
+
+bool CKVTDlg_2Dlg::RunLogin()
+{
+    m_dlgLogin.m_pDBOper = m_pDBOper.get();
+    m_dlgLogin.m_pPicDraw = m_pPicDraw.get();
+    m_dlgLogin.m_strDefaultWord = m_Environment.defaultLoginWord;
+    m_dlgLogin.DoModal();
+    return m_dlgLogin.m_bLoginOK;
+}
+
+void CKVTDlg_2Dlg::TakeLogin()
+{
+    m_User.nUserLimit = m_dlgLogin.m_nUserLimit;
+    m_User.UserName = m_dlgLogin.m_strUserName;
+    m_User.UserPwd = m_dlgLogin.m_strUserPwd;
+    m_nLanguage = m_dlgLogin.m_nLanguage;
+    m_pDBOper->LoadSoftLanguage(m_nLanguage, *m_pSoftLanguage);
+}
+
+void CKVTDlg_2Dlg::HandOutTexts()
+{
+    const UiTextTable* texts = m_pSoftLanguage.get();
+    m_pSoftLanguageView = texts;
+    m_pDBOper->SetSoftLanguage(texts);
+    m_pPicDraw->m_pSoftLanguage = texts;
+    m_pExcelIO->SetSoftLanguage(texts);
+    m_pFunCodeExport->SetSoftLanguage(texts);
+    m_pTxtIO->m_pSoftLanguage = texts;
+    for (CDeviceComm* link :
+         {static_cast<CDeviceComm*>(m_pRegComm.get()), static_cast<CDeviceComm*>(m_pExtComm.get()), &m_probeComm})
+        link->m_pSoftLanguage = texts;
+    for (const auto& page : m_Pages)
+        page->TakeTexts(texts, m_nLanguage);
+}
+
+void CKVTDlg_2Dlg::RunAdministration()
+{
+    // Its result is not used.
+    CAdminDlg admin(this);
+    admin.SetLoginUser(m_User);
+    admin.m_pDBOper = m_pDBOper.get();
+    admin.m_pExcelDataIO = m_pExcelIO.get();
+    m_pFunCodeExport->SetDBPath(m_pDBOper->DBPath());
+    admin.m_pFunCodeExport = m_pFunCodeExport.get();
+    admin.m_pSoftLanguage = m_pSoftLanguageView;
+    admin.DoModal();
+}
+
+void CKVTDlg_2Dlg::PlaceWindow()
+{
+    // 10 pixels above the vertical centre, unclamped.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setGeometry((screen.width() - kWindowWidth) / 2, (screen.height() - kWindowHeight) / 2 - 10, kWindowWidth,
+                kWindowHeight);
+    setFixedSize(kWindowWidth, kWindowHeight);
+    m_pClient->setGeometry(rect().marginsRemoved(kTitleBarMetrics.clientMargins()));
+    show();
+}
+
+void CKVTDlg_2Dlg::LoadChannelDefinitions()
+{
     int waveCount = 0;
     int extWaveCount = 0;
     m_pDBOper->CountWaveInf(waveCount, extWaveCount);
@@ -215,16 +225,27 @@ bool CKVTDlg_2Dlg::OnInitDialog()
         m_WaveInf = std::move(waveInf);
         m_ExtWaveInf = std::move(extWaveInf);
     }
-    m_pWaveDlg->m_pWaveInf = &m_WaveInf;
-    m_pWaveDlg->m_nWaveInfCount = static_cast<int>(m_WaveInf.size());
-    m_pWaveDlg->m_pExtWaveInf = &m_ExtWaveInf;
-    m_pWaveDlg->m_nExtWaveInfCount = static_cast<int>(m_ExtWaveInf.size());
+}
 
-    m_Floors.Clear();
-    ClearCallWords();
-    SetButtonCaptions();
-    m_bInitialised = true;
-    return true;
+void CKVTDlg_2Dlg::SetUpPages()
+{
+    PageServices services;
+    services.dbOper = m_pDBOper.get();
+    services.txtIO = m_pTxtIO.get();
+    services.excelIO = m_pExcelIO.get();
+    services.picDraw = m_pPicDraw.get();
+    services.floorTableSize = m_nFloorTableSize;
+    services.waveInf = &m_WaveInf;
+    services.extWaveInf = &m_ExtWaveInf;
+    for (const auto& handover : m_Pages) {
+        handover->TakeServices(services);
+        TabPage* page = handover->Page();
+        page->setParent(m_pClient);
+        page->hide();
+        // The pages that follow the link forward its loss to this window.
+        if (handover->FollowsLink())
+            page->m_hMainWnd = Handle();
+    }
 }
 
 void CKVTDlg_2Dlg::PostNcDestroy()
@@ -242,11 +263,8 @@ void CKVTDlg_2Dlg::ReleaseAll(bool loginFailed)
         if (m_bOnline)
             ProtocolFor(m_nDeviceModel).ClosePort();
         m_User = strUserInfor{};
-        m_pDateOperDlg.reset();
-        m_pWaveDlg.reset();
-        m_pParamDlg.reset();
-        m_pStateDlg.reset();
-        m_pErrHelpDlg.reset();
+        for (int tab : {kTabData, kTabWave, kTabParam, kTabMonitor, kTabHelp})
+            HandoverOfTab(tab)->Release();
     }
     m_pDBOper.reset();
     m_pTxtIO.reset();
@@ -363,17 +381,10 @@ void CKVTDlg_2Dlg::LayoutTabBar()
     m_nTabWidth = m_nWndWidth / 6;
     m_nTabHeight = kTabHeight;
     m_nTabTop = kTabTop;
-    const int pageHeight = m_nWndHeight - m_nTabHeight - m_nTabTop;
 
-    m_pStateDlg->m_nWndWidth = m_nWndWidth;
-    m_pStateDlg->m_nPageHeight = pageHeight;
-    m_pStateDlg->m_nTabHeight = m_nTabHeight;
-    m_pStateDlg->m_nTabWidth = m_nTabWidth;
-    m_pParamDlg->m_nWndWidth = m_nWndWidth;
-    m_pParamDlg->m_nPageHeight = pageHeight;
-    m_pParamDlg->m_nTabHeight = m_nTabHeight;
-    m_pWaveDlg->m_nTabHeight = m_nTabHeight;
-    m_pWaveDlg->m_nTabWidth = m_nTabWidth;
+    const PageLayout layout{m_nWndWidth, m_nWndHeight - m_nTabHeight - m_nTabTop, m_nTabHeight, m_nTabWidth};
+    for (const auto& page : m_Pages)
+        page->TakeLayout(layout);
 
     const int w = m_nTabWidth;
     auto place = [this](CButX* button, int left, int right) {
@@ -428,19 +439,18 @@ void CKVTDlg_2Dlg::MovePageIntoPlace(QWidget* page)
 
 void CKVTDlg_2Dlg::HideAllPagesBut(QWidget* shown)
 {
-    for (QWidget* page : std::initializer_list<QWidget*>{m_pErrHelpDlg.get(), m_pDateOperDlg.get(), m_pWaveDlg.get(),
-                                                         m_pParamDlg.get(), m_pStateDlg.get()})
-        if (page != shown)
-            page->hide();
+    for (const auto& handover : m_Pages)
+        if (handover->Page() != shown)
+            handover->Page()->hide();
 }
 
 void CKVTDlg_2Dlg::OnBnClickedMonitor()
 {
     StopComm();
     // Whatever page was shown, the waveform page's value view goes off.
-    if (m_nCurTab == kTabWave && m_pWaveDlg->m_bSampling)
-        m_pWaveDlg->OnBnClickedStop();
-    m_pWaveDlg->m_bValueView = false;
+    if (m_nCurTab == kTabWave && WavePage()->m_bSampling)
+        WavePage()->OnBnClickedStop();
+    WavePage()->m_bValueView = false;
     if (ShowMonitorPage() != 1)
         return;
     m_nCurTab = kTabMonitor;
@@ -463,7 +473,7 @@ void leaveWaveTab(int currentTab, CWaveDlg& wave)
 void CKVTDlg_2Dlg::OnBnClickedParam()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *m_pWaveDlg);
+    leaveWaveTab(m_nCurTab, *WavePage());
     m_nCurTab = kTabParam;
     HighlightTab();
     m_nPrevTab = kTabParam;
@@ -474,8 +484,8 @@ void CKVTDlg_2Dlg::OnBnClickedParam()
 void CKVTDlg_2Dlg::OnBnClickedWave()
 {
     // Choosing the waveform tab again ends a recording before the page is reset.
-    if (m_pWaveDlg->m_bSampling)
-        m_pWaveDlg->OnBnClickedStop();
+    if (WavePage()->m_bSampling)
+        WavePage()->OnBnClickedStop();
     StopComm();
     m_nCurTab = kTabWave;
     m_bPageShown = true;
@@ -495,7 +505,7 @@ void CKVTDlg_2Dlg::OnBnClickedAnalyse()
 void CKVTDlg_2Dlg::OnBnClickedDataManage()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *m_pWaveDlg);
+    leaveWaveTab(m_nCurTab, *WavePage());
     m_nCurTab = kTabData;
     HighlightTab();
     m_nPrevTab = kTabData;
@@ -506,7 +516,7 @@ void CKVTDlg_2Dlg::OnBnClickedDataManage()
 void CKVTDlg_2Dlg::OnBnClickedHelp()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *m_pWaveDlg);
+    leaveWaveTab(m_nCurTab, *WavePage());
     m_nCurTab = kTabHelp;
     HighlightTab();
     m_nPrevTab = kTabHelp;
@@ -522,9 +532,9 @@ int CKVTDlg_2Dlg::ShowMonitorPage()
     }
     if (ReadFloorDisplay() != 1)
         return 0;
-    HideAllPagesBut(m_pStateDlg.get());
+    HideAllPagesBut(StatePage());
 
-    CStateDlg& monitor = *m_pStateDlg;
+    CStateDlg& monitor = *StatePage();
     monitor.m_nTopFloor = m_Floors.topFloor;
     monitor.m_nBottomFloor = m_Floors.bottomFloor;
     monitor.m_nFloorCount = m_Floors.floorCount;
@@ -551,24 +561,24 @@ int CKVTDlg_2Dlg::ShowMonitorPage()
 
 int CKVTDlg_2Dlg::ShowParamPage()
 {
-    HideAllPagesBut(m_pParamDlg.get());
-    m_pParamDlg->m_nEngineType = m_nEngineType;
-    m_pParamDlg->setGeometry(PageRect());
-    m_pParamDlg->m_bThreadRunning = true;
-    m_pParamDlg->LoadDeviceParams();
-    m_pParamDlg->show();
-    m_pParamDlg->raise();
-    m_pParamDlg->OnBnClickedShowParam();
-    m_pParamDlg->m_bParamView = true;
+    HideAllPagesBut(ParamPage());
+    ParamPage()->m_nEngineType = m_nEngineType;
+    ParamPage()->setGeometry(PageRect());
+    ParamPage()->m_bThreadRunning = true;
+    ParamPage()->LoadDeviceParams();
+    ParamPage()->show();
+    ParamPage()->raise();
+    ParamPage()->OnBnClickedShowParam();
+    ParamPage()->m_bParamView = true;
     return 1;
 }
 
 int CKVTDlg_2Dlg::ShowWavePage()
 {
-    HideAllPagesBut(m_pWaveDlg.get());
-    MovePageIntoPlace(m_pWaveDlg.get());
-    m_pWaveDlg->LayoutControls();
-    m_pWaveDlg->show();
+    HideAllPagesBut(WavePage());
+    MovePageIntoPlace(WavePage());
+    WavePage()->LayoutControls();
+    WavePage()->show();
     return 1;
 }
 
@@ -576,9 +586,9 @@ int CKVTDlg_2Dlg::ShowDataPage()
 {
     if (!m_bOnline)
         m_btnMonitor->setEnabled(false);
-    HideAllPagesBut(m_pDateOperDlg.get());
-    m_pDateOperDlg->RefreshPage();
-    MovePageIntoPlace(m_pDateOperDlg.get());
+    HideAllPagesBut(DataPage());
+    DataPage()->RefreshPage();
+    MovePageIntoPlace(DataPage());
     return 1;
 }
 
@@ -586,9 +596,9 @@ int CKVTDlg_2Dlg::ShowHelpPage()
 {
     if (!m_bOnline)
         m_btnMonitor->setEnabled(false);
-    HideAllPagesBut(m_pErrHelpDlg.get());
-    m_pErrHelpDlg->LoadFaultInfo();
-    MovePageIntoPlace(m_pErrHelpDlg.get());
+    HideAllPagesBut(HelpPage());
+    HelpPage()->LoadFaultInfo();
+    MovePageIntoPlace(HelpPage());
     return 1;
 }
 
@@ -620,25 +630,15 @@ void CKVTDlg_2Dlg::StopComm()
     if (wasRunning)
         platform::sleepMs(10);
     // Every queued data message goes, at whichever page it waits, and nothing else.
-    for (TabPage* page : LinkedPages())
-        if (page != nullptr)
-            platform::removePostedFrom(page->Handle(), WorkerDataMessages());
+    for (const auto& handover : m_Pages)
+        if (handover->FollowsLink() && handover->Page() != nullptr)
+            platform::removePostedFrom(handover->Page()->Handle(), WorkerDataMessages());
 }
 
 void CKVTDlg_2Dlg::ForgetTablesInPages()
 {
-    CStateDlg& monitor = *m_pStateDlg;
-    monitor.m_pParams = nullptr;
-    monitor.m_pRealTime = nullptr;
-    monitor.m_pStatusWordText = nullptr;
-    monitor.m_pRealTimeExtra = nullptr;
-    monitor.m_pExtRealTime = nullptr;
-    monitor.m_pSysRecs = nullptr;
-    CParamDlg& params = *m_pParamDlg;
-    params.m_pParams = nullptr;
-    params.m_pBitParams = nullptr;
-    params.m_pRealTime = nullptr;
-    params.m_pExtBitGroup = nullptr;
+    for (const auto& page : m_Pages)
+        page->ForgetTables();
     m_pPicDraw->m_pRealTimeExtra = nullptr;
 }
 
@@ -654,56 +654,22 @@ void CKVTDlg_2Dlg::TakeNewTables(std::unique_ptr<DeviceTables> tables)
 
 void CKVTDlg_2Dlg::UpdatePages()
 {
-    DeviceTables& tables = *m_pTables;
-    const bool ext = m_nDeviceModel == DM_ZUNT0920;
-
-    CStateDlg& monitor = *m_pStateDlg;
-    if (ext) {
-        monitor.m_nExtRealTimeCount = static_cast<int>(tables.extRealTime.size());
-        monitor.m_nSysCount = static_cast<int>(tables.sysRecs.size());
-        monitor.m_pSysRecs = &tables.sysRecs;
-    } else {
-        monitor.m_nRealTimeCount = static_cast<int>(tables.realTime.size());
-    }
-    monitor.m_pRegComm = m_pRegComm.get();
-    monitor.m_pExtComm = m_pExtComm.get();
-    monitor.m_nDeviceModel = m_nDeviceModel;
-    monitor.m_nValueListKind = m_nDeviceModel;
-    monitor.m_pParams = &tables.params;
-    monitor.m_pExtRealTime = &tables.extRealTime;
-    monitor.m_pRealTime = &tables.realTime;
-    monitor.m_pStatusWordText = tables.statusWordText.get();
-    monitor.m_pCarCallWords = std::span<std::int32_t>(m_CarCallWords);
-    monitor.m_pHallCallWords = std::span<std::int32_t>(m_HallCallWords);
-    monitor.m_nAddress = m_nAddress;
-
+    PageConnection connection;
+    connection.tables = m_pTables.get();
+    connection.kind = m_nDeviceModel;
+    connection.extendedProtocol = m_nDeviceModel == DM_ZUNT0920;
+    connection.address = m_nAddress;
+    connection.version = m_strVersion;
+    connection.engineType = m_nEngineType;
+    connection.regComm = m_pRegComm.get();
+    connection.extComm = m_pExtComm.get();
+    connection.picDraw = m_pPicDraw.get();
+    connection.carCallWords = std::span<std::int32_t>(m_CarCallWords);
+    connection.hallCallWords = std::span<std::int32_t>(m_HallCallWords);
     m_pPicDraw->m_nDeviceModel = m_nDeviceModel;
-
-    CParamDlg& params = *m_pParamDlg;
-    params.m_nParamCount = static_cast<int>(tables.params.size());
-    params.m_nBitParamCount = static_cast<int>(tables.bitParams.size());
-    params.m_pParams = &tables.params;
-    params.m_pBitParams = &tables.bitParams;
-    params.m_pRealTime = &tables.realTime;
-    params.m_pExtBitGroup = tables.extBitGroup.get();
-    params.m_pRegComm = m_pRegComm.get();
-    params.m_pExtComm = m_pExtComm.get();
-    params.m_nAddress = m_nAddress;
-    params.m_strVersion = m_strVersion;
-    params.m_nDeviceModel = m_nDeviceModel;
-    params.m_bEngineKnown = m_nEngineType != ENGINE_UNKNOWN;
-
-    CWaveDlg& wave = *m_pWaveDlg;
-    wave.m_pRegComm = m_pRegComm.get();
-    wave.m_pExtComm = m_pExtComm.get();
-    wave.m_nDeviceModel = m_nDeviceModel;
-    wave.m_nAddress = m_nAddress;
-    wave.m_strVersion = m_strVersion;
-    wave.m_pPicDraw = m_pPicDraw.get();
-
+    for (const auto& page : m_Pages)
+        page->TakeConnection(connection);
     SetPagesOnline(m_bOnline);
-
-    m_pErrHelpDlg->m_nDeviceModel = m_nDeviceModel;
 
     m_strCaption = QString::fromStdString(caption::ForConnection(m_nDeviceModel, m_nEngineType));
     update();
@@ -712,9 +678,8 @@ void CKVTDlg_2Dlg::UpdatePages()
 void CKVTDlg_2Dlg::Switch40FloorKind()
 {
     m_nDeviceModel = DM_ZUNT0612_40FLOOR;
-    m_pParamDlg->m_nDeviceModel = m_nDeviceModel;
-    m_pWaveDlg->m_nDeviceModel = m_nDeviceModel;
-    m_pStateDlg->m_nDeviceModel = m_nDeviceModel;
+    for (const auto& page : m_Pages)
+        page->TakeKind(m_nDeviceModel);
     m_strCaption += QString::fromLatin1(caption::k40FloorSuffix);
     update();
 }
@@ -756,15 +721,15 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
             return;
         StopComm();
         ProtocolFor(m_nDeviceModel).ClosePort();
-        if (m_nCurTab == kTabWave && m_pWaveDlg->m_bSampling)
-            m_pWaveDlg->OnBnClickedStop();
+        if (m_nCurTab == kTabWave && WavePage()->m_bSampling)
+            WavePage()->OnBnClickedStop();
         m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
         m_btnMonitor->setEnabled(false);
         m_btnAnalyse->setEnabled(false);
         m_bOnline = false;
         SetPagesOnline(false);
-        m_pParamDlg->Send(platform::WM_COMM_LOST, 0, 0);
-        m_pParamDlg->RealTimeButton()->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
+        ParamPage()->Send(platform::WM_COMM_LOST, 0, 0);
+        ParamPage()->RealTimeButton()->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
         return;
     }
 
@@ -838,17 +803,34 @@ platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
     m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
     m_bOnline = false;
     SetPagesOnline(false);
-    m_pStateDlg->MarkValuesStale();
+    StatePage()->MarkValuesStale();
     return 0;
-}
-
-std::array<TabPage*, 3> CKVTDlg_2Dlg::LinkedPages() const
-{
-    return {m_pStateDlg.get(), m_pParamDlg.get(), m_pWaveDlg.get()};
 }
 
 void CKVTDlg_2Dlg::SetPagesOnline(bool online)
 {
-    for (TabPage* page : LinkedPages())
-        page->m_bOnline = online;
+    for (const auto& handover : m_Pages)
+        if (handover->FollowsLink())
+            handover->Page()->m_bOnline = online;
 }
+
+PageHandover* CKVTDlg_2Dlg::HandoverOfTab(int tab) const
+{
+    for (const auto& handover : m_Pages)
+        if (handover->Tab() == tab)
+            return handover.get();
+    return nullptr;
+}
+
+template <typename PageType>
+PageType* CKVTDlg_2Dlg::PageOf(int tab) const
+{
+    PageHandover* handover = HandoverOfTab(tab);
+    return handover != nullptr ? static_cast<PageType*>(handover->Page()) : nullptr;
+}
+
+CStateDlg* CKVTDlg_2Dlg::StatePage() const { return PageOf<CStateDlg>(kTabMonitor); }
+CParamDlg* CKVTDlg_2Dlg::ParamPage() const { return PageOf<CParamDlg>(kTabParam); }
+CWaveDlg* CKVTDlg_2Dlg::WavePage() const { return PageOf<CWaveDlg>(kTabWave); }
+CDateOperDlg* CKVTDlg_2Dlg::DataPage() const { return PageOf<CDateOperDlg>(kTabData); }
+CErrHelpDlg* CKVTDlg_2Dlg::HelpPage() const { return PageOf<CErrHelpDlg>(kTabHelp); }

@@ -16,6 +16,7 @@
 #include "app/shell/ConnectPrompts.h"
 #include "app/shell/DeviceTables.h"
 #include "app/shell/FloorTable.h"
+#include "app/shell/PageHandover.h"
 #include "widgets/TitleBar.h"
 #include "records/Records.h"
 #include "devicelink/CDeviceComm.h"
@@ -107,11 +108,11 @@ public:
     CLoadDlg& LoginDialog() { return m_dlgLogin; }
     QWidget* ClientArea() const { return m_pClient; }
     QRect PageRect() const;
-    CStateDlg* StatePage() const { return m_pStateDlg.get(); }
-    CParamDlg* ParamPage() const { return m_pParamDlg.get(); }
-    CWaveDlg* WavePage() const { return m_pWaveDlg.get(); }
-    CDateOperDlg* DataPage() const { return m_pDateOperDlg.get(); }
-    CErrHelpDlg* HelpPage() const { return m_pErrHelpDlg.get(); }
+    CStateDlg* StatePage() const;
+    CParamDlg* ParamPage() const;
+    CWaveDlg* WavePage() const;
+    CDateOperDlg* DataPage() const;
+    CErrHelpDlg* HelpPage() const;
     CDBOper* DBOper() const { return m_pDBOper.get(); }
     const DeviceTables* Tables() const { return m_pTables.get(); }
     const FloorTable& Floors() const { return m_Floors; }
@@ -145,6 +146,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The start-up's steps, in their order.
+    void LoadPictures();
+    void OpenDatabase();
+    bool RunLogin();
+    void TakeLogin();
+    void HandOutTexts();
+    void RunAdministration();
+    void PlaceWindow();
+    void LoadChannelDefinitions();
+    void SetUpPages();
+
     void ReleaseAll(bool loginFailed);
     void ShowUiMessage(UiTextId text);
     void ClearCallWords();
@@ -153,9 +165,11 @@ private:
     void MovePageIntoPlace(QWidget* page);
     void HideAllPagesBut(QWidget* shown);
     void ForgetTablesInPages();
-    // The pages that follow the connection: they forward a lost link and have an online flag.
-    std::array<TabPage*, 3> LinkedPages() const;
+    // The online flag of the pages that follow the connection.
     void SetPagesOnline(bool online);
+    PageHandover* HandoverOfTab(int tab) const;
+    template <typename PageType>
+    PageType* PageOf(int tab) const;
     void SetTabLook(int number, bool selected);
     // After the 40-floor switch: the pages that follow the connection's kind take kind 4.
     void Switch40FloorKind();
@@ -175,11 +189,8 @@ private:
     TitleBarImages m_TitleImages;
 
     CDeviceComm m_probeComm;
-    std::unique_ptr<CStateDlg> m_pStateDlg;
-    std::unique_ptr<CParamDlg> m_pParamDlg;
-    std::unique_ptr<CWaveDlg> m_pWaveDlg;
-    std::unique_ptr<CDateOperDlg> m_pDateOperDlg;
-    std::unique_ptr<CErrHelpDlg> m_pErrHelpDlg;
+    // The five tab pages in tab order, each with what this window hands it.
+    std::vector<std::unique_ptr<PageHandover>> m_Pages;
     std::unique_ptr<CTxtDataIO> m_pTxtIO;
     std::unique_ptr<CPicDraw> m_pPicDraw;
     std::unique_ptr<CDBOper> m_pDBOper;
