@@ -48,11 +48,22 @@ std::span<T> all(std::vector<T>& rows)
 
 } // namespace
 
+// In the order the buttons are made.
+const std::array<CKVTDlg_2Dlg::TabBarButton, 7> CKVTDlg_2Dlg::kTabBar{{
+    // clang-format off
+    {kTabMonitor,    1,           kUiTabMonitor,    &CKVTDlg_2Dlg::m_btnMonitor,    &CKVTDlg_2Dlg::OnBnClickedMonitor},
+    {kTabParam,      2,           kUiTabParam,      &CKVTDlg_2Dlg::m_btnParam,      &CKVTDlg_2Dlg::OnBnClickedParam},
+    {kTabWave,       3,           kUiTabWave,       &CKVTDlg_2Dlg::m_btnWave,       &CKVTDlg_2Dlg::OnBnClickedWave},
+    {kTabAnalyse,    kHiddenSlot, kUiTabAnalyse,    &CKVTDlg_2Dlg::m_btnAnalyse,    &CKVTDlg_2Dlg::OnBnClickedAnalyse},
+    {kTabData,       4,           kUiTabDataManage, &CKVTDlg_2Dlg::m_btnDataManage, &CKVTDlg_2Dlg::OnBnClickedDataManage},
+    {kTabHelp,       5,           kUiTabHelp,       &CKVTDlg_2Dlg::m_btnHelp,       &CKVTDlg_2Dlg::OnBnClickedHelp},
+    {kConnectButton, 0,           kUiConnect,       &CKVTDlg_2Dlg::m_btnConnect,    &CKVTDlg_2Dlg::OnBnClickedConnect},
+    // clang-format on
+}};
+
 CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Window), m_Environment(std::move(environment)),
-      m_pClient(new QWidget(this)), m_btnMonitor(new CButX(m_pClient)), m_btnParam(new CButX(m_pClient)),
-      m_btnWave(new CButX(m_pClient)), m_btnAnalyse(new CButX(m_pClient)), m_btnDataManage(new CButX(m_pClient)),
-      m_btnHelp(new CButX(m_pClient)), m_btnConnect(new CButX(m_pClient)), m_dlgLogin(this),
+      m_pClient(new QWidget(this)), m_dlgLogin(this),
       m_Target(
           [this](platform::MessageId id, platform::WParam w, platform::LParam l) { return HandleMessage(id, w, l); })
 {
@@ -63,18 +74,14 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     setPalette(white);
     m_pClient->installEventFilter(this);
 
-    for (CButX* button :
-         {m_btnMonitor, m_btnParam, m_btnWave, m_btnAnalyse, m_btnDataManage, m_btnHelp, m_btnConnect}) {
+    for (const TabBarButton& row : kTabBar) {
+        auto* button = new CButX(m_pClient);
         button->SetLook(kNormalLook);
         button->installEventFilter(this);
+        connect(button, &QAbstractButton::clicked, this, row.clicked);
+        this->*row.button = button;
+        m_pTabButtons[static_cast<std::size_t>(row.number)] = button;
     }
-    connect(m_btnMonitor, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedMonitor);
-    connect(m_btnParam, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedParam);
-    connect(m_btnWave, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedWave);
-    connect(m_btnAnalyse, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedAnalyse);
-    connect(m_btnDataManage, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedDataManage);
-    connect(m_btnHelp, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedHelp);
-    connect(m_btnConnect, &QAbstractButton::clicked, this, &CKVTDlg_2Dlg::OnBnClickedConnect);
 
     // The tab pages, in tab order, each with the one place that knows what the window hands it.
     m_Pages.push_back(std::make_unique<MonitorHandover>(kTabMonitor));
@@ -126,9 +133,6 @@ bool CKVTDlg_2Dlg::OnInitDialog()
     LoadChannelDefinitions();
     SetUpPages();
     LayoutTabBar();
-
-    m_pTabButtons = {nullptr,      m_btnMonitor,    m_btnParam, m_btnWave,
-                     m_btnAnalyse, m_btnDataManage, m_btnHelp,  m_btnConnect};
     m_btnMonitor->setEnabled(false);
     m_btnParam->setEnabled(false);
     m_btnAnalyse->setEnabled(false);
@@ -234,6 +238,7 @@ void CKVTDlg_2Dlg::SetUpPages()
     services.txtIO = m_pTxtIO.get();
     services.excelIO = m_pExcelIO.get();
     services.picDraw = m_pPicDraw.get();
+    services.floors = &m_Floors;
     services.floorTableSize = m_nFloorTableSize;
     services.waveInf = &m_WaveInf;
     services.extWaveInf = &m_ExtWaveInf;
@@ -387,29 +392,26 @@ void CKVTDlg_2Dlg::LayoutTabBar()
         page->TakeLayout(layout);
 
     const int w = m_nTabWidth;
-    auto place = [this](CButX* button, int left, int right) {
+    for (const TabBarButton& row : kTabBar) {
+        CButX* button = this->*row.button;
+        if (row.slot == kHiddenSlot) {
+            button->hide();
+            continue;
+        }
+        // The bar's ends stand in a little from the client area's edges.
+        const int left = row.slot == 0 ? 2 : row.slot * w;
+        const int right = row.slot == kBarSlots - 1 ? kBarSlots * w - 4 : (row.slot + 1) * w - 1;
         button->setGeometry(left, m_nTabTop, right - left, m_nTabHeight);
         button->update();
-    };
-    place(m_btnConnect, 2, w - 1);
-    place(m_btnMonitor, w, 2 * w - 1);
-    place(m_btnParam, 2 * w, 3 * w - 1);
-    place(m_btnWave, 3 * w, 4 * w - 1);
-    place(m_btnDataManage, 4 * w, 5 * w - 1);
-    place(m_btnHelp, 5 * w, 6 * w - 4);
-    m_btnAnalyse->hide();
+    }
 }
 
 void CKVTDlg_2Dlg::SetButtonCaptions()
 {
-    const UiTextTable* texts = m_pSoftLanguageView;
-    m_btnMonitor->setText(QtUiText(texts, kUiTabMonitor));
-    m_btnParam->setText(QtUiText(texts, kUiTabParam));
-    m_btnWave->setText(QtUiText(texts, kUiTabWave));
-    m_btnAnalyse->setText(QtUiText(texts, kUiTabAnalyse));
-    m_btnDataManage->setText(QtUiText(texts, kUiTabDataManage));
-    m_btnHelp->setText(QtUiText(texts, kUiTabHelp));
-    m_btnConnect->setText(QtUiText(texts, m_bOnline ? kUiDisconnect : kUiConnect));
+    for (const TabBarButton& row : kTabBar) {
+        const bool disconnects = row.number == kConnectButton && m_bOnline;
+        (this->*row.button)->setText(QtUiText(m_pSoftLanguageView, disconnects ? kUiDisconnect : row.caption));
+    }
 }
 
 void CKVTDlg_2Dlg::SetTabLook(int number, bool selected)
@@ -430,85 +432,77 @@ void CKVTDlg_2Dlg::HighlightTab()
         SetTabLook(m_nPrevTab, false);
 }
 
-void CKVTDlg_2Dlg::MovePageIntoPlace(QWidget* page)
-{
-    page->setGeometry(PageRect());
-    page->show();
-    page->raise();
-}
-
-void CKVTDlg_2Dlg::HideAllPagesBut(QWidget* shown)
+void CKVTDlg_2Dlg::HideAllPagesBut(int tab)
 {
     for (const auto& handover : m_Pages)
-        if (handover->Page() != shown)
+        if (handover->Tab() != tab)
             handover->Page()->hide();
+}
+
+void CKVTDlg_2Dlg::ShowPage(int tab)
+{
+    HideAllPagesBut(tab);
+    HandoverOfTab(tab)->Show(PageRect());
+}
+
+void CKVTDlg_2Dlg::LeaveCurrentTab()
+{
+    if (PageHandover* current = HandoverOfTab(m_nCurTab)) {
+        current->LeaveView();
+        current->EndRun();
+    }
+}
+
+void CKVTDlg_2Dlg::MakeCurrentTab(int tab)
+{
+    m_nCurTab = tab;
+    HighlightTab();
+    m_nPrevTab = tab;
 }
 
 void CKVTDlg_2Dlg::OnBnClickedMonitor()
 {
     StopComm();
+    if (PageHandover* current = HandoverOfTab(m_nCurTab))
+        current->EndRun();
     // Whatever page was shown, the waveform page's value view goes off.
-    if (m_nCurTab == kTabWave && WavePage()->m_bSampling)
-        WavePage()->OnBnClickedStop();
-    WavePage()->m_bValueView = false;
+    for (const auto& page : m_Pages)
+        page->LeaveView();
     if (ShowMonitorPage() != 1)
         return;
-    m_nCurTab = kTabMonitor;
-    HighlightTab();
-    m_nPrevTab = kTabMonitor;
+    MakeCurrentTab(kTabMonitor);
 }
-
-namespace {
-// Leaving the waveform tab switches its value view off and ends a running recording.
-void leaveWaveTab(int currentTab, CWaveDlg& wave)
-{
-    if (currentTab != CKVTDlg_2Dlg::kTabWave)
-        return;
-    wave.m_bValueView = false;
-    if (wave.m_bSampling)
-        wave.OnBnClickedStop();
-}
-} // namespace
 
 void CKVTDlg_2Dlg::OnBnClickedParam()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *WavePage());
-    m_nCurTab = kTabParam;
-    HighlightTab();
-    m_nPrevTab = kTabParam;
+    LeaveCurrentTab();
+    MakeCurrentTab(kTabParam);
     m_bPageShown = true;
     ShowParamPage();
 }
 
 void CKVTDlg_2Dlg::OnBnClickedWave()
 {
-    // Choosing the waveform tab again ends a recording before the page is reset.
-    if (WavePage()->m_bSampling)
-        WavePage()->OnBnClickedStop();
+    // Choosing the waveform tab again ends a recording before the page is reset; its view stays.
+    HandoverOfTab(kTabWave)->EndRun();
     StopComm();
-    m_nCurTab = kTabWave;
     m_bPageShown = true;
-    HighlightTab();
-    m_nPrevTab = kTabWave;
+    MakeCurrentTab(kTabWave);
     ShowWavePage();
 }
 
 void CKVTDlg_2Dlg::OnBnClickedAnalyse()
 {
     StopComm();
-    m_nCurTab = kTabAnalyse;
-    HighlightTab();
-    m_nPrevTab = kTabAnalyse;
+    MakeCurrentTab(kTabAnalyse);
 }
 
 void CKVTDlg_2Dlg::OnBnClickedDataManage()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *WavePage());
-    m_nCurTab = kTabData;
-    HighlightTab();
-    m_nPrevTab = kTabData;
+    LeaveCurrentTab();
+    MakeCurrentTab(kTabData);
     m_bPageShown = true;
     ShowDataPage();
 }
@@ -516,10 +510,8 @@ void CKVTDlg_2Dlg::OnBnClickedDataManage()
 void CKVTDlg_2Dlg::OnBnClickedHelp()
 {
     StopComm();
-    leaveWaveTab(m_nCurTab, *WavePage());
-    m_nCurTab = kTabHelp;
-    HighlightTab();
-    m_nPrevTab = kTabHelp;
+    LeaveCurrentTab();
+    MakeCurrentTab(kTabHelp);
     m_bPageShown = true;
     ShowHelpPage();
 }
@@ -532,53 +524,28 @@ int CKVTDlg_2Dlg::ShowMonitorPage()
     }
     if (ReadFloorDisplay() != 1)
         return 0;
-    HideAllPagesBut(StatePage());
-
-    CStateDlg& monitor = *StatePage();
-    monitor.m_nTopFloor = m_Floors.topFloor;
-    monitor.m_nBottomFloor = m_Floors.bottomFloor;
-    monitor.m_nFloorCount = m_Floors.floorCount;
-    monitor.m_pFloors = &m_Floors.floors;
+    HideAllPagesBut(kTabMonitor);
     if (m_nDeviceModel == DM_ZUNT0920) {
-        monitor.m_pSysRecs = &m_pTables->sysRecs;
         const int position = m_pTables->FindId(kExtPositionId);
         if (position >= 0)
             m_pExtComm->m_nPosReadIndex = position;
         m_pPicDraw->m_pRealTimeExtra = nullptr;
     } else {
-        monitor.m_pRealTimeExtra = m_pTables->realTimeExtra.get();
         m_pPicDraw->m_pRealTimeExtra = m_pTables->realTimeExtra.get();
     }
-    MovePageIntoPlace(&monitor);
-    monitor.HideFloorControls();
-    monitor.LayoutFloorControls();
-    monitor.SetupValueList();
-    monitor.m_bFirstData = false;
-    if (m_bOnline)
-        monitor.StartPollThread();
+    HandoverOfTab(kTabMonitor)->Show(PageRect());
     return 1;
 }
 
 int CKVTDlg_2Dlg::ShowParamPage()
 {
-    HideAllPagesBut(ParamPage());
-    ParamPage()->m_nEngineType = m_nEngineType;
-    ParamPage()->setGeometry(PageRect());
-    ParamPage()->m_bThreadRunning = true;
-    ParamPage()->LoadDeviceParams();
-    ParamPage()->show();
-    ParamPage()->raise();
-    ParamPage()->OnBnClickedShowParam();
-    ParamPage()->m_bParamView = true;
+    ShowPage(kTabParam);
     return 1;
 }
 
 int CKVTDlg_2Dlg::ShowWavePage()
 {
-    HideAllPagesBut(WavePage());
-    MovePageIntoPlace(WavePage());
-    WavePage()->LayoutControls();
-    WavePage()->show();
+    ShowPage(kTabWave);
     return 1;
 }
 
@@ -586,9 +553,7 @@ int CKVTDlg_2Dlg::ShowDataPage()
 {
     if (!m_bOnline)
         m_btnMonitor->setEnabled(false);
-    HideAllPagesBut(DataPage());
-    DataPage()->RefreshPage();
-    MovePageIntoPlace(DataPage());
+    ShowPage(kTabData);
     return 1;
 }
 
@@ -596,9 +561,7 @@ int CKVTDlg_2Dlg::ShowHelpPage()
 {
     if (!m_bOnline)
         m_btnMonitor->setEnabled(false);
-    HideAllPagesBut(HelpPage());
-    HelpPage()->LoadFaultInfo();
-    MovePageIntoPlace(HelpPage());
+    ShowPage(kTabHelp);
     return 1;
 }
 
@@ -721,15 +684,15 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
             return;
         StopComm();
         ProtocolFor(m_nDeviceModel).ClosePort();
-        if (m_nCurTab == kTabWave && WavePage()->m_bSampling)
-            WavePage()->OnBnClickedStop();
+        if (PageHandover* current = HandoverOfTab(m_nCurTab))
+            current->EndRun();
         m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
         m_btnMonitor->setEnabled(false);
         m_btnAnalyse->setEnabled(false);
         m_bOnline = false;
         SetPagesOnline(false);
-        ParamPage()->Send(platform::WM_COMM_LOST, 0, 0);
-        ParamPage()->RealTimeButton()->setText(QtUiText(m_pSoftLanguageView, kUiRealTimeReading));
+        for (const auto& page : m_Pages)
+            page->Disconnected(m_pSoftLanguageView);
         return;
     }
 
@@ -803,7 +766,8 @@ platform::LResult CKVTDlg_2Dlg::OnCommLost(platform::WParam, platform::LParam)
     m_btnConnect->setText(QtUiText(m_pSoftLanguageView, kUiConnect));
     m_bOnline = false;
     SetPagesOnline(false);
-    StatePage()->MarkValuesStale();
+    for (const auto& page : m_Pages)
+        page->LinkLost();
     return 0;
 }
 

@@ -3,7 +3,9 @@
 // store and file objects, both protocol objects, the probing link, the device tables, the
 // UI-text table, the logged-in user), runs the start-up (database, login, UI texts, window,
 // pages, tab bar), switches the pages with its tab bar, connects to and disconnects from the
-// controller, and cleans up in a fixed order when it closes.
+// controller, and cleans up in a fixed order when it closes. What it hands each page is that
+// page's handover's business (app/shell/PageHandovers.h); the window walks their table, and its
+// tab bar is a table of buttons too.
 #include <QDialog>
 
 #include <array>
@@ -162,8 +164,13 @@ private:
     void ClearCallWords();
     CDeviceComm& ProtocolFor(int kind);
     void PaintClientArea();
-    void MovePageIntoPlace(QWidget* page);
-    void HideAllPagesBut(QWidget* shown);
+    // Hides every other page, then lets the page of the tab show itself.
+    void ShowPage(int tab);
+    void HideAllPagesBut(int tab);
+    // Ends what the current tab's page keeps going only while its tab is current.
+    void LeaveCurrentTab();
+    // The tab becomes current and highlighted.
+    void MakeCurrentTab(int tab);
     void ForgetTablesInPages();
     // The online flag of the pages that follow the connection.
     void SetPagesOnline(bool online);
@@ -176,16 +183,29 @@ private:
     void TakeNewTables(std::unique_ptr<DeviceTables> tables);
     platform::LResult HandleMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam);
 
+    // One button of the tab bar: its tab number, its place in the bar counted from the left
+    // (kHiddenSlot: none, it stays hidden), its caption, its member and its click handler.
+    struct TabBarButton {
+        int number;
+        int slot;
+        UiTextId caption;
+        CButX* CKVTDlg_2Dlg::*button;
+        void (CKVTDlg_2Dlg::*clicked)();
+    };
+    static constexpr int kHiddenSlot = -1;
+    static constexpr int kBarSlots = 6;
+    static const std::array<TabBarButton, 7> kTabBar;
+
     Environment m_Environment;
     QWidget* m_pClient;
     std::array<CButX*, 8> m_pTabButtons{}; // indexed 1..7
-    CButX* m_btnMonitor;
-    CButX* m_btnParam;
-    CButX* m_btnWave;
-    CButX* m_btnAnalyse;
-    CButX* m_btnDataManage;
-    CButX* m_btnHelp;
-    CButX* m_btnConnect;
+    CButX* m_btnMonitor = nullptr;
+    CButX* m_btnParam = nullptr;
+    CButX* m_btnWave = nullptr;
+    CButX* m_btnAnalyse = nullptr;
+    CButX* m_btnDataManage = nullptr;
+    CButX* m_btnHelp = nullptr;
+    CButX* m_btnConnect = nullptr;
     TitleBarImages m_TitleImages;
 
     CDeviceComm m_probeComm;

@@ -2,14 +2,17 @@
 // What the main window hands one of its tab pages, and when. Each page has one handover class
 // (app/shell/PageHandovers.h) that owns the page and writes its fields; the main window keeps
 // the handovers in a table in tab order and walks it at start-up (texts, services, layout), at a
-// connect (kind, address, protocol objects, tables), at the 40-floor switch and when the tables
-// are replaced. The online flag and the main window's handle are fields of every page's base
-// and are written by the main window itself, for the pages that follow the link.
+// connect (kind, address, protocol objects, tables), at the 40-floor switch, when the tables are
+// replaced, on a disconnect and a lost link. The handover also does the page's part of showing
+// it and of leaving its tab. The online flag and the main window's handle are fields of every
+// page's base and are written by the main window itself, for the pages that follow the link.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <QRect>
 
 #include "platform/MessageTargetRegistry.h"
 #include "records/Records.h"
@@ -23,6 +26,7 @@ class CRegisterComm;
 class CTxtDataIO;
 class TabPage;
 struct DeviceTables;
+struct FloorTable;
 
 // Handed to every page once at start-up, before any page is shown.
 struct PageServices {
@@ -30,6 +34,7 @@ struct PageServices {
     CTxtDataIO* txtIO = nullptr;
     CExcelDataIO* excelIO = nullptr;
     CPicDraw* picDraw = nullptr;
+    FloorTable* floors = nullptr; // the main window's, read again each time the monitor shows
     int floorTableSize = 0;
     std::vector<strWaveInfRec>* waveInf = nullptr;    // channel definitions of ZUNT0612
     std::vector<strWaveInfRec>* extWaveInf = nullptr; // and of ZUNT0920
@@ -87,6 +92,21 @@ public:
     virtual void TakeKind(int) {}
     // The tables given at connect are about to go: the page lets go of them.
     virtual void ForgetTables() {}
+    // The user dropped the link (after the online flags were cleared).
+    virtual void Disconnected(const UiTextTable*) {}
+    // The link was lost (after the online flags were cleared).
+    virtual void LinkLost() {}
+
+    // The page's part of showing it, once the other pages are hidden: by default it is moved
+    // into the page rectangle and shown.
+    virtual void Show(const QRect& pageRect);
+    // Ends a run the page has going (a recording); nothing by default.
+    virtual void EndRun() {}
+    // Switches off a view mode the page keeps only while its tab is current; nothing by default.
+    virtual void LeaveView() {}
+
+protected:
+    void MoveIntoPlace(const QRect& pageRect) const;
 
 private:
     int m_nTab;

@@ -1,6 +1,21 @@
 #include "app/shell/PageHandovers.h"
 
 #include "app/shell/DeviceTables.h"
+#include "app/shell/FloorTable.h"
+#include "widgets/CButX.h"
+#include "widgets/UiText.h"
+
+// ---- every page -------------------------------------------------------------------------------
+
+void PageHandover::Show(const QRect& pageRect) { MoveIntoPlace(pageRect); }
+
+void PageHandover::MoveIntoPlace(const QRect& pageRect) const
+{
+    TabPage* page = Page();
+    page->setGeometry(pageRect);
+    page->show();
+    page->raise();
+}
 
 // ---- monitor ----------------------------------------------------------------------------------
 
@@ -12,6 +27,7 @@ void MonitorHandover::TakeServices(const PageServices& services)
 {
     page().m_pPicDraw = services.picDraw;
     page().m_nFloorTableSize = services.floorTableSize;
+    m_pFloors = services.floors;
 }
 
 void MonitorHandover::TakeLayout(const PageLayout& layout)
@@ -45,6 +61,8 @@ void MonitorHandover::TakeConnection(const PageConnection& connection)
     monitor.m_pCarCallWords = connection.carCallWords;
     monitor.m_pHallCallWords = connection.hallCallWords;
     monitor.m_nAddress = connection.address;
+    m_pTables = connection.tables;
+    m_bExtended = connection.extendedProtocol;
 }
 
 void MonitorHandover::TakeKind(int kind) { page().m_nDeviceModel = kind; }
@@ -58,6 +76,30 @@ void MonitorHandover::ForgetTables()
     monitor.m_pRealTimeExtra = nullptr;
     monitor.m_pExtRealTime = nullptr;
     monitor.m_pSysRecs = nullptr;
+    m_pTables = nullptr;
+}
+
+void MonitorHandover::LinkLost() { page().MarkValuesStale(); }
+
+void MonitorHandover::Show(const QRect& pageRect)
+{
+    CStateDlg& monitor = page();
+    monitor.m_nTopFloor = m_pFloors->topFloor;
+    monitor.m_nBottomFloor = m_pFloors->bottomFloor;
+    monitor.m_nFloorCount = m_pFloors->floorCount;
+    monitor.m_pFloors = &m_pFloors->floors;
+    if (m_bExtended)
+        monitor.m_pSysRecs = &m_pTables->sysRecs;
+    else
+        monitor.m_pRealTimeExtra = m_pTables->realTimeExtra.get();
+    MoveIntoPlace(pageRect);
+    monitor.HideFloorControls();
+    monitor.LayoutFloorControls();
+    monitor.SetupValueList();
+    monitor.m_bFirstData = false;
+    // The page's online flag is the window's: both change together.
+    if (monitor.m_bOnline)
+        monitor.StartPollThread();
 }
 
 // ---- parameters -------------------------------------------------------------------------------
@@ -98,6 +140,7 @@ void ParamHandover::TakeConnection(const PageConnection& connection)
     params.m_strVersion = connection.version;
     params.m_nDeviceModel = connection.kind;
     params.m_bEngineKnown = connection.engineType != ENGINE_UNKNOWN;
+    m_nEngineType = connection.engineType;
 }
 
 void ParamHandover::TakeKind(int kind) { page().m_nDeviceModel = kind; }
@@ -109,6 +152,26 @@ void ParamHandover::ForgetTables()
     params.m_pBitParams = nullptr;
     params.m_pRealTime = nullptr;
     params.m_pExtBitGroup = nullptr;
+}
+
+void ParamHandover::Disconnected(const UiTextTable* texts)
+{
+    // The page drops its reading state and forwards the loss to the main window.
+    page().Send(platform::WM_COMM_LOST, 0, 0);
+    page().RealTimeButton()->setText(QtUiText(texts, kUiRealTimeReading));
+}
+
+void ParamHandover::Show(const QRect& pageRect)
+{
+    CParamDlg& params = page();
+    params.m_nEngineType = m_nEngineType;
+    params.setGeometry(pageRect);
+    params.m_bThreadRunning = true;
+    params.LoadDeviceParams();
+    params.show();
+    params.raise();
+    params.OnBnClickedShowParam();
+    params.m_bParamView = true;
 }
 
 // ---- waveform ---------------------------------------------------------------------------------
@@ -148,6 +211,21 @@ void WaveHandover::TakeConnection(const PageConnection& connection)
 
 void WaveHandover::TakeKind(int kind) { page().m_nDeviceModel = kind; }
 
+void WaveHandover::Show(const QRect& pageRect)
+{
+    MoveIntoPlace(pageRect);
+    page().LayoutControls();
+    page().show();
+}
+
+void WaveHandover::EndRun()
+{
+    if (page().m_bSampling)
+        page().OnBnClickedStop();
+}
+
+void WaveHandover::LeaveView() { page().m_bValueView = false; }
+
 // ---- data management --------------------------------------------------------------------------
 
 DataHandover::DataHandover(int tab) : PageHandoverOf(tab) {}
@@ -166,6 +244,12 @@ void DataHandover::TakeServices(const PageServices& services)
     data.m_pExcelIO = services.excelIO;
 }
 
+void DataHandover::Show(const QRect& pageRect)
+{
+    page().RefreshPage();
+    MoveIntoPlace(pageRect);
+}
+
 // ---- fault help -------------------------------------------------------------------------------
 
 HelpHandover::HelpHandover(int tab) : PageHandoverOf(tab) {}
@@ -179,3 +263,9 @@ void HelpHandover::TakeTexts(const UiTextTable* texts, int language)
 void HelpHandover::TakeServices(const PageServices& services) { page().m_pDBOper = services.dbOper; }
 
 void HelpHandover::TakeConnection(const PageConnection& connection) { page().m_nDeviceModel = connection.kind; }
+
+void HelpHandover::Show(const QRect& pageRect)
+{
+    page().LoadFaultInfo();
+    MoveIntoPlace(pageRect);
+}

@@ -18,6 +18,13 @@ public:
     void TakeConnection(const PageConnection& connection) override;
     void TakeKind(int kind) override;
     void ForgetTables() override;
+    void LinkLost() override;
+    void Show(const QRect& pageRect) override;
+
+private:
+    FloorTable* m_pFloors = nullptr;
+    DeviceTables* m_pTables = nullptr;
+    bool m_bExtended = false;
 };
 
 class ParamHandover : public PageHandoverOf<CParamDlg> {
@@ -30,6 +37,11 @@ public:
     void TakeConnection(const PageConnection& connection) override;
     void TakeKind(int kind) override;
     void ForgetTables() override;
+    void Disconnected(const UiTextTable* texts) override;
+    void Show(const QRect& pageRect) override;
+
+private:
+    int m_nEngineType = ENGINE_UNKNOWN;
 };
 
 class WaveHandover : public PageHandoverOf<CWaveDlg> {
@@ -41,6 +53,11 @@ public:
     void TakeLayout(const PageLayout& layout) override;
     void TakeConnection(const PageConnection& connection) override;
     void TakeKind(int kind) override;
+    void Show(const QRect& pageRect) override;
+    // A recording in progress ends.
+    void EndRun() override;
+    // The value view goes off.
+    void LeaveView() override;
 };
 
 class DataHandover : public PageHandoverOf<CDateOperDlg> {
@@ -48,6 +65,7 @@ public:
     explicit DataHandover(int tab);
     void TakeTexts(const UiTextTable* texts, int language) override;
     void TakeServices(const PageServices& services) override;
+    void Show(const QRect& pageRect) override;
 };
 
 // The fault help keeps the kind found at connect: the 40-floor switch does not reach it.
@@ -57,4 +75,5 @@ public:
     void TakeTexts(const UiTextTable* texts, int language) override;
     void TakeServices(const PageServices& services) override;
     void TakeConnection(const PageConnection& connection) override;
+    void Show(const QRect& pageRect) override;
 };

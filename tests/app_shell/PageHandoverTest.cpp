@@ -2,7 +2,7 @@
 // store, file objects and painter, the channel definitions and the tab bar's layout values, its
 // own handle to the pages that follow the link; at a connect the kind, address, version,
 // protocol objects and the tables of the connection, with the 40-floor kind reaching every page
-// that follows the connection but the fault help.
+// that follows the connection but the fault help; and what leaving a tab ends on its page.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -180,6 +180,36 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
         ASSERT_FALSE(window->m_bOnline);
         for (TabPage* page : std::initializer_list<TabPage*>{&monitor, &params, &wave})
             EXPECT_FALSE(page->m_bOnline) << page->metaObject()->className();
+    }
+}
+
+struct LeaveCase {
+    const char* name;
+    int from;                       // the tab current when the view mode is on
+    void (CKVTDlg_2Dlg::*choose)(); // the tab chosen next
+    bool valueViewStays;
+};
+
+TEST_F(PageHandoverTest, LeavingTheWaveformTabSwitchesItsValueViewOff)
+{
+    const LeaveCase cases[] = {
+        {"waveform to data management", CKVTDlg_2Dlg::kTabWave, &CKVTDlg_2Dlg::OnBnClickedDataManage, false},
+        {"waveform to fault help", CKVTDlg_2Dlg::kTabWave, &CKVTDlg_2Dlg::OnBnClickedHelp, false},
+        {"waveform to the monitor, offline", CKVTDlg_2Dlg::kTabWave, &CKVTDlg_2Dlg::OnBnClickedMonitor, false},
+        // The monitor tab switches it off from any tab.
+        {"data management to the monitor", CKVTDlg_2Dlg::kTabData, &CKVTDlg_2Dlg::OnBnClickedMonitor, false},
+        {"data management to fault help", CKVTDlg_2Dlg::kTabData, &CKVTDlg_2Dlg::OnBnClickedHelp, true},
+        {"waveform to data analysis", CKVTDlg_2Dlg::kTabWave, &CKVTDlg_2Dlg::OnBnClickedAnalyse, true},
+    };
+    CWaveDlg& wave = *window->WavePage();
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->TabButton(c.from)->click();
+        ASSERT_EQ(window->m_nCurTab, c.from);
+        wave.m_bValueView = true;
+        (window.get()->*c.choose)();
+        EXPECT_EQ(wave.m_bValueView, c.valueViewStays);
+        boxes.clear();
     }
 }
 
