@@ -4,6 +4,7 @@
 #include "datastore/ModelLoadRules.h"
 #include "datastore/AreaInfSplit.h"
 #include "datastore/StatusWordSplit.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
 
@@ -91,7 +92,7 @@ int CDBOper::ApplyParamLanguage(int language, int engine, int paramCount, int re
             showReadError(std::runtime_error(std::string("no column ") + column));
             return 1;
         }
-    const bool kind0612 = m_nDeviceKind == DM_ZUNT0612 || m_nDeviceKind == DM_ZUNT0612_40FLOOR;
+    const bool kind0612 = models::InZunt0612Family(m_nDeviceKind);
     for (std::size_t r = 0; r < itemCount && !monitor->IsEOF(); ++r, monitor->MoveNext()) {
         strRealTimeRec& item = realTimeRows[r];
         const int kind = monitor->GetInt("Kind");

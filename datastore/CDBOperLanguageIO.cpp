@@ -11,6 +11,7 @@
 #include "datastore/DbTransaction.h"
 #include "datastore/AreaInfSplit.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
 using platform::ado::Value;
@@ -93,8 +94,9 @@ public:
     {
         try {
             return buildLanguageSections() && buildFaultSection() && buildMonitorSections()
-                   && (m_device != "ZUNT0612" || buildFloorSection()) && buildWaveSection("ZUNT0612_WaveInf")
-                   && buildWaveSection("ZUNT0920_WaveInf") && buildFaultHelpSections();
+                   && (!models::TablesHoldFortyFloorRows(m_device) || buildFloorSection())
+                   && buildWaveSection("ZUNT0612_WaveInf") && buildWaveSection("ZUNT0920_WaveInf")
+                   && buildFaultHelpSections();
         } catch (const std::exception&) {
             return false;
         }
@@ -248,7 +250,7 @@ private:
             return false;
         Section names;
         Section options;
-        const bool zunt0612 = m_device == "ZUNT0612";
+        const bool zunt0612 = models::InZunt0612Family(models::FromTableWord(m_device));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int64_t rowId = rs->GetInt64("rowid");
             const std::string code = rs->GetString("FunCode");
@@ -373,7 +375,10 @@ private:
     std::vector<LanguageRow> m_languageRows;
 };
 
-bool isDeviceWithLanguage(const std::string& device) { return device == "ZUNT0408" || device == "ZUNT0612"; }
+bool isDeviceWithLanguage(const std::string& device)
+{
+    return models::UsesRegisterProtocol(models::FromTableWord(device));
+}
 
 // A key that would read as a section's end is written as "-": keys carry no data there.
 std::string exportedKey(const std::string& key) { return key.empty() ? std::string("-") : key; }

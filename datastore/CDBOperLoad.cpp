@@ -7,13 +7,12 @@
 #include "datastore/StatusWordSplit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
 using namespace modelload;
 
 namespace {
-
-constexpr char kPrefix0612[] = "ZUNT0612";
 
 std::string table(const std::string& prefix, const char* suffix) { return QuoteIdentifier(prefix + suffix); }
 
@@ -49,8 +48,9 @@ int CDBOper::CountParamRows(int& paramCount, int& bitCount, int& realTimeCount, 
     const RecordsetPtr monitor =
         m_pAdoConn->GetRecordset("SELECT count(*) FROM " + table(m_strTablePrefix, "_RealTime"));
     realTimeCount = monitor && !monitor->IsEOF() ? monitor->Field(0).toInt32() : 0;
-    if (m_strTablePrefix == kPrefix0612) {
-        const RecordsetPtr floors = m_pAdoConn->GetRecordset("SELECT count(*) FROM " + table(kPrefix0612, "_40Floor"));
+    if (models::TablesHoldFortyFloorRows(m_strTablePrefix)) {
+        const RecordsetPtr floors =
+            m_pAdoConn->GetRecordset("SELECT count(*) FROM " + table(m_strTablePrefix, "_40Floor"));
         floor40Count = floors && !floors->IsEOF() ? floors->Field(0).toInt32() : 0;
     }
     return 1;
@@ -61,8 +61,8 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
                              strStatusWordText& statusWordText, std::vector<str40FloorParamRec>& floor40Rows)
 {
     const std::string& prefix = m_strTablePrefix;
-    const bool kind1 = m_nDeviceKind == DM_ZUNT0408;
-    if (prefix.empty() || (!kind1 && m_nDeviceKind != DM_ZUNT0612 && m_nDeviceKind != DM_ZUNT0612_40FLOOR)) {
+    const bool kind1 = models::InZunt0408Family(m_nDeviceKind);
+    if (prefix.empty() || !models::UsesRegisterProtocol(m_nDeviceKind)) {
         refuseModel("it is no register-protocol model");
         return 0;
     }
@@ -179,7 +179,7 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
             }
 
         // The 40-floor rows, in the chosen language.
-        if (prefix == kPrefix0612) {
+        if (models::TablesHoldFortyFloorRows(prefix)) {
             const RecordsetPtr floors =
                 m_pAdoConn->GetRecordset("SELECT * FROM " + table(prefix, "_40Floor") + " ORDER BY rowid");
             if (!floors)

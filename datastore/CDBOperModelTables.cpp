@@ -1,6 +1,7 @@
 // Whether a device model's tables in the database would load at connect time: the same
 // counting, loading and positional checks, run without keeping what they load.
 #include "CDBOper.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int CDBOper::CheckModelLoads(int kind, const std::string& prefix)
     m_nLanguage = LANG_CHINESE;
     m_strTablePrefix = prefix;
     bool loads = true;
-    if (kind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(kind)) {
         int paramCount = 0;
         int bitCount = 0;
         int monitorCount = 0;

@@ -14,8 +14,6 @@ using platform::ado::QuoteIdentifier;
 
 namespace {
 
-bool isStoredKind(int kind) { return kind >= DM_ZUNT0408 && kind <= DM_ZUNT0612_40FLOOR; }
-
 // The value a sample is stored with: the raw value without decimals, else the scaled value
 // rounded to the channel's decimals (the scaled value plus 0.000005 in single precision, then
 // fixed notation with that many digits).
@@ -37,7 +35,7 @@ bool CDBOper::acceptsNewRecord(const std::string& name, bool nameFits, UiTextId 
         showUiText(kUiRecordNameEmpty);
     else if (!nameFits)
         showUiText(badNameText);
-    else if (!isStoredKind(kind))
+    else if (!models::IsKnown(kind))
         showUiText(kUiRecordEntryNotSaved);
     else
         return true;
@@ -74,7 +72,7 @@ int CDBOper::SaveParamValuesToDB(int count, int kind, const std::string& version
         showUiText(kUiRecordEntryNotSaved);
         return 0;
     }
-    const bool extended = kind == DM_ZUNT0920;
+    const bool extended = models::UsesExtendedProtocol(kind);
     const std::string quoted = QuoteIdentifier(tableName);
     const std::string columns =
         extended ? " (Id int, ValueV int, MinUnit int, Unit nvarchar(5), \"Limit\" int, Amend int)"
@@ -134,7 +132,7 @@ int CDBOper::SaveWaveToDB(int kind, const std::string& name, const std::string& 
     row.emplace_back(timing.EndTime);
     for (const int c : enabled) {
         const strChannelRec& channel = channels[static_cast<std::size_t>(c)];
-        if (kind == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(kind)) {
             row.emplace_back(channel.Addr);
             row.emplace_back(channel.Addr);
         } else {

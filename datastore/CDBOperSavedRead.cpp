@@ -245,7 +245,7 @@ int CDBOper::ReadSavedParamTable(int count, std::vector<strParamRec>& params, co
     }
     const std::size_t usable = std::min(params.size(), static_cast<std::size_t>(std::max(count, 0)));
     try {
-        if (m_nDeviceKind == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(m_nDeviceKind)) {
             std::unordered_map<std::int32_t, std::size_t> firstById;
             for (std::size_t i = usable; i-- > 0;)
                 firstById[params[i].Id] = i;
@@ -258,8 +258,7 @@ int CDBOper::ReadSavedParamTable(int count, std::vector<strParamRec>& params, co
                 params[found->second].bNotAvailable = notAvailable ? 1 : 0;
                 params[found->second].CurValue = value;
             }
-        } else if (m_nDeviceKind == DM_ZUNT0408 || m_nDeviceKind == DM_ZUNT0612
-                   || m_nDeviceKind == DM_ZUNT0612_40FLOOR) {
+        } else if (models::UsesRegisterProtocol(m_nDeviceKind)) {
             std::unordered_map<std::string, std::vector<std::size_t>> byCode;
             for (std::size_t i = 0; i < usable; ++i)
                 byCode[params[i].FunCode].push_back(i);
@@ -325,12 +324,9 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
         return 0;
     }
 
-    if (device == "1")
-        kind = DM_ZUNT0408;
-    else if (device == "2" || device == "4")
-        kind = DM_ZUNT0612;
-    else if (device == "3")
-        kind = DM_ZUNT0920;
+    // A recording is read as its family's.
+    if (const int model = models::FromKindText(device); models::IsKnown(model))
+        kind = models::FamilyOf(model);
     timing.PixelTime = timeUnit;
     timing.TimeUnit = timeUnit;
     timing.StartTime = startTime;
@@ -345,7 +341,7 @@ int CDBOper::ReadSavedWave(int& kind, const std::string& tableName, strWaveTimin
         strChannelRec& channel = channels[static_cast<std::size_t>(c)];
         const StoredChannel& from = stored[static_cast<std::size_t>(c)];
         channel.bEnabled = 1;
-        if (m_nDeviceKind == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(m_nDeviceKind)) {
             channel.Addr = from.addr1;
         } else {
             channel.AddHi = static_cast<std::uint8_t>(from.addr1 & 0xFF);

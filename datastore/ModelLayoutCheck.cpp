@@ -1,10 +1,11 @@
 #include "datastore/ModelLayoutCheck.h"
 
+#include "records/DeviceModels.h"
 #include "records/Enums.h"
 
 namespace {
 
-bool isKind1(int kind) { return kind == DM_ZUNT0408; }
+bool isKind1(int kind) { return models::InZunt0408Family(kind); }
 
 // The floor reads step over the parameter table in strides of ten from a found row.
 struct FloorReadRows {

@@ -5,6 +5,7 @@
 
 #include "datastore/ModelTableSet.h"
 #include "fileexchange/FunCodeCellRules.h"
+#include "records/DeviceModels.h"
 
 using namespace funcode;
 
@@ -35,7 +36,7 @@ const char* monitorMaxV(int model, int row)
 {
     static const char* const kZunt0612[] = {"4.5", "4.5", "999.9", "655.35", "99"};
     static const char* const kZunt0408[] = {"65.535", "65.535", "999.9", "655.35", "655.35"};
-    if (model == DM_ZUNT0408)
+    if (models::InZunt0408Family(model))
         return row >= 6 && row <= 10 ? kZunt0408[row - 6] : "0";
     return row >= 1 && row <= 5 ? kZunt0612[row - 1] : "0";
 }
@@ -68,13 +69,13 @@ bool CExcelDataIO::FillDeviceTables()
     if (!fillRegisterParam(chineseFaults) || !fillRegisterLanguage(englishFaults) || !fillRealTime() || !fillErrInf()
         || !fillRTLanguage() || !fillErrDeal())
         return false;
-    return m_nDeviceModel == DM_ZUNT0408 || fill40Floor();
+    return models::InZunt0408Family(m_nDeviceModel) || fill40Floor();
 }
 
 bool CExcelDataIO::fillRegisterParam(const std::string& faultList)
 {
     const ModelTable& table = tableOf(registerTables(), "_Param");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_PARAM_0408 : SHEET_PARAM_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_PARAM_0408 : SHEET_PARAM_0612;
     const SheetColumns& cells = m_saParam;
     for (int r = 1; r < m_nParamRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
@@ -138,7 +139,7 @@ bool CExcelDataIO::fillRegisterParam(const std::string& faultList)
 bool CExcelDataIO::fillRegisterLanguage(const std::string& faultList)
 {
     const ModelTable& table = tableOf(registerTables(), "_Language");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_LANGUAGE_0408 : SHEET_LANGUAGE_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_LANGUAGE_0408 : SHEET_LANGUAGE_0612;
     for (int r = 1; r < m_nLanguageRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
             return m_saLanguage[static_cast<std::size_t>(column)][static_cast<std::size_t>(r)];
@@ -166,7 +167,7 @@ bool CExcelDataIO::fillRegisterLanguage(const std::string& faultList)
 bool CExcelDataIO::fillRealTime()
 {
     const ModelTable& table = tableOf(registerTables(), "_RealTime");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_REALTIME_0408 : SHEET_REALTIME_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_REALTIME_0408 : SHEET_REALTIME_0612;
     for (int r = 1; r < m_nRealTimeRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
             return m_saRealTime[static_cast<std::size_t>(column)][static_cast<std::size_t>(r)];
@@ -191,7 +192,7 @@ bool CExcelDataIO::fillRealTime()
 bool CExcelDataIO::fillErrInf()
 {
     const ModelTable& table = tableOf(registerTables(), "_ErrInf");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_ERRINF_0408 : SHEET_ERRINF_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_ERRINF_0408 : SHEET_ERRINF_0612;
     for (int r = 1; r < m_nErrInfRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
             return m_saErrInf[static_cast<std::size_t>(column)][static_cast<std::size_t>(r)];
@@ -206,7 +207,7 @@ bool CExcelDataIO::fillErrInf()
 bool CExcelDataIO::fillRTLanguage()
 {
     const ModelTable& table = tableOf(registerTables(), "_RTLanguage");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_RTLANGUAGE_0408 : SHEET_RTLANGUAGE_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_RTLANGUAGE_0408 : SHEET_RTLANGUAGE_0612;
     for (int r = 1; r < m_nRTLanguageRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
             return m_saRTLanguage[static_cast<std::size_t>(column)][static_cast<std::size_t>(r)];
@@ -223,7 +224,7 @@ bool CExcelDataIO::fillRTLanguage()
 bool CExcelDataIO::fillErrDeal()
 {
     const ModelTable& table = tableOf(registerTables(), "_ErrDeal");
-    const int sheet = m_nDeviceModel == DM_ZUNT0408 ? SHEET_ERRDEAL_0408 : SHEET_ERRDEAL_0612;
+    const int sheet = models::InZunt0408Family(m_nDeviceModel) ? SHEET_ERRDEAL_0408 : SHEET_ERRDEAL_0612;
     for (int r = 1; r < m_nErrDealRows; ++r) {
         const auto cell = [&](int column) -> const std::string& {
             return m_saErrDeal[static_cast<std::size_t>(column)][static_cast<std::size_t>(r)];

@@ -4,6 +4,7 @@
 
 #include "fileexchange/UiTextBox.h"
 #include "fileexchange/WorkbookRows.h"
+#include "records/DeviceModels.h"
 
 struct CExcelDataIO::FunCodeSheetInfo {
     int number;
@@ -28,16 +29,14 @@ const std::vector<int>& sheetsOfModel(int model)
     static const std::vector<int> kZunt0920{CExcelDataIO::SHEET_PARAM_EXT, CExcelDataIO::SHEET_LANGUAGE_EXT,
                                             CExcelDataIO::SHEET_SYS};
     static const std::vector<int> kNone;
-    switch (model) {
-    case DM_ZUNT0408:
-        return kZunt0408;
-    case DM_ZUNT0612:
-        return kZunt0612;
-    case DM_ZUNT0920:
-        return kZunt0920;
-    default:
+    // The 40-floor variant brings no workbook of its own: its rows come with its family's.
+    if (models::HasFortyFloorRows(model))
         return kNone;
-    }
+    if (models::InZunt0408Family(model))
+        return kZunt0408;
+    if (models::InZunt0612Family(model))
+        return kZunt0612;
+    return models::UsesExtendedProtocol(model) ? kZunt0920 : kNone;
 }
 
 } // namespace
@@ -92,7 +91,7 @@ bool CExcelDataIO::ReadFunCodeWorkbook(const std::string& path)
     if (!conn.CreateExcelReadConnection() || !conn.OpenExcelRead(path))
         return false;
     bool read = CheckFunCodeInfor();
-    if (read && m_nDeviceModel == DM_ZUNT0612_40FLOOR) {
+    if (read && models::HasFortyFloorRows(m_nDeviceModel)) {
         // The 40-floor variant lives in the ZUNT0612 tables and ZUNT0612_40Floor, which the
         // ZUNT0612 workbook brings; tables of its own would be read by nothing.
         showText(kUi40FloorWorkbookRefused);
@@ -132,15 +131,10 @@ bool CExcelDataIO::CheckFunCodeInfor()
     for (char& c : m_strAmendTime)
         if (c == '.')
             c = '_';
-    static const std::pair<const char*, int> kModels[] = {{"ZUNT0408", DM_ZUNT0408},
-                                                          {"ZUNT0612", DM_ZUNT0612},
-                                                          {"ZUNT0920", DM_ZUNT0920},
-                                                          {"ZUNT0612(40Floor)", DM_ZUNT0612_40FLOOR}};
-    for (const auto& [word, model] : kModels)
-        if (m_strDevice == word)
-            m_nDeviceModel = model;
+    if (const int model = models::FromNameWord(m_strDevice); models::IsKnown(model))
+        m_nDeviceModel = model;
     // A model this program does not know has no sheets to read and no tables to fill.
-    if (m_nDeviceModel == DM_NONE) {
+    if (!models::IsKnown(m_nDeviceModel)) {
         showText(kUiNotFunCodeWorkbook);
         return false;
     }

@@ -9,19 +9,19 @@
 #include "fileexchange/FunCodeCellRules.h"
 #include "fileexchange/UiTextBox.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
-constexpr char kZunt0612[] = "ZUNT0612";
 // The legacy list of device models keeps a row for ZUNT0920 only.
 constexpr char kLegacyModelList[] = "\"ZUNT设备型号表\"";
 constexpr char kLegacyModelColumn[] = "\"设备型号\"";
 
 std::vector<ModelTable> tableSetOf(int model, const std::string& device)
 {
-    if (model == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(model))
         return ModelTableSet::ExtTables();
-    return ModelTableSet::RegisterTables(device == kZunt0612);
+    return ModelTableSet::RegisterTables(models::TablesHoldFortyFloorRows(device));
 }
 
 // The message of a failed CREATE, by the table's suffix.
@@ -54,7 +54,7 @@ std::tm CExcelDataIO::importTime() const
 
 bool CExcelDataIO::ImportDeviceModel(CDBOper& store)
 {
-    if (m_nDeviceModel == DM_NONE)
+    if (!models::IsKnown(m_nDeviceModel))
         return false;
     // The store's connection is borrowed for this import only, so that this object never
     // outlives a connection it points at.
@@ -104,7 +104,7 @@ int CExcelDataIO::CreateDeviceTables()
                                            platform::MsgCaption::None, platform::MsgButtons::OkCancel, nullptr});
         if (answer != platform::MsgAnswer::Ok)
             return 0;
-        DropDeviceTables(m_nDeviceModel == DM_ZUNT0920 ? 0 : 1);
+        DropDeviceTables(models::UsesExtendedProtocol(m_nDeviceModel) ? 0 : 1);
     }
 
     // The registration holds its amend time in the form of the shipped rows, whatever form
@@ -121,7 +121,7 @@ int CExcelDataIO::CreateDeviceTables()
             continue;
         // What was created so far goes with the transaction.
         const UiTextId text = createFailureText(table.suffix);
-        if (m_nDeviceModel == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(m_nDeviceModel)) {
             showText(text);
             RollbackDeviceTables();
         } else {
@@ -152,7 +152,7 @@ void CExcelDataIO::DropDeviceTables(int set)
                                 : std::vector<Drop>(std::begin(kRegisterDrops), std::end(kRegisterDrops));
     for (const Drop& drop : drops) {
         const bool floor40 = std::string(drop.suffix) == "_40Floor";
-        if (floor40 && m_strDevice != kZunt0612)
+        if (floor40 && !models::TablesHoldFortyFloorRows(m_strDevice))
             continue;
         m_strSql =
             "DROP TABLE " + platform::ado::QuoteIdentifier((floor40 ? m_strDevice : m_strFoundDevice) + drop.suffix);
@@ -177,7 +177,7 @@ void CExcelDataIO::RollbackDeviceTables()
 
 bool CExcelDataIO::FillDeviceTablesByKind()
 {
-    return m_nDeviceModel == DM_ZUNT0920 ? FillDeviceTablesExt() : FillDeviceTables();
+    return models::UsesExtendedProtocol(m_nDeviceModel) ? FillDeviceTablesExt() : FillDeviceTables();
 }
 
 void CExcelDataIO::refuseImportRow(UiTextId failureText, int sheet, int row, const std::string& reason)

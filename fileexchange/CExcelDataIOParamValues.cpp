@@ -156,7 +156,7 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         conn.CloseExcelRead();
         return false;
     }
-    if (const int found = models::FromParamWord(CellText(*m_pExcelRecordset, 1), false); found != DM_NONE)
+    if (const int found = models::FromParamWord(CellText(*m_pExcelRecordset, 1), false); models::IsKnown(found))
         model = found;
     version = CellText(*m_pExcelRecordset, 2);
     const std::string motor = CellText(*m_pExcelRecordset, 3);

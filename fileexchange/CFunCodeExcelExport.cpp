@@ -7,6 +7,7 @@
 #include "fileexchange/UiTextBox.h"
 #include "platform/NumberText.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "records/DeviceModels.h"
 #include "records/Enums.h"
 #include "records/UiTextCatalogue.h"
 
@@ -14,7 +15,12 @@ namespace {
 
 constexpr float kModelDecides = 0.0f; // factory values below this are decided by the model
 
-std::string modelName(int kind) { return kind == DM_ZUNT0408 ? "ZUNT0408" : "ZUNT0612"; }
+// The tables exported for a kind: ZUNT0408's for its family, ZUNT0612's for any other (the
+// administration exports these two families only).
+std::string modelName(int kind)
+{
+    return std::string(models::TableWord(models::InZunt0408Family(kind) ? DM_ZUNT0408 : DM_ZUNT0612));
+}
 
 // An option text with a line feed after every '#', so that each item shows on a line.
 std::string optionText(const std::string& areaInf)
@@ -190,7 +196,7 @@ bool CFunCodeExcelExport::readTables(int kind)
 {
     const std::string model = modelName(kind);
     for (const SheetLayout& layout : sheetLayouts()) {
-        if (layout.zunt0612Only && kind == DM_ZUNT0408)
+        if (layout.zunt0612Only && models::InZunt0408Family(kind))
             continue;
         const RecordsetPtr rows =
             m_pAdoConn->GetRecordset("SELECT * FROM \"" + model + layout.tableSuffix + "\"" + layout.order);
@@ -225,9 +231,10 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
 
     platform::Sheet* last = &infor;
     for (const SheetLayout& layout : sheetLayouts()) {
-        if (layout.zunt0612Only && kind == DM_ZUNT0408)
+        if (layout.zunt0612Only && models::InZunt0408Family(kind))
             continue;
-        platform::Sheet& sheet = workbook.addSheet(kind == DM_ZUNT0408 ? layout.nameZunt0408 : layout.nameZunt0612);
+        platform::Sheet& sheet =
+            workbook.addSheet(models::InZunt0408Family(kind) ? layout.nameZunt0408 : layout.nameZunt0612);
         const std::uint32_t columns = static_cast<std::uint32_t>(layout.titles.size());
         for (std::uint32_t c = 0; c < columns; ++c)
             sheet.setText(0, c, layout.titles[c]);

@@ -36,14 +36,14 @@ std::string motorLine(int engine)
 
 bool writesRecord(int model, int engine, const strParamRec& record)
 {
-    if (model == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(model))
         return record.Operate != OP_READONLY && record.Kind != PK_HIDDEN;
     return IsWrittenForMotor(record, engine);
 }
 
 std::string recordLine(int model, const strParamRec& record)
 {
-    if (model == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(model)) {
         if (record.bNotAvailable)
             return formatInt(record.Id) + ",1,0,0";
         return formatInt(record.Id) + ",0," + formatInt(record.CurValue) + "," + formatInt(record.MinUnit);
@@ -96,7 +96,8 @@ bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, c
     if (word.empty())
         return false;
     for (const strParamRec& record : records)
-        if (writesRecord(model, engine, record) && model != DM_ZUNT0920 && holdsLineBreak(record.FunCode))
+        if (writesRecord(model, engine, record) && !models::UsesExtendedProtocol(model)
+            && holdsLineBreak(record.FunCode))
             return false;
     const std::tm now = localTime();
     std::string out;
@@ -110,8 +111,9 @@ bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, c
            + kLineEnd;
     out += "Time: " + twoDigits(now.tm_hour) + "_" + twoDigits(now.tm_min) + "_" + twoDigits(now.tm_sec) + kLineEnd;
     out += kLineEnd;
-    out +=
-        std::string(model == DM_ZUNT0920 ? "//ID   Pwd   Value   UintNum  " : "//FunCode  Value  UintNum  ") + kLineEnd;
+    out += std::string(models::UsesExtendedProtocol(model) ? "//ID   Pwd   Value   UintNum  "
+                                                           : "//FunCode  Value  UintNum  ")
+           + kLineEnd;
     for (const strParamRec& record : records)
         if (writesRecord(model, engine, record))
             out += recordLine(model, record) + kLineEnd;
@@ -134,7 +136,7 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
     if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine)
         || !ReadTxtLine(file, motor))
         return false;
-    if (const int found = models::FromParamWord(modelLine, true); found != DM_NONE)
+    if (const int found = models::FromParamWord(modelLine, true); models::IsKnown(found))
         model = found;
     text = textLine;
     if (!motor.empty() && motor[0] >= '0' && motor[0] <= '2')
@@ -148,7 +150,7 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
     for (int skipped = 0; skipped < 5; ++skipped)
         if (!ReadTxtLine(file, line))
             return false;
-    if (model < DM_ZUNT0408 || model > DM_ZUNT0612_40FLOOR)
+    if (!models::IsKnown(model))
         return true;
 
     std::vector<PendingValue> pending;
@@ -164,7 +166,7 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
         }
         const auto fields = FieldsBefore(line, ',');
         std::optional<std::size_t> target;
-        if (model == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(model)) {
             if (fields.empty())
                 continue;
             const std::int32_t id = LeadingInt(fields[0]);

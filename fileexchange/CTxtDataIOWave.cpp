@@ -34,7 +34,7 @@ std::string channelLine(int model, const strChannelRec& channel)
     const int decimals = decimalsOf(channel);
     std::string line = channel.Name + "_" + formatInt(channel.MinUnit) + "_" + formatFixed(channel.ShowMin, decimals)
                        + "_" + formatFixed(channel.ShowMax, decimals) + "_";
-    if (model == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(model))
         line += formatInt(channel.Addr) + "_111";
     else
         line += formatInt(channel.AddHi) + "_" + formatInt(channel.AddLo);
@@ -48,12 +48,10 @@ std::string sampleText(const strChannelRec& channel, const strListInfor& sample)
     return formatFixed(sample.Value, decimalsOf(channel));
 }
 
-// The file model that a page model takes when the file is checked against it.
+// A wave file names its family: it fits a page whose model is of that family.
 bool modelAccepts(int pageModel, int fileModel)
 {
-    if (pageModel == DM_ZUNT0612 || pageModel == DM_ZUNT0612_40FLOOR)
-        return fileModel == DM_ZUNT0612;
-    return (pageModel == DM_ZUNT0408 || pageModel == DM_ZUNT0920) && fileModel == pageModel;
+    return models::IsKnown(pageModel) && fileModel == models::FamilyOf(pageModel);
 }
 
 // The number that starts `offset` characters after the line's first colon; 0 without one.
@@ -229,7 +227,7 @@ bool CTxtDataIO::ReadWaveTxt(bool check, int& model, WaveChannels& channels, str
         channel.ShowMax = static_cast<float>(LeadingDouble(takeField(text, at)));
         if (channel.MinUnit < 0 || channel.MinUnit > kMaxDecimals)
             return refuse();
-        if (newModel == DM_ZUNT0920) {
+        if (models::UsesExtendedProtocol(newModel)) {
             channel.Addr = LeadingInt(takeField(text, at));
             takeField(text, at);
         } else {

@@ -19,6 +19,7 @@
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
 #include "pages/logic/DocumentFile.h"
+#include "pages/logic/DocumentNames.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/data/SnapshotCells.h"
 #include "pages/logic/data/SnapshotValueEditor.h"
@@ -277,20 +278,16 @@ void CDateOperDlg::LoadModelTables()
 
 bool CDateOperDlg::DefinitionsOf(int model, std::vector<strParamRec>& table) const
 {
-    switch (model) {
-    case DM_ZUNT0408:
+    if (models::InZunt0408Family(model)) {
         table = m_pParams1;
         return true;
-    case DM_ZUNT0612:
-        table = m_pParams2;
-        return true;
-    case DM_ZUNT0612_40FLOOR:
-        table = m_pParams2;
-        ApplyFortyFloorRows(table);
-        return true;
-    default:
-        return false;
     }
+    if (!models::InZunt0612Family(model))
+        return false;
+    table = m_pParams2;
+    if (models::HasFortyFloorRows(model))
+        ApplyFortyFloorRows(table);
+    return true;
 }
 
 void CDateOperDlg::ApplyFortyFloorRows(std::vector<strParamRec>& table) const
@@ -662,25 +659,10 @@ std::tm CDateOperDlg::LocalTime() const
 
 std::string CDateOperDlg::ExportFileName(const std::tm& now) const
 {
-    std::string name;
-    switch (m_nDeviceModel) {
-    case DM_ZUNT0408:
-        name = "ZUNT0408-ParamDate-";
-        break;
-    case DM_ZUNT0612:
-        name = "ZUNT0612-ParamDate-";
-        break;
-    case DM_ZUNT0920:
-        name = "ZUNT0920-ParamDate-";
-        break;
-    case DM_ZUNT0612_40FLOOR:
-        name = "ZUNT0612(40Floor)-ParamDate-";
-        break;
-    default:
-        break;
-    }
-    return name + std::to_string(now.tm_year + 1900) + "-" + std::to_string(now.tm_mon + 1) + "-"
-           + std::to_string(now.tm_mday) + "--" + std::to_string(now.tm_hour) + "-" + std::to_string(now.tm_min);
+    // A kind that names no model proposes the date alone.
+    if (!models::IsKnown(m_nDeviceModel))
+        return documents::DatePart(now);
+    return documents::ParamFileName(m_nDeviceModel, now);
 }
 
 void CDateOperDlg::OnBnClickedExportDocument()
@@ -740,7 +722,7 @@ void CDateOperDlg::OnBnClickedImportDocument()
 
 bool CDateOperDlg::RefuseDocumentModel(int model)
 {
-    if (model == DM_ZUNT0408 || model == DM_ZUNT0612 || model == DM_ZUNT0612_40FLOOR)
+    if (models::UsesRegisterProtocol(model))
         return false;
     ShowText(kUiDocumentModelNotShown);
     return true;

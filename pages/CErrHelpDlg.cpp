@@ -11,6 +11,7 @@
 #include "widgets/DialogFonts.h"
 #include "widgets/UiText.h"
 #include "pages/widgets/CEditX.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -45,14 +46,21 @@ std::string WithLineBreaks(const std::string& text)
     return out;
 }
 
+// A radio's caption: the family's table word.
+QString TableWordText(int kind)
+{
+    const std::string_view word = models::TableWord(kind);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
 } // namespace
 
 CErrHelpDlg::CErrHelpDlg(QWidget* parent)
     : TabPage(parent), m_treeFault(new QTreeWidget(this)), m_editName(new CEditX(this)),
       m_editDetails(new CEditX(this)), m_lblName(new QLabel(this)), m_lblDetails(new QLabel(this)),
-      m_lblDevice(new QLabel(this)), m_radModel1(new QRadioButton(QStringLiteral("ZUNT0408"), this)),
-      m_radModel2(new QRadioButton(QStringLiteral("ZUNT0612"), this)),
-      m_radModel3(new QRadioButton(QStringLiteral("ZUNT0920"), this)), m_grpAbout(new QGroupBox(this))
+      m_lblDevice(new QLabel(this)), m_radModel1(new QRadioButton(TableWordText(DM_ZUNT0408), this)),
+      m_radModel2(new QRadioButton(TableWordText(DM_ZUNT0612), this)),
+      m_radModel3(new QRadioButton(TableWordText(DM_ZUNT0920), this)), m_grpAbout(new QGroupBox(this))
 {
     setFont(ShellDlgFont());
     for (int i = 0; i < kAboutTexts; ++i) {
@@ -127,16 +135,14 @@ void CErrHelpDlg::resizeEvent(QResizeEvent* event)
 
 QRadioButton* CErrHelpDlg::ModelRadio(int kind) const
 {
-    switch (kind) {
-    case DM_ZUNT0408:
-        return m_radModel1;
-    case DM_ZUNT0612:
-        return m_radModel2;
-    case DM_ZUNT0920:
-        return m_radModel3;
-    default:
+    // One radio per family, named by the family's own kind.
+    if (!models::IsFamilyHead(kind))
         return nullptr;
-    }
+    if (models::InZunt0408Family(kind))
+        return m_radModel1;
+    if (models::InZunt0612Family(kind))
+        return m_radModel2;
+    return models::UsesExtendedProtocol(kind) ? m_radModel3 : nullptr;
 }
 
 // ---- loading --------------------------------------------------------------------------------------
@@ -149,19 +155,15 @@ void CErrHelpDlg::LoadFaultInfo()
         return;
     ReadFaultTables();
     m_bLoaded = true;
-    switch (m_nDeviceModel) {
-    case DM_ZUNT0408:
+    if (models::InZunt0408Family(m_nDeviceModel)) {
         TickRadio(m_radModel1);
         FillFaultTree(&m_pFaults1);
-        break;
-    case DM_ZUNT0920:
+    } else if (models::UsesExtendedProtocol(m_nDeviceModel)) {
         // The tables of this model are not kept: the tree keeps its root only.
         TickRadio(m_radModel3);
-        break;
-    default: // ZUNT0612, its 40-floor variant, or no connection yet
+    } else { // ZUNT0612, its 40-floor variant, or no connection yet
         TickRadio(m_radModel2);
         FillFaultTree(&m_pFaults2);
-        break;
     }
 }
 

@@ -4,6 +4,7 @@
 // the row counts the pages rely on. Every layer asks this table instead of comparing kinds;
 // adding a model is one row here plus its data (seed tables, workbook sheets, simulator).
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "records/Enums.h"
@@ -87,6 +88,10 @@ constexpr int FamilyOf(int kind)
     return row != nullptr ? row->family : DM_NONE;
 }
 
+// A kind the probe finds: the model that heads its family (the 40-floor variant is found as
+// its family and switched to afterwards).
+constexpr bool IsFamilyHead(int kind) { return IsKnown(kind) && FamilyOf(kind) == kind; }
+
 constexpr bool InZunt0408Family(int kind) { return FamilyOf(kind) == DM_ZUNT0408; }
 constexpr bool InZunt0612Family(int kind) { return FamilyOf(kind) == DM_ZUNT0612; }
 
@@ -145,6 +150,31 @@ constexpr int FromTableWord(std::string_view word)
         if (word == row.tableWord)
             return row.family;
     return DM_NONE;
+}
+
+// The model a catalogue names by its kind's decimal digits ("1" to "4"), or DM_NONE.
+constexpr int FromKindText(std::string_view text)
+{
+    for (const ModelRow& row : kModels) {
+        char digits[12] = {};
+        std::size_t count = 0;
+        for (int rest = row.kind; rest > 0 && count < sizeof digits; rest /= 10)
+            digits[count++] = static_cast<char>('0' + rest % 10);
+        bool same = count > 0 && text.size() == count;
+        for (std::size_t i = 0; same && i < count; ++i)
+            same = text[i] == digits[count - 1 - i];
+        if (same)
+            return row.kind;
+    }
+    return DM_NONE;
+}
+
+constexpr bool HasFortyFloorVariant(int kind) { return FortyFloorVariantOf(kind) != DM_NONE; }
+
+// The tables this table word names hold the 40-floor rows of a variant (its "_40Floor" table).
+constexpr bool TablesHoldFortyFloorRows(std::string_view tableWord)
+{
+    return HasFortyFloorVariant(FromTableWord(tableWord));
 }
 
 // The model a function-code workbook names, or DM_NONE.

@@ -15,6 +15,7 @@
 
 #include "widgets/UiText.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -204,7 +205,8 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
     painter.setPen(QColor(255, 0, 0));
     const QRect floorTextRect(QPoint(x + 67, y + 18), QPoint(x + 86, y + 31));
     bool drawText = false;
-    if (m_nDeviceModel == 1 || m_nDeviceModel == 2) {
+    const bool foundKind = models::IsFamilyHead(m_nDeviceModel);
+    if (foundKind && models::UsesRegisterProtocol(m_nDeviceModel)) {
         // A floor outside the table shows no text.
         const bool inTable =
             m_pFloors != nullptr && m_nCurFloor >= 1 && static_cast<std::size_t>(m_nCurFloor) <= m_pFloors->size();
@@ -214,7 +216,7 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
         drawText = true;
         if (m_pRealTimeExtra != nullptr)
             m_nRunDirection = m_pRealTimeExtra->FirstWord;
-    } else if (m_nDeviceModel == 3) {
+    } else if (foundKind && models::UsesExtendedProtocol(m_nDeviceModel)) {
         m_strFloorText = QString::number(m_nCurFloor);
         drawText = true;
         m_nRunDirection = m_nRunDirectionExt;

@@ -13,6 +13,7 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 #include "widgets/UiText.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kVersionColumn = 1;
 constexpr int kAmendTimeColumn = 2;
 
 // The models whose tables hold device texts and function codes.
-bool hasDeviceTables(const std::string& device) { return device == "ZUNT0408" || device == "ZUNT0612"; }
+bool hasDeviceTables(const std::string& device) { return models::UsesRegisterProtocol(models::FromTableWord(device)); }
 
 // Year-month-day--hour-minute, without leading zeros: 5 March 2024, 9:07 gives 2024-3-5--9-7.
 QString languageDate(const QDateTime& now)
@@ -112,7 +113,7 @@ void CAdminDlg::OnBnClickedExportLanguage()
         }
         if (hasDeviceTables(m_strDevice))
             read = m_pDBOper->ReadDeviceLanguage(m_strDevice, m_saKeys, m_saEnglish);
-        else if (m_strDevice == "ZUNT0920")
+        else if (models::UsesExtendedProtocol(models::FromTableWord(m_strDevice)))
             read = m_pDBOper->ReadDeviceLanguageExt(m_strDevice, m_saKeys, m_saEnglish, m_saTranslated);
         name = QString::fromStdString(m_strDevice + "-" + m_strVersion + "-");
     } else {
@@ -193,7 +194,7 @@ void CAdminDlg::OnBnClickedExportFunCode()
         ShowUiMessage(kUiFunCodeModelsOnly);
         return;
     }
-    const int kind = m_strDevice == "ZUNT0612" ? DM_ZUNT0612 : DM_ZUNT0408;
+    const int kind = models::FromTableWord(m_strDevice);
     // The tables are read before the file is chosen; a failed read (shown) writes nothing.
     if (!m_pFunCodeExport->ReadFunCodeTables(kind))
         return;

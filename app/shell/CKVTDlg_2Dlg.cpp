@@ -31,6 +31,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -525,7 +526,7 @@ int CKVTDlg_2Dlg::ShowMonitorPage()
     if (ReadFloorDisplay() != 1)
         return 0;
     HideAllPagesBut(kTabMonitor);
-    if (m_nDeviceModel == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(m_nDeviceModel)) {
         const int position = m_pTables->FindId(kExtPositionId);
         if (position >= 0)
             m_pExtComm->m_nPosReadIndex = position;
@@ -575,7 +576,7 @@ platform::LResult CKVTDlg_2Dlg::OnShowMonitor(platform::WParam, platform::LParam
 
 CDeviceComm& CKVTDlg_2Dlg::ProtocolFor(int kind)
 {
-    if (kind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(kind))
         return *m_pExtComm;
     return *m_pRegComm;
 }
@@ -620,7 +621,7 @@ void CKVTDlg_2Dlg::UpdatePages()
     PageConnection connection;
     connection.tables = m_pTables.get();
     connection.kind = m_nDeviceModel;
-    connection.extendedProtocol = m_nDeviceModel == DM_ZUNT0920;
+    connection.extendedProtocol = models::UsesExtendedProtocol(m_nDeviceModel);
     connection.address = m_nAddress;
     connection.version = m_strVersion;
     connection.engineType = m_nEngineType;

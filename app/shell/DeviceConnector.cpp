@@ -3,6 +3,7 @@
 #include "datastore/CDBOper.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ DeviceConnector::DeviceConnector(CDeviceComm& probingLink, CRegisterComm& regist
 
 CDeviceComm& DeviceConnector::ProtocolFor(int kind)
 {
-    if (kind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(kind))
         return m_ExtComm;
     return m_RegisterComm;
 }
@@ -139,10 +140,11 @@ bool DeviceConnector::LoadDeviceTables(int kind, int language, int engineType, D
     std::string readVersion;
     if (m_DBOper.ReadDeviceInf(readVersion) != 1)
         return false;
-    const bool loaded = kind == DM_ZUNT0920 ? loadExtTables(into) : loadRegisterTables(language, engineType, into);
+    const bool loaded =
+        models::UsesExtendedProtocol(kind) ? loadExtTables(into) : loadRegisterTables(language, engineType, into);
     if (!loaded)
         return false;
-    into.loadedKind = kind == DM_ZUNT0612_40FLOOR ? DM_ZUNT0612 : kind;
+    into.loadedKind = models::FamilyOf(kind);
     version = readVersion;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "platform/MessageBoxService.h"
+#include "records/DeviceModels.h"
 
 const char* const FloorReader::kUnusableFloorsText =
     "The floor data of the device cannot be used (floor range, floor heights or the rows that locate them).";
@@ -54,7 +55,7 @@ std::string FloorReader::FloorCodeToText(int code)
 int FloorReader::unusable(int kind)
 {
     platform::showMessage(kUnusableFloorsText);
-    if (kind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(kind))
         m_ExtComm.ClosePort();
     else
         m_RegisterComm.ClosePort();
@@ -64,7 +65,7 @@ int FloorReader::unusable(int kind)
 int FloorReader::ReadFloorTable(int& kind, int address, DeviceTables& tables, FloorTable& floors)
 {
     floors.Clear();
-    if (kind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(kind))
         return readExtFloors(address, tables, floors);
     return readRegisterFloors(kind, address, tables, floors);
 }
@@ -103,8 +104,11 @@ int FloorReader::readRegisterFloors(int& kind, int address, DeviceTables& tables
         return 0;
     const int firstRow = baseRow + 1;
 
-    if (floors.topFloor > kStandardTopFloor && kind == DM_ZUNT0612) {
-        kind = DM_ZUNT0612_40FLOOR;
+    const models::ModelRow* model = models::Find(kind);
+    if (model == nullptr)
+        return unusable(kind);
+    if (floors.topFloor > kStandardTopFloor && models::HasFortyFloorVariant(kind)) {
+        kind = model->fortyFloorVariant;
         tables.Apply40FloorRows();
         // The 40-floor variant keeps the heights of floors 1 to 39 in one run of 78 registers
         // from the row after F4-05 (the standard 60 and the 18 that its rows show).
@@ -117,7 +121,7 @@ int FloorReader::readRegisterFloors(int& kind, int address, DeviceTables& tables
                 return 0;
         }
     } else {
-        const int reads = kind == DM_ZUNT0408 ? 2 : 6;
+        const int reads = model->floorHeightReads;
         if (!rowsExist(tables, firstRow, reads * kBlock))
             return unusable(kind);
         for (int i = 0; i < reads; ++i)
@@ -193,8 +197,8 @@ int FloorReader::ReadFloorDisplay(int kind, int address, const DeviceTables& tab
 {
     if (floors.bottomFloor < 1 || floors.topFloor > FloorTable::kSize || floors.bottomFloor > floors.topFloor)
         return unusable(kind);
-    const int result = kind == DM_ZUNT0920 ? readExtDisplay(address, tables, floors)
-                                           : readRegisterDisplay(kind, address, tables, floors);
+    const int result = models::UsesExtendedProtocol(kind) ? readExtDisplay(address, tables, floors)
+                                                          : readRegisterDisplay(kind, address, tables, floors);
     if (result != 1)
         return result;
     for (int entry = floors.bottomFloor - 1; entry <= floors.topFloor - 1; ++entry) {
@@ -209,7 +213,10 @@ int FloorReader::readRegisterDisplay(int kind, int address, const DeviceTables& 
 {
     const int first = tables.FindFunCode(kDisplayCode, kDisplaySearchFrom);
     // Runs of 10 and a last single word: floors 1 to 11 (kind 1) or 1 to 31 (kinds 2, 4).
-    const int tens = kind == DM_ZUNT0408 ? 1 : 3;
+    const models::ModelRow* model = models::Find(kind);
+    if (model == nullptr)
+        return unusable(kind);
+    const int tens = model->floorDisplayRuns;
     if (first < 0 || !rowsExist(tables, first, tens * kBlock + 1))
         return unusable(kind);
     for (int i = 0; i < tens; ++i)
@@ -218,7 +225,7 @@ int FloorReader::readRegisterDisplay(int kind, int address, const DeviceTables& 
     if (!readDisplayCodes(address, tables, floors, first + tens * kBlock, tens * kBlock, 1))
         return 0;
 
-    if (kind != DM_ZUNT0408 && floors.topFloor > kStandardTopFloor) {
+    if (!models::InZunt0408Family(kind) && floors.topFloor > kStandardTopFloor) {
         constexpr int kExtraFloors = k40FloorTopFloor - kStandardTopFloor; // floors 32 to 40
         const int extra = tables.FindKind(PK_OPTION_PAIR, kDisplaySearchFrom);
         if (extra < 0 || !rowsExist(tables, extra, kExtraFloors))

@@ -1,5 +1,6 @@
 #include "pages/logic/CallLamps.h"
 
+#include "records/DeviceModels.h"
 #include "records/Enums.h"
 
 namespace {
@@ -21,12 +22,12 @@ void FillLamps(std::array<bool, N>& lamps, std::span<const int> words, int words
 CallLamps CallLampDecoder::Decode(int deviceKind, std::span<const int> carWords, std::span<const int> hallWords)
 {
     CallLamps lamps;
-    const bool ext = deviceKind == DM_ZUNT0920;
-    const int bits = ext ? 16 : 8;
-    const int carUsed = deviceKind == DM_ZUNT0408 ? 2 : 4;
-    const int hallUsed = deviceKind == DM_ZUNT0408 ? 3 : (ext ? 7 : 8);
-    FillLamps(lamps.Car, carWords, carUsed, bits);
-    FillLamps(lamps.Hall, hallWords, hallUsed, bits);
+    // A kind that names no model has no call words to read.
+    const models::ModelRow* model = models::Find(deviceKind);
+    if (model == nullptr)
+        return lamps;
+    FillLamps(lamps.Car, carWords, model->carCallWords, model->callWordBits);
+    FillLamps(lamps.Hall, hallWords, model->hallCallWords, model->callWordBits);
     return lamps;
 }
 

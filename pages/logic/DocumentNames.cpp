@@ -1,6 +1,6 @@
 #include "pages/logic/DocumentNames.h"
 
-#include "records/Enums.h"
+#include "records/DeviceModels.h"
 
 namespace documents {
 
@@ -12,44 +12,16 @@ std::string DatePart(const std::tm& local)
 
 std::string ParamFileName(int deviceKind, const std::tm& local)
 {
-    const char* prefix = nullptr;
-    switch (deviceKind) {
-    case DM_ZUNT0408:
-        prefix = "ZUNT0408-ParamDate-";
-        break;
-    case DM_ZUNT0612:
-        prefix = "ZUNT0612-ParamDate-";
-        break;
-    case DM_ZUNT0920:
-        prefix = "ZUNT0920-ParamDate-";
-        break;
-    case DM_ZUNT0612_40FLOOR:
-        prefix = "ZUNT0612(40Floor)-ParamDate-";
-        break;
-    default:
+    if (!models::IsKnown(deviceKind))
         return {};
-    }
-    return prefix + DatePart(local);
+    return std::string(models::NameWord(deviceKind)) + "-ParamDate-" + DatePart(local);
 }
 
 std::string WaveFileName(int deviceKind, const std::tm& local)
 {
-    const char* prefix = nullptr;
-    switch (deviceKind) {
-    case DM_ZUNT0408:
-        prefix = "ZUNT0408-WaveData-";
-        break;
-    case DM_ZUNT0612:
-    case DM_ZUNT0612_40FLOOR:
-        prefix = "ZUNT0612-WaveData-";
-        break;
-    case DM_ZUNT0920:
-        prefix = "ZUNT0920-WaveData-";
-        break;
-    default:
+    if (!models::IsKnown(deviceKind))
         return {};
-    }
-    return prefix + DatePart(local);
+    return std::string(models::WaveWord(deviceKind)) + "-WaveData-" + DatePart(local);
 }
 
 std::tm LocalNow()

@@ -1,4 +1,5 @@
 #include "pages/logic/MonitorCommands.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -34,8 +35,6 @@ MonitorCommand Extended(int mode, int floor, int count)
     return c;
 }
 
-bool IsRegister24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
-
 } // namespace
 
 MonitorCommand MonitorCommands::CarCall(int deviceKind, int floor, std::span<const strRealTimeRec> rows)
@@ -43,15 +42,15 @@ MonitorCommand MonitorCommands::CarCall(int deviceKind, int floor, std::span<con
     if (floor < 1 || floor > kFloors)
         return {};
     const int i = floor - 1;
-    if (deviceKind == DM_ZUNT0408) {
+    if (models::InZunt0408Family(deviceKind)) {
         const int w = i < 8 ? 0 : 1;
         return CallBit(rows, 20 + w, i - 8 * w);
     }
-    if (IsRegister24(deviceKind)) {
+    if (models::InZunt0612Family(deviceKind)) {
         const int w = i < 24 ? i / 8 : 3;
         return CallBit(rows, 16 + w, i - 8 * w);
     }
-    if (deviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(deviceKind))
         return Extended(kExtCarCall, floor, 0);
     return {};
 }
@@ -62,16 +61,16 @@ MonitorCommand MonitorCommands::HallCall(int deviceKind, int direction, int hall
     if (hallNumber < 1 || hallNumber > kHallCalls)
         return {};
     const int i = hallNumber - 1;
-    if (deviceKind == DM_ZUNT0408) {
+    if (models::InZunt0408Family(deviceKind)) {
         const int w = i < 8 ? 0 : (i < 16 ? 1 : 2);
         return CallBit(rows, 22 + w, i - 8 * w);
     }
-    if (IsRegister24(deviceKind)) {
+    if (models::InZunt0612Family(deviceKind)) {
         if (i >= 64)
             return {};
         return CallBit(rows, 20 + i / 8, i % 8);
     }
-    if (deviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(deviceKind)) {
         const int floor = (hallNumber + 1) / 2;
         if (direction == kHallUp)
             return Extended(kExtHallUp, floor, 0);
@@ -83,21 +82,21 @@ MonitorCommand MonitorCommands::HallCall(int deviceKind, int direction, int hall
 
 MonitorCommand MonitorCommands::FaultReset(int deviceKind)
 {
-    if (deviceKind == DM_ZUNT0408)
+    if (models::InZunt0408Family(deviceKind))
         return RegisterWrite(0x10, 0x20, 1);
-    if (IsRegister24(deviceKind))
+    if (models::InZunt0612Family(deviceKind))
         return RegisterWrite(0x60, 0x00, 1);
-    if (deviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(deviceKind))
         return Extended(kExtFaultReset, 0, 1);
     return {};
 }
 
 MonitorCommand MonitorCommands::Lock(int deviceKind)
 {
-    return IsRegister24(deviceKind) ? RegisterWrite(0x60, 0x01, 1) : MonitorCommand{};
+    return models::InZunt0612Family(deviceKind) ? RegisterWrite(0x60, 0x01, 1) : MonitorCommand{};
 }
 
 MonitorCommand MonitorCommands::Fire(int deviceKind)
 {
-    return IsRegister24(deviceKind) ? RegisterWrite(0x60, 0x02, 1) : MonitorCommand{};
+    return models::InZunt0612Family(deviceKind) ? RegisterWrite(0x60, 0x02, 1) : MonitorCommand{};
 }

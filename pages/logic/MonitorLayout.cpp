@@ -1,4 +1,5 @@
 #include "pages/logic/MonitorLayout.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ MonitorLayoutResult MonitorLayout::Layout(const MonitorLayoutInput& in)
 {
     MonitorLayoutResult out;
     const int x0 = in.OriginX;
-    if (in.DeviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(in.DeviceKind)) {
         out.LockFireShown = true;
         out.Lock = Rect(x0 + 60, 10, x0 + 135, 35);
         out.Fire = Rect(x0 + 142, 10, x0 + 217, 35);
@@ -72,7 +73,7 @@ MonitorLayoutResult MonitorLayout::Layout(const MonitorLayoutInput& in)
         const int row = k / shape.Columns;
         const int column = k % shape.Columns;
         const std::string& text = in.FloorTable[static_cast<std::size_t>(k)].FloorText;
-        const bool enabled = !(in.DeviceKind == DM_ZUNT0612_40FLOOR && index >= kFirstDisabledOn40Floor);
+        const bool enabled = !(models::HasFortyFloorRows(in.DeviceKind) && index >= kFirstDisabledOn40Floor);
 
         CarCallCell button;
         button.Index = index;

@@ -1,6 +1,7 @@
 #include "pages/logic/MonitorListFiller.h"
 
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ int MonitorListFiller::InsertStateItems(ListContent& list, int deviceKind, std::
 {
     const int before = list.RowCount();
     auto append = [&list](const std::string& name) { list.InsertRow(list.RowCount(), name); };
-    const std::size_t leading = deviceKind == DM_ZUNT0408 ? 0 : kKind24LeadingRows;
+    const std::size_t leading = models::InZunt0408Family(deviceKind) ? 0 : kKind24LeadingRows;
     for (std::size_t i = 0; i < leading && i < items.size(); ++i)
         append(items[i].Name);
     for (std::size_t i = leading; i < items.size(); ++i)
@@ -27,7 +28,7 @@ int MonitorListFiller::InsertStateItems(ListContent& list, int deviceKind, std::
         if (row.Kind == kRowStatusWord)
             for (const std::string& name : statusTexts.RowNames)
                 append(name);
-    if (deviceKind == DM_ZUNT0408) {
+    if (models::InZunt0408Family(deviceKind)) {
         if (items.size() > static_cast<std::size_t>(kKind1FaultRow))
             append(items[kKind1FaultRow].Name);
     } else {
@@ -73,7 +74,7 @@ void MonitorListFiller::UpdateStateValues(ListContent& list, int deviceKind, std
         if (IsNumberRow(row.Kind))
             list.SetText(listRow++, kColValue, ValueFormat::NumberText(row.Value, row.MinUnit) + " " + row.UnitName);
 
-    if (deviceKind == DM_ZUNT0408) {
+    if (models::InZunt0408Family(deviceKind)) {
         if (items.size() > static_cast<std::size_t>(kKind1StatusRow))
             DecodeStatusWord(list, kKind1StatusLastListRow, doorCode, items[kKind1StatusRow], statusTexts);
         if (items.size() > static_cast<std::size_t>(kKind1FaultRow)) {

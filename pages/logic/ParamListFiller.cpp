@@ -2,6 +2,7 @@
 
 #include "datastore/AreaInfSplit.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 ParamGroupView ParamListFiller::FillGroupParams(ListContent& list, int deviceKind, std::span<const strParamRec> table,
                                                 const std::string& group) const
@@ -35,7 +36,7 @@ std::string ParamListFiller::FactoryText(int deviceKind, const strParamRec& rec)
 {
     const int raw = ValueFormat::FactoryRawValue(rec);
     const TextList& options = rec.AreaTexts;
-    if (deviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(deviceKind)) {
         switch (rec.Kind) {
         case 1:
             return format_.OptionOrUnknown(options, raw);

@@ -5,6 +5,7 @@
 
 #include "datastore/AreaInfSplit.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ std::string ValueFormat::TwoPart(long long value, bool secondForm) const
 
 int ValueFormat::OptionPairLimit(int deviceKind)
 {
-    if (deviceKind == DM_ZUNT0408)
+    if (models::InZunt0408Family(deviceKind))
         return 19;
-    if (deviceKind == DM_ZUNT0612 || deviceKind == DM_ZUNT0612_40FLOOR)
+    if (models::InZunt0612Family(deviceKind))
         return 23;
     return -1;
 }

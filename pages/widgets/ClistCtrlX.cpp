@@ -16,6 +16,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "devicelink/WorkerPause.h"
+#include "records/DeviceModels.h"
 
 ClistCtrlX::ClistCtrlX(QWidget* parent)
     : QTableView(parent), model_(new ListContentModel(content_, this)), header_(new CHeadCtrlX(this)),
@@ -176,7 +177,7 @@ void ClistCtrlX::InsertStateItems(std::span<const strExtRealTimeRec> extItems, s
 {
     m_nEditView = 0;
     const MonitorListFiller filler(m_pSoftLanguage);
-    m_nStateRowCount = m_nDeviceKind == DM_ZUNT0920
+    m_nStateRowCount = models::UsesExtendedProtocol(m_nDeviceKind)
                            ? filler.InsertStateItemsExt(content_, extItems, statusItems)
                            : filler.InsertStateItems(content_, m_nDeviceKind, items, statusTexts);
     Refresh();
@@ -187,7 +188,7 @@ void ClistCtrlX::UpdateStateValues(std::span<const strExtRealTimeRec> extItems, 
                                    const strRealTimeExtra& extra, int& doorCode)
 {
     const MonitorListFiller filler(m_pSoftLanguage);
-    if (m_nDeviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(m_nDeviceKind))
         filler.UpdateStateValuesExt(content_, extItems, statusItems);
     else
         filler.UpdateStateValues(content_, m_nDeviceKind, items, statusTexts, extra, doorCode);
@@ -278,7 +279,7 @@ void ClistCtrlX::WriteValueToDevice(int id, int value, int addrHi, int addrLo)
     // Whatever the worker flag says, a running worker is held: the write must never share
     // the line with one of its exchanges.
     WorkerPause pause(CDeviceComm::GetThread());
-    if (m_nDeviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(m_nDeviceKind)) {
         if (m_pExtComm != nullptr)
             m_pExtComm->WriteParam(CExtComm::kWriteValue, value, id, m_nStationAddress);
     } else if (m_pRegComm != nullptr) {

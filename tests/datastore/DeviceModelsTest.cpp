@@ -51,6 +51,9 @@ TEST(DeviceModels, EachKindAnswersItsQuestions)
         EXPECT_EQ(models::InZunt0612Family(c.kind), c.in0612);
         EXPECT_EQ(models::HasFortyFloorRows(c.kind), c.fortyFloorRows);
         EXPECT_EQ(models::FortyFloorVariantOf(c.kind), c.fortyFloorVariant);
+        EXPECT_EQ(models::HasFortyFloorVariant(c.kind), c.fortyFloorVariant != DM_NONE);
+        // The probe finds the kinds that head a family; the 40-floor variant is switched to.
+        EXPECT_EQ(models::IsFamilyHead(c.kind), c.known && !c.fortyFloorRows);
         EXPECT_EQ(models::TableWord(c.kind), c.tableWord);
         EXPECT_EQ(models::ParamWord(c.kind), c.paramWord);
         EXPECT_EQ(models::NameWord(c.kind), c.nameWord);
@@ -105,5 +108,19 @@ TEST(DeviceModels, FileWordsReadBackToTheirModel)
         EXPECT_EQ(models::FromWaveWord(c.word), c.asWave);
         EXPECT_EQ(models::FromTableWord(c.word), c.asWave);
         EXPECT_EQ(models::FromNameWord(c.word), c.asName);
+        EXPECT_EQ(models::TablesHoldFortyFloorRows(c.word), c.word == "ZUNT0612");
     }
+}
+
+// The saved-record catalogue names a model by its kind's digits.
+TEST(DeviceModels, CatalogueKindTextNamesItsModel)
+{
+    const struct {
+        std::string_view text;
+        int model;
+    } cases[] = {{"1", DM_ZUNT0408}, {"2", DM_ZUNT0612}, {"3", DM_ZUNT0920}, {"4", DM_ZUNT0612_40FLOOR},
+                 {"0", DM_NONE},     {"5", DM_NONE},     {"", DM_NONE},      {"01", DM_NONE},
+                 {"1 ", DM_NONE},    {"-1", DM_NONE},    {"12", DM_NONE}};
+    for (const auto& c : cases)
+        EXPECT_EQ(models::FromKindText(c.text), c.model) << c.text;
 }

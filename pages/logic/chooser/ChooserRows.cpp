@@ -5,6 +5,7 @@
 
 #include "datastore/CDBOper.h"
 #include "datastore/RecordName.h"
+#include "records/DeviceModels.h"
 #include "records/Enums.h"
 
 namespace chooser {
@@ -24,6 +25,12 @@ std::string MotorColumnOf(const std::string& engine, const MotorTexts& motors)
     if (engine == "2")
         return "2:" + motors.synchronous;
     return engine + ":";
+}
+
+// The model a catalogue's kind column names ("1" to "4", as the catalogue writes it).
+const models::ModelRow* ModelOfKindText(const std::string& deviceKind)
+{
+    return models::Find(models::FromKindText(deviceKind));
 }
 
 } // namespace
@@ -95,25 +102,15 @@ std::string WaveSummary(const WaveChannels& channels, const strWaveTiming& timin
 
 std::string ModelColumnOf(const std::string& deviceKind)
 {
-    if (deviceKind == "1")
-        return "ZUNT0408";
-    if (deviceKind == "2")
-        return "ZUNT0612";
-    if (deviceKind == "3")
-        return "ZUNT0920";
-    if (deviceKind == "4")
-        return "ZUNT0612_40Floor";
+    if (const models::ModelRow* model = ModelOfKindText(deviceKind))
+        return std::string(model->paramWord);
     return deviceKind;
 }
 
 bool SameModelFamily(const std::string& deviceKind, int callerModel)
 {
-    if (deviceKind == "1")
-        return callerModel == DM_ZUNT0408;
-    if (deviceKind == "2" || deviceKind == "4")
-        return callerModel == DM_ZUNT0612 || callerModel == DM_ZUNT0612_40FLOOR;
-    if (deviceKind == "3")
-        return callerModel == DM_ZUNT0920;
+    if (const models::ModelRow* model = ModelOfKindText(deviceKind))
+        return models::FamilyOf(callerModel) == model->family;
     return true;
 }
 

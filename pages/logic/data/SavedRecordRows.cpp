@@ -6,33 +6,17 @@ namespace {
 
 constexpr std::size_t kWaveTexts = 5; // Device, "", SaveTime, record name, Explan
 
-// The list's passes: each lists the records of these catalogue kinds in save-time order.
-const std::vector<std::vector<std::string>> kPasses = {{"1"}, {"2", "4"}, {"3"}};
-
-int KindOf(const std::string& text)
+// The list shows one family after the other, in the model table's order, each family's
+// records in save-time order; a catalogue row names its model by the kind's digits.
+bool InFamily(const std::string& kindText, int family)
 {
-    if (text == "1")
-        return DM_ZUNT0408;
-    if (text == "2")
-        return DM_ZUNT0612;
-    if (text == "3")
-        return DM_ZUNT0920;
-    if (text == "4")
-        return DM_ZUNT0612_40FLOOR;
-    return DM_NONE;
-}
-
-bool InPass(const std::vector<std::string>& pass, const std::string& kind)
-{
-    for (const std::string& k : pass)
-        if (k == kind)
-            return true;
-    return false;
+    const int model = models::FromKindText(kindText);
+    return models::IsKnown(model) && models::FamilyOf(model) == family;
 }
 
 std::string MotorText(const strSaveParamTableName& s, int model, const UiTextTable* uiTexts)
 {
-    if (model == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(model))
         return "Null";
     if (s.Engine == ENGINE_ASYNC)
         return "1:" + UiText(uiTexts, kUiMotorAsync);
@@ -48,16 +32,19 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
                                                    const UiTextTable* uiTexts)
 {
     std::vector<SavedRecordRow> rows;
-    for (const auto& pass : kPasses) {
+    for (const models::ModelRow& family : models::kModels) {
+        if (!models::IsFamilyHead(family.kind))
+            continue;
         for (const strSaveParamTableName& s : snapshots) {
-            if (!InPass(pass, s.DevKind))
+            if (!InFamily(s.DevKind, family.kind))
                 continue;
             SavedRecordRow row;
             row.Type = SavedRecordRow::kSnapshot;
-            row.Model = KindOf(s.DevKind);
-            row.Engine = row.Model != DM_ZUNT0920 && (s.Engine == ENGINE_ASYNC || s.Engine == ENGINE_SYNC)
-                             ? s.Engine
-                             : ENGINE_UNKNOWN;
+            row.Model = models::FromKindText(s.DevKind);
+            row.Engine =
+                !models::UsesExtendedProtocol(row.Model) && (s.Engine == ENGINE_ASYNC || s.Engine == ENGINE_SYNC)
+                    ? s.Engine
+                    : ENGINE_UNKNOWN;
             row.TableName = s.TableName;
             row.Version = s.Version;
             row.Comment = s.Explan;
@@ -71,14 +58,16 @@ std::vector<SavedRecordRow> SavedRecordRows::Build(const std::vector<strSavePara
         }
     }
     const std::size_t recordingCount = recordings.size() / kWaveTexts;
-    for (const auto& pass : kPasses) {
+    for (const models::ModelRow& family : models::kModels) {
+        if (!models::IsFamilyHead(family.kind))
+            continue;
         for (std::size_t r = 0; r < recordingCount; ++r) {
             const std::string* texts = &recordings[r * kWaveTexts];
-            if (!InPass(pass, texts[0]))
+            if (!InFamily(texts[0], family.kind))
                 continue;
             SavedRecordRow row;
             row.Type = SavedRecordRow::kRecording;
-            row.Model = KindOf(texts[0]);
+            row.Model = models::FromKindText(texts[0]);
             row.TableName = std::string(models::TableWord(row.Model)) + "Wave_" + texts[3];
             row.Comment = texts[4];
             row.Columns = {UiText(uiTexts, kUiRecordTypeWave),

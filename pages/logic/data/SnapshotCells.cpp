@@ -7,6 +7,7 @@
 #include "datastore/AreaInfSplit.h"
 #include "pages/logic/ValueFormat.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr long long kMarkOffset0612 = 32;
 constexpr long long kMarkOffset0408 = 100;
 constexpr long long kCallMarkFrom = 300;
 constexpr long long kCallMarkedAsIs = 304;
-
-bool Is0612(int model) { return model == DM_ZUNT0612 || model == DM_ZUNT0612_40FLOOR; }
 
 double PowerOfTen(int decimals)
 {
@@ -162,15 +161,15 @@ std::string SnapshotCells::ValueText(const strParamRec& rec, int model, long lon
     const auto flagged = [this](const std::string& text, bool marked, UiTextId markedText, UiTextId plainText) {
         return text + " -- " + UiText(uiTexts_, marked ? markedText : plainText);
     };
-    if (rec.Kind == PK_INTEGER || (rec.Kind == PK_BITS_C && Is0612(model)))
+    if (rec.Kind == PK_INTEGER || (rec.Kind == PK_BITS_C && models::InZunt0612Family(model)))
         return platform::formatInt(raw) + "(Bits)";
-    if (rec.Kind == PK_BITS_A && (Is0612(model) || model == DM_ZUNT0408)) {
-        const long long offset = Is0612(model) ? kMarkOffset0612 : kMarkOffset0408;
-        const bool marked = Is0612(model) ? raw > offset : raw >= offset;
+    if (rec.Kind == PK_BITS_A && (models::InZunt0612Family(model) || models::InZunt0408Family(model))) {
+        const long long offset = models::InZunt0612Family(model) ? kMarkOffset0612 : kMarkOffset0408;
+        const bool marked = models::InZunt0612Family(model) ? raw > offset : raw >= offset;
         return flagged(OptionText(rec.AreaTexts, marked ? raw - offset : raw), marked, kUiNormallyClosed,
                        kUiNormallyOpen);
     }
-    if (rec.Kind == PK_BITS_B && model == DM_ZUNT0408) {
+    if (rec.Kind == PK_BITS_B && models::InZunt0408Family(model)) {
         for (std::size_t i = rec.AreaTexts.size(); i-- > 0;) {
             long long number = 0;
             if (OptionNumber(rec.AreaTexts[i], number) && number == raw)
@@ -178,7 +177,7 @@ std::string SnapshotCells::ValueText(const strParamRec& rec, int model, long lon
         }
         return platform::formatInt(raw);
     }
-    if (rec.Kind == PK_BITS_C && model == DM_ZUNT0408) {
+    if (rec.Kind == PK_BITS_C && models::InZunt0408Family(model)) {
         const bool marked = raw >= kCallMarkFrom;
         const long long number = marked && raw != kCallMarkedAsIs ? raw - kMarkOffset0408 : raw;
         return flagged(platform::formatInt(number), marked, kUiActiveLow, kUiActiveHigh);

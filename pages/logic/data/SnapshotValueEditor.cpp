@@ -6,6 +6,7 @@
 #include "datastore/ModelLoadRules.h"
 #include "pages/logic/data/SnapshotCells.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ constexpr long long kInputMark0612 = 32;
 constexpr long long kCallMarkFrom = 300;
 constexpr long long kCallMarkedAsIs = 304;
 constexpr double kNudge = 0.000005;
-
-bool Is0612(int model) { return model == DM_ZUNT0612 || model == DM_ZUNT0612_40FLOOR; }
 
 // The kinds edited by picking one of their option texts: every kind that carries option
 // texts except Kind 2, whose texts name bits and which goes through the bit-row editor.
@@ -63,7 +62,8 @@ SnapshotValueEditor::Setup SnapshotValueEditor::Prepare(const strParamRec& rec, 
     Setup setup;
     // Bit fields (kind 2, and kind 5 of ZUNT0612) go through the bit-row editor: their
     // options name bits, not values.
-    if (rec.Operate == OP_READONLY || rec.Kind == PK_INTEGER || (rec.Kind == PK_BITS_C && Is0612(model)))
+    if (rec.Operate == OP_READONLY || rec.Kind == PK_INTEGER
+        || (rec.Kind == PK_BITS_C && models::InZunt0612Family(model)))
         return setup;
     if (!IsOptionKind(rec.Kind)) {
         setup.mode = kNumber;
@@ -77,15 +77,15 @@ SnapshotValueEditor::Setup SnapshotValueEditor::Prepare(const strParamRec& rec, 
 
     long long value = rec.CurValue;
     bool marked = false;
-    if (rec.Kind == PK_BITS_A && Is0612(model)) {
+    if (rec.Kind == PK_BITS_A && models::InZunt0612Family(model)) {
         setup.mode = kInput0612;
         marked = value > kInputMark0612;
         value = marked ? value - kInputMark0612 : value;
-    } else if (rec.Kind == PK_BITS_A && model == DM_ZUNT0408) {
+    } else if (rec.Kind == PK_BITS_A && models::InZunt0408Family(model)) {
         setup.mode = kInput0408;
         marked = value >= kInputMark0408;
         value = marked ? value - kInputMark0408 : value;
-    } else if (rec.Kind == PK_BITS_C && model == DM_ZUNT0408) {
+    } else if (rec.Kind == PK_BITS_C && models::InZunt0408Family(model)) {
         setup.mode = kCall0408;
         marked = value >= kCallMarkFrom;
         value = marked && value != kCallMarkedAsIs ? value - kInputMark0408 : value;

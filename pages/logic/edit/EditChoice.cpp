@@ -1,6 +1,7 @@
 #include "pages/logic/edit/EditChoice.h"
 
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace edit {
 
@@ -24,8 +25,6 @@ int findFrom(std::span<const Rec> table, int start, const std::string& value, Fi
     return -1;
 }
 
-bool isZunt0612(int deviceKind) { return deviceKind == DM_ZUNT0612 || deviceKind == DM_ZUNT0612_40FLOOR; }
-
 EditChoice fromParam(int index, Editor editor, bool notice = false) { return {editor, notice, true, index}; }
 
 EditChoice fromBits(int index, Editor editor) { return {editor, false, false, index}; }
@@ -36,7 +35,7 @@ EditChoice groupChoice(int deviceKind, const std::string& code, const ShownTable
     if (index < 0)
         return {};
     const strParamRec& rec = shown.params[static_cast<std::size_t>(index)];
-    const bool ext = deviceKind == DM_ZUNT0920;
+    const bool ext = models::UsesExtendedProtocol(deviceKind);
     const bool notice = ext ? rec.Kind >= 3 && rec.Kind <= 11 : rec.Kind >= 3 && rec.Kind <= 5;
     if (rec.Operate == OP_READONLY)
         return fromParam(index, Editor::None, notice);
@@ -53,12 +52,12 @@ EditChoice ChooseEditor(int deviceKind, int editView, int row, const std::string
     if (editView == kViewGroup)
         return groupChoice(deviceKind, code, shown);
     const std::span<const strBitParamRec> bits = shown.bits;
-    if (deviceKind == DM_ZUNT0408) {
+    if (models::InZunt0408Family(deviceKind)) {
         if (static_cast<std::size_t>(row) >= bits.size())
             return {};
         return fromBits(row, Editor::SingleParam);
     }
-    if (isZunt0612(deviceKind)) {
+    if (models::InZunt0612Family(deviceKind)) {
         if (editView == kViewTerminalFirst) {
             const int index = findFrom(bits, 0, code, &strBitParamRec::Name);
             return index < 0 ? EditChoice{} : fromBits(index, Editor::SingleParam);
@@ -68,7 +67,7 @@ EditChoice ChooseEditor(int deviceKind, int editView, int row, const std::string
             return fromBits(kOutputLogicRecord, Editor::BitWord);
         return {};
     }
-    if (deviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(deviceKind)) {
         const bool functionBits = editView == kViewFunctionBits;
         const int index = findFrom(bits, 0, functionBits ? kFunctionBitsCode : code, &strBitParamRec::FunCode);
         if (index < 0 || bits[static_cast<std::size_t>(index)].Operate == OP_READONLY)
@@ -82,7 +81,7 @@ WriteAddress WriteAddressOf(const strParamRec& rec) { return {rec.Id, rec.AddrHi
 
 WriteAddress WriteAddressOf(const strBitParamRec& rec, int deviceKind)
 {
-    if (deviceKind == DM_ZUNT0920)
+    if (models::UsesExtendedProtocol(deviceKind))
         return {rec.Id, rec.AddrHi, rec.AddrLo};
     return {0, rec.AddrHi, rec.AddrLo};
 }
@@ -91,7 +90,8 @@ int FindBitsModeRecord(std::span<const strParamRec> table, const std::string& co
 {
     for (std::size_t i = 0; i < table.size(); ++i) {
         const strParamRec& rec = table[i];
-        if (rec.FunCode == code && (rec.Kind == kBitWordKind || (isZunt0612(deviceKind) && rec.Kind == kBitsCKind)))
+        if (rec.FunCode == code
+            && (rec.Kind == kBitWordKind || (models::InZunt0612Family(deviceKind) && rec.Kind == kBitsCKind)))
             return static_cast<int>(i);
     }
     return -1;

@@ -8,6 +8,7 @@
 #include "pages/logic/edit/ModifyMode.h"
 #include "pages/logic/edit/TypedValue.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace edit {
 
@@ -37,8 +38,6 @@ constexpr int kExtFreeContactKind = 6;
 constexpr int kExtLevelIdLimit = 211;
 
 const std::string kMotorTypeCode = "F0-00";
-
-bool isExt(int deviceKind) { return deviceKind == DM_ZUNT0920; }
 
 std::string withColon(const UiTextTable* texts, int index) { return UiText(texts, index) + ":"; }
 
@@ -140,7 +139,7 @@ void optionPairInputs(ParamEditorForm& form, const strParamRec& rec, bool fromCu
 void paramInputs(ParamEditorForm& form, const ParamEditorInput& input, const strParamRec& rec)
 {
     const UiTextTable* texts = input.texts;
-    if (!isExt(input.deviceKind)) {
+    if (!models::UsesExtendedProtocol(input.deviceKind)) {
         switch (rec.Kind) {
         case 0:
         case 10:
@@ -230,7 +229,7 @@ void inputFunctions(ParamEditorForm& form, const ParamEditorInput& input, const 
                     int alwaysOffered)
 {
     const TextList& options = bit.AreaTexts;
-    const bool kind1 = input.deviceKind == DM_ZUNT0408;
+    const bool kind1 = models::InZunt0408Family(input.deviceKind);
     const bool ownThree = kind1 && bit.AddrLo >= kOwnThreeFirst && bit.AddrLo <= kOwnThreeLast;
     const int above = kind1 ? offset - 1 : offset;
     const int own = bit.CurValue < 0 ? -1 : reducedAbove(bit.CurValue, offset, above);
@@ -317,13 +316,13 @@ void extTerminalFunctions(ParamEditorForm& form, const ParamEditorInput& input, 
 void bitInputs(ParamEditorForm& form, const ParamEditorInput& input, const strBitParamRec& bit)
 {
     const TextList& options = bit.AreaTexts;
-    if (isExt(input.deviceKind)) {
+    if (models::UsesExtendedProtocol(input.deviceKind)) {
         // The free-contact rule of kind 6 waits for the user's choice: the form opens with the
         // stored contact, so OK on an unchanged form writes the value it opened with.
         extTerminalFunctions(form, input, bit);
         return;
     }
-    const bool kind1 = input.deviceKind == DM_ZUNT0408;
+    const bool kind1 = models::InZunt0408Family(input.deviceKind);
     if (bit.Kind == 3) {
         inputFunctions(form, input, bit, kind1 ? kClosedOffset : kClosedOffset24,
                        kind1 ? kAlwaysOffered1 : kAlwaysOffered24);
@@ -472,14 +471,15 @@ ParamEditorForm BuildParamEditorForm(const ParamEditorInput& input)
         SetModifyMode(form, bit.Operate, input.running, texts);
         bitInputs(form, input, bit);
     }
-    if (isExt(input.deviceKind))
+    if (models::UsesExtendedProtocol(input.deviceKind))
         valuesIntoCaptions(form, input);
     return form;
 }
 
 void OnFunctionChosen(const ParamEditorInput& input, ParamEditorForm& form)
 {
-    if (!isExt(input.deviceKind) || input.bit == nullptr || input.bit->Kind != kExtFreeContactKind || !form.list2.shown)
+    if (!models::UsesExtendedProtocol(input.deviceKind) || input.bit == nullptr
+        || input.bit->Kind != kExtFreeContactKind || !form.list2.shown)
         return;
     if (form.list1.selected >= 2) {
         form.list2.selected = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace wave {
 
@@ -19,7 +20,7 @@ void BindDefinition(strChannelRec& record, int channel, int index, const strWave
     record.bEnabled = 1;
     record.ChannelNo = channel;
     record.WaveInfIndex = index;
-    if (deviceKind == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(deviceKind)) {
         record.Addr = definition.AddHi;
     } else {
         record.AddHi = static_cast<std::uint8_t>(definition.AddHi & 0xFF);
