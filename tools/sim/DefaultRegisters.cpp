@@ -1,6 +1,7 @@
 #include "DefaultRegisters.h"
 
 #include "devicelink/WireFormat.h"
+#include "records/DeviceModels.h"
 
 namespace zuntsim {
 
@@ -20,17 +21,14 @@ void addParameterBlocks(RegisterMap::Values& values)
 RegisterMap::Values DefaultRegisters::forKind(int kind)
 {
     RegisterMap::Values values;
-    switch (kind) {
-    case 1:
+    if (models::InZunt0408Family(kind)) {
         values[wire::kRunningRegisterKind1] = 0; // running status: stopped
         values[wire::kRunningRegisterKind1 + 1] = 0;
         values[0x1020] = 0;                         // fault reset command
         values[wire::kIdentifyingRegister] = 15000; // identifying value: asynchronous motor
         values[wire::kFloorRangeRegister] = 16;     // top floor
         values[wire::kFloorRangeRegister + 1] = 1;  // bottom floor
-        break;
-    case 2:
-    case 4:
+    } else if (models::InZunt0612Family(kind)) {
         // No register at 0x1000: a two-register read there draws the 8-byte error reply,
         // which is how the probe tells this kind from kind 1.
         values[wire::kRunningRegister] = 3; // running status: stopped
@@ -38,10 +36,9 @@ RegisterMap::Values DefaultRegisters::forKind(int kind)
         values[0x6000] = 0;                         // fault reset command
         values[0x3C03] = 0;                         // restore defaults command
         values[wire::kIdentifyingRegister] = 25000; // identifying value: synchronous motor
-        values[wire::kFloorRangeRegister] = kind == 4 ? 40 : 20;
+        values[wire::kFloorRangeRegister] = models::HasFortyFloorRows(kind) ? 40 : 20;
         values[wire::kFloorRangeRegister + 1] = 1;
-        break;
-    default:
+    } else {
         return values;
     }
     values[wire::kCarPositionRegister] = 0;     // car position, high word

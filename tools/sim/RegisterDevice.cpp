@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "records/DeviceModels.h"
+
 namespace zuntsim {
 
 namespace {
@@ -151,8 +153,9 @@ void RegisterDevice::publish()
     const ElevatorModel& e = elevator_;
     const bool running = e.running();
     const int direction = static_cast<int>(e.direction());
-    registers_.set(layout_.runningStatus,
-                   static_cast<std::uint16_t>(layout_.kind == 1 ? direction : (running ? direction : 3)));
+    registers_.set(
+        layout_.runningStatus,
+        static_cast<std::uint16_t>(models::InZunt0408Family(layout_.kind) ? direction : (running ? direction : 3)));
 
     const std::uint32_t position = 100000u + static_cast<std::uint32_t>(std::max(0, e.positionMm()));
     registers_.set(layout_.carPosition, static_cast<std::uint16_t>(position >> 16));

@@ -1,6 +1,7 @@
 #include "RegisterModel.h"
 
 #include "TsvTable.h"
+#include "records/DeviceModels.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,25 +40,12 @@ bool loadTable(const std::string& dir, const std::string& name, TsvTable& table,
 
 } // namespace
 
-const char* RegisterModel::modelName(int kind)
-{
-    switch (kind) {
-    case 1:
-        return "ZUNT0408";
-    case 2:
-    case 4:
-        return "ZUNT0612";
-    case 3:
-        return "ZUNT0920";
-    default:
-        return "";
-    }
-}
+std::string RegisterModel::modelName(int kind) { return std::string(models::TableWord(kind)); }
 
 bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t identifyingValue, RegisterModel& model,
                          std::string& error)
 {
-    if (kind != 1 && kind != 2 && kind != 4) {
+    if (!models::UsesRegisterProtocol(kind)) {
         error = "kind " + std::to_string(kind) + " has no register model";
         return false;
     }
@@ -92,7 +80,7 @@ bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t id
         values[reg] = rawValue(*factory, *decimals);
     }
 
-    if (kind == 4) {
+    if (models::HasFortyFloorRows(kind)) {
         TsvTable floors40;
         if (!loadTable(modelDir, "ZUNT0612_40Floor", floors40, error))
             return false;
@@ -108,7 +96,7 @@ bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t id
         }
     }
 
-    const std::size_t neededRows = kind == 1 ? 25 : 34;
+    const std::size_t neededRows = models::InZunt0408Family(kind) ? 25 : 34;
     if (realTime.rowCount() < neededRows) {
         error = name + "_RealTime has " + std::to_string(realTime.rowCount()) + " rows, the monitor reads "
                 + std::to_string(neededRows);
@@ -130,7 +118,7 @@ bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t id
         return false;
     }
 
-    if (kind == 1) {
+    if (models::InZunt0408Family(kind)) {
         layout.runningStatus = monitor[0];
         layout.elevatorState = monitor[1];
         layout.doorState = monitor[2];
@@ -166,11 +154,11 @@ bool RegisterModel::load(const std::string& modelDir, int kind, std::uint16_t id
         for (const std::uint16_t command : {0x6000, 0x6001, 0x6002, 0x3C03})
             values[command] = 0; // fault reset, lift lock, fire return, restore factory settings
     }
-    values[layout.runningStatus] = kind == 1 ? 0 : 3;
+    values[layout.runningStatus] = models::InZunt0408Family(kind) ? 0 : 3;
     values[layout.password] = 0;
     values[layout.identifyingValue] = identifyingValue;
     // The 40-floor controller reports its top floor above 31, which makes the program switch.
-    if (kind == 4)
+    if (models::HasFortyFloorRows(kind))
         values[layout.topFloor] = 40;
 
     for (const std::uint16_t fixed : {layout.carPosition, static_cast<std::uint16_t>(layout.carPosition + 1),

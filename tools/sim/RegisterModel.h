@@ -45,7 +45,7 @@ struct RegisterModel {
     RegisterMap::Values registers;
     RegisterLayout layout;
 
-    static const char* modelName(int kind);
+    static std::string modelName(int kind);
     // Loads ZUNT0408 (kind 1) or ZUNT0612 (kinds 2 and 4, kind 4 with its 40-floor rows) from
     // modelDir; false with a message when a table is missing or lacks the rows read by position.
     // identifyingValue goes to 0xFA04 and picks the motor-specific twin rows (below 20000:

@@ -3,6 +3,7 @@
 #include "DefaultRegisters.h"
 #include "ExtendedProtocolResponder.h"
 #include "RegisterProtocolResponder.h"
+#include "records/DeviceModels.h"
 
 #include <algorithm>
 #include <array>
@@ -50,10 +51,11 @@ timespec toTimespec(SimClock::duration duration)
 
 SimController::SimController(SimConfig config) : config_(std::move(config))
 {
-    const std::uint16_t identifying = config_.identifyingValue.value_or(config_.kind == 1   ? 15000
-                                                                        : config_.kind == 3 ? 1
-                                                                                            : 25000);
-    if (config_.kind == 3) {
+    const std::uint16_t identifying =
+        config_.identifyingValue.value_or(models::InZunt0408Family(config_.kind)       ? 15000
+                                          : models::UsesExtendedProtocol(config_.kind) ? 1
+                                                                                       : 25000);
+    if (models::UsesExtendedProtocol(config_.kind)) {
         ExtendedModel model;
         const std::string dir = config_.modelDir.empty() ? defaultModelDir() : config_.modelDir;
         if (ExtendedModel::load(dir, identifying, model, setupError_))

@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "RegisterFile.h"
+#include "records/DeviceModels.h"
 
 #include <algorithm>
 #include <charconv>
@@ -112,9 +113,9 @@ bool SimOptions::parse(const std::vector<std::string>& arguments, SimOptions& op
             parsed.config.linkPath = value;
         }
     }
-    if (parsed.config.kind == 3 && !addressGiven)
+    if (models::UsesExtendedProtocol(parsed.config.kind) && !addressGiven)
         parsed.config.stationAddress = 33;
-    if (parsed.config.kind == 3 && !registerFile.empty()) {
+    if (models::UsesExtendedProtocol(parsed.config.kind) && !registerFile.empty()) {
         error = "--registers is for the register protocol of kinds 1, 2 and 4";
         return false;
     }
