@@ -66,7 +66,7 @@ int FloorReader::ReadFloorTable(int& kind, int address, DeviceTables& tables, Fl
 {
     floors.Clear();
     if (models::UsesExtendedProtocol(kind))
-        return readExtFloors(address, tables, floors);
+        return readExtFloors(kind, address, tables, floors);
     return readRegisterFloors(kind, address, tables, floors);
 }
 
@@ -131,7 +131,7 @@ int FloorReader::readRegisterFloors(int& kind, int address, DeviceTables& tables
     return finish(floors) ? 1 : unusable(kind);
 }
 
-int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTable& floors)
+int FloorReader::readExtFloors(int kind, int address, const DeviceTables& tables, FloorTable& floors)
 {
     const int rangeRow = tables.FindId(kExtRangeId);
     const int baseRow = tables.FindId(kExtBaseId);
@@ -139,7 +139,7 @@ int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTab
     constexpr int kReads = 11;
     if (rangeRow < 0 || baseRow < 0 || firstRow < 0 || !rowsExist(tables, rangeRow, 2)
         || !rowsExist(tables, firstRow, kReads * kBlock))
-        return unusable(DM_ZUNT0920);
+        return unusable(kind);
 
     int unusedBase = 0;
     if (m_ExtComm.ReadRecordBlock(CExtComm::kBlockFloorRange, floors.bottomFloor, floors.topFloor, unusedBase, {},
@@ -147,7 +147,7 @@ int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTab
         != 1)
         return 0;
     if (floors.bottomFloor < 1 || floors.topFloor > FloorTable::kSize || floors.bottomFloor > floors.topFloor)
-        return unusable(DM_ZUNT0920);
+        return unusable(kind);
 
     int unusedBottom = 0;
     int unusedTop = 0;
@@ -162,7 +162,7 @@ int FloorReader::readExtFloors(int address, const DeviceTables& tables, FloorTab
             != 1)
             return 0;
     }
-    return finish(floors) ? 1 : unusable(DM_ZUNT0920);
+    return finish(floors) ? 1 : unusable(kind);
 }
 
 bool FloorReader::finish(FloorTable& floors)
@@ -197,7 +197,7 @@ int FloorReader::ReadFloorDisplay(int kind, int address, const DeviceTables& tab
 {
     if (floors.bottomFloor < 1 || floors.topFloor > FloorTable::kSize || floors.bottomFloor > floors.topFloor)
         return unusable(kind);
-    const int result = models::UsesExtendedProtocol(kind) ? readExtDisplay(address, tables, floors)
+    const int result = models::UsesExtendedProtocol(kind) ? readExtDisplay(kind, address, tables, floors)
                                                           : readRegisterDisplay(kind, address, tables, floors);
     if (result != 1)
         return result;
@@ -236,11 +236,11 @@ int FloorReader::readRegisterDisplay(int kind, int address, const DeviceTables& 
     return 1;
 }
 
-int FloorReader::readExtDisplay(int address, const DeviceTables& tables, FloorTable& floors)
+int FloorReader::readExtDisplay(int kind, int address, const DeviceTables& tables, FloorTable& floors)
 {
     const int first = tables.FindId(kExtDisplayId);
     if (first < 0 || !rowsExist(tables, first, FloorTable::kSize))
-        return unusable(DM_ZUNT0920);
+        return unusable(kind);
     int unusedBottom = 0;
     int unusedTop = 0;
     int unusedBase = 0;

@@ -35,9 +35,9 @@ public:
 
 private:
     int readRegisterFloors(int& kind, int address, DeviceTables& tables, FloorTable& floors);
-    int readExtFloors(int address, const DeviceTables& tables, FloorTable& floors);
+    int readExtFloors(int kind, int address, const DeviceTables& tables, FloorTable& floors);
     int readRegisterDisplay(int kind, int address, const DeviceTables& tables, FloorTable& floors);
-    int readExtDisplay(int address, const DeviceTables& tables, FloorTable& floors);
+    int readExtDisplay(int kind, int address, const DeviceTables& tables, FloorTable& floors);
     // Position reads of `count` registers from row `row` into entries from `entry`.
     bool readPositions(int address, DeviceTables& tables, FloorTable& floors, int row, int entry, int count);
     bool readDisplayCodes(int address, const DeviceTables& tables, FloorTable& floors, int row, int entry, int count);
