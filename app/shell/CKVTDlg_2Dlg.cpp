@@ -28,6 +28,11 @@
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "fileexchange/DesktopProgram.h"
 #include "fileexchange/CTxtDataIO.h"
+#include "pages/CDateOperDlg.h"
+#include "pages/CErrHelpDlg.h"
+#include "pages/CParamDlg.h"
+#include "pages/CStateDlg.h"
+#include "pages/CWaveDlg.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
@@ -85,11 +90,11 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     }
 
     // The tab pages, in tab order, each with the one place that knows what the window hands it.
-    m_Pages.push_back(std::make_unique<MonitorHandover>(kTabMonitor));
-    m_Pages.push_back(std::make_unique<ParamHandover>(kTabParam));
-    m_Pages.push_back(std::make_unique<WaveHandover>(kTabWave));
-    m_Pages.push_back(std::make_unique<DataHandover>(kTabData));
-    m_Pages.push_back(std::make_unique<HelpHandover>(kTabHelp));
+    m_Pages.push_back(MakeMonitorHandover(kTabMonitor));
+    m_Pages.push_back(MakeParamHandover(kTabParam));
+    m_Pages.push_back(MakeWaveHandover(kTabWave));
+    m_Pages.push_back(MakeDataHandover(kTabData));
+    m_Pages.push_back(MakeHelpHandover(kTabHelp));
     m_pTxtIO = std::make_unique<CTxtDataIO>();
     m_pPicDraw = std::make_unique<CPicDraw>();
     m_pDBOper = std::make_unique<CDBOper>();

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window hands one of its tab pages, and when. Each page has one handover class
-// (app/shell/PageHandovers.h) that owns the page and writes its fields; the main window keeps
+// (app/shell/PageHandovers.cpp) that owns the page and writes its fields; the main window keeps
 // the handovers in a table in tab order and walks it at start-up (texts, services, layout), at a
 // connect (kind, address, protocol objects, tables), at the 40-floor switch, when the tables are
 // replaced, on a disconnect and a lost link. The handover also does the page's part of showing
@@ -112,14 +112,15 @@ private:
     int m_nTab;
 };
 
-// The common part of a handover: the page it owns.
+// The common part of a handover: the page it owns, and its UI-text table, which every page keeps
+// in m_pSoftLanguage.
 template <typename PageType>
 class PageHandoverOf : public PageHandover {
 public:
     explicit PageHandoverOf(int tab) : PageHandover(tab), m_pPage(std::make_unique<PageType>()) {}
     TabPage* Page() const override { return m_pPage.get(); }
     void Release() override { m_pPage.reset(); }
-    PageType* TypedPage() const { return m_pPage.get(); }
+    void TakeTexts(const UiTextTable* texts, int) override { m_pPage->m_pSoftLanguage = texts; }
 
 protected:
     PageType& page() const { return *m_pPage; }
