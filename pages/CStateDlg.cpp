@@ -14,6 +14,7 @@
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "devicelink/LinkTablesLock.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/monitor/CButShape.h"
 #include "pages/monitor/CStaShape.h"
@@ -516,11 +517,8 @@ void CStateDlg::OnTimer(int timer)
 {
     if (m_pPicDraw == nullptr)
         return;
-    CDeviceComm* comm = ProtocolObject();
     // The painter reads the extra monitor words, which the worker writes.
-    std::unique_lock<std::mutex> lock;
-    if (comm != nullptr)
-        lock = std::unique_lock<std::mutex>(comm->TableLock());
+    const LinkTablesLock tables(ProtocolObject());
     if (timer == kCarTimer) {
         m_pPicDraw->m_nCarPosition = ClampToInt(m_CarAnim.OnTick());
         DrawShaft(kShaftHeightStep);
@@ -563,8 +561,10 @@ void CStateDlg::paintEvent(QPaintEvent*)
         m_pPicDraw->SelectBitmaps(m_imgShaft);
         m_bPicturesReady = true;
     }
-    if (!m_bShaftFresh)
+    if (!m_bShaftFresh) {
+        const LinkTablesLock tables(ProtocolObject());
         PaintSurface(kShaftHeightPaint);
+    }
     m_bShaftFresh = false;
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_imgShaft);

@@ -4,11 +4,17 @@
 #include "pages/editors/CShowBitDlg.h"
 #include "pages/editors/CShowParamDlg.h"
 #include "pages/widgets/ClistCtrlX.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "devicelink/LinkTablesLock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"
 #include "widgets/CShowOnlyDlg.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -117,19 +123,32 @@ bool ListValueEditor::NoticeEndsEdit(int paramKind)
 
 bool ListValueEditor::RunEditor(const edit::EditChoice& choice, const std::string& factoryText, int& value)
 {
-    const strParamRec* param =
-        choice.fromParam ? &m_List.m_Shown.params[static_cast<std::size_t>(choice.index)] : nullptr;
-    const strBitParamRec* bit =
-        choice.fromParam ? nullptr : &m_List.m_Shown.bits[static_cast<std::size_t>(choice.index)];
+    // While the parameter worker polls, the rows are its tables: the editor works on a copy
+    // taken under their lock, with the values the rows held when it opened.
+    const std::size_t index = static_cast<std::size_t>(choice.index);
+    std::optional<strParamRec> param;
+    std::vector<strBitParamRec> bits;
+    {
+        const LinkTablesLock tables(m_List.m_pRegComm, m_List.m_pExtComm);
+        if (choice.fromParam)
+            param = m_List.m_Shown.params[index];
+        bits.assign(m_List.m_Shown.bits.begin(), m_List.m_Shown.bits.end());
+    }
+    const strParamRec* shownParam = param ? &*param : nullptr;
+    const strBitParamRec* bit = choice.fromParam ? nullptr : &bits[index];
     if (choice.editor == edit::Editor::BitWord) {
         CShowBitDlg& dialog = BitDialog();
         dialog.m_pSoftLanguage = m_List.m_pSoftLanguage;
         dialog.m_nDeviceModel = m_List.m_nDeviceKind;
         dialog.m_bFromParam = choice.fromParam;
-        dialog.m_pParam = param;
+        dialog.m_pParam = shownParam;
         dialog.m_pBitParam = bit;
         dialog.m_bRunning = m_List.m_bRunning;
-        if (dialog.DoModal() != IDOK)
+        const bool confirmed = dialog.DoModal() == IDOK;
+        // The copies end here; the dialog is kept for the next double-click.
+        dialog.m_pParam = nullptr;
+        dialog.m_pBitParam = nullptr;
+        if (!confirmed)
             return false;
         value = dialog.m_nNewValue;
         return true;
@@ -138,13 +157,17 @@ bool ListValueEditor::RunEditor(const edit::EditChoice& choice, const std::strin
     dialog.m_pSoftLanguage = m_List.m_pSoftLanguage;
     dialog.m_nDeviceModel = m_List.m_nDeviceKind;
     dialog.m_bFromParam = choice.fromParam;
-    dialog.m_pParam = param;
+    dialog.m_pParam = shownParam;
     dialog.m_pBitParam = bit;
-    dialog.m_BitTable = m_List.m_Shown.bits;
+    dialog.m_BitTable = bits;
     dialog.m_bRunning = m_List.m_bRunning;
     dialog.m_bEngineKnown = choice.fromParam && m_List.m_bEngineKnown;
     dialog.m_strFactory = QString::fromStdString(factoryText);
-    if (dialog.DoModal() != IDOK)
+    const bool confirmed = dialog.DoModal() == IDOK;
+    dialog.m_pParam = nullptr;
+    dialog.m_pBitParam = nullptr;
+    dialog.m_BitTable = {};
+    if (!confirmed)
         return false;
     value = dialog.m_nNewValue;
     return true;

@@ -15,6 +15,10 @@
 #include <string>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
+#include "devicelink/LinkTablesLock.h"
+#include "pages/CStateDlg.h"
 #include "platform/MessageBoxService.h"
 #include "tests/app_shell/ShellSession.h"
 
@@ -44,6 +48,13 @@ protected:
     {
         return waitFor(
             done, [] { ProcessEvents(); }, bound);
+    }
+    // Holds the connection's tables against a running worker for as long as it lives: a test
+    // reads or sets the values of a table the worker polls under it, and keeps copies.
+    LinkTablesLock HoldTables() const
+    {
+        const CStateDlg& monitor = *window->StatePage();
+        return LinkTablesLock(monitor.m_pRegComm, monitor.m_pExtComm);
     }
     // A click with the mouse in the middle of the button, and what it set off handled.
     void Click(QWidget* button)

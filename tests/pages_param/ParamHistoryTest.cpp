@@ -76,6 +76,7 @@ protected:
     }
     std::vector<int> CurrentValues() const
     {
+        const LinkTablesLock tables = HoldTables();
         std::vector<int> values;
         for (const strParamRec& record : params())
             values.push_back(record.CurValue);
@@ -241,8 +242,11 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         boxes.clear();
         answers.answers = c.answers;
         storage.openPath = storage.savePath = c.path;
-        for (strParamRec& record : params())
-            record.CurValue = device[static_cast<std::size_t>(&record - params().data())];
+        {
+            const LinkTablesLock tables = HoldTables();
+            for (strParamRec& record : params())
+                record.CurValue = device[static_cast<std::size_t>(&record - params().data())];
+        }
         page().FunctionButton(c.function)->click();
         // A writer that reports its own failure comes first; the command's result is last.
         std::vector<std::string> shown = boxes.texts();

@@ -444,8 +444,11 @@ TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
         page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
         ProcessEvents();
         ASSERT_TRUE(CDeviceComm::IsThreadRunning());
-        const std::vector<strBitParamRec>& bits = window->Tables()->bitParams;
-        const int function = bits[0].CurValue >= 0 ? bits[0].CurValue % (c.kind == 2 ? 32 : 100) : 0;
+        const int firstInput = [&] {
+            const LinkTablesLock tables = HoldTables();
+            return window->Tables()->bitParams[0].CurValue;
+        }();
+        const int function = firstInput >= 0 ? firstInput % (c.kind == 2 ? 32 : 100) : 0;
         ClistCtrlX& list = *page().MainList();
         const int stateColumn = c.kind == 3 ? 3 : 1;
 

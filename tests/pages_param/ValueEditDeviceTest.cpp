@@ -45,6 +45,12 @@ protected:
     CParamDlg& page() const { return *window->ParamPage(); }
     ClistCtrlX& list() const { return *page().MainList(); }
     const std::vector<strParamRec>& params() const { return window->Tables()->params; }
+    // A copy of the record, taken under the tables' lock: the parameter worker may be writing it.
+    strParamRec Record(std::size_t index) const
+    {
+        const LinkTablesLock tables = HoldTables();
+        return params()[index];
+    }
 
     // Connects, shows the parameter page and the group of the first plain number that may be
     // changed at any time; its row in the list.
@@ -59,7 +65,7 @@ protected:
         ProcessEvents();
         record = params().size();
         for (std::size_t i = 0; i < params().size() && record == params().size(); ++i) {
-            const strParamRec& rec = params()[i];
+            const strParamRec rec = Record(i);
             const auto range = edit::RangeOf(rec.Area, 0);
             if (rec.Kind == PK_NUMBER && rec.Operate == OP_ANYTIME && rec.MinUnit == 0 && range
                 && range->max > range->min && rec.CurValue >= 0)
@@ -114,7 +120,7 @@ TEST_F(ValueEditDeviceTest, AnEditedValueIsWrittenOnceBetweenTheWorkersExchanges
         int row = 0;
         auto controller = ConnectAndShowANumber(kind, record, row);
         ASSERT_GE(row, 0);
-        const strParamRec rec = params()[record];
+        const strParamRec rec = Record(record);
         const int value = OtherValue(rec);
         controller->sim().clearLog();
 
@@ -167,7 +173,7 @@ TEST_F(ValueEditDeviceTest, ARefusedWriteShowsTheDevicesErrorAndLeavesTheValue)
     int row = 0;
     auto controller = ConnectAndShowANumber(2, record, row);
     ASSERT_GE(row, 0);
-    const strParamRec rec = params()[record];
+    const strParamRec rec = Record(record);
     ASSERT_TRUE(WaitFor([&] { return !list().GetItemText(row, kValueColumn).empty(); }));
     const std::string before = list().GetItemText(row, kValueColumn);
     controller->sim().injectFault(zuntsim::Fault::deviceError(3, 11).onlyFunction(kRegWrite));
@@ -184,7 +190,7 @@ TEST_F(ValueEditDeviceTest, ARefusedWriteShowsTheDevicesErrorAndLeavesTheValue)
     controller->sim().log().waitForRequests(from + 3, std::chrono::seconds(5));
     ProcessEvents();
     EXPECT_EQ(list().GetItemText(row, kValueColumn), before);
-    EXPECT_EQ(params()[record].CurValue, rec.CurValue);
+    EXPECT_EQ(Record(record).CurValue, rec.CurValue);
 }
 
 TEST_F(ValueEditDeviceTest, ATypedValueOutsideTheRangeIsRefusedAndNothingIsSent)
