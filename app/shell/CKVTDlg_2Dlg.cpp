@@ -95,6 +95,11 @@ CKVTDlg_2Dlg::CKVTDlg_2Dlg(Environment environment, QWidget* parent)
     m_Pages.push_back(MakeWaveHandover(kTabWave));
     m_Pages.push_back(MakeDataHandover(kTabData));
     m_Pages.push_back(MakeHelpHandover(kTabHelp));
+    m_pStateDlg = PageOf<CStateDlg>(kTabMonitor);
+    m_pParamDlg = PageOf<CParamDlg>(kTabParam);
+    m_pWaveDlg = PageOf<CWaveDlg>(kTabWave);
+    m_pDateOperDlg = PageOf<CDateOperDlg>(kTabData);
+    m_pErrHelpDlg = PageOf<CErrHelpDlg>(kTabHelp);
     m_pTxtIO = std::make_unique<CTxtDataIO>();
     m_pPicDraw = std::make_unique<CPicDraw>();
     m_pDBOper = std::make_unique<CDBOper>();
@@ -799,8 +804,8 @@ PageType* CKVTDlg_2Dlg::PageOf(int tab) const
     return handover != nullptr ? static_cast<PageType*>(handover->Page()) : nullptr;
 }
 
-CStateDlg* CKVTDlg_2Dlg::StatePage() const { return PageOf<CStateDlg>(kTabMonitor); }
-CParamDlg* CKVTDlg_2Dlg::ParamPage() const { return PageOf<CParamDlg>(kTabParam); }
-CWaveDlg* CKVTDlg_2Dlg::WavePage() const { return PageOf<CWaveDlg>(kTabWave); }
-CDateOperDlg* CKVTDlg_2Dlg::DataPage() const { return PageOf<CDateOperDlg>(kTabData); }
-CErrHelpDlg* CKVTDlg_2Dlg::HelpPage() const { return PageOf<CErrHelpDlg>(kTabHelp); }
+CStateDlg* CKVTDlg_2Dlg::StatePage() const { return m_pStateDlg; }
+CParamDlg* CKVTDlg_2Dlg::ParamPage() const { return m_pParamDlg; }
+CWaveDlg* CKVTDlg_2Dlg::WavePage() const { return m_pWaveDlg; }
+CDateOperDlg* CKVTDlg_2Dlg::DataPage() const { return m_pDateOperDlg; }
+CErrHelpDlg* CKVTDlg_2Dlg::HelpPage() const { return m_pErrHelpDlg; }

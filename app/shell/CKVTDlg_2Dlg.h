@@ -211,6 +211,12 @@ private:
     CDeviceComm m_probeComm;
     // The five tab pages in tab order, each with what this window hands it.
     std::vector<std::unique_ptr<PageHandover>> m_Pages;
+    // The same five pages by name; their handovers own them.
+    CStateDlg* m_pStateDlg = nullptr;
+    CParamDlg* m_pParamDlg = nullptr;
+    CWaveDlg* m_pWaveDlg = nullptr;
+    CDateOperDlg* m_pDateOperDlg = nullptr;
+    CErrHelpDlg* m_pErrHelpDlg = nullptr;
     std::unique_ptr<CTxtDataIO> m_pTxtIO;
     std::unique_ptr<CPicDraw> m_pPicDraw;
     std::unique_ptr<CDBOper> m_pDBOper;
