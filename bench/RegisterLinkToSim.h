@@ -3,7 +3,7 @@
 // time reads on the wire.
 #include "bench/SimOnCom1.h"
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 #include <string>
 #include <vector>

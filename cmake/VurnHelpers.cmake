@@ -1,8 +1,9 @@
 # vurn_add_test(<name> [QT] SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable, registered with ctest test by test and labelled with its name (so
-# that `ctest -L` can run the suites a partial build made). Tests that use Qt run with the
-# offscreen platform. A QT suite runs under the shared Qt test main (tests/support), which makes
-# the application object as the program does, and saves its screenshots in screenshots/.
+# One GoogleTest executable with the test doubles (tests/doubles), registered with ctest test by
+# test and labelled with its name (so that `ctest -L` can run the suites a partial build made).
+# Tests that use Qt run with the offscreen platform. A QT suite runs under the shared Qt test main
+# (tests/support), which makes the application object as the program does, and saves its
+# screenshots in screenshots/.
 function(vurn_add_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -11,7 +12,7 @@ function(vurn_add_test name)
   else()
     set(main GTest::gtest_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main} Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_doubles GTest::gtest GTest::gmock ${main} Threads::Threads)
   target_compile_definitions(${name} PRIVATE VURN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VURN_PROGRAM_DIR="${VURN_PROGRAM_DIR}")
   gtest_discover_tests(${name}

@@ -10,7 +10,7 @@
 #include "datastore/CDBOper.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/UiText.h"
-#include "pages/widgets/CEditX.h"
+#include "pages/controls/CEditX.h"
 #include "records/DeviceModels.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "pages/logic/TableSpan.h"
 #include "pages/logic/param/ParamGroups.h"
 #include "pages/logic/param/TransferPlan.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"

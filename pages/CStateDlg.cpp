@@ -18,7 +18,7 @@
 #include "pages/logic/ListKinds.h"
 #include "pages/monitor/CButShape.h"
 #include "pages/monitor/CStaShape.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"

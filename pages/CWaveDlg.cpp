@@ -26,7 +26,7 @@
 #include "pages/CShowTimeDlg.h"
 #include "pages/PageStorageDialogs.h"
 #include "pages/logic/wave/WaveScaling.h"
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"

@@ -12,7 +12,7 @@
 #include "pages/logic/DocumentFile.h"
 #include "pages/logic/DocumentNames.h"
 #include "pages/logic/wave/WaveLoad.h"
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
 

@@ -1,16 +1,13 @@
 #pragma once
 // The one way core code shows a message box. The program installs a Qt implementation
 // (a box on the UI thread; from a worker thread it is posted there and not waited for);
-// tests install MessageBoxRecorder; without either, boxes go to stderr and answer the default.
+// tests install a recorder; without either, boxes go to stderr and answer the default.
 //
 // Who shows a failure: the device link, the database operations and the file exchange show their
 // own boxes, as their callers expect; the connection object shows every database failure. Newer
 // services that the pages call (app/shell/DeviceConnector, for one) show nothing: they return an
 // outcome and the window picks the text and shows the box.
-#include <deque>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -47,27 +44,5 @@ inline MsgAnswer showMessage(const std::string& text)
 {
     return messageBoxes().show({text, MsgCaption::None, MsgButtons::Ok, nullptr});
 }
-
-// Records every box and answers from a script (then the default answer). Thread-safe, so a
-// worker thread may show boxes while a test inspects them. Installs itself while it lives.
-class MessageBoxRecorder final : public MessageBoxService {
-public:
-    MessageBoxRecorder();
-    ~MessageBoxRecorder() override;
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
-
-    MsgAnswer show(const MessageRequest& request) override;
-
-    void scriptAnswer(MsgAnswer answer);
-    std::vector<MessageRequest> requests() const;
-    std::vector<std::string> texts() const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<MessageRequest> requests_;
-    std::deque<MsgAnswer> script_;
-};
 
 } // namespace platform

@@ -46,7 +46,7 @@
 #include "bench/app/FirstMessageWatch.h"
 #include "bench/app/LoginShownWatch.h"
 #include "bench/app/ProtocolWaitFloor.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/datastore/load/SyntheticModel.h"
 #include "tests/support/ShippedDatabase.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"
 
 namespace fs = std::filesystem;

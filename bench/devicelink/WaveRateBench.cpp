@@ -6,7 +6,7 @@
 #include "bench/SimOnCom1.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 

@@ -20,8 +20,8 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CDateOperDlg.h"
-#include "pages/widgets/ClistCtrlX.h"
-#include "platform/MessageBoxService.h"
+#include "pages/controls/ClistCtrlX.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 namespace {
 

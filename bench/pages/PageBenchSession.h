@@ -29,7 +29,7 @@
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tools/mkdb/SeedDatabaseBuilder.h"

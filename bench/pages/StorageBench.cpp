@@ -22,6 +22,7 @@
 #include "pages/PageStorageDialogs.h"
 #include "pages/logic/wave/WaveGrowth.h"
 #include "widgets/DialogResult.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "pages/editors/EditorLook.h"
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/DialogResult.h"

@@ -1,7 +1,7 @@
 #include "pages/editors/EditorLook.h"
 
 #include "pages/logic/ListColor.h"
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 
 CStaX* MakeEditorCaption(QWidget* parent)
 {

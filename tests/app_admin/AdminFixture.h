@@ -16,7 +16,7 @@
 
 #include "app/admin/CAdminDlg.h"
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/support/TempFolder.h"
 

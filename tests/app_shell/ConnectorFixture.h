@@ -12,7 +12,7 @@
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/app_shell/ShellFixture.h"
 
 namespace shelltest {

@@ -19,7 +19,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "devicelink/LinkTablesLock.h"
 #include "pages/CStateDlg.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/app_shell/ShellSession.h"
 
 namespace shelltest {

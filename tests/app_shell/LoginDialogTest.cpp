@@ -23,6 +23,7 @@
 #include "widgets/PictureFolder.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "pages/CParamDlg.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "widgets/CButX.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
 #include "tests/support/Screenshots.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -15,6 +15,7 @@
 #include "pages/CStateDlg.h"
 #include "pages/CWaveDlg.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "widgets/CButX.h"
 
 namespace {

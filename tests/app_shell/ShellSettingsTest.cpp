@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/shell/ShellSettings.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "tests/support/TempFolder.h"
 

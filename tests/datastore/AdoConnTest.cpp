@@ -7,7 +7,7 @@
 #include "TestDatabase.h"
 #include "datastore/CAdoConn.h"
 #include "records/Enums.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/NumberedUiTexts.h"
 

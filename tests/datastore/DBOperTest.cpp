@@ -12,8 +12,8 @@
 #include "datastore/CDBOper.h"
 #include "datastore/PasswordHash.h"
 #include "datastore/ProgramFolder.h"
-#include "platform/MessageBoxService.h"
 #include "platform/ado/Connection.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/NumberedUiTexts.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/datastore/TestDatabase.h"
 #include "tests/support/NumberedUiTexts.h"
 #include "tests/support/QueryCells.h"

@@ -2,6 +2,7 @@
 
 #include "devicelink/CSerialPort.h"
 #include "platform/Crc16.h"
+#include "tests/doubles/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // request off the line and puts the responder's answer in the line's input queue, so the
 // read after the wait finds it. An empty answer is silence.
 #include "PtyPair.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 #include "tests/support/WireFrames.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The grid on which the wave worker's passes follow each other, and the stop that ends its wait.
 #include "devicelink/PassPacer.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 #include "platform/ManualResetEvent.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // probe and identifying frames, their tries, the search order at connect, the motor type and
 // the device password.
 #include "devicelink/CDeviceComm.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 #include "platform/Crc16.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "PtyPair.h"
 #include "tests/support/WireFrames.h"

@@ -1,7 +1,7 @@
 // The search at connect, the identifying read and the device password against the simulated
 // controller over a real pty, in real time.
 #include "devicelink/CDeviceComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"

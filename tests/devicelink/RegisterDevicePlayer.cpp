@@ -1,6 +1,7 @@
 #include "RegisterDevicePlayer.h"
 
 #include "devicelink/CSerialPort.h"
+#include "tests/doubles/FakeClock.h"
 
 #include <gtest/gtest.h>
 

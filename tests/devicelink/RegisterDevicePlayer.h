@@ -5,7 +5,7 @@
 // the wait finds it. Register reads and writes are answered by the simulator's responder
 // over `registers`; a script can replace answers by silence, a device error or a bad CRC.
 #include "PtyPair.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 #include "tools/sim/RegisterMap.h"
 #include "tools/sim/RegisterProtocolResponder.h"
 

@@ -1,5 +1,5 @@
 #include "devicelink/CSerialPort.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "devicelink/WorkerPause.h"
 #include "tests/support/SimulatorPace.h"
 #include "tools/sim/SimController.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/WorkerPause.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/QueuedMessageTarget.h"
 #include "platform/SerialLine.h"
 #include "platform/WindowMessages.h"

@@ -5,7 +5,7 @@
 
 #include "devicelink/CDeviceComm.h"
 #include "platform/Clock.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 

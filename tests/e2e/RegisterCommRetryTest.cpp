@@ -4,7 +4,7 @@
 // that sends them. Each wait of the link ends only once the simulator has kept up with it, so a
 // loaded machine cannot turn an answer in time into a missing one.
 #include "devicelink/CRegisterComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"

@@ -2,7 +2,7 @@
 // fixed wait is the device's whole budget, so what arrives within it must be a complete reply.
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/RegisterErrorReply.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"

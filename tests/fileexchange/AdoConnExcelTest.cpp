@@ -8,7 +8,7 @@
 
 #include "FileExchangeTestSupport.h"
 #include "datastore/CAdoConn.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 using platform::MessageBoxRecorder;
 

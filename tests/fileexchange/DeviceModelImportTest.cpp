@@ -17,7 +17,7 @@
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "fileexchange/FunCodeCellRules.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/support/ShippedDatabase.h"

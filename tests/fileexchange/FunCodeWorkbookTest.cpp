@@ -12,7 +12,7 @@
 #include "FileExchangeTestSupport.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CFunCodeExcelExport.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "tests/support/ShippedDatabase.h"
 #include "tests/workbook/LibreOfficeRunner.h"

@@ -14,7 +14,7 @@
 #include "LanguageWorkbookFill.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CExcelDataIO.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/support/ShippedDatabase.h"

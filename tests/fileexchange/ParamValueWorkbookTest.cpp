@@ -11,7 +11,7 @@
 #include "records/Enums.h"
 #include "records/Records.h"
 #include "fileexchange/CExcelDataIO.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/ado/Connection.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"

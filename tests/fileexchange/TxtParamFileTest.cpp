@@ -10,7 +10,7 @@
 #include "records/Enums.h"
 #include "records/Records.h"
 #include "fileexchange/CTxtDataIO.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/LocalTime.h"
 
 using platform::MessageBoxRecorder;

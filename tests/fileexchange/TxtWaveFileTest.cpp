@@ -12,7 +12,7 @@
 #include "records/Enums.h"
 #include "records/WaveRecords.h"
 #include "fileexchange/CTxtDataIO.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/TextCodec.h"
 #include "tests/support/LocalTime.h"
 

@@ -10,7 +10,7 @@
 
 #include "FileExchangeTestSupport.h"
 #include "fileexchange/CExcelDataIO.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "records/Enums.h"

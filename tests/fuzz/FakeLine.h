@@ -11,7 +11,7 @@
 #include "PtyPair.h"
 #include "devicelink/CDeviceComm.h"
 #include "platform/BetweenExchanges.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 
 namespace fuzzsupport {
 

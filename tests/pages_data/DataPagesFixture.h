@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/TsvTable.h"
 #include "tests/support/QueryCells.h"
 #include "tests/support/Screenshots.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "pages/CErrHelpDlg.h"
-#include "pages/widgets/CEditX.h"
+#include "pages/controls/CEditX.h"
 #include "tests/pages_data/DataPagesFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/shell/DeviceTables.h"
 #include "pages/CParamDlg.h"
 #include "pages/editors/CShowBitDlg.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/support/WireFrames.h"
 #include "widgets/CButX.h"

@@ -12,8 +12,8 @@
 #include "tests/support/Screenshots.h"
 #include "pages/editors/CShowBitDlg.h"
 #include "pages/editors/CShowParamDlg.h"
-#include "pages/widgets/CStaX.h"
-#include "platform/MessageBoxService.h"
+#include "pages/label/CStaX.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "widgets/DialogResult.h"
 
 using editortest::open;

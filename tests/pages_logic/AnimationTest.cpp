@@ -4,7 +4,7 @@
 
 #include "pages/logic/CarAnimation.h"
 #include "pages/logic/DoorAnimation.h"
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 
 using namespace std::chrono_literals;
 

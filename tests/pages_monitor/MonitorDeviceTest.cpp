@@ -20,7 +20,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "pages/CStateDlg.h"
 #include "pages/monitor/CButShape.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/LoggedInWindowTest.h"

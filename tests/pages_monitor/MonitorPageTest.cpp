@@ -19,9 +19,9 @@
 #include "pages/CStateDlg.h"
 #include "pages/monitor/CButShape.h"
 #include "pages/monitor/CStaShape.h"
-#include "pages/widgets/ClistCtrlX.h"
-#include "platform/Clock.h"
-#include "platform/MessageBoxService.h"
+#include "pages/controls/ClistCtrlX.h"
+#include "tests/doubles/FakeClock.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tests/support/Screenshots.h"
 

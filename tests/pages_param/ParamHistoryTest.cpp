@@ -22,7 +22,7 @@
 #include "pages/ParamPagePrompts.h"
 #include "pages/logic/ParamListFiller.h"
 #include "pages/logic/ValueFormat.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"

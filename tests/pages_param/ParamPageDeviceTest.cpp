@@ -37,7 +37,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "pages/CParamDlg.h"
 #include "pages/ParamPagePrompts.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/LoggedInWindowTest.h"

@@ -20,7 +20,7 @@
 #include "pages/editors/CShowParamDlg.h"
 #include "pages/logic/ValueFormat.h"
 #include "pages/logic/edit/TypedValue.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"

@@ -30,7 +30,7 @@
 #include "pages/CShowTimeDlg.h"
 #include "pages/CWaveDlg.h"
 #include "pages/logic/wave/WaveScaling.h"
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/LoggedInWindowTest.h"

@@ -1,6 +1,6 @@
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 #include "platform/Crc16.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 

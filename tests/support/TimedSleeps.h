@@ -5,7 +5,7 @@
 //
 // A test may also hold each waiting thread after its wait (setHold) until the far end of the
 // line has kept up with it; the time held is not counted in span().
-#include "platform/Clock.h"
+#include "tests/doubles/FakeClock.h"
 
 #include <chrono>
 #include <cstddef>

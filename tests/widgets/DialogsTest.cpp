@@ -20,7 +20,7 @@
 #include "widgets/CShowOnlyDlg.h"
 #include "widgets/CShowSureDlg.h"
 #include "widgets/DialogResult.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/MessageTargetRegistry.h"
 #include "platform/WindowMessages.h"
 #include "records/UiTextCatalogue.h"

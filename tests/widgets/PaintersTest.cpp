@@ -10,7 +10,7 @@
 
 #include "widgets/CPicDraw.h"
 #include "widgets/TitleBar.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/Screenshots.h"
 
 namespace {

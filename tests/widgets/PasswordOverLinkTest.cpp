@@ -9,7 +9,7 @@
 #include "widgets/CInputPwdDlg.h"
 #include "widgets/DialogResult.h"
 #include "devicelink/CDeviceComm.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/SerialLine.h"
 #include "tools/sim/SimController.h"
 #include "tests/support/SimOnCom1.h"

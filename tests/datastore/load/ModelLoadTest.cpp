@@ -8,7 +8,7 @@
 #include "SyntheticModel.h"
 #include "datastore/CDBOper.h"
 #include "datastore/ModelLoadRules.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;

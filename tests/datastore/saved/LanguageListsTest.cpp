@@ -5,6 +5,7 @@
 #include "SavedTestDatabase.h"
 #include "tests/support/ShippedDatabase.h"
 #include "datastore/AreaInfSplit.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 
 using namespace saveddb;
 

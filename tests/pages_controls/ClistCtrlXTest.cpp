@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "pages/logic/ListKinds.h"
-#include "pages/widgets/CHeadCtrlX.h"
-#include "pages/widgets/ClistCtrlX.h"
-#include "pages/widgets/ListLook.h"
+#include "pages/controls/CHeadCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
+#include "pages/controls/ListLook.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/PlaceholderUiTexts.h"
 

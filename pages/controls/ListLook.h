@@ -1,10 +1,11 @@
 #pragma once
-// The look of the owner-drawn lists and labels in one place: fonts, colours, row and header
+// The look of the owner-drawn lists in one place: fonts, colours, row and header
 // heights and the margins the cells draw with.
 #include <QColor>
 #include <QFont>
 #include <QStringList>
 
+#include "pages/label/LabelLook.h"
 #include "pages/logic/ListColor.h"
 
 namespace ListLook {
@@ -25,11 +26,6 @@ constexpr int kTextMargin = 5;       // on the left and the right of a cell or a
 constexpr int kFirstColumnShift = 2; // column 0 starts this much further left
 constexpr int kHeaderAlignInset = 3; // left- and right-aligned titles
 
-// The coloured label.
-constexpr ColorRef kLabelBackground = Rgb(97, 111, 133);
-constexpr int kLabelPointSize = 8;
-constexpr int kLabelWeight = 500;
-
 // Text on the selection bar: a colour mark that cannot be read on the selection colour is
 // drawn darker or lighter until it has this contrast (the usual 4.5:1 for normal text).
 constexpr double kMinTextContrast = 4.5;
@@ -41,16 +37,13 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // it with black or with white that does, which keeps its hue as far as the contrast allows.
 QColor ReadableOn(const QColor& ink, const QColor& background);
 
-inline QColor ToQColor(ColorRef c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+// One conversion of the colour marks for the lists and the coloured label.
+using LabelLook::ToQColor;
 
 // The lists' face "宋体" with the faces that stand in for it where it is not installed.
 inline QStringList ListFontFamilies()
 {
     return {QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei")};
-}
-inline QStringList LabelFontFamilies()
-{
-    return {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")};
 }
 
 // A font of the given cell height in pixels; a width above 0 narrows or widens the

@@ -1,4 +1,4 @@
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -6,11 +6,11 @@
 #include "records/UiTextCatalogue.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/MonitorListFiller.h"
-#include "pages/widgets/CHeadCtrlX.h"
-#include "pages/widgets/ListCellDelegate.h"
-#include "pages/widgets/ListContentModel.h"
-#include "pages/widgets/ListLook.h"
-#include "pages/widgets/ListValueEditor.h"
+#include "pages/controls/CHeadCtrlX.h"
+#include "pages/controls/ListCellDelegate.h"
+#include "pages/controls/ListContentModel.h"
+#include "pages/controls/ListLook.h"
+#include "pages/controls/ListValueEditor.h"
 #include "devicelink/CCommThread.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"

@@ -1,9 +1,9 @@
-#include "pages/widgets/ListValueEditor.h"
+#include "pages/controls/ListValueEditor.h"
 
 #include "pages/editors/CBitDlg.h"
 #include "pages/editors/CShowBitDlg.h"
 #include "pages/editors/CShowParamDlg.h"
-#include "pages/widgets/ClistCtrlX.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "devicelink/LinkTablesLock.h"

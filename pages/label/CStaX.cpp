@@ -1,20 +1,17 @@
-#include "pages/widgets/CStaX.h"
+#include "pages/label/CStaX.h"
 
 #include <QPainter>
 
-#include "pages/widgets/ListLook.h"
+#include "pages/label/LabelLook.h"
 
-CStaX::CStaX(QWidget* parent)
-    : QLabel(parent), background_(ListLook::kLabelBackground), brush_(ListLook::kLabelBackground)
-{
-}
+CStaX::CStaX(QWidget* parent) : QLabel(parent), background_(LabelLook::kBackground), brush_(LabelLook::kBackground) {}
 
 void CStaX::SetStaFont()
 {
     QFont f;
-    f.setFamilies(ListLook::LabelFontFamilies());
-    f.setPointSize(ListLook::kLabelPointSize);
-    f.setWeight(static_cast<QFont::Weight>(ListLook::kLabelWeight));
+    f.setFamilies(LabelLook::FontFamilies());
+    f.setPointSize(LabelLook::kPointSize);
+    f.setWeight(static_cast<QFont::Weight>(LabelLook::kWeight));
     setFont(f);
 }
 
@@ -43,15 +40,15 @@ void CStaX::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!parentBrushSet_)
-        painter.fillRect(rect(), ListLook::ToQColor(brush_));
+        painter.fillRect(rect(), LabelLook::ToQColor(brush_));
     else if (parentBrush_)
-        painter.fillRect(rect(), ListLook::ToQColor(*parentBrush_));
+        painter.fillRect(rect(), LabelLook::ToQColor(*parentBrush_));
 
     const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
     // Only the characters' own box takes the background colour.
     const QRect textBox = painter.fontMetrics().boundingRect(room, flags, text()).intersected(room);
-    painter.fillRect(textBox, ListLook::ToQColor(background_));
-    painter.setPen(ListLook::ToQColor(text_));
+    painter.fillRect(textBox, LabelLook::ToQColor(background_));
+    painter.setPen(LabelLook::ToQColor(text_));
     painter.drawText(room, flags, text());
 }

@@ -1,4 +1,4 @@
-#include "pages/widgets/CHeadCtrlX.h"
+#include "pages/controls/CHeadCtrlX.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "pages/logic/ListTextWrap.h"
-#include "pages/widgets/ListLook.h"
+#include "pages/controls/ListLook.h"
 
 CHeadCtrlX::CHeadCtrlX(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {

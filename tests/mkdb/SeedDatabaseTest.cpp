@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
-#include "TestDatabase.h"
+#include "tests/datastore/TestDatabase.h"
 #include "datastore/CDBOper.h"
-#include "platform/MessageBoxService.h"
+#include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/ado/Connection.h"
 #include "tools/mkdb/SeedError.h"
 #include "tools/mkdb/SqlScript.h"

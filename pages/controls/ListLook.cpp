@@ -1,4 +1,4 @@
-#include "pages/widgets/ListLook.h"
+#include "pages/controls/ListLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pages/widgets/CEditX.h"
+#include "pages/controls/CEditX.h"
 
 #include <QKeyEvent>
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/widgets/CStaX.h"
-#include "pages/widgets/ListLook.h"
+#include "pages/label/CStaX.h"
+#include "pages/label/LabelLook.h"
 #include "tests/support/Screenshots.h"
 
 namespace {

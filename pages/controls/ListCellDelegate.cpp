@@ -1,4 +1,4 @@
-#include "pages/widgets/ListCellDelegate.h"
+#include "pages/controls/ListCellDelegate.h"
 
 #include <QPainter>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pages/logic/ListTextWrap.h"
-#include "pages/widgets/ClistCtrlX.h"
-#include "pages/widgets/ListLook.h"
+#include "pages/controls/ClistCtrlX.h"
+#include "pages/controls/ListLook.h"
 
 ListCellDelegate::ListCellDelegate(const ClistCtrlX& list, QObject* parent) : QStyledItemDelegate(parent), list_(list)
 {

@@ -1,4 +1,4 @@
-#include "pages/widgets/ListContentModel.h"
+#include "pages/controls/ListContentModel.h"
 
 ListContentModel::ListContentModel(const ListContent& content, QObject* parent)
     : QAbstractTableModel(parent), content_(content)
