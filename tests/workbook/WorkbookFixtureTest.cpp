@@ -55,7 +55,7 @@ Rows valueRows()
         {"F1-02", "Negative fraction", "", "-0.0625", "", "4"},
     };
     for (int k = 1; k <= 400; ++k) {
-        char code[8];
+        char code[16];  // room for any int: gcc at -O1 cannot see the loop's bound
         std::snprintf(code, sizeof code, "P%03d", k);
         rows.push_back({code, "参数" + std::to_string(k) + "的名称与说明文字：电梯一体化控制器", "",
                         std::to_string(k * 7 - 1000), "", std::to_string(k) + ".25"});
