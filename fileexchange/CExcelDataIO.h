@@ -47,7 +47,6 @@ public:
 
     // The connection in use: the own one, or the one lent by SetAdoConn.
     CAdoConn* AdoConn() const { return m_pAdoConn; }
-    CAdoConn& OwnAdoConn() { return *m_pOwnAdoConn; }
     // Works on a lent connection from now on; nullptr returns to the own one.
     void SetAdoConn(CAdoConn* lent);
     bool IsBorrowing() const { return m_pAdoConn != m_pOwnAdoConn.get(); }

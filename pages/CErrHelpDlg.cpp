@@ -225,14 +225,6 @@ void CErrHelpDlg::FillFaultTree(const std::vector<strErrDealRec>* entries)
         m_treeFault->setCurrentItem(m_pRoot->child(0));
 }
 
-QTreeWidgetItem* CErrHelpDlg::FaultItem(const QString& code) const
-{
-    for (int i = 0; m_pRoot != nullptr && i < m_pRoot->childCount(); ++i)
-        if (m_pRoot->child(i)->text(0) == code)
-            return m_pRoot->child(i);
-    return nullptr;
-}
-
 void CErrHelpDlg::OnTvnSelchangedTreeFault(QTreeWidgetItem* item)
 {
     if (item != nullptr && item != m_pRoot)

@@ -43,8 +43,6 @@ public:
     QRadioButton* ModelRadio(int kind) const;
     QLabel* DeviceLabel() const { return m_lblDevice; }
     bool Loaded() const { return m_bLoaded; }
-    // The tree item below the root with this fault code (the first of that text).
-    QTreeWidgetItem* FaultItem(const QString& code) const;
 
     // --- fields the main window writes
     CDBOper* m_pDBOper = nullptr;

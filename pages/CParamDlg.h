@@ -110,10 +110,8 @@ public:
     QGroupBox* TerminalBox(int index) const;
     CShowOnlyDlg* ProgressDialog() const { return m_pProgressDlg; }
     int SelectedFunction() const { return m_nSelFunction; }
-    const std::vector<int>& GroupSizes() const { return m_GroupSizes; }
     const std::string& RefusedItems() const { return m_strRefused; }
     bool ReadingEnabled() const { return m_bReadEnabled; }
-    bool DeviceRunning() const { return m_bDeviceRunning; }
     // Selects the tree item with this text below the root (the group of that name); false
     // when there is none.
     bool SelectGroup(const QString& name);

@@ -2,7 +2,6 @@
 
 void ListColorMarks::SetColumnBackground(int column, ColorRef color) { columnBackground_[column] = color; }
 void ListColorMarks::SetCellBackground(int column, int row, ColorRef color) { cellBackground_[{row, column}] = color; }
-void ListColorMarks::SetColumnText(int column, ColorRef color) { columnText_[column] = color; }
 void ListColorMarks::SetCellText(int column, int row, ColorRef color) { cellText_[{row, column}] = color; }
 
 std::optional<ColorRef> ListColorMarks::ColumnBackground(int column) const { return Find(columnBackground_, column); }

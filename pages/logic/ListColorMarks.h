@@ -13,7 +13,6 @@ class ListColorMarks {
 public:
     void SetColumnBackground(int column, ColorRef color);
     void SetCellBackground(int column, int row, ColorRef color);
-    void SetColumnText(int column, ColorRef color);
     void SetCellText(int column, int row, ColorRef color);
 
     std::optional<ColorRef> ColumnBackground(int column) const;
