@@ -3,6 +3,7 @@
 
 #include "datastore/ModelLayoutCheck.h"
 #include "datastore/ModelLoadRules.h"
+#include "datastore/ModelRows.h"
 #include "datastore/AreaInfSplit.h"
 #include "datastore/StatusWordSplit.h"
 #include "platform/MessageBoxService.h"
@@ -10,6 +11,7 @@
 #include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
+using platform::ado::Recordset;
 using namespace modelload;
 
 namespace {
@@ -19,6 +21,127 @@ std::string table(const std::string& prefix, const char* suffix) { return QuoteI
 std::string languageSuffix(int language)
 {
     return language == LANG_ENGLISH ? "Eng" : language == LANG_DEFINE ? "Def" : "";
+}
+
+// What the register loader reads before it hands anything over: nothing replaces the caller's
+// tables until every table read and the layout check passed.
+struct RegisterTables {
+    std::vector<strParamRec> params;
+    std::vector<strBitParamRec> bits;
+    std::vector<strRealTimeRec> monitor;
+    strStatusWordText status;
+    std::vector<str40FloorParamRec> floors;
+};
+
+// The bit-row editor's row of a parameter of Kind 3, 4 or 5.
+strBitParamRec bitRowOf(const strParamRec& record, bool kind1, const UiTextTable* texts)
+{
+    strBitParamRec bit;
+    bit.Kind = record.Kind;
+    bit.AddrHi = record.AddrHi;
+    bit.AddrLo = record.AddrLo;
+    bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
+    if (record.Kind == PK_BITS_A)
+        bit.bValueForm = bit.FactoryValue < (kind1 ? 100 : 32) ? 1 : 0;
+    const UiTextId label = record.Kind == PK_BITS_A   ? kUiMainBoardInput
+                           : record.Kind == PK_BITS_B ? kUiMainBoardOutput
+                                                      : (kind1 ? kUiCallInput : kUiCarTopInput);
+    bit.GroupLabel = UiText(texts, label);
+    bit.Operate = record.Operate;
+    bit.FunCode = record.FunCode;
+    bit.Name = record.Name;
+    bit.Explan = record.Explan;
+    bit.AreaTexts = record.AreaTexts;
+    return bit;
+}
+
+// The parameter rows (in Chinese) that the motor type keeps, at most `wanted` of them, with the
+// bit rows among them. Returns how many rows the motor type keeps in all.
+long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, bool kind1, const UiTextTable* texts,
+                        RegisterTables& into)
+{
+    into.params.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(rows.RecordCount())));
+    long surviving = 0;
+    for (; !rows.IsEOF(); rows.MoveNext()) {
+        const int kind = rows.GetInt("Kind");
+        if (!PassesMotorFilter(engine, kind))
+            continue;
+        ++surviving;
+        if (into.params.size() == wanted)
+            continue; // counted only: a known motor type must use up every surviving row
+        strParamRec& record = into.params.emplace_back();
+        modelrows::ReadParamColumns(rows, record);
+        record.AddrHi = rows.GetInt("AddrHi");
+        record.AddrLo = rows.GetInt("AddrLo");
+        record.Name = rows.GetString("Name");
+        record.Explan = rows.GetString("Explan");
+        record.FunCode = rows.GetString("FunCode");
+        record.FunGroup = rows.GetString("FunGroup");
+        if (HasOptionTexts(kind))
+            record.AreaTexts = AreaInfSplit::ParamItems(rows.GetString("AreaInf"));
+        record.MinV = static_cast<float>(rows.GetDouble("MinV"));
+        record.MaxV = static_cast<float>(rows.GetDouble("MaxV"));
+        if (IsRegisterBitRow(kind))
+            into.bits.push_back(bitRowOf(record, kind1, texts));
+    }
+    return surviving;
+}
+
+// The monitor items in stored order (the monitor reads them by position), and the status-word
+// texts of the Kind-25 item.
+void readRegisterMonitor(Recordset& monitor, bool kind1, RegisterTables& into)
+{
+    const std::size_t limitRowsFrom = kind1 ? 5 : 0;
+    for (; !monitor.IsEOF(); monitor.MoveNext()) {
+        const std::size_t position = into.monitor.size();
+        strRealTimeRec& item = into.monitor.emplace_back();
+        item.Kind = monitor.GetInt("Kind");
+        item.Value = -1;
+        item.AddHi = monitor.GetInt("AddHi");
+        item.AddLo = monitor.GetInt("AddLo");
+        item.MinUnit = monitor.GetInt("MinUnit");
+        item.UnitName = monitor.GetString("UnitName");
+        item.Name = monitor.GetString("Name");
+        if (!kind1 && (item.Kind == 18 || item.Kind == 19))
+            item.AreaTexts = AreaInfSplit::MonitorItems(monitor.GetString("AreaInf"));
+        if (position >= limitRowsFrom && position < limitRowsFrom + 5) {
+            item.MinV = static_cast<float>(monitor.GetDouble("MinV"));
+            item.MaxV = static_cast<float>(monitor.GetDouble("MaxV"));
+        }
+        if (item.Kind == 25)
+            StatusWordSplit::AppendTo(monitor.GetString("AreaInf"), into.status);
+    }
+}
+
+// The fault texts of `column` appended to the fault-code parameters and monitor items.
+void addFaultTexts(Recordset& faults, const std::string& column, RegisterTables& into)
+{
+    TextList faultTexts;
+    for (; !faults.IsEOF(); faults.MoveNext())
+        faultTexts.push_back(faults.GetString(column));
+    for (strParamRec& record : into.params)
+        if (record.Kind == PK_FAULT)
+            record.AreaTexts.insert(record.AreaTexts.end(), faultTexts.begin(), faultTexts.end());
+    for (strRealTimeRec& item : into.monitor)
+        if (item.Kind == 2) {
+            item.AreaTexts.insert(item.AreaTexts.end(), faultTexts.begin(), faultTexts.end());
+            item.Value = 0;
+        }
+}
+
+// The 40-floor rows with the names and option texts of the language `suffix` names.
+void readFortyFloorRows(Recordset& floors, const std::string& suffix, std::vector<str40FloorParamRec>& into)
+{
+    for (; !floors.IsEOF(); floors.MoveNext()) {
+        str40FloorParamRec& row = into.emplace_back();
+        modelrows::ReadFortyFloorColumns(floors, "Name" + suffix, row);
+        row.Explan = floors.GetString("Explan");
+        row.UnitName = floors.GetString("UnitName");
+        if (HasOptionTexts(row.Kind)) {
+            row.AreaTexts = AreaInfSplit::ParamItems(floors.GetString("AreaInf" + suffix));
+            row.MinUnit = 0;
+        }
+    }
 }
 
 } // namespace
@@ -66,66 +189,16 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
         refuseModel("it is no register-protocol model");
         return 0;
     }
-    std::vector<strParamRec> newParams;
-    std::vector<strBitParamRec> newBits;
-    std::vector<strRealTimeRec> newMonitor;
-    strStatusWordText newStatus;
-    std::vector<str40FloorParamRec> newFloors;
+    RegisterTables loaded;
     try {
-        // Parameters, in Chinese.
         const RecordsetPtr rows =
             m_pAdoConn->GetRecordset("SELECT * FROM " + table(prefix, "_Param") + " ORDER BY CountNum, rowid");
         if (!rows)
             return 0;
         const std::size_t wanted = paramCount > 0 ? static_cast<std::size_t>(paramCount) : 0;
-        newParams.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(rows->RecordCount())));
-        long surviving = 0;
-        for (; !rows->IsEOF(); rows->MoveNext()) {
-            const int kind = rows->GetInt("Kind");
-            if (!PassesMotorFilter(engine, kind))
-                continue;
-            ++surviving;
-            if (newParams.size() == wanted)
-                continue; // counted only: a known motor type must use up every surviving row
-            strParamRec& record = newParams.emplace_back();
-            record.Kind = kind;
-            record.AddrHi = rows->GetInt("AddrHi");
-            record.AddrLo = rows->GetInt("AddrLo");
-            record.Operate = rows->GetInt("Operate");
-            record.Name = rows->GetString("Name");
-            record.Explan = rows->GetString("Explan");
-            record.FunCode = rows->GetString("FunCode");
-            record.FunGroup = rows->GetString("FunGroup");
-            record.UnitName = rows->GetString("UnitName");
-            record.Area = rows->GetString("Area");
-            record.CurValue = -1;
-            if (HasOptionTexts(kind))
-                record.AreaTexts = AreaInfSplit::ParamItems(rows->GetString("AreaInf"));
-            record.MinUnit = rows->GetInt("MinUnit");
-            record.ValueV = static_cast<float>(rows->GetDouble("ValueV"));
-            record.MinV = static_cast<float>(rows->GetDouble("MinV"));
-            record.MaxV = static_cast<float>(rows->GetDouble("MaxV"));
-            if (!IsRegisterBitRow(kind))
-                continue;
-            strBitParamRec& bit = newBits.emplace_back();
-            bit.Kind = kind;
-            bit.AddrHi = record.AddrHi;
-            bit.AddrLo = record.AddrLo;
-            bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
-            if (kind == PK_BITS_A)
-                bit.bValueForm = bit.FactoryValue < (kind1 ? 100 : 32) ? 1 : 0;
-            const UiTextId label = kind == PK_BITS_A   ? kUiMainBoardInput
-                                   : kind == PK_BITS_B ? kUiMainBoardOutput
-                                                       : (kind1 ? kUiCallInput : kUiCarTopInput);
-            bit.GroupLabel = UiText(m_pSoftLanguage, label);
-            bit.Operate = record.Operate;
-            bit.FunCode = record.FunCode;
-            bit.Name = record.Name;
-            bit.Explan = record.Explan;
-            bit.AreaTexts = record.AreaTexts;
-        }
-        if (newParams.size() < wanted || paramCount <= 0) {
-            refuseModel("its parameter table holds " + std::to_string(newParams.size())
+        const long surviving = readRegisterParams(*rows, engine, wanted, kind1, m_pSoftLanguage, loaded);
+        if (loaded.params.size() < wanted || paramCount <= 0) {
+            refuseModel("its parameter table holds " + std::to_string(loaded.params.size())
                         + " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));
             return 0;
         }
@@ -135,90 +208,44 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
             return 0;
         }
 
-        // Monitor items, in stored order: the monitor reads them by position.
         const RecordsetPtr monitor =
             m_pAdoConn->GetRecordset("SELECT * FROM " + table(prefix, "_RealTime") + " ORDER BY rowid");
         if (!monitor)
             return 0;
-        const std::size_t limitRowsFrom = kind1 ? 5 : 0;
-        for (; !monitor->IsEOF(); monitor->MoveNext()) {
-            const std::size_t position = newMonitor.size();
-            strRealTimeRec& item = newMonitor.emplace_back();
-            item.Kind = monitor->GetInt("Kind");
-            item.Value = -1;
-            item.AddHi = monitor->GetInt("AddHi");
-            item.AddLo = monitor->GetInt("AddLo");
-            item.MinUnit = monitor->GetInt("MinUnit");
-            item.UnitName = monitor->GetString("UnitName");
-            item.Name = monitor->GetString("Name");
-            if (!kind1 && (item.Kind == 18 || item.Kind == 19))
-                item.AreaTexts = AreaInfSplit::MonitorItems(monitor->GetString("AreaInf"));
-            if (position >= limitRowsFrom && position < limitRowsFrom + 5) {
-                item.MinV = static_cast<float>(monitor->GetDouble("MinV"));
-                item.MaxV = static_cast<float>(monitor->GetDouble("MaxV"));
-            }
-            if (item.Kind == 25)
-                StatusWordSplit::AppendTo(monitor->GetString("AreaInf"), newStatus);
-        }
+        readRegisterMonitor(*monitor, kind1, loaded);
 
         // Fault texts in the chosen language, for fault-code parameters and monitor items.
         const RecordsetPtr faults =
             m_pAdoConn->GetRecordset("SELECT * FROM " + table(prefix, "_ErrInf") + " ORDER BY rowid");
         if (!faults)
             return 0;
-        TextList faultTexts;
-        for (const std::string column = "ErrInf" + languageSuffix(m_nLanguage); !faults->IsEOF(); faults->MoveNext())
-            faultTexts.push_back(faults->GetString(column));
-        for (strParamRec& record : newParams)
-            if (record.Kind == PK_FAULT)
-                record.AreaTexts.insert(record.AreaTexts.end(), faultTexts.begin(), faultTexts.end());
-        for (strRealTimeRec& item : newMonitor)
-            if (item.Kind == 2) {
-                item.AreaTexts.insert(item.AreaTexts.end(), faultTexts.begin(), faultTexts.end());
-                item.Value = 0;
-            }
+        addFaultTexts(*faults, "ErrInf" + languageSuffix(m_nLanguage), loaded);
 
-        // The 40-floor rows, in the chosen language.
         if (models::TablesHoldFortyFloorRows(prefix)) {
             const RecordsetPtr floors =
                 m_pAdoConn->GetRecordset("SELECT * FROM " + table(prefix, "_40Floor") + " ORDER BY rowid");
             if (!floors)
                 return 0;
-            const std::string suffix = languageSuffix(m_nLanguage);
-            for (; !floors->IsEOF(); floors->MoveNext()) {
-                str40FloorParamRec& row = newFloors.emplace_back();
-                row.Kind = floors->GetInt("Kind");
-                row.Operate = floors->GetInt("Operate");
-                row.Explan = floors->GetString("Explan");
-                row.FunCode = floors->GetString("FunCode");
-                row.UnitName = floors->GetString("UnitName");
-                row.Area = floors->GetString("Area");
-                row.MinUnit = floors->GetInt("MinUnit");
-                row.ValueV = static_cast<float>(floors->GetDouble("ValueV"));
-                row.Name = floors->GetString("Name" + suffix);
-                if (HasOptionTexts(row.Kind)) {
-                    row.AreaTexts = AreaInfSplit::ParamItems(floors->GetString("AreaInf" + suffix));
-                    row.MinUnit = 0;
-                }
-            }
+            readFortyFloorRows(*floors, languageSuffix(m_nLanguage), loaded.floors);
         }
     } catch (const std::exception& failure) {
         showReadError(failure);
         return 0;
     }
 
-    if (const std::string broken = ModelLayoutCheck::RegisterModel(m_nDeviceKind, newParams, newBits, newMonitor);
+    if (const std::string broken =
+            ModelLayoutCheck::RegisterModel(m_nDeviceKind, loaded.params, loaded.bits, loaded.monitor);
         !broken.empty()) {
         refuseModel(broken);
         return 0;
     }
-    params = std::move(newParams);
-    bitRows = std::move(newBits);
-    realTimeRows = std::move(newMonitor);
-    floor40Rows = std::move(newFloors);
-    for (auto [from, to] : {std::pair{&newStatus.RowNames, &statusWordText.RowNames},
-                            std::pair{&newStatus.Field1Texts, &statusWordText.Field1Texts},
-                            std::pair{&newStatus.Field2Texts, &statusWordText.Field2Texts}})
+    params = std::move(loaded.params);
+    bitRows = std::move(loaded.bits);
+    realTimeRows = std::move(loaded.monitor);
+    floor40Rows = std::move(loaded.floors);
+    for (auto [from, to] : {std::pair{&loaded.status.RowNames, &statusWordText.RowNames},
+                            std::pair{&loaded.status.Field1Texts, &statusWordText.Field1Texts},
+                            std::pair{&loaded.status.Field2Texts, &statusWordText.Field2Texts}})
         to->insert(to->end(), from->begin(), from->end());
     return 1;
 }

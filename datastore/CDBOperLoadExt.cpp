@@ -9,6 +9,8 @@
 #include "datastore/ModelLoadRules.h"
 #include "datastore/AreaInfSplit.h"
 
+using platform::ado::Recordset;
+
 namespace {
 
 constexpr char kParamQuery[] = "SELECT * FROM ZUNT0920_Param ORDER BY CountNum, rowid";
@@ -40,6 +42,178 @@ std::string firstTwoCharacters(const std::string& text)
             ++end;
     }
     return text.substr(0, end);
+}
+
+// The model's texts by number; the first number without a text, and where it was met, make the
+// loader's refusal.
+class ExtTexts {
+public:
+    explicit ExtTexts(const TextList& table) : texts_(table) {}
+
+    bool Text(std::int64_t n, std::string& into, const std::string& place)
+    {
+        if (const std::string* text = texts_.Text(n)) {
+            into = *text;
+            return true;
+        }
+        return fail(n, place);
+    }
+    // A list of texts the split fills; on a number without a text the split names it.
+    template <typename Split>
+    bool List(Split split, const std::string& place)
+    {
+        std::int64_t missing = 0;
+        return split(texts_, missing) || fail(missing, place);
+    }
+    bool Failed() const { return !badPlace_.empty(); }
+    std::int64_t BadId() const { return badId_; }
+    const std::string& BadPlace() const { return badPlace_; }
+
+private:
+    bool fail(std::int64_t n, const std::string& place)
+    {
+        badId_ = n;
+        badPlace_ = place;
+        return false;
+    }
+
+    const ExtAreaIdSplit texts_;
+    std::int64_t badId_ = 0;
+    std::string badPlace_;
+};
+
+// What the extended loader reads before it hands anything over.
+struct ExtTables {
+    std::vector<strParamRec> params;
+    std::vector<strBitParamRec> bits;
+    std::vector<strExtRealTimeRec> monitor;
+    std::vector<strSysRec> sys;
+};
+
+// The option texts of a parameter row by its Kind; false when one of them is missing.
+bool readExtOptionTexts(const Recordset& rows, strParamRec& record, ExtTexts& texts, const std::string& place)
+{
+    const int kind = record.Kind;
+    if (hasValueTextItems(kind))
+        return texts.List(
+            [&](const ExtAreaIdSplit& split, std::int64_t& missing) {
+                return split.ValueTextItems(rows.GetString("AreaId"), record.AreaTexts, missing);
+            },
+            place);
+    if (kind == 22)
+        return texts.List(
+            [&](const ExtAreaIdSplit& split, std::int64_t& missing) {
+                return split.TitleList(rows.GetString("AreaId"), record.AreaTexts, missing);
+            },
+            place);
+    if (kind == 20 || kind == 21)
+        record.AreaTexts = ExtAreaIdSplit::PairItems(rows.GetString("AreaId"));
+    return true;
+}
+
+// One parameter row into `record`; false when a text it names is missing.
+bool readExtParam(const Recordset& rows, strParamRec& record, ExtTexts& texts)
+{
+    record.bValueError = 0;
+    record.CurValue = -1;
+    record.Kind = extKind(rows.Field("Kind"));
+    const int kind = record.Kind;
+    record.FunCode = rows.GetString("FunCode");
+    const std::string place = "parameter " + record.FunCode;
+    std::string groupText;
+    if (!texts.Text(rows.GetInt64("GroupId"), groupText, place + " (group)"))
+        return false;
+    record.FunGroup = firstTwoCharacters(rows.GetString("FunGroup")) + groupText;
+    record.Id = rows.GetInt("Id");
+    if (!texts.Text(record.Id, record.Name, place + " (name)"))
+        return false;
+    if (!readExtOptionTexts(rows, record, texts, place + " (option texts)"))
+        return false;
+    if (hasValueTextItems(kind) || kind == 20 || kind == 21 || kind == 22) {
+        if (kind != 22)
+            record.Area = rows.GetString("Area");
+        record.MinUnit = 0;
+    } else {
+        record.Area = rows.GetString("Area");
+        record.MinV = static_cast<float>(rows.GetDouble("MinV"));
+        record.MaxV = static_cast<float>(rows.GetDouble("MaxV"));
+        record.MinUnit = rows.GetInt("MinUnit");
+        record.UnitName = rows.GetString("UnitName");
+    }
+    record.ValueV = static_cast<float>(rows.GetDouble("ValueV"));
+    record.Operate = rows.GetInt("Operate");
+    record.Explan = rows.GetString("Explan");
+    return true;
+}
+
+// The bit-row editor's row of a parameter of Kinds 3 to 11.
+strBitParamRec extBitRowOf(const strParamRec& record, const UiTextTable* uiTexts)
+{
+    strBitParamRec bit;
+    bit.GroupLabel = UiText(uiTexts, kUiMainBoardInput + (record.Kind - kFirstExtBitKind));
+    bit.Kind = record.Kind;
+    bit.FunCode = record.FunCode;
+    bit.Id = record.Id;
+    bit.Name = record.Name;
+    bit.CurValue = -1;
+    bit.AreaTexts = record.AreaTexts;
+    bit.FactoryValue = modelload::FactoryWhole(record.ValueV, modelload::kExtFactoryNudge);
+    bit.bValueForm = bit.FactoryValue > 99 ? 0 : 1;
+    bit.Operate = record.Operate;
+    bit.Explan = record.Explan;
+    bit.bValueError = record.bValueError;
+    return bit;
+}
+
+// The monitor item of a parameter of Kinds 15 to 17.
+strExtRealTimeRec extMonitorItemOf(const strParamRec& record)
+{
+    strExtRealTimeRec item;
+    item.Kind = record.Kind;
+    item.Id = record.Id;
+    item.Name = record.Name;
+    item.MinUnit = record.MinUnit;
+    item.UnitName = record.UnitName;
+    if (record.Kind == 15)
+        item.AreaTexts = record.AreaTexts;
+    return item;
+}
+
+// Up to `wanted` parameter rows with the bit rows and monitor items among them, counting the
+// bit rows into `counts`; stops at the first row that names a missing text.
+void readExtParams(Recordset& rows, std::size_t wanted, const UiTextTable* uiTexts, ExtTexts& texts,
+                   std::array<std::int32_t, strExtBitGroup::kCountSlots>& counts, ExtTables& into)
+{
+    into.params.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(rows.RecordCount())));
+    for (; !rows.IsEOF() && into.params.size() < wanted; rows.MoveNext()) {
+        strParamRec& record = into.params.emplace_back();
+        if (!readExtParam(rows, record, texts))
+            return;
+        if (isExtBitRow(record.Kind)) {
+            ++counts[static_cast<std::size_t>(strExtBitGroup::CountSlotOf(record.Kind))];
+            into.bits.push_back(extBitRowOf(record, uiTexts));
+        }
+        if (isExtMonitorItem(record.Kind))
+            into.monitor.push_back(extMonitorItemOf(record));
+    }
+}
+
+// The status items; stops at the first that names a missing text.
+void readSysRows(Recordset& sys, ExtTexts& texts, std::vector<strSysRec>& into)
+{
+    for (; !sys.IsEOF(); sys.MoveNext()) {
+        strSysRec& item = into.emplace_back();
+        const std::string place = "status item " + std::to_string(into.size());
+        if (!texts.Text(sys.GetInt64("Name"), item.Name, place + " (name)"))
+            return;
+        item.Kind = sys.GetInt("Kind");
+        if (!texts.List(
+                [&](const ExtAreaIdSplit& split, std::int64_t& missing) {
+                    return split.NumberItems(sys.GetString("AreaId"), item.AreaTexts, missing);
+                },
+                place + " (option texts)"))
+            return;
+    }
 }
 
 } // namespace
@@ -82,138 +256,44 @@ int CDBOper::LoadParamTablesExt(int paramCount, std::vector<strParamRec>& params
                                 std::vector<strExtRealTimeRec>& monitorItems, strExtBitGroup& bitGroup,
                                 std::vector<strSysRec>& sysRows)
 {
-    const ExtAreaIdSplit texts(m_ExtLanguageTexts);
-    std::vector<strParamRec> newParams;
-    std::vector<strBitParamRec> newBits;
-    std::vector<strExtRealTimeRec> newMonitor;
-    std::vector<strSysRec> newSys;
+    ExtTexts texts(m_ExtLanguageTexts);
+    ExtTables loaded;
     std::array<std::int32_t, strExtBitGroup::kCountSlots> counts = bitGroup.BitCounts;
-    std::int64_t badId = 0;
-    std::string badPlace;
-    const auto textOrFail = [&](std::int64_t n, std::string& into, const std::string& place) {
-        if (const std::string* text = texts.Text(n)) {
-            into = *text;
-            return true;
-        }
-        badId = n;
-        badPlace = place;
-        return false;
-    };
-
     try {
         const RecordsetPtr rows = m_pAdoConn->GetRecordset(kParamQuery);
         if (!rows)
             return 0;
         const std::size_t wanted = paramCount > 0 ? static_cast<std::size_t>(paramCount) : 0;
-        newParams.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(rows->RecordCount())));
-        for (; !rows->IsEOF() && newParams.size() < wanted; rows->MoveNext()) {
-            strParamRec& record = newParams.emplace_back();
-            record.bValueError = 0;
-            record.CurValue = -1;
-            record.Kind = extKind(rows->Field("Kind"));
-            const int kind = record.Kind;
-            record.FunCode = rows->GetString("FunCode");
-            const std::string place = "parameter " + record.FunCode;
-            std::string groupText;
-            if (!textOrFail(rows->GetInt64("GroupId"), groupText, place + " (group)"))
-                break;
-            record.FunGroup = firstTwoCharacters(rows->GetString("FunGroup")) + groupText;
-            record.Id = rows->GetInt("Id");
-            if (!textOrFail(record.Id, record.Name, place + " (name)"))
-                break;
-
-            bool listOk = true;
-            if (hasValueTextItems(kind))
-                listOk = texts.ValueTextItems(rows->GetString("AreaId"), record.AreaTexts, badId);
-            else if (kind == 22)
-                listOk = texts.TitleList(rows->GetString("AreaId"), record.AreaTexts, badId);
-            else if (kind == 20 || kind == 21)
-                record.AreaTexts = ExtAreaIdSplit::PairItems(rows->GetString("AreaId"));
-            if (!listOk) {
-                badPlace = place + " (option texts)";
-                break;
-            }
-            if (hasValueTextItems(kind) || kind == 20 || kind == 21 || kind == 22) {
-                if (kind != 22)
-                    record.Area = rows->GetString("Area");
-                record.MinUnit = 0;
-            } else {
-                record.Area = rows->GetString("Area");
-                record.MinV = static_cast<float>(rows->GetDouble("MinV"));
-                record.MaxV = static_cast<float>(rows->GetDouble("MaxV"));
-                record.MinUnit = rows->GetInt("MinUnit");
-                record.UnitName = rows->GetString("UnitName");
-            }
-            record.ValueV = static_cast<float>(rows->GetDouble("ValueV"));
-            record.Operate = rows->GetInt("Operate");
-            record.Explan = rows->GetString("Explan");
-
-            if (isExtBitRow(kind)) {
-                ++counts[static_cast<std::size_t>(strExtBitGroup::CountSlotOf(kind))];
-                strBitParamRec& bit = newBits.emplace_back();
-                bit.GroupLabel = UiText(m_pSoftLanguage, kUiMainBoardInput + (kind - kFirstExtBitKind));
-                bit.Kind = kind;
-                bit.FunCode = record.FunCode;
-                bit.Id = record.Id;
-                bit.Name = record.Name;
-                bit.CurValue = -1;
-                bit.AreaTexts = record.AreaTexts;
-                bit.FactoryValue = modelload::FactoryWhole(record.ValueV, modelload::kExtFactoryNudge);
-                bit.bValueForm = bit.FactoryValue > 99 ? 0 : 1;
-                bit.Operate = record.Operate;
-                bit.Explan = record.Explan;
-                bit.bValueError = record.bValueError;
-            }
-            if (isExtMonitorItem(kind)) {
-                strExtRealTimeRec& item = newMonitor.emplace_back();
-                item.Kind = kind;
-                item.Id = record.Id;
-                item.Name = record.Name;
-                item.MinUnit = record.MinUnit;
-                item.UnitName = record.UnitName;
-                if (kind == 15)
-                    item.AreaTexts = record.AreaTexts;
-            }
-        }
-        if (badPlace.empty()) {
+        readExtParams(*rows, wanted, m_pSoftLanguage, texts, counts, loaded);
+        if (!texts.Failed()) {
             const RecordsetPtr sys = m_pAdoConn->GetRecordset("SELECT * FROM ZUNT0920_Sys ORDER BY rowid");
             if (!sys)
                 return 0;
-            for (; !sys->IsEOF(); sys->MoveNext()) {
-                strSysRec& item = newSys.emplace_back();
-                const std::string place = "status item " + std::to_string(newSys.size());
-                if (!textOrFail(sys->GetInt64("Name"), item.Name, place + " (name)"))
-                    break;
-                item.Kind = sys->GetInt("Kind");
-                if (!texts.NumberItems(sys->GetString("AreaId"), item.AreaTexts, badId)) {
-                    badPlace = place + " (option texts)";
-                    break;
-                }
-            }
+            readSysRows(*sys, texts, loaded.sys);
         }
     } catch (const std::exception& failure) {
         showReadError(failure);
         return 0;
     }
 
-    if (!badPlace.empty()) {
-        refuseModel(badPlace + " names text " + std::to_string(badId) + ", the text table has "
+    if (texts.Failed()) {
+        refuseModel(texts.BadPlace() + " names text " + std::to_string(texts.BadId()) + ", the text table has "
                     + std::to_string(m_ExtLanguageTexts.size()) + " texts");
         return 0;
     }
-    if (newParams.size() < static_cast<std::size_t>(std::max(paramCount, 0))) {
-        refuseModel("its parameter table holds " + std::to_string(newParams.size()) + " rows, "
+    if (loaded.params.size() < static_cast<std::size_t>(std::max(paramCount, 0))) {
+        refuseModel("its parameter table holds " + std::to_string(loaded.params.size()) + " rows, "
                     + std::to_string(paramCount) + " were counted");
         return 0;
     }
-    if (const std::string broken = ModelLayoutCheck::ExtModel(newParams); !broken.empty()) {
+    if (const std::string broken = ModelLayoutCheck::ExtModel(loaded.params); !broken.empty()) {
         refuseModel(broken);
         return 0;
     }
-    params = std::move(newParams);
-    bitRows = std::move(newBits);
-    monitorItems = std::move(newMonitor);
-    sysRows = std::move(newSys);
+    params = std::move(loaded.params);
+    bitRows = std::move(loaded.bits);
+    monitorItems = std::move(loaded.monitor);
+    sysRows = std::move(loaded.sys);
     bitGroup.BitCounts = counts;
     return 1;
 }

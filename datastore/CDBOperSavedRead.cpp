@@ -10,6 +10,7 @@
 
 #include "datastore/AreaInfSplit.h"
 #include "datastore/ModelLoadRules.h"
+#include "datastore/ModelRows.h"
 #include "records/DeviceModels.h"
 
 using platform::ado::QuoteIdentifier;
@@ -118,13 +119,7 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
                 floor40.resize(wanted);
             for (std::size_t i = 0; i < wanted && !rows->IsEOF(); ++i, rows->MoveNext()) {
                 str40FloorParamRec& row = floor40[i];
-                row.ValueV = static_cast<float>(rows->GetDouble("ValueV"));
-                row.Operate = rows->GetInt("Operate");
-                row.Kind = rows->GetInt("Kind");
-                row.MinUnit = rows->GetInt("MinUnit");
-                row.Area = rows->GetString("Area");
-                row.FunCode = rows->GetString("FunCode");
-                row.Name = rows->GetString(columns.floorName);
+                modelrows::ReadFortyFloorColumns(*rows, columns.floorName, row);
                 if (row.Kind == PK_OPTION_PAIR) {
                     row.AreaTexts = AreaInfSplit::ParamItems(rows->GetString(columns.floorOption));
                     row.MinUnit = 0;
@@ -153,14 +148,8 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
         std::size_t filled = 0;
         for (; filled < wanted && !rows->IsEOF(); ++filled, rows->MoveNext()) {
             strParamRec& record = params[filled];
-            record.Operate = rows->GetInt("Operate");
-            record.MinUnit = rows->GetInt("MinUnit");
-            record.ValueV = static_cast<float>(rows->GetDouble("ValueV"));
-            record.Kind = rows->GetInt("Kind");
-            record.UnitName = rows->GetString("UnitName");
+            modelrows::ReadParamColumns(*rows, record);
             record.FunCode = withoutBlanks(rows->GetString("FunCode"));
-            record.Area = rows->GetString("Area");
-            record.CurValue = -1;
             if (language == LANG_CHINESE) {
                 record.Name = rows->GetString("Name");
                 record.FunGroup = rows->GetString("FunGroup");
