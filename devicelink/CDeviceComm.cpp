@@ -68,3 +68,20 @@ int CDeviceComm::CheckErrorReply(std::uint8_t replyByte2, std::uint8_t replyByte
     return CheckRegisterErrorReply(replyByte2, replyByte3, replyByte5, registerHi, registerLo, m_pSoftLanguage,
                                    m_strErrorText);
 }
+
+// The probing object runs no page operation: it only probes and sends the connect's password.
+int CDeviceComm::ReadParamRows(std::span<strParamRec>, int, int, int) { return 0; }
+
+int CDeviceComm::WriteParamValue(int, int, int, int, int) { return FR_NO_REPLY; }
+
+int CDeviceComm::WriteCommand(const DeviceCommand&, int) { return FR_NO_REPLY; }
+
+int CDeviceComm::WritePagePassword(int, int) { return FR_NO_REPLY; }
+
+CCommThread* CDeviceComm::StartParamWorker(const ParamWorkerRequest&) { return nullptr; }
+
+CCommThread* CDeviceComm::StartWaveWorker(const WaveWorkerRequest&) { return nullptr; }
+
+CCommThread* CDeviceComm::StartMonitorWorker(const MonitorWorkerRequest&) { return nullptr; }
+
+bool CDeviceComm::DeviceRunning() const { return false; }

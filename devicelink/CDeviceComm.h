@@ -1,7 +1,10 @@
 #pragma once
 // The base of both protocol objects and the probing object: one request/reply exchange on
 // the program's serial line, the CRC-16 of the frames and the register protocol's error reply,
-// and the control of the one polling worker that both protocols share.
+// the control of the one polling worker that both protocols share, and the operations the pages
+// use on either protocol. The main window picks the protocol object of the connected kind once,
+// at connect, and hands the pages that one object; each protocol runs an operation with its own
+// frames. The probing object itself runs none of them.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "devicelink/CDeviceCommRequests.h"
 #include "devicelink/CSerialPort.h"
 #include "devicelink/FrameResult.h"
 #include "devicelink/WireFormat.h"
@@ -47,6 +51,7 @@ struct ExchangeOptions {
 class CDeviceComm : public CSerialPort {
 public:
     CDeviceComm();
+    virtual ~CDeviceComm() = default;
 
     // portIndex 0..7 = COM1..COM8, baudIndex 0..2 = 9600, 19200, 38400.
     bool OpenComm(int portIndex, int baudIndex);
@@ -86,6 +91,34 @@ public:
     // drop the worker data messages still queued at the notify window. Nothing else queued
     // there is removed, WM_COMM_LOST included. A suspended worker must be resumed first.
     static void StopWorkerAndDropData();
+
+    // ---- What the pages ask of the connected device -------------------------------------
+    // Run on the UI thread. The results are those of the protocol's own wrapper: what it shows
+    // when an exchange finally fails, and whether it closes the line, is its own. The base (the
+    // probing object) sends nothing: reads give 0, writes FR_NO_REPLY, starts null.
+
+    // Reads `count` parameter rows from row `first` of `table` into their current values: the
+    // register protocol in one read of consecutive registers, the extended protocol in one bulk
+    // read by table position. 1 read, 0 failed or refused (rows outside the table: no exchange).
+    virtual int ReadParamRows(std::span<strParamRec> table, int first, int count, int stationAddr);
+    // Writes one parameter's raw value: the register protocol to its register, the extended
+    // protocol to its identifier. The protocol's write result (FR_OK, FR_DEVICE_ERROR, ...).
+    virtual int WriteParamValue(int value, int id, int registerHi, int registerLo, int stationAddr);
+    // Sends a command of the protocol's channel; a command of another channel sends nothing
+    // and is FR_NO_REPLY.
+    virtual int WriteCommand(const DeviceCommand& command, int stationAddr);
+    // The parameter page's device password: the extended protocol sends it (FR_OK accepted);
+    // the register protocol's device takes its password at connect only, so nothing is sent
+    // and the result is FR_OK.
+    virtual int WritePagePassword(int password, int stationAddr);
+    // Starts the protocol's worker on the request's tables (see each protocol's start
+    // operation for what it requires); null, and nothing started, when it refuses.
+    virtual CCommThread* StartParamWorker(const ParamWorkerRequest& request);
+    virtual CCommThread* StartWaveWorker(const WaveWorkerRequest& request);
+    virtual CCommThread* StartMonitorWorker(const MonitorWorkerRequest& request);
+    // Whether the device reported that it runs, as the parameter worker last read it.
+    virtual bool DeviceRunning() const;
+    // ---- end of what the pages ask ------------------------------------------------------
 
     // ---- Probe and device password ----------------------------------------------------
     // Run by the probing object on the UI thread while no worker runs, before a connection

@@ -101,6 +101,16 @@ public:
 
     CExtComm();
 
+    // ---- What the pages ask (see CDeviceComm), with this protocol's frames.
+    int ReadParamRows(std::span<strParamRec> table, int first, int count, int stationAddr) override;
+    int WriteParamValue(int value, int id, int registerHi, int registerLo, int stationAddr) override;
+    int WriteCommand(const DeviceCommand& command, int stationAddr) override;
+    int WritePagePassword(int password, int stationAddr) override;
+    CCommThread* StartParamWorker(const ParamWorkerRequest& request) override;
+    CCommThread* StartWaveWorker(const WaveWorkerRequest& request) override;
+    CCommThread* StartMonitorWorker(const MonitorWorkerRequest& request) override;
+    bool DeviceRunning() const override;
+
     // Single exchanges; each returns an eFrameResult.
     eFrameResult ListFrame(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits, int stationAddr,
                            int count);
@@ -157,8 +167,10 @@ public:
     // Parameter: mode 0 with rowCount parameter rows from the shown group's first, or a
     // bit-group kind 3 to 11 with its rowCount bit rows and, for the kinds that read terminal
     // pages, the bit-group block. The status items are those of the last monitor start.
+    // firstRow is where the rows start in the page's table; each pass's WM_PARAM_DATA_EXT
+    // carries it with the row count (RowsChanged in wParam).
     CCommThread* StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
-                                  strExtBitGroup* bitGroup, int kind, int stationAddr, int rowCount);
+                                  strExtBitGroup* bitGroup, int kind, int stationAddr, int rowCount, int firstRow = 0);
     // Wave: a cache run (cache flag set, delay in 0.1 s) or a real-time run with the page's
     // record, whose four channel codes (words 2 to 5) are taken over.
     CCommThread* StartWaveThread(bool cache, int delay, const strExtWaveData& pageRecord, int waveStationAddr);
@@ -193,6 +205,8 @@ public:
     int m_nItemCount = 0;
     int m_nSysCount = 0;
     int m_nParamMode = 0;
+    // Where the parameter worker's rows start in the page's table.
+    int m_nParamFirstRow = 0;
     int m_nWaveDelay = 0;
     // The result of the monitor's 0x86 read: the car position.
     std::atomic<std::int32_t> m_nValue32{0};

@@ -57,7 +57,7 @@ CCommThread* CExtComm::StartMonitorThread(std::span<strSysRec> sysItems, std::sp
 }
 
 CCommThread* CExtComm::StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
-                                        strExtBitGroup* bitGroup, int kind, int stationAddr, int rowCount)
+                                        strExtBitGroup* bitGroup, int kind, int stationAddr, int rowCount, int firstRow)
 {
     if (IsThreadRunning() || rowCount < 1)
         return nullptr;
@@ -70,6 +70,7 @@ CCommThread* CExtComm::StartParamThread(int mode, std::span<strParamRec> params,
         return nullptr;
 
     m_nParamMode = mode;
+    m_nParamFirstRow = firstRow;
     m_Params = params;
     m_BitParams = bits;
     m_pExtBitGroup = bitGroup;
@@ -111,8 +112,13 @@ void CExtComm::MonitorThreadProc()
 
 void CExtComm::ParamThreadProc()
 {
-    RunWorkerLoop([this](platform::WParam&) { return ParamPass(); }, platform::WM_PARAM_DATA_EXT,
-                  reinterpret_cast<platform::LParam>(this));
+    const auto pass = [this](platform::WParam& rowsRead) {
+        if (!ParamPass())
+            return false;
+        rowsRead = RowsChanged{m_nParamFirstRow, m_nItemCount}.Pack();
+        return true;
+    };
+    RunWorkerLoop(pass, platform::WM_PARAM_DATA_EXT, reinterpret_cast<platform::LParam>(this));
 }
 
 void CExtComm::WaveThreadProc()

@@ -67,6 +67,16 @@ public:
 
     CRegisterComm();
 
+    // ---- What the pages ask (see CDeviceComm), with this protocol's frames.
+    int ReadParamRows(std::span<strParamRec> table, int first, int count, int stationAddr) override;
+    int WriteParamValue(int value, int id, int registerHi, int registerLo, int stationAddr) override;
+    int WriteCommand(const DeviceCommand& command, int stationAddr) override;
+    int WritePagePassword(int password, int stationAddr) override;
+    CCommThread* StartParamWorker(const ParamWorkerRequest& request) override;
+    CCommThread* StartWaveWorker(const WaveWorkerRequest& request) override;
+    CCommThread* StartMonitorWorker(const MonitorWorkerRequest& request) override;
+    bool DeviceRunning() const override;
+
     // Single exchanges; each returns an eFrameResult.
     eFrameResult WriteFrame(int value, int stationAddr, int registerHi, int registerLo);
     eFrameResult ReadFrame(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
@@ -102,8 +112,11 @@ public:
     // Parameter: mode 0 with the shown group's rows from its first (rowCount of them); mode 1
     // (kind 1) with the 77 bit rows and the real-time rows from row 15; mode 3 (kinds 2, 4)
     // with the 31 bit rows and the real-time rows from row 5. Any other mode is refused.
+    // firstRow is where the rows start in the page's table; each pass's WM_PARAM_DATA carries
+    // it with the count of rows read (RowsChanged in wParam).
     CCommThread* StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
-                                  std::span<strRealTimeRec> realTime, int kind, int stationAddr, int rowCount);
+                                  std::span<strRealTimeRec> realTime, int kind, int stationAddr, int rowCount,
+                                  int firstRow = 0);
     // Wave: at least the five definitions whose consecutive registers are read on each pass,
     // one pass every kWaveSampleMs.
     CCommThread* StartWaveThread(std::span<strWaveInfRec> waveInf, int kind, int stationAddr);
@@ -126,6 +139,8 @@ public:
     // The 32-bit value of register 0xF402.
     std::atomic<std::int32_t> m_nCarPosition{0};
     int m_nParamMode = 0;
+    // Where the parameter worker's rows start in the page's table.
+    int m_nParamFirstRow = 0;
 
     // The tables of the running (or last) worker; set by the start operations.
     std::span<std::int32_t> m_CarCallWords;
@@ -143,6 +158,8 @@ private:
     void WaveThreadProc();
     bool MonitorPass();
     bool ParamPass();
+    // The rows a parameter pass has read, for its data message.
+    RowsChanged ParamRowsRead() const;
     bool WavePass(platform::WParam& sampleNumber);
 
     bool ReadFrameFits(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,

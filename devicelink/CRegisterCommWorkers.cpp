@@ -64,7 +64,7 @@ CCommThread* CRegisterComm::StartMonitorThread(strRealTimeExtra* realTimeExtra, 
 
 CCommThread* CRegisterComm::StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,
                                              std::span<strRealTimeRec> realTime, int kind, int stationAddr,
-                                             int rowCount)
+                                             int rowCount, int firstRow)
 {
     if (IsThreadRunning())
         return nullptr;
@@ -87,6 +87,7 @@ CCommThread* CRegisterComm::StartParamThread(int mode, std::span<strParamRec> pa
         return nullptr;
 
     m_nParamMode = mode;
+    m_nParamFirstRow = firstRow;
     m_Params = params;
     m_BitParams = bits;
     m_RealTime = realTime;
@@ -120,8 +121,13 @@ void CRegisterComm::MonitorThreadProc()
 
 void CRegisterComm::ParamThreadProc()
 {
-    RunWorkerLoop([this](platform::WParam&) { return ParamPass(); }, platform::WM_PARAM_DATA,
-                  reinterpret_cast<platform::LParam>(this));
+    const auto pass = [this](platform::WParam& rowsRead) {
+        if (!ParamPass())
+            return false;
+        rowsRead = ParamRowsRead().Pack();
+        return true;
+    };
+    RunWorkerLoop(pass, platform::WM_PARAM_DATA, reinterpret_cast<platform::LParam>(this));
 }
 
 void CRegisterComm::WaveThreadProc()
@@ -199,6 +205,18 @@ bool CRegisterComm::ParamPass()
                && ReadRegisters(kReadRunning, {}, {}, {}, station, 1) == 1;
     default:
         return true;
+    }
+}
+
+RowsChanged CRegisterComm::ParamRowsRead() const
+{
+    switch (m_nParamMode) {
+    case kReadBitsKind1:
+        return {m_nParamFirstRow, static_cast<int>(rowsOf(kBitBlocksKind1))};
+    case kReadBits:
+        return {m_nParamFirstRow, static_cast<int>(rowsOf(kBitBlocks))};
+    default:
+        return {m_nParamFirstRow, m_nRegCount};
     }
 }
 

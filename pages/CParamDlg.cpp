@@ -88,6 +88,14 @@ std::span<T> Rows(std::span<T> table, std::size_t first, std::size_t count)
     return table.subspan(first, std::min(count, table.size() - first));
 }
 
+// The rows a worker's pass says it read, as far as the table has them.
+template <class T>
+std::span<T> ChangedRows(std::span<T> table, RowsChanged changed)
+{
+    return Rows(table, static_cast<std::size_t>(std::max(changed.First, 0)),
+                static_cast<std::size_t>(std::max(changed.Count, 0)));
+}
+
 } // namespace
 
 CParamDlg::CParamDlg(QWidget* parent)
@@ -352,15 +360,17 @@ void CParamDlg::ShowTerminalGroup(int ordinal)
     const std::span<strBitParamRec> rows =
         Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex), static_cast<std::size_t>(group.RowCount));
     m_lstParam->UpdateGroupParamValues(rows);
-    if (!m_bOnline || !m_bReadEnabled || m_pExtComm == nullptr)
+    if (!m_bOnline || !m_bReadEnabled || !ExtendedProtocol())
         return;
-    if (m_pExtComm->StartParamThread(2 * ordinal + 3, {}, rows, m_pExtBitGroup, m_nDeviceModel, m_nAddress,
-                                     static_cast<int>(rows.size()))
-        == nullptr)
+    ParamWorkerRequest request;
+    request.Mode = 2 * ordinal + 3;
+    request.Bits = rows;
+    request.BitGroup = m_pExtBitGroup;
+    request.FirstRow = group.FirstIndex;
+    request.RowCount = static_cast<int>(rows.size());
+    if (!StartParamWorker(request))
         return;
-    m_bThreadRunning = true;
     m_lstParam->m_bWorker = true;
-    SetReadingCaption(true);
 }
 
 void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
@@ -374,31 +384,42 @@ void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
         return;
     const std::span<strParamRec> group =
         Rows(Params(), static_cast<std::size_t>(view.FirstIndex), static_cast<std::size_t>(view.RecordCount));
-    bool started = false;
     if (m_bOnline && m_bReadEnabled) {
-        if (m_nDeviceModel == DM_ZUNT0920)
-            started = m_pExtComm != nullptr
-                      && m_pExtComm->StartParamThread(CExtComm::kListParams, group, {}, nullptr, m_nDeviceModel,
-                                                      m_nAddress, static_cast<int>(group.size()))
-                             != nullptr;
-        else
-            started =
-                m_pRegComm != nullptr
-                && m_pRegComm->StartParamThread(CRegisterComm::kReadParams, group, {}, RealTimeFrom(kParamRealTimeRow),
-                                                m_nDeviceModel, m_nAddress, static_cast<int>(group.size()))
-                       != nullptr;
-    }
-    if (started) {
-        m_bThreadRunning = true;
-        m_lstParam->m_bWorker = true;
-        SetReadingCaption(true);
-        return;
+        // Mode 0 of both protocols reads the group's parameter rows.
+        ParamWorkerRequest request;
+        request.Params = group;
+        request.RealTime = RealTimeFrom(kParamRealTimeRow);
+        request.FirstRow = view.FirstIndex;
+        request.RowCount = static_cast<int>(group.size());
+        if (StartParamWorker(request)) {
+            m_lstParam->m_bWorker = true;
+            return;
+        }
     }
     // No worker: the values as they are stored.
-    if (m_nDeviceModel == DM_ZUNT0920)
-        m_lstParam->FillParamListExt(group);
+    ShowParamValues(group);
+}
+
+bool CParamDlg::StartParamWorker(ParamWorkerRequest request)
+{
+    if (m_pComm == nullptr)
+        return false;
+    request.Kind = m_nDeviceModel;
+    request.StationAddr = m_nAddress;
+    if (m_pComm->StartParamWorker(request) == nullptr)
+        return false;
+    m_nWorkerMode = request.Mode;
+    m_bThreadRunning = true;
+    SetReadingCaption(true);
+    return true;
+}
+
+void CParamDlg::ShowParamValues(std::span<strParamRec> rows)
+{
+    if (ExtendedProtocol())
+        m_lstParam->FillParamListExt(rows);
     else
-        m_lstParam->FillParamList(group);
+        m_lstParam->FillParamList(rows);
 }
 
 // ---- the views ------------------------------------------------------------------------------------
@@ -472,14 +493,12 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->FillKindParamList(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
         m_lstTerminal2->FillKindParamList(2, Rows(bits, kKind1Levels.first, kKind1Levels.count));
         m_lstTerminal1->FillKindParamList(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
-        if (reading && m_pRegComm != nullptr
-            && m_pRegComm->StartParamThread(CRegisterComm::kReadBitsKind1, {}, Rows(bits, 0, kKind1BitRows),
-                                            RealTimeFrom(kKind1TerminalWordsRow), m_nDeviceModel, m_nAddress, 0)
-                   != nullptr) {
-            m_bThreadRunning = true;
-            SetReadingCaption(true);
+        ParamWorkerRequest request;
+        request.Mode = CRegisterComm::kReadBitsKind1;
+        request.Bits = Rows(bits, 0, kKind1BitRows);
+        request.RealTime = RealTimeFrom(kKind1TerminalWordsRow);
+        if (reading && StartParamWorker(request))
             return;
-        }
         m_bThreadRunning = false;
         UpdateTerminalLists(bits, RealTimeFrom(kKind1TerminalWordsRow));
         return;
@@ -497,14 +516,12 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->FillKindParamListB(0, rows, RealTime());
         m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
         m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
-        if (reading && m_pRegComm != nullptr
-            && m_pRegComm->StartParamThread(CRegisterComm::kReadBits, {}, rows, RealTimeFrom(kTerminalWordsRow),
-                                            m_nDeviceModel, m_nAddress, 0)
-                   != nullptr) {
-            m_bThreadRunning = true;
-            SetReadingCaption(true);
+        ParamWorkerRequest request;
+        request.Mode = CRegisterComm::kReadBits;
+        request.Bits = rows;
+        request.RealTime = RealTimeFrom(kTerminalWordsRow);
+        if (reading && StartParamWorker(request))
             return;
-        }
         m_bThreadRunning = false;
         SetListFlags();
         UpdateTerminalLists(bits, RealTimeFrom(kTerminalWordsRow));
@@ -574,13 +591,6 @@ void CParamDlg::OnBnClickedRealTime()
 
 // ---- the worker -----------------------------------------------------------------------------------
 
-CDeviceComm* CParamDlg::ProtocolObject() const
-{
-    if (m_nDeviceModel == DM_ZUNT0920)
-        return m_pExtComm;
-    return m_pRegComm;
-}
-
 void CParamDlg::StopParamThread()
 {
     if (CDeviceComm::IsThreadRunning()) {
@@ -628,49 +638,54 @@ platform::LResult CParamDlg::OnMessage(platform::MessageId id, platform::WParam 
     }
 }
 
-platform::LResult CParamDlg::OnParamData(platform::WParam, platform::LParam lParam)
+platform::LResult CParamDlg::OnParamData(platform::WParam wParam, platform::LParam lParam)
 {
-    // Only the page's own register object fills what this handler reads.
-    CRegisterComm* comm = m_pRegComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel == DM_ZUNT0920)
+    // Only a pass of the page's own register worker says which of the page's rows it read.
+    if (!FromOwnWorker(lParam) || ExtendedProtocol())
         return 0;
-    m_pLastRegComm = comm;
-    std::lock_guard lock(comm->TableLock());
-    m_bDeviceRunning = comm->m_byRunning != 0;
+    m_pLastRegComm = m_pRegComm;
+    const RowsChanged changed = RowsChanged::Unpack(wParam);
+    std::lock_guard lock(m_pComm->TableLock());
+    m_bDeviceRunning = m_pComm->DeviceRunning();
     SetListFlags();
-    if (comm->m_nParamMode != CRegisterComm::kReadParams) {
+    if (m_nWorkerMode != CRegisterComm::kReadParams) {
         m_bTerminalRead = true;
-        UpdateTerminalLists(comm->m_BitParams, comm->m_RealTime);
+        const std::size_t wordsRow = m_nDeviceModel == DM_ZUNT0408 ? kKind1TerminalWordsRow : kTerminalWordsRow;
+        UpdateTerminalLists(ChangedRows(BitParams(), changed), RealTimeFrom(wordsRow));
         return 0;
     }
-    m_lstParam->FillParamList(Rows(comm->m_Params, 0, static_cast<std::size_t>(std::max(comm->m_nRegCount, 0))));
+    m_lstParam->FillParamList(ChangedRows(Params(), changed));
     return 0;
 }
 
-platform::LResult CParamDlg::OnParamDataEx(platform::WParam, platform::LParam lParam)
+platform::LResult CParamDlg::OnParamDataEx(platform::WParam wParam, platform::LParam lParam)
 {
-    CExtComm* comm = m_pExtComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel != DM_ZUNT0920)
+    if (!FromOwnWorker(lParam) || !ExtendedProtocol())
         return 0;
-    std::lock_guard lock(comm->TableLock());
-    m_bDeviceRunning = (comm->m_nRunning & 1) != 0;
-    const int page = comm->m_nParamMode;
-    const std::size_t count = static_cast<std::size_t>(std::max(comm->m_nItemCount, 0));
+    const RowsChanged changed = RowsChanged::Unpack(wParam);
+    std::lock_guard lock(m_pComm->TableLock());
+    m_bDeviceRunning = m_pComm->DeviceRunning();
+    const int page = m_nWorkerMode;
     if (page != CExtComm::kListParams) {
         if (page < CExtComm::kFirstBitKind || page > CExtComm::kLastBitKind || m_nSelFunction == kFnShowParam)
             return 0;
         m_lstParam->m_bRunning = m_bDeviceRunning;
-        const std::span<strBitParamRec> rows = Rows(comm->m_BitParams, 0, count);
-        if (comm->m_pExtBitGroup != nullptr)
-            TerminalBits::DecodeExtTerminalPage(page, *comm->m_pExtBitGroup, rows);
+        const std::span<strBitParamRec> rows = ChangedRows(BitParams(), changed);
+        if (m_pExtBitGroup != nullptr)
+            TerminalBits::DecodeExtTerminalPage(page, *m_pExtBitGroup, rows);
         m_lstParam->UpdateGroupParamValues(rows);
         return 0;
     }
     if (m_nSelFunction == kFnShowTerminal)
         return 0;
     m_lstParam->m_bRunning = m_bDeviceRunning;
-    m_lstParam->FillParamListExt(Rows(comm->m_Params, 0, count));
+    m_lstParam->FillParamListExt(ChangedRows(Params(), changed));
     return 0;
+}
+
+bool CParamDlg::FromOwnWorker(platform::LParam lParam) const
+{
+    return m_pComm != nullptr && lParam == reinterpret_cast<platform::LParam>(m_pComm);
 }
 
 void CParamDlg::OnLinkLost()
@@ -740,38 +755,24 @@ int CParamDlg::UploadAll()
     PrepareProgress();
     const std::span<strParamRec> params = Params();
     const int count = static_cast<int>(params.size());
+    const std::vector<TransferPlan::ReadBlock> blocks =
+        ExtendedProtocol() ? TransferPlan::ExtUpload(count) : TransferPlan::RegisterUpload(m_GroupSizes, count);
     bool read = true;
-    if (m_nDeviceModel == DM_ZUNT0920) {
-        for (const TransferPlan::ReadBlock& block : TransferPlan::ExtUpload(count)) {
-            read = m_pExtComm != nullptr
-                   && m_pExtComm->ReadParamBulk(block.First, params.subspan(static_cast<std::size_t>(block.First)),
-                                                m_nAddress, block.Count)
-                          == 1;
-            if (!read)
-                break;
-            SetProgress(block.Progress);
-        }
-    } else {
-        for (const TransferPlan::ReadBlock& block : TransferPlan::RegisterUpload(m_GroupSizes, count)) {
-            read = m_pRegComm != nullptr
-                   && m_pRegComm->ReadRegisters(CRegisterComm::kReadParams,
-                                                params.subspan(static_cast<std::size_t>(block.First)), {}, {},
-                                                m_nAddress, block.Count)
-                          == 1;
-            if (!read)
-                break;
-            SetProgress(block.Progress);
-        }
-        if (read && m_pRegComm != nullptr) {
-            read = m_nDeviceModel == DM_ZUNT0408
-                       ? m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTimeKind1, {}, {},
-                                                   RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
-                                                   kUploadTerminalWordsKind1)
-                             == 1
-                       : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {},
-                                                   RealTimeFrom(kTerminalWordsRow), m_nAddress, kUploadTerminalWords)
-                             == 1;
-        }
+    for (const TransferPlan::ReadBlock& block : blocks) {
+        read = m_pComm != nullptr && m_pComm->ReadParamRows(params, block.First, block.Count, m_nAddress) == 1;
+        if (!read)
+            break;
+        SetProgress(block.Progress);
+    }
+    // The register protocol's terminal words come with the table; the extended protocol has none.
+    if (read && !ExtendedProtocol() && m_pRegComm != nullptr) {
+        read = (m_nDeviceModel == DM_ZUNT0408
+                    ? m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTimeKind1, {}, {},
+                                                RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
+                                                kUploadTerminalWordsKind1)
+                    : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {}, RealTimeFrom(kTerminalWordsRow),
+                                                m_nAddress, kUploadTerminalWords))
+               == 1;
     }
     if (!read) {
         Send(platform::WM_COMM_LOST, 0, 0);
@@ -850,11 +851,11 @@ int CParamDlg::DownloadRegisters()
     for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params, sendF1)) {
         if (step.Write) {
             const strParamRec& rec = params[static_cast<std::size_t>(step.Record)];
-            const int result = m_pRegComm != nullptr
-                                   ? m_pRegComm->WriteRegister(rec.CurValue, m_nAddress, rec.AddrHi, rec.AddrLo)
+            const int result = m_pComm != nullptr
+                                   ? m_pComm->WriteParamValue(rec.CurValue, rec.Id, rec.AddrHi, rec.AddrLo, m_nAddress)
                                    : FR_NO_REPLY;
             if (result == FR_DEVICE_ERROR) {
-                m_strRefused += m_pRegComm->m_strErrorText + "\r\n";
+                m_strRefused += m_pComm->m_strErrorText + "\r\n";
             } else if (result != FR_OK) {
                 HideProgress();
                 Send(platform::WM_COMM_LOST, 0, 0);
@@ -935,15 +936,8 @@ void CParamDlg::OnBnClickedFaultReset()
     CCommThread* worker = CDeviceComm::GetThread();
     bool linkLost = false;
     int result = FR_NO_REPLY;
-    WriteHeld(
-        [&] {
-            if (command.Via == MonitorCommand::Channel::Register && m_pRegComm != nullptr)
-                return m_pRegComm->WriteRegister(command.Value, m_nAddress, command.AddrHi, command.AddrLo);
-            if (command.Via == MonitorCommand::Channel::Extended && m_pExtComm != nullptr)
-                return m_pExtComm->WriteParam(command.Mode, 0, 0, m_nAddress, {}, command.Count);
-            return static_cast<int>(FR_NO_REPLY);
-        },
-        0, linkLost, result);
+    WriteHeld([&] { return m_pComm != nullptr ? m_pComm->WriteCommand(command, m_nAddress) : FR_NO_REPLY; }, 0,
+              linkLost, result);
     if (linkLost)
         return;
     // The message is shown while the worker is still held.
@@ -969,13 +963,8 @@ void CParamDlg::OnBnClickedPassword()
     CCommThread* worker = CDeviceComm::GetThread();
     bool linkLost = false;
     int result = FR_OK;
-    WriteHeld(
-        [&] {
-            if (m_nDeviceModel == DM_ZUNT0920 && m_pExtComm != nullptr)
-                return m_pExtComm->WriteParam(CExtComm::kWritePassword, password, 0, m_nAddress, {}, 1);
-            return static_cast<int>(FR_OK);
-        },
-        kSettleMs, linkLost, result);
+    WriteHeld([&] { return m_pComm != nullptr ? m_pComm->WritePagePassword(password, m_nAddress) : FR_OK; }, kSettleMs,
+              linkLost, result);
     if (linkLost)
         return;
     platform::sleepMs(kSettleMs);
@@ -991,6 +980,8 @@ void CParamDlg::ShowPlainText(const char* text) const
 {
     platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
+
+bool CParamDlg::ExtendedProtocol() const { return m_nDeviceModel == DM_ZUNT0920; }
 
 std::span<strParamRec> CParamDlg::Params() const
 {

@@ -17,6 +17,7 @@
 
 #include "records/Records.h"
 #include "records/UiTextCatalogue.h"
+#include "devicelink/CDeviceCommRequests.h"
 #include "pages/TabPage.h"
 #include "pages/logic/param/TerminalBits.h"
 
@@ -133,6 +134,11 @@ public:
     strExtBitGroup* m_pExtBitGroup = nullptr;
     CRegisterComm* m_pRegComm = nullptr;
     CExtComm* m_pExtComm = nullptr;
+    // The protocol object of the connected kind (one of the two above), chosen at connect: the
+    // page's one path to the device wherever both protocols do the same. Only the extended
+    // protocol's pair download goes to m_pExtComm, only the register protocol's terminal words
+    // to m_pRegComm.
+    CDeviceComm* m_pComm = nullptr;
     CDBOper* m_pDBOper = nullptr;
     CExcelDataIO* m_pExcelIO = nullptr;
     CTxtDataIO* m_pTxtIO = nullptr;
@@ -172,7 +178,14 @@ private:
     void ReselectView();
     void ShowText(int index) const;
     void ShowPlainText(const char* text) const;
-    CDeviceComm* ProtocolObject() const;
+    // Whether the connected kind speaks the extended protocol.
+    bool ExtendedProtocol() const;
+    // The parameter worker started on the page's own rows; false when none started.
+    bool StartParamWorker(ParamWorkerRequest request);
+    // Whether a data message's lParam names the page's own protocol object.
+    bool FromOwnWorker(platform::LParam lParam) const;
+    // Parameter rows shown in the list with the value format of the connected protocol.
+    void ShowParamValues(std::span<strParamRec> rows);
 
     // The terminal lists from the stored or the pass's values.
     void UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<const strRealTimeRec> realTime);
@@ -231,6 +244,8 @@ private:
     bool m_bBuildingTree = false;
     TerminalBits::Flags m_TerminalFlags{};
     CRegisterComm* m_pLastRegComm = nullptr;
+    // The mode of the worker the page started last: what its data messages' rows are.
+    int m_nWorkerMode = 0;
 
     std::array<CButX*, kFunctions + 1> m_pButtons{}; // index 0 unused
     CShowOnlyDlg* m_pProgressDlg;

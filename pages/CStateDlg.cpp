@@ -274,30 +274,37 @@ void CStateDlg::SetupValueList()
 
 // ---- the worker -----------------------------------------------------------------------------
 
-CDeviceComm* CStateDlg::ProtocolObject() const
+bool CStateDlg::ExtendedProtocol() const { return m_nDeviceModel == DM_ZUNT0920; }
+
+bool CStateDlg::FromOwnWorker(platform::LParam lParam) const
 {
-    if (m_nDeviceModel == DM_ZUNT0920)
-        return m_pExtComm;
-    return m_pRegComm;
+    return m_pComm != nullptr && lParam == reinterpret_cast<platform::LParam>(m_pComm);
 }
 
 bool CStateDlg::StartPollThread()
 {
     CDeviceComm::StopWorkerAndDropData();
     CDeviceComm::SetNotifyWnd(Handle());
-    if (m_nDeviceModel == DM_ZUNT0920) {
-        if (m_pExtComm == nullptr || m_pExtRealTime == nullptr || m_pSysRecs == nullptr)
-            return false;
-        return m_pExtComm->StartMonitorThread(*m_pSysRecs, *m_pExtRealTime, m_pCarCallWords, m_pHallCallWords,
-                                              m_nDeviceModel, m_nAddress, m_nExtRealTimeCount, m_nSysCount)
-               != nullptr;
-    }
-    if (m_pRegComm == nullptr || m_pRealTime == nullptr)
+    // The connected protocol's own tables must be there; it takes them from the request.
+    const bool tablesThere =
+        ExtendedProtocol() ? m_pExtRealTime != nullptr && m_pSysRecs != nullptr : m_pRealTime != nullptr;
+    if (m_pComm == nullptr || !tablesThere)
         return false;
-    m_pRegComm->m_byMonitorPhase = 1;
-    return m_pRegComm->StartMonitorThread(m_pRealTimeExtra, *m_pRealTime, m_pCarCallWords, m_pHallCallWords,
-                                          m_nDeviceModel, m_nAddress)
-           != nullptr;
+    MonitorWorkerRequest request;
+    if (m_pRealTime != nullptr)
+        request.RealTime = *m_pRealTime;
+    request.RealTimeExtra = m_pRealTimeExtra;
+    if (m_pExtRealTime != nullptr)
+        request.Items = *m_pExtRealTime;
+    if (m_pSysRecs != nullptr)
+        request.SysItems = *m_pSysRecs;
+    request.ItemCount = m_nExtRealTimeCount;
+    request.SysCount = m_nSysCount;
+    request.CarCallWords = m_pCarCallWords;
+    request.HallCallWords = m_pHallCallWords;
+    request.Kind = m_nDeviceModel;
+    request.StationAddr = m_nAddress;
+    return m_pComm->StartMonitorWorker(request) != nullptr;
 }
 
 void CStateDlg::StopPollThread()
@@ -358,7 +365,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
 {
     // Only the page's own register object fills what this handler reads.
     CRegisterComm* comm = m_pRegComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel == DM_ZUNT0920)
+    if (comm == nullptr || comm != m_pComm || !FromOwnWorker(lParam) || ExtendedProtocol())
         return 0;
     m_pLastComm = comm;
 
@@ -416,7 +423,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
 platform::LResult CStateDlg::OnMonitorDataEx(platform::WParam, platform::LParam lParam)
 {
     CExtComm* comm = m_pExtComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || m_nDeviceModel != DM_ZUNT0920)
+    if (comm == nullptr || comm != m_pComm || !FromOwnWorker(lParam) || !ExtendedProtocol())
         return 0;
     m_pLastComm = comm;
 
@@ -518,7 +525,7 @@ void CStateDlg::OnTimer(int timer)
     if (m_pPicDraw == nullptr)
         return;
     // The painter reads the extra monitor words, which the worker writes.
-    const LinkTablesLock tables(ProtocolObject());
+    const LinkTablesLock tables(m_pComm);
     if (timer == kCarTimer) {
         m_pPicDraw->m_nCarPosition = ClampToInt(m_CarAnim.OnTick());
         DrawShaft(kShaftHeightStep);
@@ -562,7 +569,7 @@ void CStateDlg::paintEvent(QPaintEvent*)
         m_bPicturesReady = true;
     }
     if (!m_bShaftFresh) {
-        const LinkTablesLock tables(ProtocolObject());
+        const LinkTablesLock tables(m_pComm);
         PaintSurface(kShaftHeightPaint);
     }
     m_bShaftFresh = false;
@@ -576,11 +583,7 @@ void CStateDlg::ShowText(UiTextId text) const { platform::showMessage(UiText(m_p
 
 int CStateDlg::WriteCommand(const MonitorCommand& command)
 {
-    if (command.Via == MonitorCommand::Channel::Register && m_pRegComm != nullptr)
-        return m_pRegComm->WriteRegister(command.Value, m_nAddress, command.AddrHi, command.AddrLo);
-    if (command.Via == MonitorCommand::Channel::Extended && m_pExtComm != nullptr)
-        return m_pExtComm->WriteParam(command.Mode, command.Floor, 0, m_nAddress, {}, command.Count);
-    return FR_NO_REPLY;
+    return m_pComm != nullptr ? m_pComm->WriteCommand(command, m_nAddress) : FR_NO_REPLY;
 }
 
 bool CStateDlg::RunCommand(const MonitorCommand& command, int pauseBeforeMs, int pauseAfterMs, CommandEnding ending)

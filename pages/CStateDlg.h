@@ -108,6 +108,10 @@ public:
     CPicDraw* m_pPicDraw = nullptr;
     CRegisterComm* m_pRegComm = nullptr;
     CExtComm* m_pExtComm = nullptr;
+    // The protocol object of the connected kind (one of the two above), chosen at connect: the
+    // worker start and the commands go through it; each data handler reads the worker of its
+    // own protocol.
+    CDeviceComm* m_pComm = nullptr;
     const UiTextTable* m_pSoftLanguage = nullptr;
     // The have-sample flag: the next pass places the car without moving it.
     bool m_bFirstData = false;
@@ -129,7 +133,10 @@ private:
     void CreateFloorControls();
     void SetCaptions();
     void ShowText(UiTextId text) const;
-    CDeviceComm* ProtocolObject() const;
+    // Whether the connected kind speaks the extended protocol.
+    bool ExtendedProtocol() const;
+    // Whether a data message's lParam names the page's own protocol object.
+    bool FromOwnWorker(platform::LParam lParam) const;
 
     // The pass's lamps onto the buttons; redraws only the buttons that changed.
     void DecodeCallWords(std::span<const std::int32_t> carWords, std::span<const std::int32_t> hallWords);

@@ -635,13 +635,20 @@ void CWaveDlg::OnBnClickedRun()
 
 bool CWaveDlg::StartWaveThread()
 {
-    if (m_nDeviceModel == DM_ZUNT0920) {
-        return m_pExtComm != nullptr
-               && m_pExtComm->StartWaveThread(m_bCacheMode, m_Timing.Delay, m_ExtWave, m_nAddress) != nullptr;
-    }
-    if (m_pRegComm == nullptr || m_pWaveInf == nullptr)
+    // The register protocol samples the channel definitions; the extended protocol takes the
+    // page's record and its recording mode.
+    const bool extended = m_nDeviceModel == DM_ZUNT0920;
+    if (m_pComm == nullptr || (!extended && m_pWaveInf == nullptr))
         return false;
-    return m_pRegComm->StartWaveThread(*m_pWaveInf, m_nDeviceModel, m_nAddress) != nullptr;
+    WaveWorkerRequest request;
+    if (m_pWaveInf != nullptr)
+        request.WaveInf = *m_pWaveInf;
+    request.Cache = m_bCacheMode;
+    request.Delay = m_Timing.Delay;
+    request.PageRecord = &m_ExtWave;
+    request.Kind = m_nDeviceModel;
+    request.StationAddr = m_nAddress;
+    return m_pComm->StartWaveWorker(request) != nullptr;
 }
 
 void CWaveDlg::StopWaveThread()
@@ -711,7 +718,7 @@ void CWaveDlg::AppendSample(int delay, const std::array<std::int32_t, kChannels>
 platform::LResult CWaveDlg::OnWaveData(platform::WParam wParam, platform::LParam lParam)
 {
     CRegisterComm* comm = m_pRegComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || !m_bSampling)
+    if (comm == nullptr || comm != m_pComm || lParam != reinterpret_cast<platform::LParam>(comm) || !m_bSampling)
         return 0;
     // The values of exactly the pass that posted this message.
     WaveSampleQueue::Values values{};
@@ -730,7 +737,7 @@ platform::LResult CWaveDlg::OnWaveData(platform::WParam wParam, platform::LParam
 platform::LResult CWaveDlg::OnWaveDataExt(platform::WParam wParam, platform::LParam lParam)
 {
     CExtComm* comm = m_pExtComm;
-    if (comm == nullptr || lParam != reinterpret_cast<platform::LParam>(comm) || !m_bSampling)
+    if (comm == nullptr || comm != m_pComm || lParam != reinterpret_cast<platform::LParam>(comm) || !m_bSampling)
         return 0;
     strExtWaveData wave;
     if (!comm->TakeWaveSample(wParam, wave))

@@ -152,6 +152,9 @@ public:
     std::string m_strVersion;
     CRegisterComm* m_pRegComm = nullptr;
     CExtComm* m_pExtComm = nullptr;
+    // The protocol object of the connected kind (one of the two above), chosen at connect: the
+    // wave worker starts through it; each data handler takes the samples of its own protocol.
+    CDeviceComm* m_pComm = nullptr;
     CPicDraw* m_pPicDraw = nullptr;
     CDBOper* m_pDBOper = nullptr;
     CTxtDataIO* m_pTxtIO = nullptr;

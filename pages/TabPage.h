@@ -22,6 +22,22 @@
 //   called when it changes; a page command that needs the device reads it first and shows UI
 //   text 164 when it is false.
 //
+// - The device. The main window picks the protocol object of the connected kind once, at
+//   connect, and writes it into the linked pages' m_pComm (CDeviceComm): reads of parameter
+//   rows, value writes, commands and the worker starts go through it, whichever protocol it
+//   speaks. A page asks its m_pRegComm or m_pExtComm only for what one protocol alone has.
+//
+// - The tables while a worker runs. The device tables are the main window's; a page hands the
+//   worker it starts the rows that worker polls. From that start until the worker has ended
+//   (CDeviceComm::StopWorkerAndDropData, or the page's own stop) those rows are the worker's:
+//   it writes them, under its protocol object's TableLock(); the UI thread only reads them, in
+//   the handler of the worker's data message (under the same lock) or under that lock, and
+//   writes none of them. A data message says what its pass changed: the parameter worker's
+//   wParam carries the first row and the count (RowsChanged) of the rows it was given, which
+//   the page reads from its own table. Every row the worker was not given, and every table
+//   once the worker has ended, is the UI thread's: the whole-table transfers, snapshot loads
+//   and table replacements stop the worker first.
+//
 // The data-management and fault-help pages do not follow the connection: nobody writes their
 // m_hMainWnd or m_bOnline.
 #include <QWidget>

@@ -637,6 +637,8 @@ void CKVTDlg_2Dlg::UpdatePages()
     connection.engineType = m_nEngineType;
     connection.regComm = m_pRegComm.get();
     connection.extComm = m_pExtComm.get();
+    // The pages talk to the device through the one protocol object of the connected kind.
+    connection.comm = &ProtocolFor(m_nDeviceModel);
     connection.picDraw = m_pPicDraw.get();
     connection.carCallWords = std::span<std::int32_t>(m_CarCallWords);
     connection.hallCallWords = std::span<std::int32_t>(m_HallCallWords);

@@ -20,6 +20,7 @@
 
 class CDBOper;
 class CExcelDataIO;
+class CDeviceComm;
 class CExtComm;
 class CPicDraw;
 class CRegisterComm;
@@ -58,6 +59,7 @@ struct PageConnection {
     int engineType = ENGINE_UNKNOWN;
     CRegisterComm* regComm = nullptr;
     CExtComm* extComm = nullptr;
+    CDeviceComm* comm = nullptr; // the one of the two above that the connected kind speaks
     CPicDraw* picDraw = nullptr;
     std::span<std::int32_t> carCallWords;
     std::span<std::int32_t> hallCallWords;

@@ -28,6 +28,7 @@ void takeLink(LinkedPage& page, const PageConnection& connection)
 {
     page.m_pRegComm = connection.regComm;
     page.m_pExtComm = connection.extComm;
+    page.m_pComm = connection.comm;
     page.m_nDeviceModel = connection.kind;
     page.m_nAddress = connection.address;
 }

@@ -60,6 +60,7 @@ struct PageBench : pagebench::DemoTables {
         page.m_pPicDraw = &painter;
         page.m_pRegComm = &reg;
         page.m_pExtComm = &ext;
+        page.m_pComm = &reg;
         page.setGeometry(0, 0, 1000, 654);
         page.show();
         page.HideFloorControls();

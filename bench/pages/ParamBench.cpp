@@ -87,6 +87,7 @@ struct PageBench : pagebench::DemoTables {
         page.m_pRealTime = &tables.realTime;
         page.m_pRegComm = &reg;
         page.m_pExtComm = &ext;
+        page.m_pComm = &reg;
         page.setGeometry(0, 0, 1000, 654);
         page.LoadDeviceParams();
         page.show();
@@ -125,7 +126,9 @@ void BM_ParamDataMessage40Rows(benchmark::State& state)
     std::int64_t n = 0;
     for (auto _ : state) {
         bench->FillPass(n++);
-        bench->page.OnParamData(0, reinterpret_cast<platform::LParam>(&bench->reg));
+        // The pass's message names the group's rows of the page's table.
+        const RowsChanged rows{static_cast<int>(bench->groupFirst), static_cast<int>(kGroupRows)};
+        bench->page.OnParamData(rows.Pack(), reinterpret_cast<platform::LParam>(&bench->reg));
         // The repaint of the changed cells.
         QCoreApplication::processEvents();
     }

@@ -6,21 +6,10 @@
 #include <span>
 
 #include "records/Records.h"
+#include "devicelink/CDeviceCommRequests.h"
 
-struct MonitorCommand {
-    enum class Channel { None, Register, Extended };
-    Channel Via = Channel::None;
-    // Register: the one-register write.
-    int AddrHi = 0;
-    int AddrLo = 0;
-    int Value = 0;
-    // Extended: the write mode with its floor and count.
-    int Mode = 0;
-    int Floor = 0;
-    int Count = 0;
-
-    bool SendsNothing() const { return Via == Channel::None; }
-};
+// A command as the link sends it (CDeviceComm::WriteCommand).
+using MonitorCommand = DeviceCommand;
 
 class MonitorCommands {
 public:

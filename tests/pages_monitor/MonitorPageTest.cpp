@@ -85,6 +85,8 @@ protected:
     void Show(int kind, int bottom, int top)
     {
         page->m_nDeviceModel = kind;
+        // The protocol object of the kind, as the main window hands it over at connect.
+        page->m_pComm = kind == DM_ZUNT0920 ? static_cast<CDeviceComm*>(&ext) : &reg;
         page->m_nBottomFloor = bottom;
         page->m_nTopFloor = top;
         page->m_nFloorCount = top - bottom + 1;
