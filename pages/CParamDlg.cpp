@@ -13,6 +13,7 @@
 #include "widgets/CShowOnlyDlg.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/UiText.h"
+#include "records/DeviceModels.h"
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
@@ -77,8 +78,6 @@ constexpr int kBitKindsBelow = 6;
 // The function buttons' looks: the last one clicked, and the others.
 const CButXLook kSelectedLook{QColor(150, 150, 150), QColor(219, 225, 228), 2, QColor(255, 0, 0)};
 const CButXLook kNormalLook{QColor(220, 220, 220), QColor(236, 240, 243), 1, QColor(0, 0, 0)};
-
-bool IsKind24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
 template <class T>
 std::span<T> Rows(std::span<T> table, std::size_t first, std::size_t count)
@@ -232,7 +231,7 @@ void CParamDlg::LayoutParamView()
     place(m_pButtons[kFnDownload], 2, 34, bw - 1, 60);
     place(m_pButtons[kFnFaultReset], bw, 34, 2 * bw - 2, 60);
     place(m_pButtons[kFnRealTime], 2 * bw, 34, 3 * bw - 3, 60);
-    if (m_nDeviceModel == DM_ZUNT0920) {
+    if (ExtendedProtocol()) {
         place(m_pButtons[kFnPassword], 3 * bw - 2, 34, 4 * bw - 4, 60);
         place(m_pButtons[kFnResetAll], 4 * bw - 3, 34, 5 * bw - 5, 60);
     } else {
@@ -438,14 +437,14 @@ void CParamDlg::LoadDeviceParams()
     m_bReadEnabled = true;
     if (m_pParams == nullptr)
         return;
-    if (m_nDeviceModel != DM_ZUNT0920)
+    if (!ExtendedProtocol())
         m_GroupSizes = ParamGroups::CountGroupSizes(Params());
     if (ParamGroups::AllValuesRead(Params()) || UploadAll() != 1)
         return;
     for (strParamRec& rec : Params())
         rec.RefValue = rec.CurValue;
     // The bit rows are the terminal records in table order.
-    const int below = m_nDeviceModel == DM_ZUNT0920 ? kExtBitKindsBelow : kBitKindsBelow;
+    const int below = ExtendedProtocol() ? kExtBitKindsBelow : kBitKindsBelow;
     const std::span<strBitParamRec> bits = BitParams();
     std::size_t row = 0;
     for (const strParamRec& rec : Params()) {
@@ -481,7 +480,7 @@ void CParamDlg::OnBnClickedShowTerminal()
     HighlightFunctionButton(kFnShowTerminal);
     const std::span<strBitParamRec> bits = BitParams();
     const bool reading = m_bOnline && m_bReadEnabled;
-    if (m_nDeviceModel == DM_ZUNT0408) {
+    if (models::InZunt0408Family(m_nDeviceModel)) {
         for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
             list->DeleteAllItems();
         LayoutTerminalView(1);
@@ -503,7 +502,7 @@ void CParamDlg::OnBnClickedShowTerminal()
         UpdateTerminalLists(bits, RealTimeFrom(kKind1TerminalWordsRow));
         return;
     }
-    if (IsKind24(m_nDeviceModel)) {
+    if (models::InZunt0612Family(m_nDeviceModel)) {
         for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
             list->DeleteAllItems();
         LayoutTerminalView(2);
@@ -527,7 +526,7 @@ void CParamDlg::OnBnClickedShowTerminal()
         UpdateTerminalLists(bits, RealTimeFrom(kTerminalWordsRow));
         return;
     }
-    if (m_nDeviceModel == DM_ZUNT0920) {
+    if (ExtendedProtocol()) {
         m_lstParam->DeleteAllItems();
         m_lstParam->SetListStyle(ListKinds::kExtTerminalGroup);
         BuildTree(1);
@@ -538,7 +537,7 @@ void CParamDlg::OnBnClickedShowTerminal()
 
 void CParamDlg::UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<const strRealTimeRec> realTime)
 {
-    if (m_nDeviceModel == DM_ZUNT0408) {
+    if (models::InZunt0408Family(m_nDeviceModel)) {
         TerminalBits::DecodeKind1(realTime, bits, m_TerminalFlags);
         m_lstParam->UpdateKindParamValues(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
         m_lstTerminal1->UpdateKindParamValues(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
@@ -650,7 +649,8 @@ platform::LResult CParamDlg::OnParamData(platform::WParam wParam, platform::LPar
     SetListFlags();
     if (m_nWorkerMode != CRegisterComm::kReadParams) {
         m_bTerminalRead = true;
-        const std::size_t wordsRow = m_nDeviceModel == DM_ZUNT0408 ? kKind1TerminalWordsRow : kTerminalWordsRow;
+        const std::size_t wordsRow =
+            models::InZunt0408Family(m_nDeviceModel) ? kKind1TerminalWordsRow : kTerminalWordsRow;
         UpdateTerminalLists(ChangedRows(BitParams(), changed), RealTimeFrom(wordsRow));
         return 0;
     }
@@ -766,7 +766,7 @@ int CParamDlg::UploadAll()
     }
     // The register protocol's terminal words come with the table; the extended protocol has none.
     if (read && !ExtendedProtocol() && m_pRegComm != nullptr) {
-        read = (m_nDeviceModel == DM_ZUNT0408
+        read = (models::InZunt0408Family(m_nDeviceModel)
                     ? m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTimeKind1, {}, {},
                                                 RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
                                                 kUploadTerminalWordsKind1)
@@ -794,7 +794,7 @@ void CParamDlg::OnBnClickedDownload()
         return;
     // The extended worker ends only with the list pass it is in, some half a second of reads:
     // the progress box the answer asked for is on the screen before that wait.
-    if (m_nDeviceModel == DM_ZUNT0920)
+    if (ExtendedProtocol())
         PrepareProgress();
     StopParamThread();
     SetReadingStopped();
@@ -831,7 +831,7 @@ int CParamDlg::DownloadAll()
 {
     m_strRefused.clear();
     const platform::ScopedBetweenExchanges paintBetween(&CParamDlg::PaintBetweenExchanges);
-    const int result = m_nDeviceModel == DM_ZUNT0920 ? DownloadExt() : DownloadRegisters();
+    const int result = ExtendedProtocol() ? DownloadExt() : DownloadRegisters();
     if (result == 0)
         return 0;
     SetProgress(100);
@@ -981,7 +981,7 @@ void CParamDlg::ShowPlainText(const char* text) const
     platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
 }
 
-bool CParamDlg::ExtendedProtocol() const { return m_nDeviceModel == DM_ZUNT0920; }
+bool CParamDlg::ExtendedProtocol() const { return models::UsesExtendedProtocol(m_nDeviceModel); }
 
 std::span<strParamRec> CParamDlg::Params() const
 {

@@ -123,7 +123,7 @@ void CParamDlg::CopyParamsToBitRows()
         bits[row].CurValue = record.CurValue;
         ++row;
     };
-    if (m_nDeviceModel == DM_ZUNT0920) {
+    if (ExtendedProtocol()) {
         for (const strParamRec& record : Params())
             if (record.Kind >= kExtBitKindFirst && record.Kind <= kExtBitKindLast)
                 take(record, true);

@@ -11,6 +11,7 @@
 #include "widgets/CPicDraw.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/UiText.h"
+#include "records/DeviceModels.h"
 #include "devicelink/CCommThread.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
@@ -53,8 +54,6 @@ std::span<const T> Leading(const std::vector<T>* table, int count)
 }
 
 int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
-
-bool IsKind24(int kind) { return kind == DM_ZUNT0612 || kind == DM_ZUNT0612_40FLOOR; }
 
 const strStatusWordText& NoStatusTexts()
 {
@@ -265,7 +264,7 @@ void CStateDlg::SetupValueList()
     m_lstValue->SetStale(false);
     m_lstValue->SetListStyle(ListKinds::kMonitor);
     const strStatusWordText& statusTexts = m_pStatusWordText != nullptr ? *m_pStatusWordText : NoStatusTexts();
-    if (m_nDeviceModel == DM_ZUNT0920)
+    if (ExtendedProtocol())
         m_lstValue->InsertStateItems(Leading(m_pExtRealTime, m_nExtRealTimeCount), Leading(m_pSysRecs, m_nSysCount), {},
                                      statusTexts);
     else
@@ -274,7 +273,7 @@ void CStateDlg::SetupValueList()
 
 // ---- the worker -----------------------------------------------------------------------------
 
-bool CStateDlg::ExtendedProtocol() const { return m_nDeviceModel == DM_ZUNT0920; }
+bool CStateDlg::ExtendedProtocol() const { return models::UsesExtendedProtocol(m_nDeviceModel); }
 
 bool CStateDlg::FromOwnWorker(platform::LParam lParam) const
 {
@@ -381,7 +380,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
     CarMovement(position);
 
     int floor = m_nCurFloor;
-    if (m_nDeviceModel == DM_ZUNT0408) {
+    if (models::InZunt0408Family(m_nDeviceModel)) {
         RowValue(rows, kKind1FloorRow, floor);
         int statusValue = 0;
         if (m_pPicDraw != nullptr && RowValue(rows, kKind1StatusValueRow, statusValue))
@@ -391,7 +390,7 @@ platform::LResult CStateDlg::OnMonitorData(platform::WParam, platform::LParam lP
     }
     m_nCurFloor = floor;
 
-    const bool kind24 = IsKind24(m_nDeviceModel);
+    const bool kind24 = models::InZunt0612Family(m_nDeviceModel);
     if (kind24 && m_bMonitorPhase) {
         // The pass read the calls and the fault words, not the monitor rows.
         DecodeCallWords(comm->m_CarCallWords, comm->m_HallCallWords);

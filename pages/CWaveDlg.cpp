@@ -19,6 +19,7 @@
 #include "widgets/CPicDraw.h"
 #include "widgets/CShowOnlyDlg.h"
 #include "widgets/DialogFonts.h"
+#include "records/DeviceModels.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
 #include "devicelink/CExtComm.h"
@@ -289,14 +290,13 @@ void CWaveDlg::LayoutControls()
         m_btnFunction[static_cast<std::size_t>(k)]->setGeometry(Span(k == 0 ? 2 : k * s, 5, (k + 1) * s - 1, th + 5));
     CButX* mode = FunctionButton(kButtonRecordMode);
     CButX* reset = FunctionButton(kButtonReset);
-    if (m_nDeviceModel == DM_ZUNT0920) {
+    if (models::UsesExtendedProtocol(m_nDeviceModel)) {
         // The last slot holds both: recording mode and reset share it.
         const int middle = 5 * s + (s - 4) / 2;
         mode->setGeometry(Span(5 * s + 1, 5, middle - 1, th + 5));
         reset->setGeometry(Span(middle + 1, 5, 6 * s - 4, th + 5));
         mode->show();
-    } else if (m_nDeviceModel == DM_NONE || m_nDeviceModel == DM_ZUNT0408 || m_nDeviceModel == DM_ZUNT0612
-               || m_nDeviceModel == DM_ZUNT0612_40FLOOR) {
+    } else if (!models::IsKnown(m_nDeviceModel) || models::UsesRegisterProtocol(m_nDeviceModel)) {
         mode->hide();
         reset->setGeometry(Span(5 * s, 5, 6 * s - 4, th + 5));
     }
@@ -364,10 +364,10 @@ void CWaveDlg::LayoutControls()
 
 std::span<const strWaveInfRec> CWaveDlg::Definitions() const
 {
-    const bool ext = m_nDeviceModel == DM_ZUNT0920;
+    const bool ext = models::UsesExtendedProtocol(m_nDeviceModel);
     const std::vector<strWaveInfRec>* table = ext ? m_pExtWaveInf : m_pWaveInf;
     const int count = ext ? m_nExtWaveInfCount : std::min(m_nWaveInfCount, kRegisterDefinitions);
-    if (table == nullptr || count <= 0 || (!ext && m_nDeviceModel == DM_NONE))
+    if (table == nullptr || count <= 0 || (!ext && !models::IsKnown(m_nDeviceModel)))
         return {};
     return std::span<const strWaveInfRec>(*table).first(std::min(static_cast<std::size_t>(count), table->size()));
 }
@@ -637,7 +637,7 @@ bool CWaveDlg::StartWaveThread()
 {
     // The register protocol samples the channel definitions; the extended protocol takes the
     // page's record and its recording mode.
-    const bool extended = m_nDeviceModel == DM_ZUNT0920;
+    const bool extended = models::UsesExtendedProtocol(m_nDeviceModel);
     if (m_pComm == nullptr || (!extended && m_pWaveInf == nullptr))
         return false;
     WaveWorkerRequest request;

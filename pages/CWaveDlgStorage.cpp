@@ -15,6 +15,7 @@
 #include "pages/label/CStaX.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ void CWaveDlg::RebindChannels()
         channel.ShowMin = channel.MinV = definition.MinV;
         channel.Name = definition.Name;
         m_cboChannel[i]->setCurrentIndex(index + 1);
-        if (m_nDeviceModel == DM_ZUNT0920)
+        if (models::UsesExtendedProtocol(m_nDeviceModel))
             m_ExtWave.ChannelCode(c) = channel.Addr;
         else
             channel.WaveInfIndex = index;

@@ -23,6 +23,30 @@ std::vector<RowsChanged> rowsOfMessages(const std::vector<WindowMessage>& posted
     return rows;
 }
 
+// The rows that the data messages of a parameter worker's first two passes name; the worker,
+// started on `request`, sends `requestsPerPass` requests a pass and is stopped afterwards.
+template <class Player>
+std::vector<RowsChanged> rowsOfTwoPasses(Player& player, const platform::QueuedMessageTarget& queue, CDeviceComm& link,
+                                         const ParamWorkerRequest& request, std::size_t requestsPerPass,
+                                         platform::MessageId id)
+{
+    HoldPoint atThirdPass;
+    const std::size_t before = player.requests().size();
+    player.onRequest([&](std::size_t i, const Bytes&) {
+        if (i == before + 2 * requestsPerPass)
+            atThirdPass.arriveAndWait();
+    });
+    std::vector<RowsChanged> rows;
+    if (link.StartParamWorker(request) == nullptr)
+        ADD_FAILURE() << "the worker did not start";
+    else if (atThirdPass.waitArrived())
+        rows = rowsOfMessages(queue.posted(), id);
+    atThirdPass.release();
+    CDeviceComm::StopWorkerAndDropData();
+    player.onRequest(nullptr);
+    return rows;
+}
+
 class RegisterPageOperationsTest : public RegisterLinkTest {
 protected:
     void SetUp() override
@@ -141,19 +165,8 @@ TEST_F(RegisterPageOperationsTest, ParameterMessagesNameTheRowsOfThePageTableThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldPoint atThirdPass;
-        const std::size_t before = player->requests().size();
-        player->onRequest([&](std::size_t i, const Bytes&) {
-            if (i == before + 2 * c.requestsPerPass)
-                atThirdPass.arriveAndWait();
-        });
-        ASSERT_NE(link().StartParamWorker(c.request), nullptr);
-        ASSERT_TRUE(atThirdPass.waitArrived());
-        const std::vector<WindowMessage> posted = queue.posted();
-        EXPECT_EQ(rowsOfMessages(posted, platform::WM_PARAM_DATA), (std::vector<RowsChanged>{c.rows, c.rows}));
-        atThirdPass.release();
-        CDeviceComm::StopWorkerAndDropData();
-        player->onRequest(nullptr);
+        EXPECT_EQ(rowsOfTwoPasses(*player, queue, link(), c.request, c.requestsPerPass, platform::WM_PARAM_DATA),
+                  (std::vector<RowsChanged>{c.rows, c.rows}));
     }
 }
 
@@ -249,19 +262,8 @@ TEST_F(ExtPageOperationsTest, ParameterMessagesNameTheRowsOfThePageTableTheirPas
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HoldPoint atThirdPass;
-        const std::size_t before = player->requests().size();
-        player->onRequest([&](std::size_t i, const Bytes&) {
-            if (i == before + 2 * c.requestsPerPass)
-                atThirdPass.arriveAndWait();
-        });
-        ASSERT_NE(link().StartParamWorker(c.request), nullptr);
-        ASSERT_TRUE(atThirdPass.waitArrived());
-        const std::vector<WindowMessage> posted = queue.posted();
-        EXPECT_EQ(rowsOfMessages(posted, platform::WM_PARAM_DATA_EXT), (std::vector<RowsChanged>{c.rows, c.rows}));
-        atThirdPass.release();
-        CDeviceComm::StopWorkerAndDropData();
-        player->onRequest(nullptr);
+        EXPECT_EQ(rowsOfTwoPasses(*player, queue, link(), c.request, c.requestsPerPass, platform::WM_PARAM_DATA_EXT),
+                  (std::vector<RowsChanged>{c.rows, c.rows}));
     }
 }
 
