@@ -431,8 +431,7 @@ void CParamDlg::LoadDeviceParams()
         list->m_nDeviceKind = m_nDeviceModel;
         list->m_nStationAddress = m_nAddress;
         list->m_bEngineKnown = m_bEngineKnown;
-        list->m_pRegComm = m_pRegComm;
-        list->m_pExtComm = m_pExtComm;
+        list->m_pComm = m_pComm;
     }
     m_bReadEnabled = true;
     if (m_pParams == nullptr)

@@ -13,8 +13,6 @@
 #include "pages/controls/ListValueEditor.h"
 #include "devicelink/CCommThread.h"
 #include "devicelink/CDeviceComm.h"
-#include "devicelink/CExtComm.h"
-#include "devicelink/CRegisterComm.h"
 #include "devicelink/WorkerPause.h"
 #include "records/DeviceModels.h"
 
@@ -279,12 +277,8 @@ void ClistCtrlX::WriteValueToDevice(int id, int value, int addrHi, int addrLo)
     // Whatever the worker flag says, a running worker is held: the write must never share
     // the line with one of its exchanges.
     WorkerPause pause(CDeviceComm::GetThread());
-    if (models::UsesExtendedProtocol(m_nDeviceKind)) {
-        if (m_pExtComm != nullptr)
-            m_pExtComm->WriteParam(CExtComm::kWriteValue, value, id, m_nStationAddress);
-    } else if (m_pRegComm != nullptr) {
-        m_pRegComm->WriteRegister(value, m_nStationAddress, addrHi, addrLo);
-    }
+    if (m_pComm != nullptr)
+        m_pComm->WriteParamValue(value, id, addrHi, addrLo, m_nStationAddress);
 }
 
 QFont ClistCtrlX::CellFont() const { return ListLook::ListFont(cellFontHeight_, cellFontWidth_); }

@@ -17,9 +17,8 @@
 #include "platform/MessageTargetRegistry.h"
 #include "records/UiTextCatalogue.h"
 
-class CExtComm;
+class CDeviceComm;
 class CHeadCtrlX;
-class CRegisterComm;
 class ListContentModel;
 class ListValueEditor;
 
@@ -118,12 +117,10 @@ public:
     int m_nTerminalRowCount = 0; // rows inserted by the terminal fillers
     int m_nBitGroupStart = -1;   // kind 3: index of the shown terminal group's first bit row
     TerminalListFiller::BitFlags m_bBitFlags{};
-    // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the protocol objects of the
-    // connection, the tables behind the rows (set by the fillers), and in bits mode the shown
+    // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the link of the connected kind, the tables behind the rows (set by the fillers), and in bits mode the shown
     // snapshot's table and its device kind (set by the owner).
     platform::TargetHandle m_hNotifyWnd = platform::kNoTarget;
-    CRegisterComm* m_pRegComm = nullptr;
-    CExtComm* m_pExtComm = nullptr;
+    CDeviceComm* m_pComm = nullptr;
     edit::ShownTables m_Shown;
     std::span<strParamRec> m_BitsModeParams;
     int m_nBitsModeDeviceKind = DM_NONE;

@@ -4,8 +4,6 @@
 #include "pages/editors/CShowBitDlg.h"
 #include "pages/editors/CShowParamDlg.h"
 #include "pages/controls/ClistCtrlX.h"
-#include "devicelink/CExtComm.h"
-#include "devicelink/CRegisterComm.h"
 #include "devicelink/LinkTablesLock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"
@@ -129,7 +127,7 @@ bool ListValueEditor::RunEditor(const edit::EditChoice& choice, const std::strin
     std::optional<strParamRec> param;
     std::vector<strBitParamRec> bits;
     {
-        const LinkTablesLock tables(m_List.m_pRegComm, m_List.m_pExtComm);
+        const LinkTablesLock tables(m_List.m_pComm);
         if (choice.fromParam)
             param = m_List.m_Shown.params[index];
         bits.assign(m_List.m_Shown.bits.begin(), m_List.m_Shown.bits.end());
