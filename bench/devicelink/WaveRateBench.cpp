@@ -7,7 +7,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "tests/doubles/MessageBoxRecorder.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "tests/doubles/FakeClock.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/MessageTargetRegistry.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "platform/SerialLine.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/WorkerPause.h"
 #include "tests/doubles/MessageBoxRecorder.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "platform/SerialLine.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/PlaceholderUiTexts.h"

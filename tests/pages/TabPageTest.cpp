@@ -17,7 +17,7 @@
 #include "pages/CWaveDlg.h"
 #include "platform/MessageTargetRegistry.h"
 #include "widgets/CButX.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/PlaceholderUiTexts.h"
 

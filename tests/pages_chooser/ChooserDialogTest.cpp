@@ -18,7 +18,7 @@
 #include "pages/CWavePlot.h"
 #include "platform/WindowMessages.h"
 #include "platform/MessageTargetRegistry.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "tests/datastore/saved/SavedTestDatabase.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/Screenshots.h"

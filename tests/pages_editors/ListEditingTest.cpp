@@ -15,7 +15,7 @@
 #include "pages/logic/ListKinds.h"
 #include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageTargetRegistry.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 #include "platform/WindowMessages.h"
 
 using editortest::ModalScript;

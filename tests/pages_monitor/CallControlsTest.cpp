@@ -6,7 +6,7 @@
 
 #include "pages/monitor/CButShape.h"
 #include "pages/monitor/CStaShape.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "platform/MessageTargetRegistry.h"
-#include "platform/QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 
 #include <gtest/gtest.h>
 

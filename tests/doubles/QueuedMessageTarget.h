@@ -1,6 +1,6 @@
 #pragma once
 // A message target that only queues: posted messages wait until taken, sent messages are
-// recorded and answered by an optional handler. For tests and for code without a window.
+// recorded and answered by an optional handler. Tests stand it in for a window.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "QueuedMessageTarget.h"
+#include "tests/doubles/QueuedMessageTarget.h"
 
 #include <algorithm>
 #include <chrono>
