@@ -34,15 +34,16 @@ struct RegisterTables {
 };
 
 // The bit-row editor's row of a parameter of Kind 3, 4 or 5.
-strBitParamRec bitRowOf(const strParamRec& record, bool kind1, const UiTextTable* texts)
+strBitParamRec bitRowOf(const strParamRec& record, int deviceKind, const UiTextTable* texts)
 {
+    const bool kind1 = models::InZunt0408Family(deviceKind);
     strBitParamRec bit;
     bit.Kind = record.Kind;
     bit.AddrHi = record.AddrHi;
     bit.AddrLo = record.AddrLo;
     bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
     if (record.Kind == PK_BITS_A)
-        bit.bValueForm = bit.FactoryValue < (kind1 ? 100 : 32) ? 1 : 0;
+        bit.bValueForm = bit.FactoryValue < models::ClosedInputOffset(deviceKind) ? 1 : 0;
     const UiTextId label = record.Kind == PK_BITS_A   ? kUiMainBoardInput
                            : record.Kind == PK_BITS_B ? kUiMainBoardOutput
                                                       : (kind1 ? kUiCallInput : kUiCarTopInput);
@@ -57,7 +58,7 @@ strBitParamRec bitRowOf(const strParamRec& record, bool kind1, const UiTextTable
 
 // The parameter rows (in Chinese) that the motor type keeps, at most `wanted` of them, with the
 // bit rows among them. Returns how many rows the motor type keeps in all.
-long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, bool kind1, const UiTextTable* texts,
+long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, int deviceKind, const UiTextTable* texts,
                         RegisterTables& into)
 {
     into.params.reserve(std::min<std::size_t>(wanted, static_cast<std::size_t>(rows.RecordCount())));
@@ -82,7 +83,7 @@ long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, bool ki
         record.MinV = static_cast<float>(rows.GetDouble("MinV"));
         record.MaxV = static_cast<float>(rows.GetDouble("MaxV"));
         if (IsRegisterBitRow(kind))
-            into.bits.push_back(bitRowOf(record, kind1, texts));
+            into.bits.push_back(bitRowOf(record, deviceKind, texts));
     }
     return surviving;
 }
@@ -196,7 +197,7 @@ int CDBOper::LoadParamTables(int engine, int paramCount, std::vector<strParamRec
         if (!rows)
             return 0;
         const std::size_t wanted = paramCount > 0 ? static_cast<std::size_t>(paramCount) : 0;
-        const long surviving = readRegisterParams(*rows, engine, wanted, kind1, m_pSoftLanguage, loaded);
+        const long surviving = readRegisterParams(*rows, engine, wanted, m_nDeviceKind, m_pSoftLanguage, loaded);
         if (loaded.params.size() < wanted || paramCount <= 0) {
             refuseModel("its parameter table holds " + std::to_string(loaded.params.size())
                         + " parameters for this motor type, its last SerNum says " + std::to_string(paramCount));

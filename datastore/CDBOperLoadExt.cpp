@@ -8,6 +8,7 @@
 #include "datastore/ModelLayoutCheck.h"
 #include "datastore/ModelLoadRules.h"
 #include "datastore/AreaInfSplit.h"
+#include "records/DeviceModels.h"
 
 using platform::ado::Recordset;
 
@@ -158,7 +159,7 @@ strBitParamRec extBitRowOf(const strParamRec& record, const UiTextTable* uiTexts
     bit.CurValue = -1;
     bit.AreaTexts = record.AreaTexts;
     bit.FactoryValue = modelload::FactoryWhole(record.ValueV, modelload::kExtFactoryNudge);
-    bit.bValueForm = bit.FactoryValue > 99 ? 0 : 1;
+    bit.bValueForm = bit.FactoryValue >= models::ClosedInputOffset(DM_ZUNT0920) ? 0 : 1;
     bit.Operate = record.Operate;
     bit.Explan = record.Explan;
     bit.bValueError = record.bValueError;

@@ -46,15 +46,17 @@ struct ModelRow {
     int carCallWords;     // car-call words that carry lamps
     int hallCallWords;    // hall-call words that carry lamps
     int callWordBits;     // lamps per call word
+    // Added to an input's function number when the contact is normally closed.
+    int closedInputOffset;
 };
 
 // clang-format off
 inline constexpr std::array<ModelRow, 4> kModels{{
-    // kind                protocol            family       table word  param word          alias       name word            wave word   40-floor rows  40-floor variant     bits terms heights runs car hall lamps
-    {DM_ZUNT0408,          Protocol::Register, DM_ZUNT0408, "ZUNT0408", "ZUNT0408",         {},         "ZUNT0408",          "ZUNT0408", false,         DM_NONE,             77,  5,    2,      1,   2,  3,   8},
-    {DM_ZUNT0612,          Protocol::Register, DM_ZUNT0612, "ZUNT0612", "ZUNT0612",         {},         "ZUNT0612",          "ZUNT0612", false,         DM_ZUNT0612_40FLOOR, 31,  8,    6,      3,   4,  8,   8},
-    {DM_ZUNT0920,          Protocol::Extended, DM_ZUNT0920, "ZUNT0920", "ZUNT0920",         "ZUNT0816", "ZUNT0920",          "ZUNT0920", false,         DM_NONE,             0,   0,    0,      0,   4,  7,   16},
-    {DM_ZUNT0612_40FLOOR,  Protocol::Register, DM_ZUNT0612, "ZUNT0612", "ZUNT0612_40Floor", {},         "ZUNT0612(40Floor)", "ZUNT0612", true,          DM_NONE,             31,  8,    6,      3,   4,  8,   8},
+    // kind                protocol            family       table word  param word          alias       name word            wave word   40-floor rows  40-floor variant     bits terms heights runs car hall lamps closed
+    {DM_ZUNT0408,          Protocol::Register, DM_ZUNT0408, "ZUNT0408", "ZUNT0408",         {},         "ZUNT0408",          "ZUNT0408", false,         DM_NONE,             77,  5,    2,      1,   2,  3,   8,    100},
+    {DM_ZUNT0612,          Protocol::Register, DM_ZUNT0612, "ZUNT0612", "ZUNT0612",         {},         "ZUNT0612",          "ZUNT0612", false,         DM_ZUNT0612_40FLOOR, 31,  8,    6,      3,   4,  8,   8,    32},
+    {DM_ZUNT0920,          Protocol::Extended, DM_ZUNT0920, "ZUNT0920", "ZUNT0920",         "ZUNT0816", "ZUNT0920",          "ZUNT0920", false,         DM_NONE,             0,   0,    0,      0,   4,  7,   16,   100},
+    {DM_ZUNT0612_40FLOOR,  Protocol::Register, DM_ZUNT0612, "ZUNT0612", "ZUNT0612_40Floor", {},         "ZUNT0612(40Floor)", "ZUNT0612", true,          DM_NONE,             31,  8,    6,      3,   4,  8,   8,    32},
 }};
 // clang-format on
 
@@ -94,6 +96,14 @@ constexpr bool IsFamilyHead(int kind) { return IsKnown(kind) && FamilyOf(kind) =
 
 constexpr bool InZunt0408Family(int kind) { return FamilyOf(kind) == DM_ZUNT0408; }
 constexpr bool InZunt0612Family(int kind) { return FamilyOf(kind) == DM_ZUNT0612; }
+
+// The offset that marks an input's stored function number as a normally-closed contact; 0 for a
+// kind that names none.
+constexpr int ClosedInputOffset(int kind)
+{
+    const ModelRow* row = Find(kind);
+    return row != nullptr ? row->closedInputOffset : 0;
+}
 
 constexpr bool HasFortyFloorRows(int kind)
 {

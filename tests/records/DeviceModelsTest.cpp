@@ -124,3 +124,20 @@ TEST(DeviceModels, CatalogueKindTextNamesItsModel)
     for (const auto& c : cases)
         EXPECT_EQ(models::FromKindText(c.text), c.model) << c.text;
 }
+
+// A normally-closed input is stored as its function number plus its model's offset.
+TEST(DeviceModels, ClosedInputOffsetOfEachModel)
+{
+    const struct {
+        int kind;
+        int offset;
+    } cases[] = {{DM_ZUNT0408, 100},
+                 {DM_ZUNT0612, 32},
+                 {DM_ZUNT0920, 100},
+                 {DM_ZUNT0612_40FLOOR, 32},
+                 {DM_NONE, 0},
+                 {99, 0},
+                 {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(models::ClosedInputOffset(c.kind), c.offset) << c.kind;
+}

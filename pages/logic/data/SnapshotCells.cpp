@@ -15,10 +15,8 @@ namespace {
 constexpr double kFactoryNudge = 0.000005;
 constexpr float kShownNudge = 0.000004f;
 
-// The marked forms of the bit-input kinds: ZUNT0612 adds 32, ZUNT0408 adds 100 (and its
-// call inputs 100 from 300 on, except 304, which is marked as it is).
-constexpr long long kMarkOffset0612 = 32;
-constexpr long long kMarkOffset0408 = 100;
+// The marked forms of the bit-input kinds add the model's closed-input offset (and the ZUNT0408
+// family's call inputs add it from 300 on, except 304, which is marked as it is).
 constexpr long long kCallMarkFrom = 300;
 constexpr long long kCallMarkedAsIs = 304;
 
@@ -164,7 +162,7 @@ std::string SnapshotCells::ValueText(const strParamRec& rec, int model, long lon
     if (rec.Kind == PK_INTEGER || (rec.Kind == PK_BITS_C && models::InZunt0612Family(model)))
         return platform::formatInt(raw) + "(Bits)";
     if (rec.Kind == PK_BITS_A && (models::InZunt0612Family(model) || models::InZunt0408Family(model))) {
-        const long long offset = models::InZunt0612Family(model) ? kMarkOffset0612 : kMarkOffset0408;
+        const long long offset = models::ClosedInputOffset(model);
         const bool marked = models::InZunt0612Family(model) ? raw > offset : raw >= offset;
         return flagged(OptionText(rec.AreaTexts, marked ? raw - offset : raw), marked, kUiNormallyClosed,
                        kUiNormallyOpen);
@@ -179,7 +177,7 @@ std::string SnapshotCells::ValueText(const strParamRec& rec, int model, long lon
     }
     if (rec.Kind == PK_BITS_C && models::InZunt0408Family(model)) {
         const bool marked = raw >= kCallMarkFrom;
-        const long long number = marked && raw != kCallMarkedAsIs ? raw - kMarkOffset0408 : raw;
+        const long long number = marked && raw != kCallMarkedAsIs ? raw - models::ClosedInputOffset(model) : raw;
         return flagged(platform::formatInt(number), marked, kUiActiveLow, kUiActiveHigh);
     }
     if (rec.Kind == PK_FAULT)

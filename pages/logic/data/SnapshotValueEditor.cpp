@@ -10,8 +10,11 @@
 
 namespace {
 
-constexpr long long kInputMark0408 = 100;
-constexpr long long kInputMark0612 = 32;
+// The marks of the input modes: the closed-input offset of the family each mode edits; the
+// ZUNT0408 family marks its call inputs with its offset too, from 300 on (304 as it is).
+constexpr long long kInputMark0408 = models::ClosedInputOffset(DM_ZUNT0408);
+constexpr long long kInputMark0612 = models::ClosedInputOffset(DM_ZUNT0612);
+static_assert(kInputMark0612 == models::ClosedInputOffset(DM_ZUNT0612_40FLOOR));
 constexpr long long kCallMarkFrom = 300;
 constexpr long long kCallMarkedAsIs = 304;
 constexpr double kNudge = 0.000005;
@@ -77,18 +80,19 @@ SnapshotValueEditor::Setup SnapshotValueEditor::Prepare(const strParamRec& rec, 
 
     long long value = rec.CurValue;
     bool marked = false;
+    const long long mark = models::ClosedInputOffset(model);
     if (rec.Kind == PK_BITS_A && models::InZunt0612Family(model)) {
         setup.mode = kInput0612;
-        marked = value > kInputMark0612;
-        value = marked ? value - kInputMark0612 : value;
+        marked = value > mark;
+        value = marked ? value - mark : value;
     } else if (rec.Kind == PK_BITS_A && models::InZunt0408Family(model)) {
         setup.mode = kInput0408;
-        marked = value >= kInputMark0408;
-        value = marked ? value - kInputMark0408 : value;
+        marked = value >= mark;
+        value = marked ? value - mark : value;
     } else if (rec.Kind == PK_BITS_C && models::InZunt0408Family(model)) {
         setup.mode = kCall0408;
         marked = value >= kCallMarkFrom;
-        value = marked && value != kCallMarkedAsIs ? value - kInputMark0408 : value;
+        value = marked && value != kCallMarkedAsIs ? value - mark : value;
     } else if (rec.Kind == PK_OPTION_PAIR) {
         setup.mode = kPair;
     } else {

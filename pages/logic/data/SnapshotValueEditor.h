@@ -14,9 +14,9 @@ public:
     enum Mode : int {
         kNone = 0,
         kOption = 1,    // one list: the option's number
-        kInput0408 = 2, // option index, + 100 when normally closed
-        kInput0612 = 3, // option index, + 32 when normally closed
-        kCall0408 = 4,  // option number, + 100 when active low (304 as it is)
+        kInput0408 = 2, // option index, + the closed-input offset when normally closed
+        kInput0612 = 3, // option index, + the closed-input offset when normally closed
+        kCall0408 = 4,  // option number, + the closed-input offset when active low (304 as it is)
         kPair = 5,      // 100 x second list + first list
         kNumber = 6,    // typed number x 10^decimals
     };

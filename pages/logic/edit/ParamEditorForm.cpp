@@ -18,10 +18,8 @@ constexpr int kCaptionTexts[kCaptionCount] = {kUiParamGroup,        kUiColumnFun
                                               kUiColumnRange,       kUiColumnFactoryValue, kUiColumnChangeMode,
                                               kUiColumnCurrentValue};
 
-// Device kinds 1 and 3: a normally-closed input is its function number + 100; kinds 2 and 4: + 32.
-constexpr int kClosedOffset = 100;
-constexpr int kClosedOffset24 = 32;
-// Device kind 1, output levels (kind 5): active low is + 100 above 300, 304 being a function.
+// Device kind 1, output levels (kind 5): active low is + the closed-input offset above 300, 304
+// being a function.
 constexpr int kLevelThreshold = 300;
 constexpr int kLevelFunction = 304;
 // The inputs of device kind 1 whose register low byte is 25 to 27 pick from their own three.
@@ -259,11 +257,13 @@ void inputFunctions(ParamEditorForm& form, const ParamEditorInput& input, const 
                        + UiText(input.texts, factory > above ? kUiNormallyClosed : kUiNormallyOpen);
 }
 
-// Device kind 1, output levels: active low is + 100 above 300 (304 is a function itself).
+// Device kind 1, output levels: active low is + the closed-input offset above 300 (304 is a
+// function itself).
 void levelFunctions(ParamEditorForm& form, const ParamEditorInput& input, const strBitParamRec& bit)
 {
-    const auto reduced = [](int value) {
-        return value > kLevelThreshold && value != kLevelFunction ? value - kClosedOffset : value;
+    const int offset = models::ClosedInputOffset(input.deviceKind);
+    const auto reduced = [offset](int value) {
+        return value > kLevelThreshold && value != kLevelFunction ? value - offset : value;
     };
     const auto activeLow = [](int value) { return value > kLevelThreshold && value != kLevelFunction; };
     const TextList& options = bit.AreaTexts;
@@ -277,7 +277,7 @@ void levelFunctions(ParamEditorForm& form, const ParamEditorInput& input, const 
     if (own >= 0)
         form.list1.selected = form.list1.IndexOfValue(own);
     form.encoding = Encoding::Terminal;
-    form.closedOffset = kClosedOffset;
+    form.closedOffset = offset;
     form.closedBelow = kLevelThreshold;
     fillTwoStates(form.list2, input.texts, kUiActiveHigh, kUiActiveLow, bit.CurValue >= 0 && activeLow(bit.CurValue));
     // The factory field tells the factory setting's level.
@@ -288,12 +288,13 @@ void levelFunctions(ParamEditorForm& form, const ParamEditorInput& input, const 
 void extTerminalFunctions(ParamEditorForm& form, const ParamEditorInput& input, const strBitParamRec& bit)
 {
     const TextList& options = bit.AreaTexts;
-    const int own = bit.CurValue < 0 ? -1 : reducedAbove(bit.CurValue, kClosedOffset, kClosedOffset - 1);
+    const int offset = models::ClosedInputOffset(input.deviceKind);
+    const int own = bit.CurValue < 0 ? -1 : reducedAbove(bit.CurValue, offset, offset - 1);
     const bool everyOption = bit.Kind == 4 || bit.Kind == 6 || bit.Kind == 8 || bit.Kind == 10;
     const auto sameKindUses = [&](int index) {
         for (const strBitParamRec& other : input.shownBits)
             if (&other != &bit && other.Kind == bit.Kind && other.CurValue >= 0
-                && reducedAbove(other.CurValue, kClosedOffset, kClosedOffset - 1) == index)
+                && reducedAbove(other.CurValue, offset, offset - 1) == index)
                 return true;
         return false;
     };
@@ -307,10 +308,10 @@ void extTerminalFunctions(ParamEditorForm& form, const ParamEditorInput& input, 
     }
     form.list1.selected = ownEntry(form.list1, options, own);
     form.encoding = Encoding::Terminal;
-    form.closedOffset = kClosedOffset;
+    form.closedOffset = offset;
     const bool contact = bit.Kind == 3 || bit.Kind == 5 || bit.Kind == 6 || bit.Kind == 9 || bit.Kind == 10;
     if (contact && !(bit.Kind == kExtLevelKind && bit.Id > kExtLevelIdLimit))
-        fillTwoStates(form.list2, input.texts, kUiNormallyOpen, kUiNormallyClosed, bit.CurValue >= kClosedOffset);
+        fillTwoStates(form.list2, input.texts, kUiNormallyOpen, kUiNormallyClosed, bit.CurValue >= offset);
 }
 
 void bitInputs(ParamEditorForm& form, const ParamEditorInput& input, const strBitParamRec& bit)
@@ -324,7 +325,7 @@ void bitInputs(ParamEditorForm& form, const ParamEditorInput& input, const strBi
     }
     const bool kind1 = models::InZunt0408Family(input.deviceKind);
     if (bit.Kind == 3) {
-        inputFunctions(form, input, bit, kind1 ? kClosedOffset : kClosedOffset24,
+        inputFunctions(form, input, bit, models::ClosedInputOffset(input.deviceKind),
                        kind1 ? kAlwaysOffered1 : kAlwaysOffered24);
         return;
     }

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "records/DeviceModels.h"
+
 namespace {
 
 constexpr int kBitsPerWord = 16;
 constexpr int kExtFunctionWords = 5;
-constexpr int kExtClosedOffset = 100;
+// The closed-input offsets of the models each decoder serves; kinds 2 and 4 share one decoder.
+constexpr int kKind1ClosedOffset = models::ClosedInputOffset(DM_ZUNT0408);
+constexpr int kKind24ClosedOffset = models::ClosedInputOffset(DM_ZUNT0612);
+static_assert(kKind24ClosedOffset == models::ClosedInputOffset(DM_ZUNT0612_40FLOOR));
+constexpr int kExtClosedOffset = models::ClosedInputOffset(DM_ZUNT0920);
 
 } // namespace
 
@@ -47,7 +53,7 @@ void TerminalBits::DecodeKind1(std::span<const strRealTimeRec> block, std::span<
 {
     if (!FillFlags(block, 0, 3, flags))
         return;
-    SetStates(bits, 0, 23, 100, 0, flags, 48);
+    SetStates(bits, 0, 23, kKind1ClosedOffset, 0, flags, 48);
     SetStates(bits, 24, 26, 0, 39, flags, 48);
     if (!FillFlags(block, 3, 2, flags))
         return;
@@ -58,7 +64,7 @@ void TerminalBits::DecodeKind24(std::span<const strRealTimeRec> block, std::span
 {
     if (!FillFlags(block, 0, 2, flags))
         return;
-    SetStates(bits, 0, 23, 32, 0, flags, 32);
+    SetStates(bits, 0, 23, kKind24ClosedOffset, 0, flags, 32);
     if (!FillFlags(block, 2, 1, flags))
         return;
     SetStates(bits, 25, 30, 0, 0, flags, 16);

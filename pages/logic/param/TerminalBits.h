@@ -15,17 +15,19 @@ public:
     using Flags = std::array<bool, kFlags>;
 
     // Kind 1: W0..W4 are the live values of the five rows of the terminal block. Flags 0-47
-    // from W0-W2 give the states of bit rows 0-23 (value, less 100 above 99) and 24-26
-    // (value + 39); then flags 0-31 from W3-W4 those of bit rows 53-76 (value).
+    // from W0-W2 give the states of bit rows 0-23 (value, less the closed-input offset when it
+    // reaches it) and 24-26 (value + 39); then flags 0-31 from W3-W4 those of bit rows 53-76
+    // (value).
     static void DecodeKind1(std::span<const strRealTimeRec> block, std::span<strBitParamRec> bits, Flags& flags);
-    // Kinds 2 and 4: flags 0-31 from W0-W1 give bit rows 0-23 (value, less 32 above 31); then
-    // flags 0-15 from W2 bit rows 25-30 (value).
+    // Kinds 2 and 4: flags 0-31 from W0-W1 give bit rows 0-23 (value, less the closed-input
+    // offset when it reaches it); then flags 0-15 from W2 bit rows 25-30 (value).
     static void DecodeKind24(std::span<const strRealTimeRec> block, std::span<strBitParamRec> bits, Flags& flags);
     // Kind 3: the rows a terminal page of the worker covers (page 3: Kinds 3 and 4, page 5: 5
     // and 6, page 9: 9 and 10, counted in the bit group; other pages none), each from the
     // function-state words 0-4 of the first status buffer.
     static void DecodeExtTerminalPage(int page, const strExtBitGroup& group, std::span<strBitParamRec> rows);
-    // Kind 3, one run of rows: function = value (0-79, less 100 above 99).
+    // Kind 3, one run of rows: function = value (0-79, less the closed-input offset when it
+    // reaches it).
     static void DecodeExtBitRows(const strExtBitGroup& group, std::span<strBitParamRec> rows);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "datastore/AreaInfSplit.h"
 #include "platform/NumberText.h"
+#include "records/DeviceModels.h"
 
 namespace {
 
@@ -30,12 +31,14 @@ constexpr int kBitColState = 2;
 // The group label of a bit kind 3..10 is the text of that kind's bit group.
 constexpr int kFirstLabelledKind = 3;
 
-constexpr int kKind1ClosedOffset = 100;
+// The closed-input offsets of the models whose lists these are; kinds 2 and 4 share one list.
+constexpr int kKind1ClosedOffset = models::ClosedInputOffset(DM_ZUNT0408);
+constexpr int kKind24ClosedOffset = models::ClosedInputOffset(DM_ZUNT0612);
+static_assert(kKind24ClosedOffset == models::ClosedInputOffset(DM_ZUNT0612_40FLOOR));
+constexpr int kExtClosedOffset = models::ClosedInputOffset(DM_ZUNT0920);
 constexpr int kKind1LevelFill = 310;    // third kind-1 list: the fill's threshold
 constexpr int kKind1LevelRefresh = 301; // and the refresh's
-constexpr int kKind24ClosedOffset = 32;
-constexpr int kExtClosedOffset = 100;
-constexpr int kLogicRows = 24; // the inputs whose contact type the lists show
+constexpr int kLogicRows = 24;          // the inputs whose contact type the lists show
 constexpr std::size_t kKind24WordRecord = 24;
 constexpr std::size_t kKind24InputNamesRow = 11;
 constexpr std::size_t kKind24OutputNamesRow = 12;

@@ -1,9 +1,9 @@
 #pragma once
 // Fills the terminal views of the parameter page and rewrites their live cells after every
 // polling pass: which function each input and output terminal carries, whether its contact is
-// normally open or closed, its live state, and the bit words that group terminals. The device
-// kinds differ in how a normally-closed contact is stored: kind 1 as function + 100 (outputs
-// of the third list: + 100 above 300), kinds 2 and 4 as function + 32, kind 3 as function + 100.
+// normally open or closed, its live state, and the bit words that group terminals. A
+// normally-closed contact is stored as its function + the model's closed-input offset (kind 1's
+// outputs of the third list: only above 300).
 #include <array>
 #include <span>
 #include <string>
