@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -243,10 +244,14 @@ TEST_F(WaveDeviceTest, AKind3RealTimeRecordingHoldsEveryServedSampleOnceAndInOrd
 
 TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
 {
+    using namespace std::chrono_literals;
     zuntsim::SimConfig config;
     config.kind = 3;
     config.stationAddress = 33;
     config.waveCacheSamples = 60;
+    // The device's time moves only when the test moves it: the delay is still running at each
+    // look of the test, however slowly the page and the link run.
+    config.manualTime = true;
     ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
     ASSERT_TRUE(page().FunctionButton(CWaveDlg::kButtonRecordMode)->isVisible());
 
@@ -255,17 +260,30 @@ TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
     EXPECT_EQ(page().Timing().ViewStart, 802);
     EXPECT_EQ(page().Timing().ViewEnd, 2200);
 
+    // Cache polls (sub-code 2 of the sampling request) the device has answered.
+    const auto pollsAnswered = [this] {
+        int polls = 0;
+        for (const zuntsim::LoggedRequest& entry : sim->requestLog())
+            polls += entry.replyWritten && entry.request.size() >= 3 && entry.request[1] == 0x87
+                     && entry.request[2] == 2;
+        return polls;
+    };
     Click(page().RunButton());
     ASSERT_TRUE(page().m_bSampling);
     CShowOnlyDlg& progress = *page().ProgressDialog();
     EXPECT_TRUE(progress.isVisible());
-    // While the delay runs the bar moves on; it goes once values arrive.
-    int highest = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        highest = std::max(highest, progress.ProgressBar()->value());
-        return page().SampleCount() > 0;
-    }));
-    EXPECT_GT(highest, 0);
+    // The whole delay ahead: the bar stands at its start.
+    ASSERT_TRUE(WaitFor([&] { return pollsAnswered() >= 2; }));
+    EXPECT_EQ(progress.ProgressBar()->value(), 0);
+    // Part of the delay gone: the bar moves on, with no values yet.
+    sim->advance(300ms);
+    ASSERT_TRUE(WaitFor([&] { return progress.ProgressBar()->value() > 0; }));
+    EXPECT_LT(progress.ProgressBar()->value(), 100);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(page().SampleCount(), 0);
+    // The delay over and the cache filled: the bar goes once values arrive.
+    sim->advance(1s);
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() > 0; }));
     EXPECT_FALSE(progress.isVisible());
     ASSERT_TRUE(WaitFor([&] { return !page().m_bSampling; }));
 

@@ -39,8 +39,11 @@ inline TimedSleeps::Hold holdUntilSimulatorKeptUp(zuntsim::SimController& sim)
 {
     return [&sim](const std::function<void()>& sleep) {
         using namespace std::chrono_literals;
-        const std::uint64_t sentBefore = sim.bytesWritten();
-        const long queuedBefore = detail::queuedOnLink();
+        // The count and the queue are taken together: a reply written between the two would
+        // be owed though it already waits in the queue, and the hold would wait out its
+        // give-up time for bytes that never come.
+        long queuedBefore = -1;
+        const std::uint64_t sentBefore = sim.bytesWrittenWhile([&] { queuedBefore = detail::queuedOnLink(); });
         sleep();
         if (!sim.waitUntilCaughtUp(5s) || queuedBefore < 0)
             return;

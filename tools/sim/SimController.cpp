@@ -344,7 +344,11 @@ void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
 {
     while (!writeBlocked && !outputs_.empty() && outputs_.front().due <= now) {
         PendingWrite& next = outputs_.front();
+        std::unique_lock counting(writeMutex_);
         const ssize_t written = pty_.writeSome(next.bytes.data(), next.bytes.size());
+        if (written > 0)
+            bytesWritten_ += static_cast<std::uint64_t>(written);
+        counting.unlock();
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0 && errno == EAGAIN) {
@@ -356,7 +360,6 @@ void SimController::writeDue(SimClock::time_point now, bool& writeBlocked)
             continue;
         }
         const auto when = SimClock::now();
-        bytesWritten_ += static_cast<std::uint64_t>(written);
         if (static_cast<std::size_t>(written) < next.bytes.size()) {
             log_.markWritten(next.sequence, when, false);
             next.bytes.erase(next.bytes.begin(), next.bytes.begin() + written);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -87,6 +88,14 @@ public:
     bool waitUntilCaughtUp(std::chrono::milliseconds timeout);
     // Reply bytes written to the client since the simulator was made.
     std::uint64_t bytesWritten() const { return bytesWritten_.load(); }
+    // The same count, taken while `look` runs and no reply is being written: what `look` sees
+    // of the client's side (its queue of unread bytes) holds nothing written after the count.
+    std::uint64_t bytesWrittenWhile(const std::function<void()>& look) const
+    {
+        std::lock_guard lock(writeMutex_);
+        look();
+        return bytesWritten_.load();
+    }
 
     RequestLog& log() { return log_; }
     std::vector<LoggedRequest> requestLog() const { return log_.entries(); }
@@ -130,6 +139,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::thread thread_;
     std::atomic<std::uint64_t> bytesWritten_{0};
+    mutable std::mutex writeMutex_; // held while a reply is written and counted
 
     // How far the serve loop has kept up; for waitUntilCaughtUp().
     std::mutex progressMutex_;
