@@ -264,8 +264,8 @@ TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
     const auto pollsAnswered = [this] {
         int polls = 0;
         for (const zuntsim::LoggedRequest& entry : sim->requestLog())
-            polls += entry.replyWritten && entry.request.size() >= 3 && entry.request[1] == 0x87
-                     && entry.request[2] == 2;
+            polls +=
+                entry.replyWritten && entry.request.size() >= 3 && entry.request[1] == 0x87 && entry.request[2] == 2;
         return polls;
     };
     Click(page().RunButton());
