@@ -98,11 +98,14 @@ constexpr bool InZunt0408Family(int kind) { return FamilyOf(kind) == DM_ZUNT0408
 constexpr bool InZunt0612Family(int kind) { return FamilyOf(kind) == DM_ZUNT0612; }
 
 // The offset that marks an input's stored function number as a normally-closed contact; 0 for a
-// kind that names none.
+// kind that names none. The lists take it as a compile-time constant, so it walks the rows
+// itself: under -fsanitize=null the compiler cannot evaluate Find's null test in a constant.
 constexpr int ClosedInputOffset(int kind)
 {
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->closedInputOffset : 0;
+    for (const ModelRow& row : kModels)
+        if (row.kind == kind)
+            return row.closedInputOffset;
+    return 0;
 }
 
 constexpr bool HasFortyFloorRows(int kind)
