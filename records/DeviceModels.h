@@ -71,24 +71,32 @@ constexpr const ModelRow* Find(int kind)
 
 constexpr bool IsKnown(int kind) { return Find(kind) != nullptr; }
 
+// One column of a model's row, or `none` for a kind that names none. It walks the rows without
+// Find's null test, which gcc cannot evaluate in a constant under -fsanitize=null; the lists
+// take some columns as compile-time constants.
+template <typename Value>
+constexpr Value ColumnOf(int kind, Value ModelRow::*column, Value none)
+{
+    for (const ModelRow& row : kModels)
+        if (row.kind == kind)
+            return row.*column;
+    return none;
+}
+
+// A kind that names no model speaks neither protocol: each question takes the other protocol
+// as its `none`.
 constexpr bool UsesExtendedProtocol(int kind)
 {
-    const ModelRow* row = Find(kind);
-    return row != nullptr && row->protocol == Protocol::Extended;
+    return ColumnOf(kind, &ModelRow::protocol, Protocol::Register) == Protocol::Extended;
 }
 
 constexpr bool UsesRegisterProtocol(int kind)
 {
-    const ModelRow* row = Find(kind);
-    return row != nullptr && row->protocol == Protocol::Register;
+    return ColumnOf(kind, &ModelRow::protocol, Protocol::Extended) == Protocol::Register;
 }
 
 // The family of a model, or DM_NONE for a kind that names none.
-constexpr int FamilyOf(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->family : DM_NONE;
-}
+constexpr int FamilyOf(int kind) { return ColumnOf(kind, &ModelRow::family, DM_NONE); }
 
 // A kind the probe finds: the model that heads its family (the 40-floor variant is found as
 // its family and switched to afterwards).
@@ -98,53 +106,19 @@ constexpr bool InZunt0408Family(int kind) { return FamilyOf(kind) == DM_ZUNT0408
 constexpr bool InZunt0612Family(int kind) { return FamilyOf(kind) == DM_ZUNT0612; }
 
 // The offset that marks an input's stored function number as a normally-closed contact; 0 for a
-// kind that names none. The lists take it as a compile-time constant, so it walks the rows
-// itself: under -fsanitize=null the compiler cannot evaluate Find's null test in a constant.
-constexpr int ClosedInputOffset(int kind)
-{
-    for (const ModelRow& row : kModels)
-        if (row.kind == kind)
-            return row.closedInputOffset;
-    return 0;
-}
+// kind that names none.
+constexpr int ClosedInputOffset(int kind) { return ColumnOf(kind, &ModelRow::closedInputOffset, 0); }
 
-constexpr bool HasFortyFloorRows(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr && row->fortyFloorRows;
-}
+constexpr bool HasFortyFloorRows(int kind) { return ColumnOf(kind, &ModelRow::fortyFloorRows, false); }
 
 // The model a device of this kind becomes when its floors go beyond 31, or DM_NONE.
-constexpr int FortyFloorVariantOf(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->fortyFloorVariant : DM_NONE;
-}
+constexpr int FortyFloorVariantOf(int kind) { return ColumnOf(kind, &ModelRow::fortyFloorVariant, DM_NONE); }
 
 // The words of a model; empty for a kind that names none.
-constexpr std::string_view TableWord(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->tableWord : std::string_view();
-}
-
-constexpr std::string_view ParamWord(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->paramWord : std::string_view();
-}
-
-constexpr std::string_view NameWord(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->nameWord : std::string_view();
-}
-
-constexpr std::string_view WaveWord(int kind)
-{
-    const ModelRow* row = Find(kind);
-    return row != nullptr ? row->waveWord : std::string_view();
-}
+constexpr std::string_view TableWord(int kind) { return ColumnOf(kind, &ModelRow::tableWord, std::string_view()); }
+constexpr std::string_view ParamWord(int kind) { return ColumnOf(kind, &ModelRow::paramWord, std::string_view()); }
+constexpr std::string_view NameWord(int kind) { return ColumnOf(kind, &ModelRow::nameWord, std::string_view()); }
+constexpr std::string_view WaveWord(int kind) { return ColumnOf(kind, &ModelRow::waveWord, std::string_view()); }
 
 // The model of a parameter-file word, or DM_NONE for a word that names none. The TXT parameter
 // file also reads each model's alias.
