@@ -8,8 +8,6 @@
 // closes it before it reports success (reading a parameter-value workbook spans two calls).
 // Failures are shown as UI texts in message boxes without caption.
 #include <cstdint>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,9 +147,6 @@ public:
     void DropDeviceTables(int set);
     // Undoes everything the import has written: its transaction is rolled back.
     void RollbackDeviceTables();
-    // The local time a model registered without a date of its own is amended at (tests fix it);
-    // by default the time of the import.
-    void SetLocalTimeSource(std::function<std::tm()> source) { m_localTime = std::move(source); }
 
     int m_nDeviceModel = DM_NONE;
     std::string m_strDevice;
@@ -187,7 +182,6 @@ private:
     struct FunCodeSheetInfo;
     static const FunCodeSheetInfo* funCodeSheet(int sheet);
     bool importInTransaction(CDBOper& store);
-    std::tm importTime() const;
     // The name of a sheet number for the model being imported.
     std::string sheetName(int sheet) const;
     // Stores one row of a table of the import: the named columns (all when names is empty)
@@ -209,7 +203,6 @@ private:
     bool fillRTLanguage();
     bool fillErrDeal();
     bool fill40Floor();
-    std::function<std::tm()> m_localTime;
     std::string m_strGroup; // carried values of the fillers
     std::string m_strOptions;
     std::string m_strOptionsEng;

@@ -2,6 +2,7 @@
 // model, and every sheet of that model is copied column by column into the object's groups.
 #include "CExcelDataIO.h"
 
+#include "fileexchange/FunCodeCellRules.h"
 #include "fileexchange/UiTextBox.h"
 #include "fileexchange/WorkbookRows.h"
 #include "records/DeviceModels.h"
@@ -127,10 +128,7 @@ bool CExcelDataIO::CheckFunCodeInfor()
     }
     m_strDevice = CellText(infor, 1);
     m_strVersion = CellText(infor, 2);
-    m_strAmendTime = CellText(infor, 3);
-    for (char& c : m_strAmendTime)
-        if (c == '.')
-            c = '_';
+    m_strAmendTime = funcode::WorkbookAmendTime(CellText(infor, 3));
     if (const int model = models::FromNameWord(m_strDevice); models::IsKnown(model))
         m_nDeviceModel = model;
     // A model this program does not know has no sheets to read and no tables to fill.

@@ -42,16 +42,6 @@ UiTextId createFailureText(const std::string& suffix)
 
 } // namespace
 
-std::tm CExcelDataIO::importTime() const
-{
-    if (m_localTime)
-        return m_localTime();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 bool CExcelDataIO::ImportDeviceModel(CDBOper& store)
 {
     if (!models::IsKnown(m_nDeviceModel))
@@ -107,9 +97,9 @@ int CExcelDataIO::CreateDeviceTables()
         DropDeviceTables(models::UsesExtendedProtocol(m_nDeviceModel) ? 0 : 1);
     }
 
-    // The registration holds its amend time in the form of the shipped rows, whatever form
-    // the workbook wrote it in.
-    const std::string amendTime = funcode::RegistrationAmendTime(m_strAmendTime, importTime());
+    // A date is registered in the form of the shipped rows, whatever form the workbook wrote
+    // it in; any other text as the workbook has it.
+    const std::string amendTime = funcode::RegistrationAmendTime(m_strAmendTime);
     m_strSql = "INSERT INTO ZUNT_DeviceInf (Device, Version, AmendTime) VALUES (?, ?, ?)";
     if (conn.ExecuteSql(m_strSql, {m_strDevice, m_strVersion, amendTime}) != 1) {
         showText(kUiModelNotRegistered);

@@ -158,29 +158,37 @@ std::string dateTimeText(int year, int month, int day, int hour, int minute, int
 
 } // namespace
 
-std::string RegistrationAmendTime(const std::string& workbookText, const std::tm& importTime)
+std::string WorkbookAmendTime(const std::string& cell)
+{
+    std::string text = cell;
+    for (char& c : text)
+        if (c == '.')
+            c = '_';
+    return text;
+}
+
+std::string RegistrationAmendTime(const std::string& workbookText)
 {
     std::vector<std::string> fields;
-    if (dateTimeFields(workbookText, fields) && !fields.empty()) {
-        // yyyyMMdd in one run, or year, month and day apart.
-        if (fields.front().size() == 8) {
-            const std::string date = fields.front();
-            fields.erase(fields.begin());
-            fields.insert(fields.begin(), {date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)});
-        }
-        int numbers[6] = {};
-        bool fits = fields.size() == 3 || fields.size() == 5 || fields.size() == 6;
-        fits = fits && fields[0].size() == 4;
-        for (std::size_t i = 1; fits && i < fields.size(); ++i)
-            fits = fields[i].size() <= 2;
-        for (std::size_t i = 0; fits && i < fields.size(); ++i)
-            fits = platform::parseInt(fields[i], numbers[i]);
-        if (fits && isDayOfMonth(numbers[0], numbers[1], numbers[2]) && numbers[3] < 24 && numbers[4] < 60
-            && numbers[5] < 60)
-            return dateTimeText(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    if (!dateTimeFields(workbookText, fields) || fields.empty())
+        return workbookText;
+    // yyyyMMdd in one run, or year, month and day apart.
+    if (fields.front().size() == 8) {
+        const std::string date = fields.front();
+        fields.erase(fields.begin());
+        fields.insert(fields.begin(), {date.substr(0, 4), date.substr(4, 2), date.substr(6, 2)});
     }
-    return dateTimeText(importTime.tm_year + 1900, importTime.tm_mon + 1, importTime.tm_mday, importTime.tm_hour,
-                        importTime.tm_min, importTime.tm_sec);
+    int numbers[6] = {};
+    bool fits = fields.size() == 3 || fields.size() == 5 || fields.size() == 6;
+    fits = fits && fields[0].size() == 4;
+    for (std::size_t i = 1; fits && i < fields.size(); ++i)
+        fits = fields[i].size() <= 2;
+    for (std::size_t i = 0; fits && i < fields.size(); ++i)
+        fits = platform::parseInt(fields[i], numbers[i]);
+    if (fits && isDayOfMonth(numbers[0], numbers[1], numbers[2]) && numbers[3] < 24 && numbers[4] < 60
+        && numbers[5] < 60)
+        return dateTimeText(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
+    return workbookText;
 }
 
 } // namespace funcode

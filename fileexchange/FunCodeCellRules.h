@@ -2,7 +2,6 @@
 // How the device-model import turns the cells of a function-code workbook into the values of
 // the model's tables: text cleaning, register addresses from function codes, decimal counts
 // of minimum units and the split of a setting range.
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,12 @@ void SplitRange(const std::string& area, const std::string& separator, std::stri
 // The text read as an integer; a text that is no integer reads 0.
 int KindNumber(const std::string& text);
 
-// The amend time a model is registered with, "yyyy-MM-dd hh:mm:ss" as the shipped rows hold it:
-// the workbook's date (eight digits yyyyMMdd, or year, month and day apart by '.', '_', '-' or
-// '/', a time of day after them by ':' or the same marks) with 00:00:00 when it gives no time;
-// a text that holds no such date gives `importTime`.
-std::string RegistrationAmendTime(const std::string& workbookText, const std::tm& importTime);
+// The amend time as the workbook's Infor sheet gives it, every "." as "_".
+std::string WorkbookAmendTime(const std::string& cell);
+// The amend time a model is registered with. A date (eight digits yyyyMMdd, or year, month
+// and day apart by '.', '_', '-' or '/', a time of day after them by ':' or the same marks)
+// takes the form of the shipped rows, "yyyy-MM-dd hh:mm:ss", with 00:00:00 when it gives no
+// time; any other text, an empty one too, is kept as the workbook has it.
+std::string RegistrationAmendTime(const std::string& workbookText);
 
 } // namespace funcode

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -423,6 +422,31 @@ TEST_F(DeviceModelImport, ReplacingZunt0920RemovesItsLegacyRowAndKeepsItsFaultHe
     EXPECT_EQ(Registrations(db, "ZUNT0920"), std::vector<std::string>{"ZUNT0920 V3.10 2026-12-01 00:00:00"});
 }
 
+// The registration row carries the workbook's amend time when it is no date, an empty one
+// too, and the next import of the model finds that row and replaces it.
+TEST_F(DeviceModelImport, AmendTimeThatIsNoDateIsRegisteredAsTheWorkbookHasIt)
+{
+    platform::Workbook workbook = fxtest::Zunt0920Workbook(db);
+    const std::string path = folder.file("ZUNT0920.xls");
+    // clang-format off
+    const std::pair<const char*, const char*> cases[] = {
+        {"V1.2 beta",  "V1_2 beta"},
+        {"",           ""},
+        {"2024.13.45", "2024_13_45"},
+        {"2026.12.01", "2026-12-01 00:00:00"},
+    };
+    // clang-format on
+    for (const auto& [cell, registered] : cases) {
+        SCOPED_TRACE(cell);
+        workbook.findSheet("Infor")->setText(1, 3, cell);
+        ASSERT_TRUE(platform::writeWorkbook(workbook, path).ok());
+        boxes.clear();
+        ASSERT_TRUE(Import(path, db)) << AllShown();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T97"}) << "the earlier registration was found";
+        EXPECT_EQ(Registrations(db, "ZUNT0920"), std::vector<std::string>{std::string("ZUNT0920 V3.10 ") + registered});
+    }
+}
+
 // A table of the model's name already in the way (left from an earlier model whose registration
 // is gone): its CREATE fails, the data store says why, then the table's own message follows, and
 // nothing of the import stays.
@@ -640,20 +664,9 @@ TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
     ASSERT_TRUE(fxtest::RemoveModel(fresh, "ZUNT0612"));
     ASSERT_TRUE(io.ReadFunCodeWorkbook(path)) << AllShown();
     io.SetAdoConn(fresh.AdoConn());
-    // The workbook's amend time "x" is no date: the model is amended at the time of the import.
-    io.SetLocalTimeSource([] {
-        std::tm local{};
-        local.tm_year = 2026 - 1900;
-        local.tm_mon = 0;
-        local.tm_mday = 2;
-        local.tm_hour = 3;
-        local.tm_min = 4;
-        local.tm_sec = 5;
-        return local;
-    });
     DbTransaction transaction(*fresh.AdoConn());
     ASSERT_EQ(io.CreateDeviceTables(), 1) << AllShown();
-    EXPECT_EQ(Registrations(fresh, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V1 2026-01-02 03:04:05"});
+    EXPECT_EQ(Registrations(fresh, "ZUNT0612"), std::vector<std::string>{"ZUNT0612 V1 x"});
     ASSERT_TRUE(io.FillDeviceTablesByKind()) << AllShown();
 
     const auto rows = [&](const std::string& sql) {
@@ -734,34 +747,35 @@ TEST(FunCodeCellRules, FunctionCodesGiveRegisterAddressesOnlyInTheirShape)
     }
 }
 
-TEST(FunCodeCellRules, AmendTimesAreRegisteredInTheFormOfTheShippedRows)
+TEST(FunCodeCellRules, AmendTimesThatAreDatesTakeTheShippedFormAndOtherTextsStay)
 {
-    std::tm importTime{};
-    importTime.tm_year = 2026 - 1900;
-    importTime.tm_mon = 11;
-    importTime.tm_mday = 16;
-    importTime.tm_hour = 9;
-    importTime.tm_min = 5;
-    importTime.tm_sec = 7;
-    const char* const kImport = "2026-12-16 09:05:07";
+    // The Infor cell as the workbook holds it, and the amend time the model is registered with.
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
-        {"20261216", "2026-12-16 00:00:00"},
-        {"2026_03_09", "2026-03-09 00:00:00"},
-        {"2011_3_5", "2011-03-05 00:00:00"},
-        {"2024-05-28 16:45:00", "2024-05-28 16:45:00"},
-        {"2024/02/29 7:08", "2024-02-29 07:08:00"},
-        {"2024_05_28__16_45_00", "2024-05-28 16:45:00"},
-        {"", kImport},
-        {"V1", kImport},
-        {"20261316", kImport},
-        {"2023-02-29", kImport},
-        {"2024-05-28 24:00:00", kImport},
-        {"2024-05", kImport},
-        {"202612160", kImport},
-        {"2024-05-28 16:45:00 x", kImport},
+        {"20261216",              "2026-12-16 00:00:00"},
+        {"2026.03.09",            "2026-03-09 00:00:00"},
+        {"2026_03_09",            "2026-03-09 00:00:00"},
+        {"2011.3.5",              "2011-03-05 00:00:00"},
+        {"2024-05-28 16:45:00",   "2024-05-28 16:45:00"},
+        {"2024/02/29 7:08",       "2024-02-29 07:08:00"},
+        {"2024.05.28 16.45.00",   "2024-05-28 16:45:00"},
+        {"2024_05_28__16_45_00",  "2024-05-28 16:45:00"},
+        // No date: kept, every "." as "_".
+        {"V1.2 beta",             "V1_2 beta"},
+        {"not a date",            "not a date"},
+        {"2024.13.45",            "2024_13_45"},
+        {"",                      ""},
+        {"V1",                    "V1"},
+        {"20261316",              "20261316"},
+        {"2023-02-29",            "2023-02-29"},
+        {"2024-05-28 24:00:00",   "2024-05-28 24:00:00"},
+        {"2024-05",               "2024-05"},
+        {"202612160",             "202612160"},
+        {"2024-05-28 16:45:00 x", "2024-05-28 16:45:00 x"},
     };
-    for (const auto& [text, registered] : cases)
-        EXPECT_EQ(funcode::RegistrationAmendTime(text, importTime), registered) << text;
+    // clang-format on
+    for (const auto& [cell, registered] : cases)
+        EXPECT_EQ(funcode::RegistrationAmendTime(funcode::WorkbookAmendTime(cell)), registered) << cell;
 }
 
 TEST(ModelTableSet, TextsFitTheirColumnsByCharacters)
