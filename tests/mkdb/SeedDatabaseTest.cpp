@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <vector>
@@ -34,6 +36,31 @@ std::vector<std::string> filesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     return names;
+}
+
+// A program that added a row and was then killed with the database open: its write-ahead log
+// and index stay beside the file, the row only in the log.
+void addRowAndDieWithTheDatabaseOpen(const fs::path& dbPath, const std::string& tableName)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto* db = new Connection; // never closed: the process ends with it open
+        db->OpenFile(dbPath.string());
+        db->Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES (?)", {tableName});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(dbPath.string() + "-wal")) << "the killed program leaves its log";
+}
+
+long rowsNamed(const fs::path& dbPath, const std::string& tableName)
+{
+    Connection db;
+    db.OpenFile(dbPath.string());
+    return db.Query("SELECT * FROM ZUNT_ParamAmendSave WHERE TableName = ?", {tableName})->RecordCount();
 }
 
 } // namespace
@@ -170,6 +197,61 @@ TEST(SeedDatabase, NeverReplacesADatabaseUnlessForced)
     db.OpenFile(dbPath.string());
     EXPECT_EQ(db.Query("SELECT * FROM ZUNT_ParamAmendSave")->RecordCount(), 0);
     EXPECT_EQ(db.Query("SELECT Device FROM ZUNT_DeviceInf")->GetString(0), "ZUNT0408");
+}
+
+TEST(SeedDatabase, ARebuildLeavesOnlyWhatItBuilt)
+{
+    TempFolder folder;
+    const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+    SeedOptions options;
+    options.resourceFolder = folder.file("res").string();
+    options.databasePath = dbPath.string();
+    options.replaceExisting = true;
+
+    // Forced over a database whose program was killed: the old log and index go with it.
+    addRowAndDieWithTheDatabaseOpen(dbPath, "old");
+    ASSERT_EQ(rowsNamed(dbPath, "old"), 1);
+    addRowAndDieWithTheDatabaseOpen(dbPath, "in the log only");
+    SeedDatabaseBuilder::Build(options);
+    EXPECT_EQ(filesIn(dbPath.parent_path()), std::vector<std::string>{"DBServer.db"});
+    EXPECT_EQ(rowsNamed(dbPath, "old"), 0);
+    EXPECT_EQ(rowsNamed(dbPath, "in the log only"), 0);
+
+    // A log and index left without their database do not reach a new one built in its place.
+    addRowAndDieWithTheDatabaseOpen(dbPath, "orphaned");
+    fs::remove(dbPath);
+    options.replaceExisting = false;
+    SeedDatabaseBuilder::Build(options);
+    EXPECT_EQ(filesIn(dbPath.parent_path()), std::vector<std::string>{"DBServer.db"});
+    EXPECT_EQ(rowsNamed(dbPath, "orphaned"), 0);
+}
+
+TEST(SeedDatabase, RefusesToReplaceADatabaseThatIsOpen)
+{
+    TempFolder folder;
+    const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+    SeedOptions options;
+    options.resourceFolder = folder.file("res").string();
+    options.databasePath = dbPath.string();
+    options.replaceExisting = true;
+
+    Connection program; // as the program holds it for its whole session
+    program.OpenFile(dbPath.string());
+    program.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('kept')");
+    try {
+        SeedDatabaseBuilder::Build(options);
+        ADD_FAILURE() << "a rebuild under an open database was not refused";
+    } catch (const SeedError& error) {
+        EXPECT_NE(std::string(error.what()).find("is open in another program"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(program.Query("SELECT * FROM ZUNT_ParamAmendSave WHERE TableName = 'kept'")->RecordCount(), 1);
+    program.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('still writable')");
+    program.Close();
+    EXPECT_EQ(rowsNamed(dbPath, "still writable"), 1);
+
+    // Closed, it is replaced.
+    SeedDatabaseBuilder::Build(options);
+    EXPECT_EQ(rowsNamed(dbPath, "kept"), 0);
 }
 
 TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)

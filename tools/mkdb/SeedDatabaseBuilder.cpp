@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "datastore/PasswordHash.h"
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Connection.h"
+#include "tools/mkdb/DatabaseClaim.h"
 #include "tools/mkdb/SeedError.h"
 #include "tools/mkdb/SeedLoader.h"
 #include "tools/mkdb/SqlScript.h"
@@ -36,7 +38,7 @@ std::string readWhole(const fs::path& path)
     return content.str();
 }
 
-// Removes the temporary database (and a journal SQLite may have left) unless disarmed.
+// Removes the temporary database (and a journal or log SQLite may have left) unless disarmed.
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
@@ -45,7 +47,10 @@ public:
         if (armed_) {
             std::error_code ignored;
             fs::remove(path_, ignored);
-            fs::remove(path_ + "-journal", ignored);
+            try {
+                DatabaseClaim::RemoveSideFiles(path_);
+            } catch (const SeedError&) {
+            }
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -132,8 +137,12 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
 
     const fs::path target = fs::absolute(options.databasePath);
     std::error_code error;
-    if (fs::exists(target, error) && !options.replaceExisting)
+    const bool replacing = fs::exists(target, error);
+    if (replacing && !options.replaceExisting)
         throw SeedError(target.string() + " already exists; it is left as it is (use --force to replace it)");
+    // Held until the new file stands in place of the old one.
+    const std::unique_ptr<DatabaseClaim> claim =
+        replacing ? std::make_unique<DatabaseClaim>(target) : std::make_unique<DatabaseClaim>();
 
     const fs::path resources = options.resourceFolder;
     const std::string schema = readWhole(resources / "schema.sql");
@@ -189,6 +198,9 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
         db.Close();
     }
 
+    // The old file's log and index go before it does: SQLite reads a log of that name into
+    // whatever file bears the name next.
+    DatabaseClaim::RemoveSideFiles(target);
     fs::rename(temporary.path(), target, error);
     if (error)
         throw SeedError(target.string() + ": cannot be put in place: " + error.message());
