@@ -7,6 +7,7 @@
 
 #include "app/shell/ApplicationSetUp.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
+#include "app/shell/QtTranslationLoader.h"
 #include "app/shell/ShellSettings.h"
 #include "platform/qt/QtMessageBoxService.h"
 
@@ -28,12 +29,15 @@ int CKVTDlg_2App::InitInstance(int& argc, char** argv)
     }
     QApplication application(argc, argv);
     SetUpApplication();
+    // Before anything can show a box: Qt's own texts in the start-up language.
+    QtTranslationLoader qtTexts;
 
     platform::qt::QtMessageBoxService messageBoxes;
     const ShellSettings settings = ShellSettings::Load();
 
     CKVTDlg_2Dlg::Environment environment;
     environment.defaultLoginWord = settings.defaultLoginWord;
+    environment.qtTexts = &qtTexts;
     CKVTDlg_2Dlg mainWindow(environment);
     mainWindow.DoModal();
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: sets up the Qt application, the platform services the core code
-// uses (message boxes on the UI thread, the port mapping of the installation's settings),
-// then runs the main window until it closes.
+// uses (message boxes on the UI thread, the port mapping of the installation's settings) and
+// Qt's own texts in the UI language, then runs the main window until it closes.
 #include <QString>
 
 class CKVTDlg_2App {

@@ -176,6 +176,7 @@ bool CKVTDlg_2Dlg::RunLogin()
     m_dlgLogin.m_pDBOper = m_pDBOper.get();
     m_dlgLogin.m_pPicDraw = m_pPicDraw.get();
     m_dlgLogin.m_strDefaultWord = m_Environment.defaultLoginWord;
+    m_dlgLogin.m_pQtTexts = m_Environment.qtTexts;
     m_dlgLogin.DoModal();
     return m_dlgLogin.m_bLoginOK;
 }

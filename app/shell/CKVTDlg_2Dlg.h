@@ -39,13 +39,15 @@ class CWaveDlg;
 class CDateOperDlg;
 class CErrHelpDlg;
 class TabPage;
+class QtTranslationLoader;
 
 // Where the main window finds what it needs; the defaults are the program's own folder.
 struct MainWindowEnvironment {
-    QString databasePath;              // empty: SoftResoure/DB/DBServer.db next to the program
-    QString pictureFolder;             // empty: SoftResoure/Pic next to the program
-    QString defaultLoginWord;          // pre-fills the login boxes
-    ConnectPrompts* prompts = nullptr; // null: the program's dialogs
+    QString databasePath;                   // empty: SoftResoure/DB/DBServer.db next to the program
+    QString pictureFolder;                  // empty: SoftResoure/Pic next to the program
+    QString defaultLoginWord;               // pre-fills the login boxes
+    ConnectPrompts* prompts = nullptr;      // null: the program's dialogs
+    QtTranslationLoader* qtTexts = nullptr; // Qt's own texts; null: left as they are
 };
 
 class CKVTDlg_2Dlg : public QDialog {

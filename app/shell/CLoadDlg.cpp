@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/shell/QtTranslationLoader.h"
 #include "widgets/CPicDraw.h"
 #include "widgets/DialogFonts.h"
 #include "widgets/SwallowedKeys.h"
@@ -197,6 +198,8 @@ QString CLoadDlg::Entry(int language, std::size_t index, const QString& fallback
 void CLoadDlg::ChooseLanguage(int language)
 {
     m_nLanguage = language;
+    if (m_pQtTexts != nullptr)
+        m_pQtTexts->Load(language);
     m_pUserLabel->setText(Entry(language, kUserNameLabel, QString::fromUtf8(kUserNameCaption)));
     m_pPasswordLabel->setText(Entry(language, kPasswordLabel, QString::fromUtf8(kPasswordCaption)));
     // The labels are transparent: the picture behind them is drawn again at once.

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class CDBOper;
 class CPicDraw;
+class QtTranslationLoader;
 
 class CLoadDlg : public QDialog {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
     CPicDraw* m_pPicDraw = nullptr; // set by the caller
     CDBOper* m_pDBOper = nullptr;   // set by the caller
     QString m_strDefaultWord;       // pre-fills both boxes; set by the caller (empty: none)
+    // Qt's own texts (the boxes' buttons) follow the language chosen here; set by the caller
+    // (null: they stay as they are).
+    QtTranslationLoader* m_pQtTexts = nullptr;
 
     bool m_bLoginOK = false;
     int m_nLoginCount = 0;
