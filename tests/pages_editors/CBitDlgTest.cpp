@@ -159,7 +159,10 @@ TEST(CBitDlg, ReusedForARecordWithFewerOptionsDropsTheOldNames)
     dialog.CancelButton()->click();
 }
 
-TEST(CBitDlg, Screenshots)
+// The editor as the data page opens it, in each language: the heading with the factory-value
+// text and the word bit by bit, every option text on its box, all of it whole; a click on a box
+// goes into the value OK hands back. A picture of each goes to the screenshots folder.
+TEST(CBitDlg, TheHeadingAndEveryBitNameShowWholeInBothLanguages)
 {
     struct Language {
         const char* name;
@@ -176,13 +179,33 @@ TEST(CBitDlg, Screenshots)
          {"门锁短接检测", "消防返回", "抱闸检测", "超载", "轻载", "满载", "泊梯", "独立运行", "司机", "地震",
           "电机过热", "备用"}},
     };
+    // 0x0A05: bits 0, 2, 9 and 11.
+    const char* const bitList =
+        "Bit0: 1   Bit1: 0   Bit2: 1   Bit3: 0   Bit4: 0   Bit5: 0   Bit6: 0   Bit7: 0   "
+        "Bit8: 0   Bit9: 1   Bit10: 0   Bit11: 1   Bit12: 0   Bit13: 0   Bit14: 0   Bit15: 0   ";
     for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
         strParamRec rec = bitRecord(0x0A05, language.options);
         CBitDlg dialog;
-        dialog.m_strHeading = QString::fromStdString(UiText(&language.texts, kUiColumnFactoryValue));
+        const QString heading = QString::fromStdString(UiText(&language.texts, kUiColumnFactoryValue));
+        dialog.m_strHeading = heading;
         dialog.m_pParam = &rec;
         open(dialog);
+        EXPECT_EQ(dialog.HeadingLabel()->text(), heading + QStringLiteral(": ") + QLatin1String(bitList));
+        for (int n = 0; n < edit::kWordBits; ++n) {
+            SCOPED_TRACE(n);
+            const bool named = n < static_cast<int>(language.options.size());
+            EXPECT_EQ(dialog.BitBox(n)->text().toStdString(),
+                      named ? language.options[static_cast<std::size_t>(n)] : "Bit" + std::to_string(n));
+            EXPECT_EQ(dialog.BitBox(n)->isEnabled(), named);
+        }
+        EXPECT_EQ(tickedBits(dialog), (std::vector<int>{0, 2, 9, 11}));
+        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
         testsupport::SaveScreenshot(QStringLiteral("bit_row_editor_") + QLatin1String(language.name) + ".png", dialog);
-        dialog.CancelButton()->click();
+
+        editortest::clickBox(dialog.BitBox(1));
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(rec.CurValue, 0x0A07);
     }
 }

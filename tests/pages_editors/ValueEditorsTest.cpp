@@ -1,10 +1,12 @@
 // The single-parameter and bit-word editors on screen: what they show, which OK they refuse
-// with which text, and the value they hand back. Screenshots in both languages.
+// with which text, and the value they hand back; in both languages, every text whole.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -243,16 +245,22 @@ TEST(CShowBitDlg, ATerminalWordIsNotChangedWhileTheDeviceRuns)
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(nullptr, kUiNotEditableNow)});
 }
 
-TEST(ValueEditors, Screenshots)
+// The editors in each language, as a person meets them: the language's captions, the record's
+// texts and the buttons are all shown and each fits its control; the entry made is the value
+// handed back. A picture of each goes to the screenshots folder.
+namespace {
+
+struct Language {
+    const char* name;
+    const UiTextTable& texts;
+    std::string paramName;
+    TextList functions; // terminal options: "number:name"
+    TextList bits;
+};
+
+const std::vector<Language>& Languages()
 {
-    struct Language {
-        const char* name;
-        const UiTextTable& texts;
-        const char* paramName;
-        TextList functions;
-        TextList bits;
-    };
-    const Language languages[] = {
+    static const std::vector<Language> languages = {
         {"en",
          editortest::EnglishTexts(),
          "Acceleration time of the elevator",
@@ -265,70 +273,220 @@ TEST(ValueEditors, Screenshots)
          {"0:无功能", "1:上限位开关", "2:下限位开关", "5:检修信号", "8:消防返回"},
          {"门锁短接检测", "消防返回", "抱闸反馈", "超载", "轻载", "满载", "泊梯", "独立运行", "司机"}},
     };
-    for (const Language& language : languages) {
-        const QString suffix = QLatin1Char('_') + QLatin1String(language.name);
+    return languages;
+}
+
+std::string Text(const Language& language, int index) { return UiText(&language.texts, index); }
+std::string Caption(const Language& language, int index) { return Text(language, index) + ":"; }
+
+// Every text of `expected` is among the texts the dialog shows, and every shown text fits.
+void ExpectShownWhole(const QWidget& dialog, const std::vector<std::string>& expected)
+{
+    const std::vector<std::string> shown = editortest::ShownTexts(dialog);
+    std::string missing;
+    for (const std::string& text : expected)
+        if (std::find(shown.begin(), shown.end(), text) == shown.end())
+            missing += " \"" + text + "\"";
+    std::string all;
+    for (const std::string& text : shown)
+        all += " \"" + text + "\"";
+    EXPECT_TRUE(missing.empty()) << "not shown:" << missing << "\nshown:" << all;
+    EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+}
+
+QString PictureName(const char* editor, const Language& language)
+{
+    return QString::fromLatin1(editor) + QLatin1Char('_') + QLatin1String(language.name) + QStringLiteral(".png");
+}
+
+// The captions of the single-parameter editor on device kinds 1, 2 and 4, and its buttons.
+std::vector<std::string> ParamEditorFrame(const Language& language)
+{
+    return {Caption(language, kUiParamGroup),
+            Caption(language, kUiColumnFunCode),
+            Caption(language, kUiParamName),
+            Caption(language, kUiColumnRange),
+            Caption(language, kUiColumnFactoryValue),
+            Caption(language, kUiColumnChangeMode),
+            Caption(language, kUiColumnCurrentValue),
+            Text(language, kUiModifyAndDownload),
+            Text(language, kUiExit)};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// 27 input terminals of one table; the first holds function 5, normally closed, and has
+// factory function 1.
+std::vector<strBitParamRec> InputTerminals(const Language& language, std::string groupLabel)
+{
+    std::vector<strBitParamRec> inputs(27);
+    for (strBitParamRec& input : inputs) {
+        input.Kind = 3;
+        input.AreaTexts = language.functions;
+        input.GroupLabel = groupLabel;
+        input.FunCode = "F5-01";
+        input.Name = language.paramName;
+        input.CurValue = 0;
+    }
+    inputs[0].CurValue = 105;
+    inputs[0].FactoryValue = 1;
+    return inputs;
+}
+
+int IndexOfText(const QComboBox& list, const std::string& text) { return list.findText(QString::fromStdString(text)); }
+
+} // namespace
+
+TEST(ValueEditors, ANumberShowsItsTextsWholeAndTheTypedValueComesBackEncoded)
+{
+    for (const Language& language : Languages()) {
+        SCOPED_TRACE(language.name);
+        platform::MessageBoxRecorder boxes;
         strParamRec number = numberRecord();
         number.Name = language.paramName;
-        CShowParamDlg numberDialog;
-        numberDialog.m_pSoftLanguage = &language.texts;
-        runParam(numberDialog, number);
-        testsupport::SaveScreenshot(QStringLiteral("param_editor_number") + suffix + ".png", numberDialog);
-        numberDialog.CancelButton()->click();
+        CShowParamDlg dialog;
+        dialog.m_pSoftLanguage = &language.texts;
+        runParam(dialog, number);
+        ExpectShownWhole(dialog, Joined(ParamEditorFrame(language), {"F2", "F2-03", language.paramName, "0.1~60.0",
+                                                                     "2.0s", Text(language, kUiOperateAnytime), "s"}));
+        EXPECT_EQ(dialog.FirstEdit()->text(), QStringLiteral("2.5"));
+        testsupport::SaveScreenshot(PictureName("param_editor_number", language), dialog);
+        dialog.FirstEdit()->setText(QStringLiteral("12.5"));
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, 125);
+        EXPECT_TRUE(boxes.texts().empty());
+    }
+}
 
+TEST(ValueEditors, AnHourAndMinuteShowItsPartsWholeAndComeBackAsOneValue)
+{
+    for (const Language& language : Languages()) {
+        SCOPED_TRACE(language.name);
+        platform::MessageBoxRecorder boxes;
         strParamRec time = numberRecord();
+        time.Name = language.paramName;
         time.Kind = 21;
         time.CurValue = 1305;
-        CShowParamDlg timeDialog;
-        timeDialog.m_pSoftLanguage = &language.texts;
-        runParam(timeDialog, time);
-        testsupport::SaveScreenshot(QStringLiteral("param_editor_time") + suffix + ".png", timeDialog);
-        timeDialog.CancelButton()->click();
+        CShowParamDlg dialog;
+        dialog.m_pSoftLanguage = &language.texts;
+        runParam(dialog, time);
+        ExpectShownWhole(dialog, Joined(ParamEditorFrame(language), {language.paramName, Text(language, kUiPairHour),
+                                                                     Text(language, kUiPairMinute)}));
+        EXPECT_EQ(dialog.FirstEdit()->text(), QStringLiteral("13"));
+        EXPECT_EQ(dialog.SecondEdit()->text(), QStringLiteral("5"));
+        testsupport::SaveScreenshot(PictureName("param_editor_time", language), dialog);
+        dialog.FirstEdit()->setText(QStringLiteral("24"));
+        dialog.SecondEdit()->setText(QStringLiteral("0"));
+        dialog.OkButton()->click();
+        EXPECT_TRUE(dialog.isVisible()) << "hour 24 is refused";
+        dialog.FirstEdit()->setText(QStringLiteral("23"));
+        dialog.SecondEdit()->setText(QStringLiteral("59"));
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, 2359);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(nullptr, kUiValueOutOfRange)});
+    }
+}
 
-        std::vector<strBitParamRec> inputs(27);
-        for (strBitParamRec& input : inputs) {
-            input.Kind = 3;
-            input.AreaTexts = language.functions;
-            input.GroupLabel = "X";
-            input.FunCode = "F5-01";
-            input.Name = language.paramName;
-        }
-        inputs[0].CurValue = 105;
-        inputs[0].FactoryValue = 1;
-        CShowParamDlg terminalDialog;
-        terminalDialog.m_pSoftLanguage = &language.texts;
-        terminalDialog.m_nDeviceModel = DM_ZUNT0408;
-        terminalDialog.m_pBitParam = &inputs[0];
-        terminalDialog.m_BitTable = inputs;
-        open(terminalDialog);
-        testsupport::SaveScreenshot(QStringLiteral("param_editor_terminal") + suffix + ".png", terminalDialog);
-        terminalDialog.CancelButton()->click();
+TEST(ValueEditors, AnInputTerminalShowsItsFunctionAndContactWholeAndTheChosenOnesComeBack)
+{
+    for (const Language& language : Languages()) {
+        SCOPED_TRACE(language.name);
+        const std::vector<strBitParamRec> inputs = InputTerminals(language, "X");
+        CShowParamDlg dialog;
+        dialog.m_pSoftLanguage = &language.texts;
+        dialog.m_nDeviceModel = DM_ZUNT0408;
+        dialog.m_pBitParam = &inputs[0];
+        dialog.m_BitTable = inputs;
+        open(dialog);
+        // Factory function 1, normally open.
+        const std::string factory = language.functions[1] + " -- " + Text(language, kUiNormallyOpen);
+        ExpectShownWhole(dialog, Joined(ParamEditorFrame(language), {"X", "F5-01", language.paramName, factory,
+                                                                     Text(language, kUiOperateAnytime)}));
+        // Its own function 5 is offered and chosen, normally closed.
+        EXPECT_EQ(dialog.FirstList()->currentText().toStdString(), language.functions[3]);
+        EXPECT_EQ(dialog.SecondList()->currentText().toStdString(), Text(language, kUiNormallyClosed));
+        testsupport::SaveScreenshot(PictureName("param_editor_terminal", language), dialog);
+        dialog.FirstList()->setCurrentIndex(IndexOfText(*dialog.FirstList(), language.functions[4]));
+        dialog.SecondList()->setCurrentIndex(IndexOfText(*dialog.SecondList(), Text(language, kUiNormallyOpen)));
+        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, 8);
+    }
+}
 
-        CShowParamDlg extDialog;
-        extDialog.m_pSoftLanguage = &language.texts;
-        inputs[0].GroupLabel = language.name[0] == 'z' ? "主板输入" : "Main board input";
-        extDialog.m_nDeviceModel = DM_ZUNT0920;
-        extDialog.m_pBitParam = &inputs[0];
-        extDialog.m_BitTable = inputs;
-        extDialog.m_strFactory = QString::fromStdString(language.functions[1]);
-        open(extDialog);
-        testsupport::SaveScreenshot(QStringLiteral("param_editor_kind3") + suffix + ".png", extDialog);
-        extDialog.CancelButton()->click();
+TEST(ValueEditors, AKind3TerminalCarriesItsValuesInTheCaptionsWholeAndTheChosenFunctionComesBack)
+{
+    for (const Language& language : Languages()) {
+        SCOPED_TRACE(language.name);
+        const std::string group = language.name == std::string("zh") ? "主板输入" : "Main board input";
+        const std::vector<strBitParamRec> inputs = InputTerminals(language, group);
+        CShowParamDlg dialog;
+        dialog.m_pSoftLanguage = &language.texts;
+        dialog.m_nDeviceModel = DM_ZUNT0920;
+        dialog.m_pBitParam = &inputs[0];
+        dialog.m_BitTable = inputs;
+        dialog.m_strFactory = QString::fromStdString(language.functions[1]);
+        open(dialog);
+        ExpectShownWhole(dialog, {Caption(language, kUiColumnFunCode) + "F5-01",
+                                  Caption(language, kUiParamName) + language.paramName,
+                                  Caption(language, kUiColumnGroup) + group,
+                                  Caption(language, kUiColumnChangeMode) + Text(language, kUiOperateAnytime),
+                                  Caption(language, kUiColumnFactoryValue) + language.functions[1],
+                                  Text(language, kUiModifyAndDownload), Text(language, kUiExit)});
+        EXPECT_EQ(dialog.FirstList()->currentText().toStdString(), language.functions[3]);
+        EXPECT_EQ(dialog.SecondList()->currentText().toStdString(), Text(language, kUiNormallyClosed));
+        testsupport::SaveScreenshot(PictureName("param_editor_kind3", language), dialog);
+        dialog.FirstList()->setCurrentIndex(IndexOfText(*dialog.FirstList(), language.functions[4]));
+        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, 108); // function 8, normally closed
+    }
+}
 
+TEST(ValueEditors, ABitWordShowsEveryBitNameWholeAndTheClickedBoxesComeBackAsTheWord)
+{
+    for (const Language& language : Languages()) {
+        SCOPED_TRACE(language.name);
         strParamRec word = numberRecord();
         word.Kind = 2;
         word.Name = language.paramName;
         word.AreaTexts = language.bits;
         word.CurValue = 0x0105;
         word.ValueV = 129.0f;
-        CShowBitDlg bitDialog;
-        bitDialog.m_pSoftLanguage = &language.texts;
-        bitDialog.m_bFromParam = true;
-        bitDialog.m_pParam = &word;
-        open(bitDialog);
-        testsupport::SaveScreenshot(QStringLiteral("bit_word_editor") + suffix + ".png", bitDialog);
-        editortest::clickBox(bitDialog.BitBox(1)); // clear: ticked
-        editortest::clickBox(bitDialog.BitBox(0)); // ticked: undecided
-        testsupport::SaveScreenshot(QStringLiteral("bit_word_editor_clicked") + suffix + ".png", bitDialog);
-        bitDialog.CancelButton()->click();
+        CShowBitDlg dialog;
+        dialog.m_pSoftLanguage = &language.texts;
+        dialog.m_bFromParam = true;
+        dialog.m_pParam = &word;
+        open(dialog);
+        std::vector<std::string> expected = {Caption(language, kUiParamGroup),
+                                             Caption(language, kUiColumnFunCode),
+                                             Caption(language, kUiColumnChangeMode),
+                                             Caption(language, kUiParamName),
+                                             Caption(language, kUiColumnFactoryValue),
+                                             "F2",
+                                             "F2-03",
+                                             Text(language, kUiOperateAnytime),
+                                             language.paramName,
+                                             Text(language, kUiModifyAndDownload),
+                                             Text(language, kUiExit)};
+        expected.insert(expected.end(), language.bits.begin(), language.bits.end());
+        ExpectShownWhole(dialog, expected);
+        for (int n = 0; n < edit::kWordBits; ++n)
+            EXPECT_EQ(dialog.BitBox(n)->checkState() == Qt::Checked, n == 0 || n == 2 || n == 8) << n;
+        testsupport::SaveScreenshot(PictureName("bit_word_editor", language), dialog);
+        editortest::clickBox(dialog.BitBox(1)); // clear: ticked
+        editortest::clickBox(dialog.BitBox(0)); // ticked: undecided, which counts as clear
+        testsupport::SaveScreenshot(PictureName("bit_word_editor_clicked", language), dialog);
+        dialog.OkButton()->click();
+        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.m_nNewValue, 0x0106);
     }
 }
