@@ -11,6 +11,10 @@ namespace {
 using wave::GrowthSchedule;
 using namespace std::chrono_literals;
 
+// With an hour's recording loaded before it, the picture is whole within 300 ms of the click
+// only while the growth itself takes no longer than this.
+static_assert(GrowthSchedule::kDuration <= 160ms, "the growth outlasts its share of the load's 300 ms");
+
 // The columns shown after the start and after each frame until the growth ends, the frames
 // coming `gap` apart.
 std::vector<int> Frames(int columns, std::chrono::milliseconds gap)
@@ -34,7 +38,6 @@ TEST(WaveGrowthTest, SlicesPerFrameEndWithinTheGrowthTime)
     EXPECT_EQ(onTime.front(), 70);
     EXPECT_EQ(onTime[1], 140);
     EXPECT_EQ(onTime.back(), 700);
-    EXPECT_LE(GrowthSchedule::kDuration, 160ms);
 
     // Frames that come late catch up with the clock: half the time shows half the columns, and
     // the growth ends once its time is up.
