@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/PageStorageDialogs.h"
+#include "pages/ProgressBoxPlacement.h"
 #include "pages/ParamPagePrompts.h"
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/MonitorCommands.h"
@@ -705,9 +704,7 @@ void CParamDlg::OnLinkLost()
 void CParamDlg::PrepareProgress()
 {
     m_pProgressDlg->m_nViewMode = CShowOnlyDlg::kProgress;
-    const QRect screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->geometry()
-                                                                     : QRect(0, 0, 1024, 768);
-    m_pProgressDlg->setGeometry(screen.width() / 2 - 170, screen.height() / 2 - 200, 340, 130);
+    ProgressBoxPlacement::PlaceAsBar(*m_pProgressDlg);
     m_pProgressDlg->show();
     m_pProgressDlg->raise();
     m_pProgressDlg->UpdateView();
@@ -731,9 +728,7 @@ void CParamDlg::HideProgress()
 void CParamDlg::ShowRefusedItems()
 {
     m_pProgressDlg->m_strText = QString::fromStdString(m_strRefused);
-    const int w = m_nWndWidth > 0 ? m_nWndWidth : width();
-    const int h = m_nPageHeight > 0 ? m_nPageHeight : height();
-    m_pProgressDlg->setGeometry(QRect(mapToGlobal(QPoint(w / 2 - 100, h / 2 - 120)), QSize(340, 180)));
+    ProgressBoxPlacement::PlaceAsText(*m_pProgressDlg);
     m_pProgressDlg->show();
     m_pProgressDlg->raise();
     m_pProgressDlg->ShowTextMode();

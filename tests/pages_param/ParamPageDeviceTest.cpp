@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -15,11 +16,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -522,6 +525,61 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
     EXPECT_TRUE(window->m_bOnline);
     EXPECT_TRUE(page().ReadingEnabled());
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+// Notes where the progress box stands whenever it shows its bar while a transfer runs (the
+// transfers let timers run between their exchanges).
+class ProgressPlaceWatch {
+public:
+    explicit ProgressPlaceWatch(const CShowOnlyDlg& box) : box_(box)
+    {
+        QObject::connect(&look_, &QTimer::timeout, [this] {
+            if (box_.isVisible() && box_.ProgressBar()->isVisible())
+                places.insert({box_.x(), box_.y(), box_.width(), box_.height()});
+        });
+        look_.start(1);
+    }
+    std::set<std::array<int, 4>> places; // x, y, width, height
+
+private:
+    const CShowOnlyDlg& box_;
+    QTimer look_;
+};
+
+TEST_F(ParamPageDeviceTest, TheProgressBoxStandsAtItsScreenPlaceDuringTransfersAndAsTheRefusedList)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int sw = screen.width();
+    const int sh = screen.height();
+    const std::set<std::array<int, 4>> barPlace{{sw / 2 - 170, sh / 2 - 200, 340, 130}};
+    const std::array<int, 4> textPlace{sw / 2 - 100, sh / 2 - 120, 340, 180};
+    const CShowOnlyDlg& box = *page().ProgressDialog();
+    const auto placeOf = [&] { return std::array<int, 4>{box.x(), box.y(), box.width(), box.height()}; };
+
+    auto controller = Connect(2);
+    {
+        ProgressPlaceWatch upload(box);
+        ShowParamTab();
+        EXPECT_EQ(upload.places, barPlace);
+    }
+    page().m_nParamCount = 30; // a short table keeps the download short
+    controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
+    {
+        ProgressPlaceWatch download(box);
+        page().FunctionButton(CParamDlg::kFnDownload)->click();
+        EXPECT_EQ(download.places, barPlace);
+    }
+    ProcessEvents();
+    ASSERT_TRUE(box.isVisible());
+    ASSERT_TRUE(box.TextBox()->isVisible());
+    EXPECT_EQ(placeOf(), textPlace);
+    testsupport::SaveScreenshot(QStringLiteral("param-refused-items-box.png"), *page().ProgressDialog());
+
+    // The next transfer shows the bar in its own size again.
+    controller->sim().clearFaults();
+    ProgressPlaceWatch again(box);
+    page().FunctionButton(CParamDlg::kFnDownload)->click();
+    EXPECT_EQ(again.places, barPlace);
 }
 
 TEST_F(ParamPageDeviceTest, AKind3DownloadStopsAtTheFirstFrameWhoseLinkFails)
