@@ -309,6 +309,8 @@ void CWavePlot::DrawPoints(QPainter& painter, const strChannelRec& record)
     for (std::size_t i = 0; i < points_.size(); ++i)
         polygon_[static_cast<qsizetype>(i)] = QPoint(points_[i].X, points_[i].Y);
     painter.drawPolyline(polygon_);
+    // A flat line end leaves its last pixel out: the newest sample would never show.
+    painter.drawPoint(polygon_.back());
 }
 
 void CWavePlot::Paint(QPainter& painter, std::optional<int> cursorX)

@@ -22,8 +22,8 @@ inline QImage Grid()
 }
 
 // The curves of the first 700 samples drawn at once over the grid, channel after channel, one
-// sample per column, each a one-pixel line through its points: how the plot of a loaded
-// recording looks once it has grown.
+// sample per column, each a one-pixel line through its points, the last one included: how the
+// plot of a loaded recording looks once it has grown.
 inline QImage CurvesAtOnce(const WaveChannels& channels, const wave::WaveSampleStore& store)
 {
     QImage image = Grid();
@@ -40,10 +40,8 @@ inline QImage CurvesAtOnce(const WaveChannels& channels, const wave::WaveSampleS
                  Qt::FlatCap, Qt::MiterJoin);
         pen.setCosmetic(true);
         painter.setPen(pen);
-        if (line.size() == 1)
-            painter.drawPoint(line.front());
-        else
-            painter.drawPolyline(line);
+        painter.drawPolyline(line);
+        painter.drawPoint(line.back()); // the flat line end leaves it out
     }
     return image;
 }

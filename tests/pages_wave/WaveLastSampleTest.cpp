@@ -1,0 +1,178 @@
+// The newest sample of a recording stands in its own column of the plot, whichever drawing
+// shows it: the live drawing of a kind-3 cache run as it fills the plot and once it scrolls,
+// the window redrawn after the run, and the recording read back from a TXT file and from the
+// database (of a recording longer than the plot, the last sample the plot holds). A recording
+// of one sample shows its one point.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "datastore/CDBOper.h"
+#include "fileexchange/CTxtDataIO.h"
+#include "pages/CShowTimeDlg.h"
+#include "pages/CWaveDlg.h"
+#include "pages/logic/ListColor.h"
+#include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/pages_wave/WavePageSetUp.h"
+#include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedStorageDialogs.h"
+#include "widgets/CPicDraw.h"
+
+namespace {
+
+// Every sample of channel c has the same value in the range 0 to 100 x (c + 1), so each curve
+// runs flat along one row: along a flat line the newest sample's column holds that one pixel
+// and nothing else of the curve. Channels 2 and 4 carry one decimal (80.1 and 320.2); their
+// rows (299.75 and 99.75) keep clear of a row's edge, as a value read back from a file is a
+// little off.
+constexpr std::array<std::int32_t, kWaveChannelCount> kRaw{20, 801, 180, 3202};
+constexpr std::array<int, kWaveChannelCount> kRows{400, 299, 200, 99};
+
+class WaveLastSampleTest : public saveddb::SavedRecordsTest {
+protected:
+    void SetUp() override
+    {
+        SavedRecordsTest::SetUp();
+        // Kind-3 definitions with codes of their own, so that a read-back finds each again.
+        for (std::size_t i = 0; i < extDefinitions.size(); ++i)
+            extDefinitions[i].AddHi = 4096 + static_cast<int>(i);
+        txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
+        oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+        page = wavetest::NewPage(registerDefinitions, extDefinitions);
+        page->m_pDBOper = &oper_;
+        page->m_pTxtIO = &txtIO;
+        grid.LoadResources(); // the plot as the program shows it
+        page->m_pPicDraw = &grid;
+        page->SetStorageDialogs(&storage);
+        page->m_nDeviceModel = DM_ZUNT0920;
+        page->m_bOnline = true;
+        page->show();
+        page->LayoutControls();
+    }
+    void TearDown() override
+    {
+        page->SetStorageDialogs(nullptr);
+        page.reset();
+    }
+
+    // The recording mode: the device's cache without a delay, 2 ms a sample.
+    void ChooseCacheMode()
+    {
+        QTimer::singleShot(0, [this] {
+            CShowTimeDlg& dialog = *page->RecordModeDialog();
+            dialog.CacheRadio()->click();
+            dialog.DelayEdit()->setText(QStringLiteral("0"));
+            dialog.OkButton()->click();
+        });
+        page->OnBnClickedRecordMode();
+        ASSERT_TRUE(page->CacheMode());
+        ASSERT_EQ(page->Timing().TimeUnit, 2);
+    }
+
+    // A run's samples as the page takes them: each appended, then the live drawing step.
+    void RecordLive(int samples)
+    {
+        CWavePlot& plot = page->Plot();
+        plot.ResetTimeAxis();
+        for (int k = 0; k < samples; ++k) {
+            plot.AddSample(0, kRaw);
+            plot.ScrollRealTime();
+        }
+    }
+
+    CTxtDataIO txtIO;
+    CPicDraw grid;
+    testsupport::ScriptedStorageDialogs storage;
+    std::vector<strWaveInfRec> registerDefinitions = wavetest::Definitions(8);
+    std::vector<strWaveInfRec> extDefinitions = wavetest::Definitions(8);
+    std::unique_ptr<CWaveDlg> page;
+};
+
+TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
+{
+    enum class Path { Live, RedrawnAfterTheRun, ReadBackFromTxt, ReadBackFromDatabase };
+    struct Case {
+        const char* what;
+        Path path;
+        int samples;
+        int lastColumn;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"live, the plot just full",          Path::Live,                 700,  699},
+        {"live, one sample",                  Path::Live,                 1,    0},
+        {"live, scrolled on",                 Path::Live,                 1000, 699},
+        {"the window redrawn after the run",  Path::RedrawnAfterTheRun,   700,  699},
+        {"read back from a TXT file",         Path::ReadBackFromTxt,      700,  699},
+        {"a longer recording from TXT",       Path::ReadBackFromTxt,      1500, 699},
+        {"one sample from a TXT file",        Path::ReadBackFromTxt,      1,    0},
+        {"read back from the database",       Path::ReadBackFromDatabase, 700,  699},
+        {"one sample from the database",      Path::ReadBackFromDatabase, 1,    0},
+    };
+    // clang-format on
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooseCacheMode();
+        RecordLive(c.samples);
+        switch (c.path) {
+        case Path::Live:
+            break;
+        case Path::RedrawnAfterTheRun:
+            page->OnBnClickedStop();
+            page->OnBnClickedRestoreScale();
+            break;
+        case Path::ReadBackFromTxt:
+            storage.savePath = storage.openPath = folder_.file("wave.txt").string();
+            page->OnBnClickedExportTxt();
+            page->OnBnClickedReset();
+            page->OnBnClickedImportTxt();
+            break;
+        case Path::ReadBackFromDatabase:
+            storage.name = "Last" + std::to_string(++stored);
+            storage.row = -1;
+            page->OnBnClickedSaveToDb();
+            page->OnBnClickedReset();
+            storage.name.clear();
+            storage.row = stored - 1; // the oldest first
+            page->OnBnClickedLoadFromDb();
+            break;
+        }
+        ASSERT_EQ(page->Plot().Store().Samples(3).size(), static_cast<std::size_t>(c.samples));
+        ASSERT_EQ(page->Channels()[3].ShowMax, 400.0f) << "the channels as recorded";
+        page->Plot().FinishGrowth();
+        const QImage shot = page->grab().toImage(); // the page paints
+        const QImage& plot = page->Plot().WorkImage();
+        for (int ch = 0; ch < kWaveChannelCount; ++ch) {
+            const WaveColor color = page->Channels()[static_cast<std::size_t>(ch)].Color;
+            const QRgb expected = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+            const int row = kRows[static_cast<std::size_t>(ch)];
+            EXPECT_EQ(plot.pixel(c.lastColumn, row), expected) << "channel " << ch + 1 << ", the last sample drawn";
+            if (c.lastColumn > 0) {
+                EXPECT_EQ(plot.pixel(c.lastColumn - 1, row), expected) << "channel " << ch + 1 << ", the one before";
+            }
+            if (c.lastColumn + 1 < CWavePlot::kWidth) {
+                EXPECT_NE(plot.pixel(c.lastColumn + 1, row), expected) << "channel " << ch + 1 << ", nothing after";
+            }
+        }
+        if (c.samples == 700 && c.path == Path::Live) {
+            // The plot's last twenty columns around the four curves, twelve times as wide and
+            // twice as high.
+            const QImage last = plot.copy(680, 90, 20, 320).scaled(240, 640);
+            testsupport::SaveScreenshot(QStringLiteral("wave-last-columns-live.png"), last);
+            testsupport::SaveScreenshot(QStringLiteral("wave-last-sample-live.png"), shot);
+        }
+        page->OnBnClickedReset();
+    }
+}
+
+} // namespace
