@@ -1,7 +1,8 @@
 // What the main window hands its five tab pages: at start-up the texts, the language, the data
 // store, file objects and painter, the channel definitions and the tab bar's layout values, its
 // own handle to the pages that follow the link; at a connect the kind, address, version,
-// protocol objects and the tables of the connection, with the 40-floor kind reaching every page
+// protocol objects (the one of the connected kind as the link the page talks to the device
+// through) and the tables of the connection, with the 40-floor kind reaching every page
 // that follows the connection but the fault help; and what leaving a tab ends on its page.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/DeviceTables.h"
+#include "devicelink/CExtComm.h"
+#include "devicelink/CRegisterComm.h"
 #include "pages/CDateOperDlg.h"
 #include "pages/CErrHelpDlg.h"
 #include "pages/CParamDlg.h"
@@ -116,6 +119,8 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
     CParamDlg& params = *window->ParamPage();
     CWaveDlg& wave = *window->WavePage();
     CErrHelpDlg& help = *window->HelpPage();
+    const CRegisterComm* firstRegComm = nullptr;
+    const CExtComm* firstExtComm = nullptr;
     const ConnectCase cases[] = {
         {2, 1, DM_ZUNT0612},
         {3, 33, DM_ZUNT0920},
@@ -144,13 +149,30 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
         EXPECT_EQ(wave.m_strVersion, window->m_strVersion);
         EXPECT_EQ(params.m_bEngineKnown, window->m_nEngineType != ENGINE_UNKNOWN);
 
-        // Both protocol objects, the same to every page.
+        // Both protocol objects, the same to every page, and the same at every connect: the
+        // window has one of each for its whole life.
         ASSERT_NE(monitor.m_pRegComm, nullptr);
         ASSERT_NE(monitor.m_pExtComm, nullptr);
+        EXPECT_NE(static_cast<CDeviceComm*>(monitor.m_pRegComm), static_cast<CDeviceComm*>(monitor.m_pExtComm));
         EXPECT_EQ(params.m_pRegComm, monitor.m_pRegComm);
         EXPECT_EQ(wave.m_pRegComm, monitor.m_pRegComm);
         EXPECT_EQ(params.m_pExtComm, monitor.m_pExtComm);
         EXPECT_EQ(wave.m_pExtComm, monitor.m_pExtComm);
+        if (firstRegComm == nullptr) {
+            firstRegComm = monitor.m_pRegComm;
+            firstExtComm = monitor.m_pExtComm;
+        }
+        EXPECT_EQ(monitor.m_pRegComm, firstRegComm);
+        EXPECT_EQ(monitor.m_pExtComm, firstExtComm);
+
+        // The link each page talks to the device through is the protocol object of the
+        // connected kind: the extended one for kind 3, the register one for the others.
+        CDeviceComm* const kindsLink =
+            extended ? static_cast<CDeviceComm*>(monitor.m_pExtComm) : static_cast<CDeviceComm*>(monitor.m_pRegComm);
+        const std::pair<const char*, CDeviceComm*> links[] = {
+            {"monitor", monitor.m_pComm}, {"parameters", params.m_pComm}, {"waveform", wave.m_pComm}};
+        for (const auto& [name, link] : links)
+            EXPECT_EQ(link, kindsLink) << name;
 
         // The connection's tables, not copies.
         EXPECT_EQ(monitor.m_pParams, &tables.params);
