@@ -110,8 +110,10 @@ public:
                                     std::span<std::int32_t> carCallWords, std::span<std::int32_t> hallCallWords,
                                     int kind, int stationAddr);
     // Parameter: mode 0 with the shown group's rows from its first (rowCount of them); mode 1
-    // (kind 1) with the 77 bit rows and the real-time rows from row 15; mode 3 (kinds 2, 4)
-    // with the 31 bit rows and the real-time rows from row 5. Any other mode is refused.
+    // (kind 1) with the bit rows and the real-time rows from row 15; mode 3 (kinds 2, 4) with
+    // the bit rows and the real-time rows from row 5. The model table says how many bit rows
+    // and terminal words the kind's terminal page has (77 and 5 for kind 1, 31 and 8 for
+    // kinds 2 and 4). Any other mode, or a terminal mode of another family, is refused.
     // firstRow is where the rows start in the page's table; each pass's WM_PARAM_DATA carries
     // it with the count of rows read (RowsChanged in wParam).
     CCommThread* StartParamThread(int mode, std::span<strParamRec> params, std::span<strBitParamRec> bits,

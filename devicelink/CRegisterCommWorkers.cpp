@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <mutex>
+#include <span>
 
 namespace {
 
@@ -22,21 +23,37 @@ constexpr std::size_t kMonitorTableRows = kFaultCodeRow + 1;
 constexpr std::size_t kCarCallWords = 4;
 constexpr std::size_t kHallCallWords = 8;
 
-// The bit rows of the terminal page, read block by block (each block from its first row's
-// register): 77 rows for kind 1, 31 rows for kinds 2 and 4.
+// The bit rows of the terminal page are read block by block, each block from its first row's
+// register. How many rows and terminal words a model has is the model table's; the blocks of
+// each family cover exactly its rows.
 constexpr std::array<int, 9> kBitBlocksKind1{10, 10, 7, 10, 10, 6, 10, 10, 4};
 constexpr std::array<int, 4> kBitBlocks{10, 10, 4, 7};
-constexpr std::size_t kTerminalRealTimeRowsKind1 = 5;
-constexpr std::size_t kTerminalRealTimeRows = 8;
 
-template <std::size_t N>
-constexpr std::size_t rowsOf(const std::array<int, N>& blocks)
+constexpr int rowsOf(std::span<const int> blocks)
 {
-    std::size_t rows = 0;
+    int rows = 0;
     for (const int block : blocks)
-        rows += static_cast<std::size_t>(block);
+        rows += block;
     return rows;
 }
+
+static_assert(rowsOf(kBitBlocksKind1) == models::TerminalBitRows(DM_ZUNT0408));
+static_assert(rowsOf(kBitBlocks) == models::TerminalBitRows(DM_ZUNT0612));
+static_assert(rowsOf(kBitBlocks) == models::TerminalBitRows(DM_ZUNT0612_40FLOOR));
+
+// The blocks the terminal-page mode reads for this kind: mode 1 belongs to kind 1's family,
+// mode 3 to the family of kinds 2 and 4; none for any other pair.
+std::span<const int> bitBlocksOf(int mode, int kind)
+{
+    if (mode == CRegisterComm::kReadBitsKind1 && models::InZunt0408Family(kind))
+        return kBitBlocksKind1;
+    if (mode == CRegisterComm::kReadBits && models::InZunt0612Family(kind))
+        return kBitBlocks;
+    return {};
+}
+
+std::size_t terminalBitRowsOf(int kind) { return static_cast<std::size_t>(models::TerminalBitRows(kind)); }
+std::size_t terminalWordsOf(int kind) { return static_cast<std::size_t>(models::TerminalWords(kind)); }
 
 constexpr int kParamBlock = 10;
 
@@ -74,10 +91,10 @@ CCommThread* CRegisterComm::StartParamThread(int mode, std::span<strParamRec> pa
         fits = rowCount >= 1 && static_cast<std::size_t>(rowCount) <= params.size();
         break;
     case kReadBitsKind1:
-        fits = bits.size() >= rowsOf(kBitBlocksKind1) && realTime.size() >= kTerminalRealTimeRowsKind1;
-        break;
     case kReadBits:
-        fits = bits.size() >= rowsOf(kBitBlocks) && realTime.size() >= kTerminalRealTimeRows;
+        // A terminal page of another family's mode, or of a model without one, is refused.
+        fits = !bitBlocksOf(mode, kind).empty() && bits.size() >= terminalBitRowsOf(kind)
+               && realTime.size() >= terminalWordsOf(kind);
         break;
     default:
         // A mode that reads nothing would post data messages as fast as the loop can spin.
@@ -171,9 +188,9 @@ bool CRegisterComm::MonitorPass()
 bool CRegisterComm::ParamPass()
 {
     const int station = m_nStationAddr;
-    const auto readBits = [&](int mode, const auto& blocks) {
+    const auto readBits = [&](int mode) {
         std::size_t first = 0;
-        for (const int block : blocks) {
+        for (const int block : bitBlocksOf(mode, m_nDeviceKind)) {
             if (ReadRegisters(mode, {}, m_BitParams.subspan(first), {}, station, block) != 1)
                 return false;
             first += static_cast<std::size_t>(block);
@@ -193,15 +210,13 @@ bool CRegisterComm::ParamPass()
         return ReadRegisters(running, {}, {}, {}, station, 1) == 1;
     }
     case kReadBitsKind1:
-        return readBits(kReadBitsKind1, kBitBlocksKind1)
-               && ReadRegisters(kReadRealTimeKind1, {}, {}, m_RealTime, station,
-                                static_cast<int>(kTerminalRealTimeRowsKind1))
+        return readBits(kReadBitsKind1)
+               && ReadRegisters(kReadRealTimeKind1, {}, {}, m_RealTime, station, models::TerminalWords(m_nDeviceKind))
                       == 1
                && ReadRegisters(kReadRunningKind1, {}, {}, {}, station, 1) == 1;
     case kReadBits:
-        return readBits(kReadBits, kBitBlocks)
-               && ReadRegisters(kReadRealTime, {}, {}, m_RealTime, station, static_cast<int>(kTerminalRealTimeRows))
-                      == 1
+        return readBits(kReadBits)
+               && ReadRegisters(kReadRealTime, {}, {}, m_RealTime, station, models::TerminalWords(m_nDeviceKind)) == 1
                && ReadRegisters(kReadRunning, {}, {}, {}, station, 1) == 1;
     default:
         return true;
@@ -212,9 +227,8 @@ RowsChanged CRegisterComm::ParamRowsRead() const
 {
     switch (m_nParamMode) {
     case kReadBitsKind1:
-        return {m_nParamFirstRow, static_cast<int>(rowsOf(kBitBlocksKind1))};
     case kReadBits:
-        return {m_nParamFirstRow, static_cast<int>(rowsOf(kBitBlocks))};
+        return {m_nParamFirstRow, models::TerminalBitRows(m_nDeviceKind)};
     default:
         return {m_nParamFirstRow, m_nRegCount};
     }

@@ -54,19 +54,19 @@ constexpr std::array<int, CParamDlg::kFunctions + 1> kButtonTexts{0,
 constexpr std::size_t kKind1TerminalWordsRow = 15;
 constexpr std::size_t kTerminalWordsRow = 5;
 constexpr std::size_t kParamRealTimeRow = 5;
-constexpr std::size_t kKind1BitRows = 77;
-constexpr std::size_t kKind24BitRows = 31;
+// Kind 1's three terminal lists share its bit rows in this order: the inputs, the output
+// levels, the outputs. How many bit rows and terminal words a model has is the model table's.
 struct Kind1List {
     std::size_t first;
     std::size_t count;
 };
 constexpr Kind1List kKind1Inputs{0, 27};
-constexpr Kind1List kKind1Outputs{53, 24};
 constexpr Kind1List kKind1Levels{27, 26};
-constexpr std::size_t kKind1TerminalWords = 5;
-constexpr std::size_t kTerminalWords = 8;
-constexpr int kUploadTerminalWordsKind1 = 5;
-constexpr int kUploadTerminalWords = 8;
+constexpr Kind1List kKind1Outputs{53, 24};
+static_assert(kKind1Levels.first == kKind1Inputs.first + kKind1Inputs.count);
+static_assert(kKind1Outputs.first == kKind1Levels.first + kKind1Levels.count);
+static_assert(kKind1Outputs.first + kKind1Outputs.count
+              == static_cast<std::size_t>(models::TerminalBitRows(DM_ZUNT0408)));
 
 // The kind-3 terminal groups by their tree ordinal: bit kinds a and b.
 constexpr std::array<std::array<int, 2>, 5> kExtTerminalGroups{{{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}}};
@@ -492,7 +492,7 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstTerminal1->FillKindParamList(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
         ParamWorkerRequest request;
         request.Mode = CRegisterComm::kReadBitsKind1;
-        request.Bits = Rows(bits, 0, kKind1BitRows);
+        request.Bits = TerminalBitRows(bits);
         request.RealTime = RealTimeFrom(kKind1TerminalWordsRow);
         if (reading && StartParamWorker(request))
             return;
@@ -509,7 +509,7 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
         for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
             list->FitColumnsToWidth();
-        const std::span<strBitParamRec> rows = Rows(bits, 0, kKind24BitRows);
+        const std::span<strBitParamRec> rows = TerminalBitRows(bits);
         m_lstParam->FillKindParamListB(0, rows, RealTime());
         m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
         m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
@@ -543,7 +543,7 @@ void CParamDlg::UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<co
         return;
     }
     TerminalBits::DecodeKind24(realTime, bits, m_TerminalFlags);
-    const std::span<strBitParamRec> rows = Rows(bits, 0, kKind24BitRows);
+    const std::span<strBitParamRec> rows = TerminalBitRows(bits);
     m_lstParam->UpdateKindParamValuesB(0, rows, RealTime());
     m_lstTerminal1->UpdateKindParamValuesB(1, rows, RealTime());
     m_lstTerminal2->UpdateKindParamValuesB(2, rows, RealTime());
@@ -763,9 +763,9 @@ int CParamDlg::UploadAll()
         read = (models::InZunt0408Family(m_nDeviceModel)
                     ? m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTimeKind1, {}, {},
                                                 RealTimeFrom(kKind1TerminalWordsRow), m_nAddress,
-                                                kUploadTerminalWordsKind1)
+                                                models::TerminalWords(m_nDeviceModel))
                     : m_pRegComm->ReadRegisters(CRegisterComm::kReadRealTime, {}, {}, RealTimeFrom(kTerminalWordsRow),
-                                                m_nAddress, kUploadTerminalWords))
+                                                m_nAddress, models::TerminalWords(m_nDeviceModel)))
                == 1;
     }
     if (!read) {
@@ -990,6 +990,11 @@ std::span<strBitParamRec> CParamDlg::BitParams() const
 std::span<strRealTimeRec> CParamDlg::RealTime() const
 {
     return m_pRealTime != nullptr ? std::span<strRealTimeRec>(*m_pRealTime) : std::span<strRealTimeRec>();
+}
+
+std::span<strBitParamRec> CParamDlg::TerminalBitRows(std::span<strBitParamRec> bits) const
+{
+    return Rows(bits, 0, static_cast<std::size_t>(models::TerminalBitRows(m_nDeviceModel)));
 }
 
 std::span<strRealTimeRec> CParamDlg::RealTimeFrom(std::size_t row) const

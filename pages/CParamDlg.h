@@ -237,6 +237,8 @@ private:
     std::span<strBitParamRec> BitParams() const;
     std::span<strRealTimeRec> RealTime() const;
     std::span<strRealTimeRec> RealTimeFrom(std::size_t row) const;
+    // The bit rows of the connected model's terminal page, as far as the table has them.
+    std::span<strBitParamRec> TerminalBitRows(std::span<strBitParamRec> bits) const;
 
     bool m_bTerminalRead = false;
     bool m_bReadEnabled = true;

@@ -109,6 +109,12 @@ constexpr bool InZunt0612Family(int kind) { return FamilyOf(kind) == DM_ZUNT0612
 // kind that names none.
 constexpr int ClosedInputOffset(int kind) { return ColumnOf(kind, &ModelRow::closedInputOffset, 0); }
 
+// The bit rows of a register model's terminal page and the terminal words among its real-time
+// rows; 0 for the extended protocol, whose terminals come in pages, and for a kind that names
+// none.
+constexpr int TerminalBitRows(int kind) { return ColumnOf(kind, &ModelRow::terminalBitRows, 0); }
+constexpr int TerminalWords(int kind) { return ColumnOf(kind, &ModelRow::terminalWords, 0); }
+
 constexpr bool HasFortyFloorRows(int kind) { return ColumnOf(kind, &ModelRow::fortyFloorRows, false); }
 
 // The model a device of this kind becomes when its floors go beyond 31, or DM_NONE.

@@ -3,7 +3,10 @@
 #include "RegisterLinkFixture.h"
 #include "RegisterTables.h"
 
+#include "records/DeviceModels.h"
+
 #include <functional>
+#include <iterator>
 #include <utility>
 
 using namespace testsupport;
@@ -259,6 +262,69 @@ TEST_F(RegisterWorkersTest, ParameterPassesByMode)
             EXPECT_EQ(bitTable[static_cast<std::size_t>(bitCount)].CurValue, -1);
             EXPECT_EQ(rows[c.realTimeFrom].Value, 1000 + static_cast<int>(c.realTimeFrom));
         }
+
+        atSecondPass.release();
+        CDeviceComm::StopWorkerAndDropData();
+        player->onRequest(nullptr);
+    }
+}
+
+// The terminal page of every register model reads the bit rows and terminal words that the
+// model table gives it, and says so in its data message.
+TEST_F(RegisterWorkersTest, TheTerminalPageReadsTheModelTablesRowsAndWords)
+{
+    struct Case {
+        int kind;
+        int mode;
+        std::size_t realTimeFrom;
+        int bitRows;
+        int words;
+    };
+    const Case cases[] = {{DM_ZUNT0408, CRegisterComm::kReadBitsKind1, 15, 77, 5},
+                          {DM_ZUNT0612, CRegisterComm::kReadBits, 5, 31, 8},
+                          {DM_ZUNT0612_40FLOOR, CRegisterComm::kReadBits, 5, 31, 8}};
+    std::size_t registerModels = 0;
+    for (const models::ModelRow& row : models::kModels)
+        registerModels += row.protocol == models::Protocol::Register ? 1 : 0;
+    ASSERT_EQ(std::size(cases), registerModels) << "a case for every register model";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(models::TerminalBitRows(c.kind), c.bitRows);
+        EXPECT_EQ(models::TerminalWords(c.kind), c.words);
+        const std::size_t before = player->requests().size();
+        HoldPoint atSecondPass;
+        std::size_t passRequests = 0;
+        player->onRequest([&](std::size_t i, const Bytes& request) {
+            // The pass ends with its running-status read.
+            const std::uint16_t reg = requestRegister(request);
+            if (passRequests == 0 && i > before
+                && (reg == CRegisterComm::kRunningRegisterKind1 || reg == CRegisterComm::kRunningRegister))
+                passRequests = i + 1 - before;
+            if (passRequests != 0 && i == before + passRequests)
+                atSecondPass.arriveAndWait();
+        });
+        ASSERT_NE(comm.StartParamThread(c.mode, {}, std::span(bits).first(static_cast<std::size_t>(c.bitRows)),
+                                        std::span(realTime).subspan(c.realTimeFrom), c.kind, 2, 0, 7),
+                  nullptr);
+        ASSERT_TRUE(atSecondPass.waitArrived());
+
+        const auto requests = player->requests();
+        int bitRowsRead = 0;
+        std::vector<int> wordReads;
+        for (std::size_t i = before; i < before + passRequests; ++i) {
+            const std::uint16_t reg = requestRegister(requests[i]);
+            if (reg >= 0xF200 && reg < 0xF200 + bits.size())
+                bitRowsRead += requestWord(requests[i]);
+            else if (reg == realTimeRegister(static_cast<int>(c.realTimeFrom)))
+                wordReads.push_back(requestWord(requests[i]));
+        }
+        EXPECT_EQ(bitRowsRead, c.bitRows);
+        EXPECT_EQ(wordReads, std::vector<int>{c.words});
+        const std::vector<WindowMessage> data = messagesWithId(platform::WM_PARAM_DATA);
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_EQ(RowsChanged::Unpack(data[0].wParam).First, 7);
+        EXPECT_EQ(RowsChanged::Unpack(data[0].wParam).Count, c.bitRows);
 
         atSecondPass.release();
         CDeviceComm::StopWorkerAndDropData();

@@ -134,7 +134,7 @@ TEST_F(WorkerControlTest, AStartIsRefusedWhileAnotherWorkerIsRegistered)
     EXPECT_EQ(CDeviceComm::GetThread(), next);
 }
 
-TEST_F(WorkerControlTest, AStartIsRefusedWhenATableIsTooShortForTheRowsReadByPosition)
+TEST_F(WorkerControlTest, AStartIsRefusedWhenATableIsTooShortOrTheTerminalPageIsNotTheKinds)
 {
     std::vector<strRealTimeRec> rows20 = realTimeRows(20), rows21 = realTimeRows(21), rows33 = realTimeRows(33);
     std::array<std::int32_t, 3> threeCarCalls{};
@@ -190,6 +190,14 @@ TEST_F(WorkerControlTest, AStartIsRefusedWhenATableIsTooShortForTheRowsReadByPos
          [&] { return comm.StartParamThread(3, {}, std::span(bits).first(30), realTime, DM_ZUNT0612, 1, 0); }, false},
         {"kind-2 terminal page, 7 real-time rows",
          [&] { return comm.StartParamThread(3, {}, bits, std::span(realTime).subspan(27), DM_ZUNT0612, 1, 0); }, false},
+        {"kind-1 terminal page asked of a kind-2 device",
+         [&] { return comm.StartParamThread(1, {}, bits, realTime, DM_ZUNT0612, 1, 0); }, false},
+        {"kind-2 terminal page asked of a kind-1 device",
+         [&] { return comm.StartParamThread(3, {}, bits, realTime, DM_ZUNT0408, 1, 0); }, false},
+        {"terminal page asked of a kind-3 device",
+         [&] { return comm.StartParamThread(3, {}, bits, realTime, DM_ZUNT0920, 1, 0); }, false},
+        {"terminal page asked of a kind that names no model",
+         [&] { return comm.StartParamThread(1, {}, bits, realTime, DM_NONE, 1, 0); }, false},
         {"a parameter mode that reads nothing",
          [&] { return comm.StartParamThread(2, params, bits, realTime, DM_ZUNT0408, 1, 5); }, false},
         {"five wave definitions", [&] { return comm.StartWaveThread(wave, DM_ZUNT0612, 1); }, true},

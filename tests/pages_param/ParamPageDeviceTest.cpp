@@ -35,6 +35,7 @@
 #include "widgets/CShowOnlyDlg.h"
 #include "widgets/CShowSureDlg.h"
 #include "widgets/UiText.h"
+#include "records/DeviceModels.h"
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
@@ -427,6 +428,62 @@ TEST_F(ParamPageDeviceTest, WithReadingOffASelectedGroupShowsItsStoredValuesWith
     // Back on: the group is read again.
     page().RealTimeButton()->click();
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+// The terminal view of each register model reads, on every pass, the bit rows and terminal
+// words that the model table gives the model; kind 1 lists each of its bit rows once.
+TEST_F(ParamPageDeviceTest, TheTerminalViewReadsTheModelTablesBitRowsAndWords)
+{
+    struct Case {
+        int kind;
+        int bitRows;
+        int words;
+        int wordsRegister;
+    };
+    const Case cases[] = {{1, 77, 5, 0x1010}, {2, 31, 8, 0x7005}, {4, 31, 8, 0x7005}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ASSERT_EQ(models::TerminalBitRows(c.kind), c.bitRows);
+        ASSERT_EQ(models::TerminalWords(c.kind), c.words);
+        auto controller = Connect(c.kind);
+        ShowParamTab();
+        ASSERT_EQ(page().m_nDeviceModel, c.kind);
+        std::set<int> bitRegisters;
+        int firstBitRegister = 0;
+        {
+            const LinkTablesLock tables = HoldTables();
+            const std::vector<strBitParamRec>& bits = window->Tables()->bitParams;
+            ASSERT_GE(bits.size(), static_cast<std::size_t>(c.bitRows));
+            firstBitRegister = bits[0].AddrHi << 8 | bits[0].AddrLo;
+            for (const strBitParamRec& bit : bits)
+                bitRegisters.insert(bit.AddrHi << 8 | bit.AddrLo);
+        }
+        controller->sim().clearLog();
+        page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
+        ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+        Passes(controller->sim(), 30); // more than one pass
+        const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
+
+        // The first pass: the bit rows in blocks from the first one's register, then the words.
+        std::size_t at = 0;
+        while (at < log.size() && !(log[at].function() == kRegRead && Word(log[at], 2) == firstBitRegister))
+            ++at;
+        int bitRowsRead = 0;
+        for (; at < log.size() && log[at].function() == kRegRead && bitRegisters.count(Word(log[at], 2)) != 0; ++at)
+            bitRowsRead += Word(log[at], 4);
+        EXPECT_EQ(bitRowsRead, c.bitRows);
+        ASSERT_LT(at, log.size());
+        EXPECT_EQ(Word(log[at], 2), c.wordsRegister);
+        EXPECT_EQ(Word(log[at], 4), c.words);
+        if (c.kind == 1) {
+            EXPECT_EQ(page().MainList()->GetItemCount() + page().SecondList()->GetItemCount()
+                          + page().ThirdList()->GetItemCount(),
+                      c.bitRows);
+        }
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
+    }
 }
 
 TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)

@@ -141,3 +141,20 @@ TEST(DeviceModels, ClosedInputOffsetOfEachModel)
     for (const auto& c : cases)
         EXPECT_EQ(models::ClosedInputOffset(c.kind), c.offset) << c.kind;
 }
+
+// The terminal page of a register model: its bit rows and the terminal words it reads among the
+// real-time rows. The extended protocol reads its terminals by page and has neither.
+TEST(DeviceModels, TerminalRowsAndWordsOfEachModel)
+{
+    const struct {
+        int kind;
+        int bitRows;
+        int words;
+    } cases[] = {{DM_ZUNT0408, 77, 5}, {DM_ZUNT0612, 31, 8}, {DM_ZUNT0612_40FLOOR, 31, 8},
+                 {DM_ZUNT0920, 0, 0},  {DM_NONE, 0, 0},      {-1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(models::TerminalBitRows(c.kind), c.bitRows);
+        EXPECT_EQ(models::TerminalWords(c.kind), c.words);
+    }
+}
