@@ -398,8 +398,7 @@ void CWaveDlg::ResetPage()
     SetTimeAxisLabels();
     m_bBackgroundReady = false;
     m_bValueView = false;
-    m_bCursorShown = false;
-    m_nCursorX.reset();
+    HideCursorLine();
     // The readings were of the samples that go now.
     ClearCursorReadout();
     m_Plot.ClearData();
@@ -486,7 +485,14 @@ void CWaveDlg::RedrawPlot()
 {
     EndGrowth();
     m_Plot.RedrawAll();
+    HideCursorLine();
     UpdatePlot();
+}
+
+void CWaveDlg::HideCursorLine()
+{
+    m_bCursorShown = false;
+    m_nCursorX.reset();
 }
 
 void CWaveDlg::UpdatePlot()
@@ -616,8 +622,7 @@ void CWaveDlg::OnBnClickedRun()
     m_Plot.ClearData();
     SetTimeAxisLabels();
     m_bValueView = false;
-    m_bCursorShown = false;
-    m_nCursorX.reset();
+    HideCursorLine();
     EnableControls(false);
     update();
 
@@ -820,8 +825,7 @@ void CWaveDlg::OnBnClickedRecordMode()
         return;
     EndGrowth();
     m_bValueView = false;
-    m_bCursorShown = false;
-    m_nCursorX.reset();
+    HideCursorLine();
     m_bCacheMode = m_pTimeDlg->m_bCacheMode;
     m_Plot.ClearData();
     m_nInterval = 1;
@@ -959,14 +963,14 @@ void CWaveDlg::OnMenuCommand(int item)
         m_bShow[i] = m_Channels[i].bEnabled == 1 && !m_bShow[i];
         EndGrowth();
         m_Plot.RedrawShown(m_bShow);
+        HideCursorLine();
         UpdatePlot();
         return;
     }
     if (item == kMenuViewValues && m_Plot.HasAnyData()) {
         if (m_bValueView) {
             m_bValueView = false;
-            m_bCursorShown = false;
-            m_nCursorX.reset();
+            HideCursorLine();
             update();
         } else {
             m_bValueView = true;
@@ -984,8 +988,7 @@ void CWaveDlg::mouseMoveEvent(QMouseEvent* event)
                 m_bCursorShown = shown;
             m_nCursorX = at.x();
         } else {
-            m_bCursorShown = false;
-            m_nCursorX.reset();
+            HideCursorLine();
         }
         update(QRect(CWavePlot::kOriginX, CWavePlot::kOriginY, CWavePlot::kWidth, CWavePlot::kHeight + 1));
     }

@@ -197,6 +197,10 @@ private:
     void EnableControls(bool enabled);
     void RedrawPlot();
     void UpdatePlot();
+    // No cursor line until the mouse next moves over the plot. Every redraw takes it away: the
+    // new picture covers it, and a line left standing would claim a reading its column no
+    // longer stands for.
+    void HideCursorLine();
     // The cursor value lines and the cursor time as before the first reading.
     void ClearCursorReadout();
     // The loaded recording grows across the plot from now on; ending it shows it whole.

@@ -133,8 +133,7 @@ void CWaveDlg::OnBnClickedLoadFromDb()
 void CWaveDlg::ShowLoadedRecording()
 {
     m_bValueView = false;
-    m_bCursorShown = false;
-    m_nCursorX.reset();
+    HideCursorLine();
     // The readings were of the recording that went.
     ClearCursorReadout();
     m_Plot.ResetWorkBitmap();

@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "pages/CShowTimeDlg.h"
 #include "pages/CChooseDlg.h"
@@ -26,7 +28,9 @@
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/pages_wave/WavePageSetUp.h"
 #include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/Screenshots.h"
 #include "widgets/CButX.h"
+#include "widgets/CPicDraw.h"
 #include "widgets/DialogResult.h"
 #include "widgets/UiText.h"
 
@@ -272,6 +276,92 @@ TEST_F(WavePageTest, TheContextMenuShowsChannelsAndTheValueCursorReadsThem)
     page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 3);
     page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 3);
     EXPECT_FALSE(page->DisplayFlags()[3]);
+}
+
+TEST_F(WavePageTest, ARedrawTakesTheCursorLineAwayAndTheNextCursorReadsTheTimeUnderIt)
+{
+    CPicDraw grid; // the plot as the program shows it
+    grid.LoadResources();
+    page->m_pPicDraw = &grid;
+    // The white pixels of page column x over the plot: the cursor line's.
+    const auto cursorLine = [&](int x) {
+        const QImage shot = page->grab().toImage();
+        int white = 0;
+        for (int y = CWavePlot::kOriginY; y < CWavePlot::kOriginY + CWavePlot::kHeight; ++y)
+            white += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+        return white;
+    };
+    const auto moveTo = [&](int column) {
+        QTest::mouseMove(page.get(), QPoint(CWavePlot::kOriginX + column, 300));
+        QCoreApplication::processEvents();
+    };
+    const auto click = [](auto* button) { return [button] { button->click(); }; };
+    // Each redraw comes after the cursor stood on column 197; the next cursor stands on column
+    // 250 and reads the time that column x stands for now, x * PixelTime + ViewStart, and
+    // channel 1 the sample there (the k-th sample reads k).
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> redraw;
+        const char* timeBefore;
+        const char* timeAfter;
+        const char* valueAfter;
+    };
+    const auto intervalUp = click(page->IntervalUpButton());
+    const auto later = click(page->ShiftLeftButton());
+    // clang-format off
+    const Case cases[] = {
+        {"interval up",       {}, intervalUp,
+         "<280>: 19.80s", "<280>: 50.20s", "<280>: 502u0"},
+        {"interval down",     [&] { intervalUp(); intervalUp(); }, [&] { page->OnBnClickedIntervalDown(); },
+         "<280>: 59.40s", "<280>: 50.20s", "<280>: 502u0"},
+        {"window later",      {}, later,
+         "<280>: 19.80s", "<280>: 35.10s", "<280>: 351u0"},
+        {"window earlier",    [&] { later(); later(); }, [&] { page->OnBnClickedShiftRight(); },
+         "<280>: 39.80s", "<280>: 35.10s", "<280>: 351u0"},
+        {"restore",           intervalUp, click(page->FunctionButton(CWaveDlg::kButtonRestore)),
+         "<280>: 39.60s", "<280>: 25.10s", "<280>: 251u0"},
+        {"zoom",              {}, click(page->ScaleButton(wave::kZoomIn, 0)),
+         "<280>: 19.80s", "<280>: 25.10s", "<280>: 251u0"},
+        {"a channel hidden",  {}, [&] { page->OnMenuCommand(CWaveDlg::kMenuShowChannel1 + 1); },
+         "<280>: 19.80s", "<280>: 25.10s", "<280>: 251u0"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show(DM_ZUNT0612);
+        Record(1500);
+        if (c.before)
+            c.before();
+        page->OnMenuCommand(CWaveDlg::kMenuViewValues);
+        QTest::mouseMove(page.get(), QPoint(205, 100)); // from beside the plot
+        moveTo(197);
+        ASSERT_TRUE(page->CursorShown());
+        ASSERT_EQ(Text(page->CursorTimeLabel()), c.timeBefore);
+        ASSERT_GT(cursorLine(CWavePlot::kOriginX + 197), 400);
+        const bool pictures = std::string(c.what) == "interval up";
+        if (pictures)
+            testsupport::SaveScreenshot(QStringLiteral("wave-cursor-before-interval.png"), *page);
+
+        c.redraw();
+        // The redrawn plot has no cursor line, and the page knows it; the readout keeps what it
+        // read last, as when the cursor leaves the plot.
+        EXPECT_EQ(cursorLine(CWavePlot::kOriginX + 197), 0);
+        EXPECT_FALSE(page->CursorShown());
+        EXPECT_TRUE(page->m_bValueView);
+        EXPECT_EQ(Text(page->CursorTimeLabel()), c.timeBefore);
+        if (pictures)
+            testsupport::SaveScreenshot(QStringLiteral("wave-cursor-after-interval.png"), *page);
+
+        moveTo(250);
+        EXPECT_TRUE(page->CursorShown());
+        EXPECT_EQ(Text(page->CursorTimeLabel()), c.timeAfter);
+        EXPECT_EQ(Text(page->CursorValueLabel(0)), c.valueAfter);
+        EXPECT_GT(cursorLine(CWavePlot::kOriginX + 250), 400);
+        EXPECT_EQ(cursorLine(CWavePlot::kOriginX + 197), 0);
+        if (pictures)
+            testsupport::SaveScreenshot(QStringLiteral("wave-cursor-moved-after-interval.png"), *page);
+    }
 }
 
 TEST_F(WavePageTest, TheContextMenuOpensOnThePlotOnlyWhileNotRecording)
