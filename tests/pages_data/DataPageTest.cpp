@@ -28,6 +28,7 @@
 #include "tests/pages_data/DataPagesFixture.h"
 #include "tests/pages_editors/EditorTestKit.h"
 #include "tests/support/LocalTime.h"
+#include "tests/support/ShownTexts.h"
 #include "widgets/CShowSureDlg.h"
 #include "widgets/UiText.h"
 
@@ -695,20 +696,35 @@ TEST_F(DataPageTest, TheDeleteQuestionNamesTheRecordAndACommentIsSavedOnlyWithAR
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, kUiCommentNotChanged)});
 }
 
-TEST_F(DataPageTest, ScreenshotsInChineseAndEnglish)
+// The page in each language as a person meets it with a snapshot open, first with a bit word
+// chosen, then with a number in the edit box: the page's own texts in that language, the value
+// and its unit, and every shown text whole. Pictures of both go to the screenshots folder.
+TEST_F(DataPageTest, ItsTextsShowWholeInChineseAndEnglishWithASnapshotOpen)
 {
     StoreMixedRecords();
     for (const int language : {LANG_CHINESE, LANG_ENGLISH}) {
+        SCOPED_TRACE(language == LANG_CHINESE ? "Chinese" : "English");
+        const QString suffix = language == LANG_CHINESE ? QStringLiteral("-zh.png") : QStringLiteral("-en.png");
         UseLanguage(language);
         Open();
         Choose("ZUNT0612Value_Lift2");
         ChooseValue(FirstCodeOfKind(PK_BITS_A));
-        testsupport::SaveScreenshot(
-            language == LANG_CHINESE ? QStringLiteral("data-page-zh.png") : QStringLiteral("data-page-en.png"), *page);
+        const std::vector<std::string> shown = testsupport::ShownTexts(*page);
+        for (const int text : {kUiSavedRecords, kUiComment, kUiDeleteRecord, kUiSaveComment, kUiImportDocument,
+                               kUiExportDocument, kUiStoreToDatabase})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), UiText(&texts, text)), shown.end()) << text;
+        EXPECT_EQ(page->GroupTree()->topLevelItem(0)->text(0), QtUiText(&texts, kUiTabParam));
+        EXPECT_EQ(testsupport::TextsCutOff(*page), std::vector<std::string>{});
+        testsupport::SaveScreenshot(QStringLiteral("data-page") + suffix, *page);
+
         ChooseValue("F0-03");
-        testsupport::SaveScreenshot(language == LANG_CHINESE ? QStringLiteral("data-page-edit-zh.png")
-                                                             : QStringLiteral("data-page-edit-en.png"),
-                                    *page);
+        ASSERT_TRUE(page->ValueEdit()->isVisible());
+        EXPECT_EQ(page->ValueEdit()->text(), QStringLiteral("0.004")); // record 3 of Lift2: (3 + 1) % 5
+        EXPECT_EQ(page->UnitLabel()->text(), QStringLiteral("m/s"));
+        EXPECT_EQ(page->ApplyButton()->text(), QtUiText(&texts, kUiApplyValue));
+        EXPECT_TRUE(page->ApplyButton()->isVisible());
+        EXPECT_EQ(testsupport::TextsCutOff(*page), std::vector<std::string>{});
+        testsupport::SaveScreenshot(QStringLiteral("data-page-edit") + suffix, *page);
     }
 }
 

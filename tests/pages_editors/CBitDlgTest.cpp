@@ -8,6 +8,7 @@
 #include "EditorTestKit.h"
 #include "pages/editors/CBitDlg.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ShownTexts.h"
 #include "widgets/DialogResult.h"
 
 using editortest::open;
@@ -200,7 +201,7 @@ TEST(CBitDlg, TheHeadingAndEveryBitNameShowWholeInBothLanguages)
             EXPECT_EQ(dialog.BitBox(n)->isEnabled(), named);
         }
         EXPECT_EQ(tickedBits(dialog), (std::vector<int>{0, 2, 9, 11}));
-        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::TextsCutOff(dialog), std::vector<std::string>{});
         testsupport::SaveScreenshot(QStringLiteral("bit_row_editor_") + QLatin1String(language.name) + ".png", dialog);
 
         editortest::clickBox(dialog.BitBox(1));

@@ -1,18 +1,12 @@
 #pragma once
-// What the editor tests share: a modal run without a nested loop, key presses, UI-text tables
-// in both languages, and looks at what an editor shows a person.
-#include <QAbstractButton>
+// What the editor tests share: a modal run without a nested loop, key presses, and UI-text
+// tables in both languages.
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -73,90 +67,6 @@ private:
     std::unique_ptr<QTimer> timer_;
     int runs_ = 0;
 };
-
-// The texts of the shown labels and buttons under `dialog`, in no particular order.
-inline std::vector<std::string> ShownTexts(const QWidget& dialog)
-{
-    std::vector<std::string> texts;
-    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&dialog))
-            continue;
-        if (const auto* label = qobject_cast<const QLabel*>(widget))
-            texts.push_back(label->text().toStdString());
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-            texts.push_back(button->text().toStdString());
-    }
-    return texts;
-}
-
-// The shown texts under `dialog` that a person cannot read whole: a label line wider or a
-// label taller than its control (a label that breaks its lines: the lines it needs), a check box or a button whose
-// caption needs more room than it has, a list whose chosen entry is wider than its field, and any of these reaching
-// outside the dialog. Each as "text: what does not fit".
-inline std::vector<std::string> TextsCutOff(const QWidget& dialog)
-{
-    std::vector<std::string> cut;
-    const auto note = [&cut](const QString& text, const QString& what) {
-        cut.push_back((text + QStringLiteral(": ") + what).toStdString());
-    };
-    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&dialog))
-            continue;
-        const QFontMetrics metrics(widget->font());
-        QString text;
-        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            text = label->text();
-            if (text.isEmpty())
-                continue;
-            const QRect room = label->contentsRect();
-            if (label->wordWrap()) {
-                const QRect needed = metrics.boundingRect(
-                    QRect(0, 0, room.width(), 10000), static_cast<int>(label->alignment()) | Qt::TextWordWrap, text);
-                if (needed.width() > room.width() || needed.height() > room.height())
-                    note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
-                                   .arg(needed.width())
-                                   .arg(needed.height())
-                                   .arg(room.width())
-                                   .arg(room.height()));
-                continue;
-            }
-            const QStringList lines = text.split(QLatin1Char('\n'));
-            for (const QString& line : lines)
-                if (metrics.horizontalAdvance(line) > room.width())
-                    note(line,
-                         QStringLiteral("%1 of %2 pixels wide").arg(metrics.horizontalAdvance(line)).arg(room.width()));
-            const int height = metrics.height() + (static_cast<int>(lines.size()) - 1) * metrics.lineSpacing();
-            if (height > room.height())
-                note(text, QStringLiteral("%1 of %2 pixels high").arg(height).arg(room.height()));
-        } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
-            text = box->text();
-            if (box->sizeHint().width() > box->width())
-                note(text, QStringLiteral("%1 of %2 pixels wide").arg(box->sizeHint().width()).arg(box->width()));
-        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
-            text = button->text();
-            const int needed = metrics.horizontalAdvance(text) + button->style()->pixelMetric(QStyle::PM_ButtonMargin)
-                               + 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-            if (needed > button->width())
-                note(text, QStringLiteral("%1 of %2 pixels wide").arg(needed).arg(button->width()));
-        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
-            text = list->currentText();
-            QStyleOptionComboBox option;
-            option.initFrom(list);
-            option.currentText = text;
-            const QRect field =
-                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
-            if (metrics.horizontalAdvance(text) > field.width())
-                note(text,
-                     QStringLiteral("%1 of %2 pixels wide").arg(metrics.horizontalAdvance(text)).arg(field.width()));
-        } else {
-            continue;
-        }
-        const QRect inDialog(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
-        if (!dialog.rect().contains(inDialog))
-            note(text, QStringLiteral("outside the dialog"));
-    }
-    return cut;
-}
 
 // The built-in English texts.
 inline const UiTextTable& EnglishTexts()

@@ -12,6 +12,7 @@
 
 #include "EditorTestKit.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ShownTexts.h"
 #include "pages/editors/CShowBitDlg.h"
 #include "pages/editors/CShowParamDlg.h"
 #include "pages/label/CStaX.h"
@@ -282,7 +283,7 @@ std::string Caption(const Language& language, int index) { return Text(language,
 // Every text of `expected` is among the texts the dialog shows, and every shown text fits.
 void ExpectShownWhole(const QWidget& dialog, const std::vector<std::string>& expected)
 {
-    const std::vector<std::string> shown = editortest::ShownTexts(dialog);
+    const std::vector<std::string> shown = testsupport::ShownTexts(dialog);
     std::string missing;
     for (const std::string& text : expected)
         if (std::find(shown.begin(), shown.end(), text) == shown.end())
@@ -291,7 +292,7 @@ void ExpectShownWhole(const QWidget& dialog, const std::vector<std::string>& exp
     for (const std::string& text : shown)
         all += " \"" + text + "\"";
     EXPECT_TRUE(missing.empty()) << "not shown:" << missing << "\nshown:" << all;
-    EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::TextsCutOff(dialog), std::vector<std::string>{});
 }
 
 QString PictureName(const char* editor, const Language& language)
@@ -414,7 +415,7 @@ TEST(ValueEditors, AnInputTerminalShowsItsFunctionAndContactWholeAndTheChosenOne
         testsupport::SaveScreenshot(PictureName("param_editor_terminal", language), dialog);
         dialog.FirstList()->setCurrentIndex(IndexOfText(*dialog.FirstList(), language.functions[4]));
         dialog.SecondList()->setCurrentIndex(IndexOfText(*dialog.SecondList(), Text(language, kUiNormallyOpen)));
-        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::TextsCutOff(dialog), std::vector<std::string>{});
         dialog.OkButton()->click();
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nNewValue, 8);
@@ -444,7 +445,7 @@ TEST(ValueEditors, AKind3TerminalCarriesItsValuesInTheCaptionsWholeAndTheChosenF
         EXPECT_EQ(dialog.SecondList()->currentText().toStdString(), Text(language, kUiNormallyClosed));
         testsupport::SaveScreenshot(PictureName("param_editor_kind3", language), dialog);
         dialog.FirstList()->setCurrentIndex(IndexOfText(*dialog.FirstList(), language.functions[4]));
-        EXPECT_EQ(editortest::TextsCutOff(dialog), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::TextsCutOff(dialog), std::vector<std::string>{});
         dialog.OkButton()->click();
         EXPECT_EQ(dialog.result(), IDOK);
         EXPECT_EQ(dialog.m_nNewValue, 108); // function 8, normally closed

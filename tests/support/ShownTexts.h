@@ -1,0 +1,118 @@
+#pragma once
+// What a window shows a person, for the tests that check its pictures: the texts it shows, and
+// the ones that do not fit where they are drawn.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The texts of the shown labels, buttons and group boxes under `window`, in no particular order.
+inline std::vector<std::string> ShownTexts(const QWidget& window)
+{
+    std::vector<std::string> texts;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts.push_back(label->text().toStdString());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts.push_back(button->text().toStdString());
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            texts.push_back(group->title().toStdString());
+    }
+    return texts;
+}
+
+// The shown texts under `window` that a person cannot read whole: a label line wider or a label
+// taller than its control (a label that breaks its lines: the lines it needs), a button, check
+// box, radio button or group box whose caption needs more room than it has, a list whose chosen entry is
+// wider than its field, and any of these reaching outside the window. Each as "text: what does
+// not fit".
+inline std::vector<std::string> TextsCutOff(const QWidget& window)
+{
+    std::vector<std::string> cut;
+    const auto note = [&cut](const QString& text, const QString& what) {
+        cut.push_back((text + QStringLiteral(": ") + what).toStdString());
+    };
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        const QFontMetrics metrics(widget->font());
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text = label->text();
+            if (text.isEmpty())
+                continue;
+            const QRect room = label->contentsRect();
+            if (label->wordWrap()) {
+                const QRect needed = metrics.boundingRect(
+                    QRect(0, 0, room.width(), 10000), static_cast<int>(label->alignment()) | Qt::TextWordWrap, text);
+                if (needed.width() > room.width() || needed.height() > room.height())
+                    note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
+                                   .arg(needed.width())
+                                   .arg(needed.height())
+                                   .arg(room.width())
+                                   .arg(room.height()));
+                continue;
+            }
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (const QString& line : lines)
+                if (metrics.horizontalAdvance(line) > room.width())
+                    note(line,
+                         QStringLiteral("%1 of %2 pixels wide").arg(metrics.horizontalAdvance(line)).arg(room.width()));
+            const int height = metrics.height() + (static_cast<int>(lines.size()) - 1) * metrics.lineSpacing();
+            if (height > room.height())
+                note(text, QStringLiteral("%1 of %2 pixels high").arg(height).arg(room.height()));
+        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            text = button->text();
+            const int needed = metrics.horizontalAdvance(text) + button->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                               + 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            if (needed > button->width())
+                note(text, QStringLiteral("%1 of %2 pixels wide").arg(needed).arg(button->width()));
+        } else if (const auto* box = qobject_cast<const QAbstractButton*>(widget)) {
+            // A check box or a radio button: its mark, the gap and the caption.
+            text = box->text();
+            if (box->sizeHint().width() > box->width())
+                note(text, QStringLiteral("%1 of %2 pixels wide").arg(box->sizeHint().width()).arg(box->width()));
+        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+            text = list->currentText();
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = text;
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            if (metrics.horizontalAdvance(text) > field.width())
+                note(text,
+                     QStringLiteral("%1 of %2 pixels wide").arg(metrics.horizontalAdvance(text)).arg(field.width()));
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            text = group->title();
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = text;
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect label =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            if (!text.isEmpty() && (label.left() < 0 || label.right() >= group->width()))
+                note(text, QStringLiteral("%1 of %2 pixels wide").arg(label.width()).arg(group->width()));
+        } else {
+            continue;
+        }
+        const QRect inWindow(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        if (!window.rect().contains(inWindow))
+            note(text, QStringLiteral("outside the window"));
+    }
+    return cut;
+}
+
+} // namespace testsupport
