@@ -1,6 +1,6 @@
 // The login window against a database built from res/: the attempts and their messages, the
-// keys it ignores, the texts of its three languages, how it fits the picture, and who meets the
-// administration dialog after it at start-up.
+// keys it ignores, the texts of its three languages and that they show whole, how it fits the
+// picture, and who meets the administration dialog after it at start-up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include "widgets/PictureFolder.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 
 namespace {
@@ -316,15 +317,34 @@ TEST_F(LoginDialogTest, PictureIsFittedBetween500And1000PixelsWideWithTheStripBe
     }
 }
 
-TEST_F(LoginDialogTest, ScreenshotsInChineseAndEnglish)
+// The window in each language as a person meets it, a name and a password typed: the
+// language's captions, the name as typed and the password hidden, every text whole inside the
+// window. Pictures of both go to the screenshots folder.
+TEST_F(LoginDialogTest, ItsTextsShowWholeInChineseAndEnglish)
 {
     pictures.LoadResources(PictureFolder());
+    ASSERT_FALSE(pictures.m_pPictures[0].isNull()) << "no login picture in " << PictureFolder().toStdString();
     Run([&] {
         login.UserNameEdit()->setText(QStringLiteral("admin"));
         login.PasswordEdit()->setText(QStringLiteral("secret"));
-        EXPECT_TRUE(testsupport::SaveScreenshot(QStringLiteral("login-zh.png"), login));
-        login.EnglishButton()->click();
-        EXPECT_TRUE(testsupport::SaveScreenshot(QStringLiteral("login-en.png"), login));
+        const struct {
+            const char* picture;
+            QRadioButton* choice;
+            const std::vector<std::string>& texts;
+        } languages[] = {
+            {"login-zh.png", login.ChineseButton(), chineseList},
+            {"login-en.png", login.EnglishButton(), englishList},
+        };
+        for (const auto& language : languages) {
+            SCOPED_TRACE(language.picture);
+            language.choice->click();
+            EXPECT_EQ(login.UserNameLabel()->text().toStdString(), language.texts.at(0));
+            EXPECT_EQ(login.PasswordLabel()->text().toStdString(), language.texts.at(1));
+            EXPECT_EQ(login.UserNameEdit()->displayText(), QStringLiteral("admin"));
+            EXPECT_EQ(login.PasswordEdit()->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(testsupport::TextsCutOff(login), std::vector<std::string>{});
+            testsupport::SaveScreenshot(QString::fromLatin1(language.picture), login);
+        }
         login.CancelButton()->click();
     });
 }
