@@ -2,9 +2,11 @@
 // folder given, from our own writers and from the fixtures: workbooks of the workbook writer
 // (texts over several CONTINUE records, Chinese texts and sheet names, numbers, wrapped
 // texts, merged areas, column widths, several sheets, a far cell), language and function-code
-// workbooks exported from the program's database, TXT files of the text-file object, replies
-// of a sound device to every frame (and its error replies), the seed tables, the model
-// cells of the seed tables, and the statements the program sends to a workbook.
+// workbooks exported from the program's database, parameter-value workbooks of every register
+// model, TXT files of the text-file object, replies of a sound device to every frame (and its
+// error replies), the seed tables, the model cells of the seed tables, and the statements the
+// program sends to a workbook.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "FakeLine.h"
 #include "FuzzSupport.h"
 #include "ImportDatabase.h"
+#include "ParamValueTables.h"
 #include "ReplyHarness.h"
 #include "TxtFiles.h"
 #include "fileexchange/CExcelDataIO.h"
@@ -112,10 +115,8 @@ bool writeWorkbookSeeds(const fs::path& folder)
 
 // Language workbooks as the administration dialog exports them, with the user-defined column
 // filled in as a translator would, and function-code workbooks of every model.
-bool writeImportSeeds(const fs::path& languageFolder, const fs::path& funCodeFolder)
+bool writeImportSeeds(CDBOper& store, const fs::path& languageFolder, const fs::path& funCodeFolder)
 {
-    fuzzsupport::ImportDatabase database;
-    CDBOper& store = database.store();
     const UiTextTable& texts = testsupport::PlaceholderUiTexts();
     store.SetSoftLanguage(&texts);
     fs::create_directories(languageFolder);
@@ -152,6 +153,42 @@ bool writeImportSeeds(const fs::path& languageFolder, const fs::path& funCodeFol
     const auto written =
         platform::writeWorkbook(fxtest::Zunt0920Workbook(store), (funCodeFolder / "funcode-3.xls").string());
     return written.ok();
+}
+
+// Parameter-value workbooks as the pages save them, for each register model with its own
+// table and motor type, whole and cut to a few rows (quicker to mutate), and one of ZUNT0920.
+bool writeParamValueSeeds(CDBOper& store, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    CExcelDataIO io;
+    io.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+    const struct {
+        int model;
+        int engine;
+        const char* version;
+    } seeds[] = {{DM_ZUNT0408, ENGINE_ASYNC, "V1.06"},
+                 {DM_ZUNT0612, ENGINE_SYNC, "V2.14"},
+                 {DM_ZUNT0612_40FLOOR, ENGINE_UNKNOWN, "V2.14"},
+                 {DM_ZUNT0920, ENGINE_UNKNOWN, "V3.02"}};
+    for (const auto& seed : seeds) {
+        // ZUNT0920 has no table of these; its workbook carries ZUNT0612's rows.
+        const int tableModel = seed.model == DM_ZUNT0920 ? DM_ZUNT0612 : seed.model;
+        std::vector<strParamRec> records = fuzzsupport::paramValueTable(store, tableModel);
+        if (records.empty())
+            return false;
+        // Values of many sizes, and some never read (-1).
+        for (std::size_t i = 0; i < records.size(); ++i)
+            records[i].CurValue = i % 7 == 3 ? -1 : static_cast<std::int32_t>((i * 37) % 5000);
+        const std::string name = "values-" + std::to_string(seed.model);
+        for (const bool whole : {true, false}) {
+            if (!whole)
+                records.resize(std::min<std::size_t>(records.size(), 12));
+            const std::string path = (folder / (name + (whole ? "" : "-short") + ".xls")).string();
+            if (!io.WriteParamValueWorkbook(path, seed.model, seed.engine, seed.version, "2026-3-9--10-20", records))
+                return false;
+        }
+    }
+    return true;
 }
 
 void writeTxtSeeds(const fs::path& paramFolder, const fs::path& waveFolder)
@@ -287,9 +324,17 @@ int main(int argc, char** argv)
     fuzzsupport::SilentMessageBoxes boxes;
     if (!writeWorkbookSeeds(folder / "workbook_fuzz"))
         return 1;
-    if (!writeImportSeeds(folder / "language_workbook_fuzz", folder / "funcode_workbook_fuzz")) {
-        std::fprintf(stderr, "the import seeds could not be written\n");
-        return 1;
+    {
+        fuzzsupport::ImportDatabase database;
+        database.store().SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+        if (!writeImportSeeds(database.store(), folder / "language_workbook_fuzz", folder / "funcode_workbook_fuzz")) {
+            std::fprintf(stderr, "the import seeds could not be written\n");
+            return 1;
+        }
+        if (!writeParamValueSeeds(database.store(), folder / "param_value_workbook_fuzz")) {
+            std::fprintf(stderr, "the parameter-value workbook seeds could not be written\n");
+            return 1;
+        }
     }
     writeTxtSeeds(folder / "txt_param_fuzz", folder / "txt_wave_fuzz");
     writeReplySeeds<CRegisterComm>(folder / "register_reply_fuzz", fuzzsupport::registerSeedOperations(),

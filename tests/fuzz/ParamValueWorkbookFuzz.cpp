@@ -1,0 +1,108 @@
+// libFuzzer target of the parameter-value workbook reader: any bytes as the workbook a user
+// hands the data page or the parameter page, checked and, when the check names a register
+// model, read into that model's parameter table as the pages do. A refused check leaves its
+// outputs as they were and the workbook closed; a read changes only current values, never to
+// a negative one, changes none when it refuses, and closes the workbook either way. A model
+// those tables are not kept for (ZUNT0920, or a word that names none) is not read into them:
+// the reader refuses a kind that names no model, and a ZUNT0920 workbook is closed unread as
+// the data page does.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ImportDatabase.h"
+#include "ParamValueTables.h"
+#include "WorkbookFile.h"
+#include "records/DeviceModels.h"
+#include "fileexchange/CExcelDataIO.h"
+#include "tests/support/PlaceholderUiTexts.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// Everything of a record but the current value.
+bool sameExceptValue(const strParamRec& a, const strParamRec& b)
+{
+    return a.FunCode == b.FunCode && a.Name == b.Name && a.Area == b.Area && a.UnitName == b.UnitName
+           && a.MinUnit == b.MinUnit && a.Kind == b.Kind && a.Operate == b.Operate && a.RefValue == b.RefValue
+           && a.Id == b.Id && a.AddrHi == b.AddrHi && a.AddrLo == b.AddrLo && a.AreaTexts == b.AreaTexts
+           && a.bNotAvailable == b.bNotAvailable && a.bValueError == b.bValueError && a.bEdited == b.bEdited;
+}
+
+// The register models' tables, with no value read yet, as the data page reads into them.
+struct Tables {
+    Tables()
+    {
+        fuzzsupport::ImportDatabase database;
+        database.store().SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+        for (const int model : fuzzsupport::kParamValueModels) {
+            std::vector<strParamRec>& table = byModel[static_cast<std::size_t>(model)];
+            table = fuzzsupport::paramValueTable(database.store(), model);
+            fuzzsupport::require(!table.empty(), "a register model's parameter table would not load");
+            for (strParamRec& record : table)
+                record.CurValue = -1;
+        }
+    }
+    // By kind; those of no register model stay empty.
+    std::array<std::vector<strParamRec>, 5> byModel;
+};
+
+// Reads the checked workbook's table into a copy of the table; whether it was read.
+bool readInto(CExcelDataIO& io, int model, const std::string& version, const std::vector<strParamRec>& original)
+{
+    using fuzzsupport::require;
+    std::vector<strParamRec> records = original;
+    const bool read = io.ReadParamValueTable(model, version, records);
+    require(!io.AdoConn()->IsExcelReadOpen(), "the read left the workbook open");
+    require(records.size() == original.size(), "the reader resized the table");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        require(sameExceptValue(records[i], original[i]), "the reader changed more than a record's value");
+        if (records[i].CurValue == original[i].CurValue)
+            continue;
+        require(read, "a refused table changed a value");
+        require(records[i].CurValue >= 0, "a negative value was taken over");
+    }
+    return read;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using fuzzsupport::require;
+    static fuzzsupport::SilentMessageBoxes boxes;
+    static const Tables tables;
+    static testsupport::TempFolder scratch{"vurn-fuzz-values"};
+    static const std::string path = scratch.file("values.xls").string();
+    fuzzsupport::writeInputFile(path, data, size);
+
+    CExcelDataIO io;
+    io.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
+    int model = DM_NONE;
+    int engine = ENGINE_UNKNOWN;
+    std::string version = "before";
+    if (!io.CheckParamValueWorkbook(path, model, engine, version)) {
+        require(model == DM_NONE && engine == ENGINE_UNKNOWN && version == "before",
+                "a refused workbook changed what it was given");
+        require(!io.AdoConn()->IsExcelReadOpen(), "a refused workbook was left open");
+        return 0;
+    }
+    require(model == DM_NONE || models::IsKnown(model), "the check named no model it knows");
+    require(engine == ENGINE_UNKNOWN || engine == ENGINE_ASYNC || engine == ENGINE_SYNC,
+            "the check gave a motor type it does not know");
+    require(io.AdoConn()->IsExcelReadOpen(), "an accepted workbook was not left open for its table");
+
+    if (!models::IsKnown(model)) {
+        // The reader itself refuses a kind that names no model, whatever table it is given.
+        require(!readInto(io, model, version, tables.byModel[DM_ZUNT0408]), "a table was read for no model");
+        return 0;
+    }
+    const std::vector<strParamRec>& table = tables.byModel[static_cast<std::size_t>(model)];
+    if (table.empty()) {
+        io.AdoConn()->CloseExcelRead(); // a ZUNT0920 document: the data page shows no values of it
+        return 0;
+    }
+    readInto(io, model, version, table);
+    return 0;
+}
