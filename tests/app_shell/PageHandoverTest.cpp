@@ -173,6 +173,7 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
             {"monitor", monitor.m_pComm}, {"parameters", params.m_pComm}, {"waveform", wave.m_pComm}};
         for (const auto& [name, link] : links)
             EXPECT_EQ(link, kindsLink) << name;
+        EXPECT_TRUE(kindsLink->IsOpen());
 
         // The connection's tables, not copies.
         EXPECT_EQ(monitor.m_pParams, &tables.params);
@@ -203,6 +204,12 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
         ASSERT_FALSE(window->m_bOnline);
         for (TabPage* page : std::initializer_list<TabPage*>{&monitor, &params, &wave})
             EXPECT_FALSE(page->m_bOnline) << page->metaObject()->className();
+        // The pages keep their link object until the next connect replaces it, but its line is
+        // closed: nothing a page still holds reaches the device.
+        for (const auto& [name, link] : links) {
+            EXPECT_EQ(link, kindsLink) << name;
+            EXPECT_FALSE(link->IsOpen()) << name;
+        }
     }
 }
 
