@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include <filesystem>
+#include <set>
 
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/app_admin/AdminExchangeFixture.h"
+#include "tests/app_admin/AdminShownPages.h"
 #include "tests/fileexchange/LanguageWorkbookFill.h"
 #include "tests/support/Screenshots.h"
 
@@ -274,10 +276,16 @@ TEST_F(AdminExchangeTest, OnlySuperUsersExportFunctionCodes)
     EXPECT_FALSE(fs::exists(folder.file("codes.xls")));
 }
 
-// Pictures of the two pages in use, for a person to look at (screenshots/ in the build folder).
-TEST_F(AdminExchangeTest, ScreenshotsOfThePagesInUse)
+// The language page with a device chosen, the device language chosen and a workbook picked, and
+// the function-code page with another device chosen, in Chinese and English: the page's own texts
+// whole inside the dialog, the list of registered models with the chosen row marked, the picked
+// workbook in its box and its import button ready, the function-code import still waiting.
+// Pictures of both go to the screenshots folder.
+TEST_F(AdminExchangeTest, ThePagesInUseShowTheChosenDeviceAndWorkbookWhole)
 {
+    const Table models = Rows("SELECT Device, Version, AmendTime FROM ZUNT_DeviceInf ORDER BY rowid");
     for (const auto& [language, suffix] : {std::pair{LANG_CHINESE, "zh"}, std::pair{LANG_ENGLISH, "en"}}) {
+        SCOPED_TRACE(suffix);
         LoadTexts(language);
         OpenExchange(UL_SUPER);
         Click(Dlg::IDC_LANGUAGE_PAGE);
@@ -285,13 +293,36 @@ TEST_F(AdminExchangeTest, ScreenshotsOfThePagesInUse)
         Click(Dlg::IDC_DEVICE_LANGUAGE);
         const std::string chosen = folder.file("ZUNT0612-V2.14-2024-3-9--14-5-Language.xls").string();
         fileDialogs.answers = {QString::fromStdString(chosen)};
+        fileDialogs.asked.clear();
         Click(Dlg::IDC_BROWSE_LANGUAGE);
-        QString file = QStringLiteral("admin-languages-in-use-%1.png").arg(QLatin1String(suffix));
-        ASSERT_TRUE(testsupport::SaveScreenshot(file, *dialog)) << file.toStdString();
+        EXPECT_EQ(fileDialogs.asked, std::vector<std::string>{"open: " + TextStd(21)});
+        EXPECT_EQ(dialog->CurrentPage(), Dlg::Page::Language);
+        EXPECT_EQ(admintest::SortedShownTexts(*dialog),
+                  admintest::ExpectedShownTexts(Dlg::Page::Language, UL_SUPER, texts));
+        EXPECT_EQ(admintest::AllTextsCutOff(*dialog), std::vector<std::string>{});
+        EXPECT_EQ(admintest::ListedRows(*dialog->DeviceList()), models);
+        EXPECT_EQ(admintest::SelectedRows(*dialog->DeviceList()), std::vector<std::string>{"ZUNT0612"});
+        EXPECT_EQ(dialog->SelectedDevice(), "ZUNT0612");
+        EXPECT_TRUE(static_cast<QRadioButton*>(Control(Dlg::IDC_DEVICE_LANGUAGE))->isChecked());
+        EXPECT_FALSE(static_cast<QRadioButton*>(Control(Dlg::IDC_SOFT_LANGUAGE))->isChecked());
+        EXPECT_EQ(static_cast<QLineEdit*>(Control(Dlg::IDC_LANGUAGE_PATH))->text().toStdString(), chosen);
+        EXPECT_EQ(admintest::DisabledControls(*dialog), std::set<int>{}) << "the import is ready";
+        testsupport::SaveScreenshot(QStringLiteral("admin-languages-in-use-%1.png").arg(QLatin1String(suffix)),
+                                    *dialog);
 
         Click(Dlg::IDC_FUNCODE_PAGE);
         SelectDevice("ZUNT0408");
-        file = QStringLiteral("admin-function-codes-in-use-%1.png").arg(QLatin1String(suffix));
-        ASSERT_TRUE(testsupport::SaveScreenshot(file, *dialog)) << file.toStdString();
+        EXPECT_EQ(dialog->CurrentPage(), Dlg::Page::FunCode);
+        EXPECT_EQ(admintest::SortedShownTexts(*dialog),
+                  admintest::ExpectedShownTexts(Dlg::Page::FunCode, UL_SUPER, texts));
+        EXPECT_EQ(admintest::AllTextsCutOff(*dialog), std::vector<std::string>{});
+        EXPECT_EQ(admintest::ListedRows(*dialog->DeviceList()), models);
+        EXPECT_EQ(admintest::SelectedRows(*dialog->DeviceList()), std::vector<std::string>{"ZUNT0408"});
+        EXPECT_EQ(dialog->SelectedDevice(), "ZUNT0408");
+        // The language workbook was picked for the other page: this page's import still waits.
+        EXPECT_EQ(static_cast<QLineEdit*>(Control(Dlg::IDC_FUNCODE_PATH))->text(), QString());
+        EXPECT_EQ(admintest::DisabledControls(*dialog), std::set<int>{Dlg::IDC_IMPORT_FUNCODE_OK});
+        testsupport::SaveScreenshot(QStringLiteral("admin-function-codes-in-use-%1.png").arg(QLatin1String(suffix)),
+                                    *dialog);
     }
 }

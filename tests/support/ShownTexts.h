@@ -1,17 +1,21 @@
 #pragma once
 // What a window shows a person, for the tests that check its pictures: the texts it shows, and
-// the ones that do not fit where they are drawn.
+// the ones that do not fit where they are drawn, in its controls and in its table lists.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTableWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,8 +42,10 @@ inline std::vector<std::string> ShownTexts(const QWidget& window)
 // taller than its control (a label that breaks its lines: the lines it needs), a button, check
 // box, radio button or group box whose caption needs more room than it has, a list whose chosen entry is
 // wider than its field, and any of these reaching outside the window. Each as "text: what does
-// not fit".
-inline std::vector<std::string> TextsCutOff(const QWidget& window)
+// not fit". The push buttons in `wrappingButtons` break their captions into lines at word
+// boundaries: theirs must fit the button's contents in the lines it needs.
+inline std::vector<std::string> TextsCutOff(const QWidget& window,
+                                            const std::vector<const QPushButton*>& wrappingButtons = {})
 {
     std::vector<std::string> cut;
     const auto note = [&cut](const QString& text, const QString& what) {
@@ -74,6 +80,22 @@ inline std::vector<std::string> TextsCutOff(const QWidget& window)
             const int height = metrics.height() + (static_cast<int>(lines.size()) - 1) * metrics.lineSpacing();
             if (height > room.height())
                 note(text, QStringLiteral("%1 of %2 pixels high").arg(height).arg(room.height()));
+        } else if (const auto* wrapping = qobject_cast<const QPushButton*>(widget);
+                   wrapping != nullptr
+                   && std::find(wrappingButtons.begin(), wrappingButtons.end(), wrapping) != wrappingButtons.end()) {
+            text = wrapping->text();
+            QStyleOptionButton option;
+            option.initFrom(wrapping);
+            option.text = text;
+            const QRect room = wrapping->style()->subElementRect(QStyle::SE_PushButtonContents, &option, wrapping);
+            const QRect needed =
+                metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
+            if (needed.width() > room.width() || needed.height() > room.height())
+                note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
+                               .arg(needed.width())
+                               .arg(needed.height())
+                               .arg(room.width())
+                               .arg(room.height()));
         } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
             text = button->text();
             const int needed = metrics.horizontalAdvance(text) + button->style()->pixelMetric(QStyle::PM_ButtonMargin)
@@ -111,6 +133,45 @@ inline std::vector<std::string> TextsCutOff(const QWidget& window)
         const QRect inWindow(widget->mapTo(&window, QPoint(0, 0)), widget->size());
         if (!window.rect().contains(inWindow))
             note(text, QStringLiteral("outside the window"));
+    }
+    return cut;
+}
+
+// The texts of a table list that a person cannot read whole: a header label or a cell wider than
+// its column (with the margins the list draws beside a text), and a cell lying outside the
+// list's visible area. Each as "text: what does not fit".
+inline std::vector<std::string> ListTextsCutOff(const QTableWidget& list)
+{
+    std::vector<std::string> cut;
+    const auto note = [&cut](const QString& text, const QString& what) {
+        cut.push_back((text + QStringLiteral(": ") + what).toStdString());
+    };
+    const QStyle* style = list.style();
+    const QHeaderView* header = list.horizontalHeader();
+    const int headerMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int column = 0; column < list.columnCount(); ++column) {
+        if (list.isColumnHidden(column))
+            continue;
+        const int width = list.columnWidth(column);
+        if (header->isVisibleTo(&list)) {
+            if (const QTableWidgetItem* title = list.horizontalHeaderItem(column)) {
+                const int needed = QFontMetrics(header->font()).horizontalAdvance(title->text()) + headerMargins;
+                if (needed > width)
+                    note(title->text(), QStringLiteral("%1 of %2 pixels wide").arg(needed).arg(width));
+            }
+        }
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QTableWidgetItem* item = list.item(row, column);
+            if (item == nullptr || list.isRowHidden(row) || item->text().isEmpty())
+                continue;
+            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : list.font();
+            const int needed = QFontMetrics(font).horizontalAdvance(item->text()) + cellMargins;
+            if (needed > width)
+                note(item->text(), QStringLiteral("%1 of %2 pixels wide").arg(needed).arg(width));
+            if (!list.viewport()->rect().contains(list.visualItemRect(item)))
+                note(item->text(), QStringLiteral("outside the list"));
+        }
     }
     return cut;
 }
