@@ -2,8 +2,8 @@
 // folder given, from our own writers and from the fixtures: workbooks of the workbook writer
 // (texts over several CONTINUE records, Chinese texts and sheet names, numbers, wrapped
 // texts, merged areas, column widths, several sheets, a far cell), language and function-code
-// workbooks exported from the program's database, parameter-value workbooks of every register
-// model, TXT files of the text-file object, replies of a sound device to every frame (and its
+// workbooks exported from the program's database, parameter-value workbooks of every model,
+// TXT files of the text-file object, replies of a sound device to every frame (and its
 // error replies), the seed tables, the model cells of the seed tables, and the statements the
 // program sends to a workbook.
 #include <algorithm>
@@ -155,8 +155,8 @@ bool writeImportSeeds(CDBOper& store, const fs::path& languageFolder, const fs::
     return written.ok();
 }
 
-// Parameter-value workbooks as the pages save them, for each register model with its own
-// table and motor type, whole and cut to a few rows (quicker to mutate), and one of ZUNT0920.
+// Parameter-value workbooks as the pages save them, for each model with its own table and a
+// motor type, whole and cut to a few rows (quicker to mutate).
 bool writeParamValueSeeds(CDBOper& store, const fs::path& folder)
 {
     fs::create_directories(folder);
@@ -171,9 +171,7 @@ bool writeParamValueSeeds(CDBOper& store, const fs::path& folder)
                  {DM_ZUNT0612_40FLOOR, ENGINE_UNKNOWN, "V2.14"},
                  {DM_ZUNT0920, ENGINE_UNKNOWN, "V3.02"}};
     for (const auto& seed : seeds) {
-        // ZUNT0920 has no table of these; its workbook carries ZUNT0612's rows.
-        const int tableModel = seed.model == DM_ZUNT0920 ? DM_ZUNT0612 : seed.model;
-        std::vector<strParamRec> records = fuzzsupport::paramValueTable(store, tableModel);
+        std::vector<strParamRec> records = fuzzsupport::paramValueTable(store, seed.model);
         if (records.empty())
             return false;
         // Values of many sizes, and some never read (-1).

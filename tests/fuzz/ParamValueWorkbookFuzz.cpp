@@ -1,12 +1,12 @@
 // libFuzzer target of the parameter-value workbook reader: any bytes as the workbook a user
-// hands the data page or the parameter page, checked and, when the check names a register
-// model, read into that model's parameter table as the pages do. A refused check leaves its
-// outputs as they were and the workbook closed; a read changes only current values, never to
-// a negative one, changes none when it refuses, and closes the workbook either way. A model
-// those tables are not kept for (ZUNT0920, or a word that names none) is not read into them:
-// the reader refuses a kind that names no model, and a ZUNT0920 workbook is closed unread as
-// the data page does.
+// hands the data page or the parameter page, checked and, when the check names a model, read
+// into that model's parameter table as the pages do (ZUNT0920's as the parameter page of a
+// ZUNT0920 connection does, into the table the shell loaded on the connect). A refused check
+// leaves its outputs as they were and the workbook closed; a read changes only current values,
+// never to a negative one, changes none when it refuses, and closes the workbook either way.
+// The reader refuses a kind that names no model, whatever table it is given.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ bool sameExceptValue(const strParamRec& a, const strParamRec& b)
            && a.bNotAvailable == b.bNotAvailable && a.bValueError == b.bValueError && a.bEdited == b.bEdited;
 }
 
-// The register models' tables, with no value read yet, as the data page reads into them.
+// Every model's table as the pages read into them.
 struct Tables {
     Tables()
     {
@@ -39,12 +39,14 @@ struct Tables {
         for (const int model : fuzzsupport::kParamValueModels) {
             std::vector<strParamRec>& table = byModel[static_cast<std::size_t>(model)];
             table = fuzzsupport::paramValueTable(database.store(), model);
-            fuzzsupport::require(!table.empty(), "a register model's parameter table would not load");
-            for (strParamRec& record : table)
-                record.CurValue = -1;
+            fuzzsupport::require(!table.empty(), "a model's parameter table would not load");
+            // Every other record holds a value read from the device, so that a negative value
+            // taken over shows; the rest are unread (-1) as after a connect.
+            for (std::size_t i = 0; i < table.size(); ++i)
+                table[i].CurValue = i % 2 == 0 ? -1 : static_cast<std::int32_t>(i);
         }
     }
-    // By kind; those of no register model stay empty.
+    // By kind; DM_NONE's stays empty.
     std::array<std::vector<strParamRec>, 5> byModel;
 };
 
@@ -98,11 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!readInto(io, model, version, tables.byModel[DM_ZUNT0408]), "a table was read for no model");
         return 0;
     }
-    const std::vector<strParamRec>& table = tables.byModel[static_cast<std::size_t>(model)];
-    if (table.empty()) {
-        io.AdoConn()->CloseExcelRead(); // a ZUNT0920 document: the data page shows no values of it
-        return 0;
-    }
-    readInto(io, model, version, table);
+    readInto(io, model, version, tables.byModel[static_cast<std::size_t>(model)]);
     return 0;
 }
