@@ -24,6 +24,7 @@
 #include "pages/logic/param/ParamGroups.h"
 #include "pages/logic/param/TransferPlan.h"
 #include "pages/controls/ClistCtrlX.h"
+#include "pages/controls/ListLook.h"
 #include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
@@ -67,6 +68,12 @@ static_assert(kKind1Levels.first == kKind1Inputs.first + kKind1Inputs.count);
 static_assert(kKind1Outputs.first == kKind1Levels.first + kKind1Levels.count);
 static_assert(kKind1Outputs.first + kKind1Outputs.count
               == static_cast<std::size_t>(models::TerminalBitRows(DM_ZUNT0408)));
+
+// How much narrower than its group's end the left-hand terminal list is (it runs from 13 to
+// r - 10), and how much of the room right of r the right-hand lists do not have (they run from
+// r + 15 to 10 before the groups' end).
+constexpr int kLeftListInset = 22;
+constexpr int kRightListInset = 24;
 
 // The kind-3 terminal groups by their tree ordinal: bit kinds a and b.
 constexpr std::array<std::array<int, 2>, 5> kExtTerminalGroups{{{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}}};
@@ -240,19 +247,30 @@ void CParamDlg::LayoutParamView()
     const int treeRight = 20 + w / 10 + 80;
     place(m_treeParam, 20, 78, treeRight, h - 50);
     place(m_lstParam, treeRight + 6, 78, w - 30, h - 50);
+    // The terminal view may have made its rows taller.
+    m_lstParam->SetRowHeigt(ListLook::kRowHeight);
     m_lstTerminal1->hide();
     m_lstTerminal2->hide();
     for (QGroupBox* box : m_grpTerminal)
         box->hide();
 }
 
-void CParamDlg::LayoutTerminalView(int mode)
+void CParamDlg::LayoutTerminalView(int mode, const std::array<ListColumnFit::ColumnTexts, 3>& texts)
 {
     m_treeParam->hide();
-    const int r = mode == 1 ? 500 : 610;
     // The right-hand groups reach to 10 pixels before the page's right edge, their lists to 20.
     const int w = m_nWndWidth > 0 ? m_nWndWidth : width();
     const int groupRight = w - 10;
+    // The left-hand group ends at r. Where the texts of its list need more room than that leaves
+    // it (or the right-hand lists need more), r moves as far as the other side still has what
+    // its texts need.
+    int r = mode == 1 ? 500 : 610;
+    const int leftNeed = m_lstParam->WidthForTexts(texts[0]);
+    const int rightNeed = std::max(m_lstTerminal1->WidthForTexts(texts[1]), m_lstTerminal2->WidthForTexts(texts[2]));
+    const int narrowest = leftNeed + kLeftListInset;
+    const int widest = groupRight - kRightListInset - rightNeed;
+    if (narrowest <= widest)
+        r = std::clamp(r, narrowest, widest);
     const auto place = [](QWidget* widget, int left, int top, int right, int bottom) {
         widget->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
         widget->show();
@@ -263,6 +281,9 @@ void CParamDlg::LayoutTerminalView(int mode)
     place(m_lstTerminal1, r + 15, 88, groupRight - 10, 290);
     place(m_grpTerminal[2], r + 5, 310, groupRight, 600);
     place(m_lstTerminal2, r + 15, 328, groupRight - 10, 590);
+    const std::array<ClistCtrlX*, 3> lists{m_lstParam, m_lstTerminal1, m_lstTerminal2};
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        lists[i]->FitColumnsToTexts(texts[i]);
     const int captions[2][3] = {{kUiMainBoardInput, kUiMainBoardOutput, kUiCallInputTerminals},
                                 {kUiMainBoardTerminals, kUiCarTopInput, kUiCarTopOutput}};
     for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
@@ -481,15 +502,18 @@ void CParamDlg::OnBnClickedShowTerminal()
     if (models::InZunt0408Family(m_nDeviceModel)) {
         for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
             list->DeleteAllItems();
-        LayoutTerminalView(1);
         m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
         m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondKind1);
         m_lstTerminal2->SetListStyle(ListKinds::kTerminalThirdKind1);
-        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
-            list->FitColumnsToWidth();
-        m_lstParam->FillKindParamList(0, Rows(bits, kKind1Inputs.first, kKind1Inputs.count));
-        m_lstTerminal2->FillKindParamList(2, Rows(bits, kKind1Levels.first, kKind1Levels.count));
-        m_lstTerminal1->FillKindParamList(1, Rows(bits, kKind1Outputs.first, kKind1Outputs.count));
+        const std::span<strBitParamRec> inputs = Rows(bits, kKind1Inputs.first, kKind1Inputs.count);
+        const std::span<strBitParamRec> levels = Rows(bits, kKind1Levels.first, kKind1Levels.count);
+        const std::span<strBitParamRec> outputs = Rows(bits, kKind1Outputs.first, kKind1Outputs.count);
+        m_lstParam->FillKindParamList(0, inputs);
+        m_lstTerminal2->FillKindParamList(2, levels);
+        m_lstTerminal1->FillKindParamList(1, outputs);
+        const TerminalListFiller texts(m_pSoftLanguage);
+        LayoutTerminalView(
+            1, {texts.KindListTexts(0, inputs), texts.KindListTexts(1, outputs), texts.KindListTexts(2, levels)});
         ParamWorkerRequest request;
         request.Mode = CRegisterComm::kReadBitsKind1;
         request.Bits = TerminalBitRows(bits);
@@ -503,16 +527,16 @@ void CParamDlg::OnBnClickedShowTerminal()
     if (models::InZunt0612Family(m_nDeviceModel)) {
         for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
             list->DeleteAllItems();
-        LayoutTerminalView(2);
         m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
         m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondThird);
         m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
-        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
-            list->FitColumnsToWidth();
         const std::span<strBitParamRec> rows = TerminalBitRows(bits);
         m_lstParam->FillKindParamListB(0, rows, RealTime());
         m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
         m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
+        const TerminalListFiller texts(m_pSoftLanguage);
+        LayoutTerminalView(2, {texts.KindListTextsB(0, rows, RealTime()), texts.KindListTextsB(1, rows, RealTime()),
+                               texts.KindListTextsB(2, rows, RealTime())});
         ParamWorkerRequest request;
         request.Mode = CRegisterComm::kReadBits;
         request.Bits = rows;
@@ -526,6 +550,7 @@ void CParamDlg::OnBnClickedShowTerminal()
     }
     if (ExtendedProtocol()) {
         m_lstParam->DeleteAllItems();
+        m_lstParam->SetRowHeigt(ListLook::kRowHeight);
         m_lstParam->SetListStyle(ListKinds::kExtTerminalGroup);
         BuildTree(1);
         if (m_pRoot != nullptr && m_pRoot->childCount() > 0)

@@ -20,6 +20,7 @@
 #include "devicelink/CDeviceCommRequests.h"
 #include "pages/TabPage.h"
 #include "pages/logic/param/TerminalBits.h"
+#include "pages/controls/ListColumnFit.h"
 
 class QGroupBox;
 class QTreeWidget;
@@ -159,8 +160,9 @@ private:
     void SetCaptions();
     void HighlightFunctionButton(int function);
     void LayoutParamView();
-    // mode 1 kind 1, mode 2 kinds 2 and 4.
-    void LayoutTerminalView(int mode);
+    // mode 1 kind 1, mode 2 kinds 2 and 4; the lists' columns sized for every text each may
+    // show (first, second and third list).
+    void LayoutTerminalView(int mode, const std::array<ListColumnFit::ColumnTexts, 3>& texts);
     // mode 0 the parameter groups, mode 1 the kind-3 terminal groups.
     void BuildTree(int mode);
     void SelectFirstGroup();

@@ -1,7 +1,10 @@
 #include "pages/controls/ClistCtrlX.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+
+#include <algorithm>
 
 #include "records/UiTextCatalogue.h"
 #include "pages/logic/ListKinds.h"
@@ -140,6 +143,43 @@ void ClistCtrlX::FitColumnsToWidth()
         setColumnWidth(c, w);
         used += w;
     }
+}
+
+int ClistCtrlX::Chrome() const
+{
+    return 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+int ClistCtrlX::GridLine() const { return showGrid() ? 1 : 0; }
+
+ListColumnFit::Needs ClistCtrlX::NeedsOf(const ListColumnFit::ColumnTexts& texts) const
+{
+    const auto measureWith = [](const QFont& font) {
+        return [metrics = QFontMetrics(font)](std::string_view utf8) {
+            return metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        };
+    };
+    // Besides its margins a cell loses its grid line, and a text measured in whole pixels may
+    // need a fraction of one more.
+    const int margins = 2 * ListLook::kTextMargin + GridLine() + 1;
+    return ListColumnFit::ColumnNeeds(texts, header_->Titles(), margins, measureWith(CellFont()),
+                                      measureWith(header_->font()));
+}
+
+bool ClistCtrlX::FitColumnsToTexts(const ListColumnFit::ColumnTexts& texts)
+{
+    const ListColumnFit::Layout layout = ListColumnFit::Fit(NeedsOf(texts), columnWidths_, width() - Chrome());
+    for (std::size_t c = 0; c < layout.Widths.size() && static_cast<int>(c) < header_->count(); ++c)
+        setColumnWidth(static_cast<int>(c), layout.Widths[c]);
+    // One pixel above and below the lines and the grid line, and never lower than the list's
+    // own rows.
+    SetRowHeigt(std::max(ListLook::kRowHeight, layout.Lines * QFontMetrics(CellFont()).height() + 2 + GridLine()));
+    return layout.Fits;
+}
+
+int ClistCtrlX::WidthForTexts(const ListColumnFit::ColumnTexts& texts) const
+{
+    return NeedsOf(texts).TwoLinesTotal() + Chrome();
 }
 
 int ClistCtrlX::InsertItem(int row, const std::string& text)

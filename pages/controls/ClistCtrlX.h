@@ -14,6 +14,7 @@
 #include "pages/logic/ParamListFiller.h"
 #include "pages/logic/param/TerminalListFiller.h"
 #include "pages/logic/edit/EditChoice.h"
+#include "pages/controls/ListColumnFit.h"
 #include "platform/MessageTargetRegistry.h"
 #include "records/UiTextCatalogue.h"
 
@@ -49,6 +50,13 @@ public:
     // Narrows the columns, each by the same share, when together they are wider than the
     // list beside a vertical scroll bar: then the list needs no scroll bar sideways.
     void FitColumnsToWidth();
+    // Sizes the columns for every text they may show (texts[c] for column c; the titles count
+    // too) in the list's room beside a vertical scroll bar, and makes the rows as tall as the
+    // lines that takes: one where the room allows, else the two a text is broken into. The list
+    // kind's widths share what is left. False when not even two lines let every text fit.
+    bool FitColumnsToTexts(const ListColumnFit::ColumnTexts& texts);
+    // The narrowest list in which FitColumnsToTexts shows every one of these texts whole.
+    int WidthForTexts(const ListColumnFit::ColumnTexts& texts) const;
 
     // --- rows
     int GetItemCount() const { return content_.RowCount(); }
@@ -117,8 +125,8 @@ public:
     int m_nTerminalRowCount = 0; // rows inserted by the terminal fillers
     int m_nBitGroupStart = -1;   // kind 3: index of the shown terminal group's first bit row
     TerminalListFiller::BitFlags m_bBitFlags{};
-    // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the link of the connected kind, the tables behind the rows (set by the fillers), and in bits mode the shown
-    // snapshot's table and its device kind (set by the owner).
+    // Editing: who hears of a bits-mode edit (WM_VALUE_EDITED), the link of the connected kind, the tables behind the
+    // rows (set by the fillers), and in bits mode the shown snapshot's table and its device kind (set by the owner).
     platform::TargetHandle m_hNotifyWnd = platform::kNoTarget;
     CDeviceComm* m_pComm = nullptr;
     edit::ShownTables m_Shown;
@@ -130,6 +138,11 @@ signals:
 
 private:
     void Refresh();
+    ListColumnFit::Needs NeedsOf(const ListColumnFit::ColumnTexts& texts) const;
+    // What the list's frame and a vertical scroll bar take of its width.
+    int Chrome() const;
+    // What the grid takes of a cell, across and down.
+    int GridLine() const;
 
     ListContent content_;
     ListContentModel* model_;

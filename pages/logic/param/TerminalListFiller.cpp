@@ -187,6 +187,54 @@ void TerminalListFiller::UpdateKindParamValues(ListContent& list, int listNumber
     }
 }
 
+TerminalListFiller::ColumnTexts TerminalListFiller::KindListTexts(int listNumber,
+                                                                  std::span<const strBitParamRec> rows) const
+{
+    const std::string& open = format_.TerminalLogicText(false);
+    const std::string& closed = format_.TerminalLogicText(true);
+    const std::string& noOption = format_.Ui(kUiNoOption);
+    ColumnTexts texts(listNumber == kFirstList ? 5 : 4);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const strBitParamRec& bit = rows[i];
+        texts[kColName].push_back(bit.Name);
+        const bool logicRow = static_cast<int>(i) < kLogicRows;
+        // Option k of the row; one past the last stands for a value that names none.
+        for (long long k = 0; k <= static_cast<long long>(bit.AreaTexts.size()); ++k) {
+            const std::string option = format_.OptionOrUnknown(bit.AreaTexts, k);
+            if (listNumber == kFirstList) {
+                texts[kColValue].push_back(option);
+                if (logicRow) {
+                    texts[kColValue].push_back(platform::formatInt(k + kKind1ClosedOffset)
+                                               + OptionTail(bit.AreaTexts, k));
+                    texts[kColFactory].push_back(option + "--" + open);
+                    texts[kColFactory].push_back(option + "--" + closed);
+                } else {
+                    texts[kColFactory].push_back(option);
+                }
+            } else if (listNumber == kSecondList) {
+                texts[kColShortValue].push_back(option);
+                texts[kColShortFactory].push_back(option);
+            } else {
+                const std::string* numbered = ValueFormat::Option(bit.AreaTexts, k);
+                texts[kColShortValue].push_back(numbered != nullptr ? numbered->substr(0, numbered->find(':')) + ":"
+                                                                          + AreaInfSplit::ItemWithoutLabel(*numbered)
+                                                                    : noOption);
+                const std::string label = numbered != nullptr ? numbered->substr(0, numbered->find(':')) : noOption;
+                for (const int level : {kUiActiveLow, kUiActiveHigh})
+                    texts[kColShortFactory].push_back(label + "--" + format_.Ui(level));
+            }
+        }
+    }
+    if (listNumber == kThirdList) {
+        texts[kColState] = {format_.Ui(kUiActiveLow), format_.Ui(kUiActiveHigh)};
+    } else {
+        texts[kColState] = {format_.TerminalStateText(true), format_.TerminalStateText(false), kNull};
+    }
+    if (listNumber == kFirstList)
+        texts[kColLogic] = {open, closed, kNull};
+    return texts;
+}
+
 // ---- device kinds 2 and 4 -----------------------------------------------------------------------
 
 int TerminalListFiller::FillKindParamListB(ListContent& list, int listNumber, std::span<const strBitParamRec> bits,
@@ -277,6 +325,49 @@ void TerminalListFiller::UpdateKindParamValuesB(ListContent& list, int listNumbe
         if (listNumber == kThirdList)
             list.SetText(b, kColLogic, kNull);
     }
+}
+
+TerminalListFiller::ColumnTexts TerminalListFiller::KindListTextsB(int listNumber, std::span<const strBitParamRec> bits,
+                                                                   std::span<const strRealTimeRec> realTime) const
+{
+    const std::string& open = format_.TerminalLogicText(false);
+    const std::string& closed = format_.TerminalLogicText(true);
+    const std::vector<std::string> states{format_.TerminalStateText(true), format_.TerminalStateText(false), kNull};
+    if (listNumber == kFirstList) {
+        ColumnTexts texts(5);
+        for (std::size_t i = 0; i < bits.size(); ++i) {
+            const strBitParamRec& bit = bits[i];
+            if (bit.Kind == PK_BITS_C)
+                continue;
+            texts[kColName].push_back(bit.Name);
+            const bool logicRow = static_cast<int>(i) < kLogicRows;
+            // Option k of the row; one past the last stands for a value that names none.
+            for (long long k = 0; k <= static_cast<long long>(bit.AreaTexts.size()); ++k) {
+                const std::string option = format_.OptionOrUnknown(bit.AreaTexts, k);
+                const std::string tail = OptionTail(bit.AreaTexts, k);
+                texts[kColValue].push_back(option);
+                texts[kColValue].push_back(platform::formatInt(k) + tail);
+                if (logicRow)
+                    texts[kColValue].push_back(platform::formatInt(k + kKind24ClosedOffset) + tail);
+                texts[kColFactory].push_back(option + "--" + open);
+                texts[kColFactory].push_back(option + "--" + closed);
+            }
+        }
+        texts[kColState] = states;
+        texts[kColLogic] = {open, closed, kNull};
+        return texts;
+    }
+    ColumnTexts texts(3);
+    const std::size_t namesRow = listNumber == kSecondList ? kKind24InputNamesRow : kKind24OutputNamesRow;
+    for (int b = 0; b < kWordBits; ++b) {
+        const std::string* name =
+            namesRow < realTime.size() ? ValueFormat::Option(realTime[namesRow].AreaTexts, b) : nullptr;
+        texts[kColName].push_back(name != nullptr ? AreaInfSplit::ItemWithoutLabel(*name) : std::string());
+    }
+    texts[kColState] = states;
+    texts[kColLogic] =
+        listNumber == kSecondList ? std::vector<std::string>{open, closed, kNull} : std::vector<std::string>{kNull};
+    return texts;
 }
 
 // ---- device kind 3 ------------------------------------------------------------------------------

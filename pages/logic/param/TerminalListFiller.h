@@ -27,12 +27,21 @@ public:
     int FillKindParamList(ListContent& list, int listNumber, std::span<const strBitParamRec> rows) const;
     void UpdateKindParamValues(ListContent& list, int listNumber, std::span<const strBitParamRec> rows) const;
 
+    // Every text a column of a kind-1 list may show for these rows, whatever the device reports:
+    // the names, the fixed texts and each option in the forms that column writes it. Entry c
+    // holds column c's texts; the list sizes its columns for them.
+    using ColumnTexts = std::vector<std::vector<std::string>>;
+    ColumnTexts KindListTexts(int listNumber, std::span<const strBitParamRec> rows) const;
+
     // --- device kinds 2 and 4: list 0 every bit row but the kind-5 word, lists 1 and 2 the
     // 16 bits of the car-top input and output words, named by real-time rows 11 and 12.
     int FillKindParamListB(ListContent& list, int listNumber, std::span<const strBitParamRec> bits,
                            std::span<const strRealTimeRec> realTime) const;
     void UpdateKindParamValuesB(ListContent& list, int listNumber, std::span<const strBitParamRec> bits,
                                 std::span<const strRealTimeRec> realTime) const;
+    // As KindListTexts, for the lists of kinds 2 and 4.
+    ColumnTexts KindListTextsB(int listNumber, std::span<const strBitParamRec> bits,
+                               std::span<const strRealTimeRec> realTime) const;
 
     // --- device kind 3: the rows of bit kinds a and b (b = 0: none) from the first of them;
     // kind a = 11 lists the bits of that one word instead. Sets the plain-value flags.

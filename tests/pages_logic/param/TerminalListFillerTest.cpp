@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "pages/logic/ListKinds.h"
@@ -161,6 +163,101 @@ TEST_F(TerminalListFillerTest, Kind24ListsSkipTheWordRecordAndShowTheBoardWords)
     filler.UpdateKindParamValuesB(second, 1, bits, realTime);
     EXPECT_EQ(third.Text(15, 1), "<158>");
     EXPECT_EQ(second.Text(1, 2), "<161>");
+}
+
+// The terminal lists size their columns for the texts the filler says each column may show:
+// whatever value a row is filled and refreshed with (options, normally-closed forms, a value that
+// names no option), every text it writes is among them.
+TEST_F(TerminalListFillerTest, EveryTextAListWritesIsAmongTheTextsItsColumnsAreSizedFor)
+{
+    using Texts = TerminalListFiller::ColumnTexts;
+    const auto missing = [](const ListContent& list, const Texts& texts) {
+        std::vector<std::string> out;
+        for (int row = 0; row < list.RowCount(); ++row)
+            for (int column = 0; column < list.ColumnCount(); ++column) {
+                const std::string text = list.Text(row, column);
+                const auto c = static_cast<std::size_t>(column);
+                if (!text.empty()
+                    && (c >= texts.size() || std::find(texts[c].begin(), texts[c].end(), text) == texts[c].end()))
+                    out.push_back(std::to_string(row) + "," + std::to_string(column) + ": " + text);
+            }
+        return out;
+    };
+    // Levels are numbered functions, as the call inputs are.
+    TextList levelTexts;
+    for (const int n : {12, 205, 210})
+        levelTexts.push_back(std::to_string(n) + ":level" + std::to_string(n));
+    // The inputs with a contact type (the first 24 rows) take each value also in its
+    // normally-closed form, value + offset.
+    struct Case {
+        const char* name;
+        int listNumber;
+        int listKind;
+        std::vector<int> values; // each row is filled and refreshed with each
+        int closedOffset;        // 0: no normally-closed form
+        bool levels;
+    };
+    const auto rowValue = [](const Case& c, int value, bool closed, std::size_t row) {
+        return closed && row < 24 ? value + c.closedOffset : value;
+    };
+    // clang-format off
+    const Case kind1[] = {
+        {"inputs",  0, ListKinds::kTerminalFirst,       {0, 17, 39, 40},                    100, false},
+        {"outputs", 1, ListKinds::kTerminalSecondKind1, {0, 17, 39, 99},                    0,   false},
+        {"levels",  2, ListKinds::kTerminalThirdKind1,  {12, 205, 210, 300, 305, 310, 999}, 0,   true},
+    };
+    const Case kind24[] = {
+        {"board terminals",  0, ListKinds::kTerminalFirst,       {0, 17, 31, 39, 40},   32, false},
+        {"car-top inputs",   1, ListKinds::kTerminalSecondThird, {0, 0x00FF, 0xFFFF},   0,  false},
+        {"car-top outputs",  2, ListKinds::kTerminalSecondThird, {0, 0x00FF, 0xFFFF},   0,  false},
+    };
+    // clang-format on
+    for (const Case& c : kind1) {
+        SCOPED_TRACE(std::string("kind 1 ") + c.name);
+        for (const int value : c.values)
+            for (const bool closed : {false, true}) {
+                SCOPED_TRACE(std::to_string(value) + (closed ? " closed" : ""));
+                std::vector<strBitParamRec> rows(27);
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    const int v = rowValue(c, value, closed, i);
+                    rows[i] = Bit(3, v, v);
+                    if (c.levels)
+                        rows[i].AreaTexts = levelTexts;
+                }
+                const Texts texts = filler.KindListTexts(c.listNumber, rows);
+                ListContent list = ListOfKind(c.listKind);
+                filler.FillKindParamList(list, c.listNumber, rows);
+                filler.UpdateKindParamValues(list, c.listNumber, rows);
+                EXPECT_EQ(texts.size(), static_cast<std::size_t>(list.ColumnCount()));
+                EXPECT_EQ(missing(list, texts), std::vector<std::string>{});
+            }
+    }
+    std::vector<strRealTimeRec> realTime(13);
+    realTime[6].Value = 0x00F0;
+    realTime[7].Value = 0x0F00;
+    for (int i = 0; i < 16; ++i) {
+        realTime[11].AreaTexts.push_back("Bit" + std::to_string(i) + ":in" + std::to_string(i));
+        realTime[12].AreaTexts.push_back("Bit" + std::to_string(i) + ":out" + std::to_string(i));
+    }
+    for (const Case& c : kind24) {
+        SCOPED_TRACE(std::string("kinds 2 and 4 ") + c.name);
+        for (const int value : c.values)
+            for (const bool closed : {false, true}) {
+                SCOPED_TRACE(std::to_string(value) + (closed ? " closed" : ""));
+                std::vector<strBitParamRec> bits(31);
+                for (std::size_t i = 0; i < bits.size(); ++i) {
+                    const int v = rowValue(c, value, closed, i);
+                    // Record 24 is the car-top logic word, the outputs follow it.
+                    bits[i] = Bit(i < 24 ? 3 : i == 24 ? 5 : 4, v, v);
+                }
+                const Texts texts = filler.KindListTextsB(c.listNumber, bits, realTime);
+                ListContent list = ListOfKind(c.listKind);
+                filler.FillKindParamListB(list, c.listNumber, bits, realTime);
+                filler.UpdateKindParamValuesB(list, c.listNumber, bits, realTime);
+                EXPECT_EQ(texts.size(), static_cast<std::size_t>(list.ColumnCount()));
+                EXPECT_EQ(missing(list, texts), std::vector<std::string>{});
+            }
+    }
 }
 
 TEST_F(TerminalListFillerTest, Kind3GroupListsTheRowsOfItsTwoKinds)
