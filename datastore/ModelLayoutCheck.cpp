@@ -35,7 +35,8 @@ int findExtId(const std::vector<strParamRec>& params, int id, std::size_t from =
 
 int ModelLayoutCheck::MonitorRowsNeeded(int kind) { return isKind1(kind) ? 21 : 34; }
 
-int ModelLayoutCheck::BitRowsNeeded(int kind) { return isKind1(kind) ? 77 : 31; }
+// The terminal page's bit rows, as the model table names them.
+int ModelLayoutCheck::BitRowsNeeded(int kind) { return models::TerminalBitRows(kind); }
 
 int ModelLayoutCheck::FindCode(const std::vector<strParamRec>& params, const std::string& code, int from)
 {

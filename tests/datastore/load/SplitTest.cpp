@@ -143,6 +143,10 @@ TEST(ModelLoadRules, FactoryValuesAsWholeNumbers)
         EXPECT_EQ(modelload::FactoryWhole(c.value, c.nudge), c.whole) << c.value << " + " << c.nudge;
 }
 
+// The terminal page's bit rows of a register model: 77 for ZUNT0408, 31 for ZUNT0612 and its
+// 40-floor variant.
+std::size_t terminalBitRows(int kind) { return kind == DM_ZUNT0408 ? 77 : 31; }
+
 // A register-protocol layout that keeps every rule, for breaking one rule at a time.
 struct Layout {
     std::vector<strParamRec> params;
@@ -150,8 +154,7 @@ struct Layout {
     std::vector<strRealTimeRec> monitor;
 
     Layout(int kind, int paramRows, int f405, int fe01)
-        : params(static_cast<std::size_t>(paramRows)),
-          bits(static_cast<std::size_t>(ModelLayoutCheck::BitRowsNeeded(kind))),
+        : params(static_cast<std::size_t>(paramRows)), bits(terminalBitRows(kind)),
           monitor(static_cast<std::size_t>(ModelLayoutCheck::MonitorRowsNeeded(kind)))
     {
         if (f405 >= 0)
