@@ -4,13 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -26,6 +24,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "pages/CShowTimeDlg.h"
 #include "pages/PageStorageDialogs.h"
+#include "pages/ProgressBoxPlacement.h"
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/label/CStaX.h"
 #include "platform/Clock.h"
@@ -699,11 +698,7 @@ void CWaveDlg::OnLinkLost()
 void CWaveDlg::ShowProgress()
 {
     m_pProgress->OnProgress(0, 0);
-    m_pProgress->setFixedSize(340, 130);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        m_pProgress->move(area.width() / 2 - 170, area.height() / 2 - 200);
-    }
+    ProgressBoxPlacement::PlaceAsBar(*m_pProgress);
     m_pProgress->show();
     m_pProgress->raise();
 }

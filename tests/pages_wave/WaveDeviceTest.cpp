@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -272,6 +274,9 @@ TEST_F(WaveDeviceTest, AKind3CacheRecordingShowsItsProgressAndEndsWithTheCache)
     ASSERT_TRUE(page().m_bSampling);
     CShowOnlyDlg& progress = *page().ProgressDialog();
     EXPECT_TRUE(progress.isVisible());
+    // 340 x 130 above the screen's centre, as every page's progress bar.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(progress.geometry(), QRect(screen.width() / 2 - 170, screen.height() / 2 - 200, 340, 130));
     // The whole delay ahead: the bar stands at its start.
     ASSERT_TRUE(WaitFor([&] { return pollsAnswered() >= 2; }));
     EXPECT_EQ(progress.ProgressBar()->value(), 0);
