@@ -278,7 +278,10 @@ void CWavePlot::DrawLoadedColumns(QPainter& painter, int from, int to)
     const int clearedTo = std::min(to + 2 * kReach, kWidth - 1);
     const QImage kept = keptFrom < from ? work_.copy(keptFrom, 0, from - keptFrom, kHeight) : QImage();
     const std::size_t first = static_cast<std::size_t>(std::max(from - 1 - kReach, 0));
-    const std::size_t end = static_cast<std::size_t>(std::min(to + kReach, columns - 1)) + 1;
+    // The samples beyond the last column fall outside the plot, but the line from the last
+    // column's sample to the next one is drawn: it reaches into the last column.
+    const bool reachesTheEnd = to + kReach >= columns - 1;
+    const std::size_t end = static_cast<std::size_t>(std::min(to + kReach, columns - 1)) + (reachesTheEnd ? 2 : 1);
     for (int c = 0; c < kWaveChannelCount; ++c) {
         const strChannelRec& record = (*channels_)[static_cast<std::size_t>(c)];
         if (record.bEnabled != 1 || !store_.HasChannelData(c))

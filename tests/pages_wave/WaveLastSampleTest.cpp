@@ -175,4 +175,51 @@ TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
     }
 }
 
+TEST_F(WaveLastSampleTest, ALoadedRecordingLongerThanThePlotJoinsItsLastColumnToTheNextSample)
+{
+    // Channel 1 runs at 20 (row 400) for the plot's 700 columns; the sample after them stands at
+    // 100 (row 0). The line between the two is drawn although its far end lies outside the plot:
+    // it rises in column 699.
+    std::array<std::int32_t, kWaveChannelCount> risen = kRaw;
+    risen[0] = 100;
+    for (const bool fromDatabase : {false, true}) {
+        SCOPED_TRACE(fromDatabase ? "from the database" : "from a TXT file");
+        ChooseCacheMode();
+        CWavePlot& plot = page->Plot();
+        plot.ResetTimeAxis();
+        for (int k = 0; k < 700; ++k) {
+            plot.AddSample(0, kRaw);
+            plot.ScrollRealTime();
+        }
+        for (int k = 0; k < 5; ++k) {
+            plot.AddSample(0, risen);
+            plot.ScrollRealTime();
+        }
+        if (fromDatabase) {
+            storage.name = "Longer";
+            storage.row = -1;
+            page->OnBnClickedSaveToDb();
+            page->OnBnClickedReset();
+            storage.name.clear();
+            storage.row = 0;
+            page->OnBnClickedLoadFromDb();
+        } else {
+            storage.savePath = storage.openPath = folder_.file("longer.txt").string();
+            page->OnBnClickedExportTxt();
+            page->OnBnClickedReset();
+            page->OnBnClickedImportTxt();
+        }
+        ASSERT_EQ(plot.Store().Samples(0).size(), 705u);
+        plot.FinishGrowth();
+        page->grab(); // the page paints
+        const QImage& image = plot.WorkImage();
+        const WaveColor color = page->Channels()[0].Color;
+        const QRgb expected = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+        for (const int row : {400, 350, 300, 250})
+            EXPECT_EQ(image.pixel(699, row), expected) << "row " << row << " of the last column";
+        EXPECT_NE(image.pixel(698, 300), expected) << "the rise stays in the last column";
+        page->OnBnClickedReset();
+    }
+}
+
 } // namespace

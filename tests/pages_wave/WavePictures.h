@@ -21,9 +21,9 @@ inline QImage Grid()
     return image;
 }
 
-// The curves of the first 700 samples drawn at once over the grid, channel after channel, one
-// sample per column, each a one-pixel line through its points, the last one included: how the
-// plot of a loaded recording looks once it has grown.
+// The curves drawn at once over the grid, channel after channel, one sample per column, each a
+// one-pixel line through its points, the last one included: how the plot of a loaded recording
+// looks once it has grown.
 inline QImage CurvesAtOnce(const WaveChannels& channels, const wave::WaveSampleStore& store)
 {
     QImage image = Grid();
@@ -34,7 +34,9 @@ inline QImage CurvesAtOnce(const WaveChannels& channels, const wave::WaveSampleS
         if (channel.bEnabled != 1 || samples.empty())
             continue;
         QPolygon line;
-        for (std::size_t i = 0; i < samples.size() && i < CWavePlot::kWidth; ++i)
+        // The samples beyond the last column fall outside the picture, but the line to the first
+        // of them reaches into the last column; those after it add nothing inside.
+        for (std::size_t i = 0; i < samples.size() && i <= CWavePlot::kWidth; ++i)
             line << QPoint(static_cast<int>(i), wave::RowOf(channel, samples[i].Value, CWavePlot::kHeight).value());
         QPen pen(QColor(RedOf(channel.Color), GreenOf(channel.Color), BlueOf(channel.Color)), 1, Qt::SolidLine,
                  Qt::FlatCap, Qt::MiterJoin);
