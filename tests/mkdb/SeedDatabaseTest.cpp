@@ -56,6 +56,16 @@ void addRowAndDieWithTheDatabaseOpen(const fs::path& dbPath, const std::string& 
     ASSERT_TRUE(fs::exists(dbPath.string() + "-wal")) << "the killed program leaves its log";
 }
 
+// A forced rebuild of the database makeDatabase laid out in the folder, from the same resources.
+SeedOptions forcedRebuildOf(const TempFolder& folder, const fs::path& dbPath)
+{
+    SeedOptions options;
+    options.resourceFolder = folder.file("res").string();
+    options.databasePath = dbPath.string();
+    options.replaceExisting = true;
+    return options;
+}
+
 long rowsNamed(const fs::path& dbPath, const std::string& tableName)
 {
     Connection db;
@@ -203,10 +213,7 @@ TEST(SeedDatabase, ARebuildLeavesOnlyWhatItBuilt)
 {
     TempFolder folder;
     const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
-    SeedOptions options;
-    options.resourceFolder = folder.file("res").string();
-    options.databasePath = dbPath.string();
-    options.replaceExisting = true;
+    SeedOptions options = forcedRebuildOf(folder, dbPath);
 
     // Forced over a database whose program was killed: the old log and index go with it.
     addRowAndDieWithTheDatabaseOpen(dbPath, "old");
@@ -230,10 +237,7 @@ TEST(SeedDatabase, RefusesToReplaceADatabaseThatIsOpen)
 {
     TempFolder folder;
     const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
-    SeedOptions options;
-    options.resourceFolder = folder.file("res").string();
-    options.databasePath = dbPath.string();
-    options.replaceExisting = true;
+    const SeedOptions options = forcedRebuildOf(folder, dbPath);
 
     Connection program; // as the program holds it for its whole session
     program.OpenFile(dbPath.string());
