@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "datastore/CDBOper.h"
 #include "fileexchange/CTxtDataIO.h"
@@ -79,14 +80,37 @@ protected:
     }
 
     // A run's samples as the page takes them: each appended, then the live drawing step.
-    void RecordLive(int samples)
+    void RecordLive(int samples) { RecordLive({{samples, kRaw}}); }
+    // Runs of samples, each of its own values, one after the other in one recording.
+    void RecordLive(std::initializer_list<std::pair<int, std::array<std::int32_t, kWaveChannelCount>>> runs)
     {
         CWavePlot& plot = page->Plot();
         plot.ResetTimeAxis();
-        for (int k = 0; k < samples; ++k) {
-            plot.AddSample(0, kRaw);
-            plot.ScrollRealTime();
-        }
+        for (const auto& [samples, raw] : runs)
+            for (int k = 0; k < samples; ++k) {
+                plot.AddSample(0, raw);
+                plot.ScrollRealTime();
+            }
+    }
+    // The recording exported to a TXT file, the page reset, and the file imported.
+    void ReadBackFromTxt(const char* fileName)
+    {
+        storage.savePath = storage.openPath = folder_.file(fileName).string();
+        page->OnBnClickedExportTxt();
+        page->OnBnClickedReset();
+        page->OnBnClickedImportTxt();
+    }
+    // The recording saved to the database under that name, the page reset, and the record in
+    // that row of the chooser (the oldest first) loaded.
+    void ReadBackFromDatabase(const std::string& name, int row)
+    {
+        storage.name = name;
+        storage.row = -1;
+        page->OnBnClickedSaveToDb();
+        page->OnBnClickedReset();
+        storage.name.clear();
+        storage.row = row;
+        page->OnBnClickedLoadFromDb();
     }
 
     CTxtDataIO txtIO;
@@ -132,19 +156,11 @@ TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
             page->OnBnClickedRestoreScale();
             break;
         case Path::ReadBackFromTxt:
-            storage.savePath = storage.openPath = folder_.file("wave.txt").string();
-            page->OnBnClickedExportTxt();
-            page->OnBnClickedReset();
-            page->OnBnClickedImportTxt();
+            ReadBackFromTxt("wave.txt");
             break;
         case Path::ReadBackFromDatabase:
-            storage.name = "Last" + std::to_string(++stored);
-            storage.row = -1;
-            page->OnBnClickedSaveToDb();
-            page->OnBnClickedReset();
-            storage.name.clear();
-            storage.row = stored - 1; // the oldest first
-            page->OnBnClickedLoadFromDb();
+            ++stored;
+            ReadBackFromDatabase("Last" + std::to_string(stored), stored - 1);
             break;
         }
         ASSERT_EQ(page->Plot().Store().Samples(3).size(), static_cast<std::size_t>(c.samples));
@@ -185,30 +201,12 @@ TEST_F(WaveLastSampleTest, ALoadedRecordingLongerThanThePlotJoinsItsLastColumnTo
     for (const bool fromDatabase : {false, true}) {
         SCOPED_TRACE(fromDatabase ? "from the database" : "from a TXT file");
         ChooseCacheMode();
+        RecordLive({{700, kRaw}, {5, risen}});
+        if (fromDatabase)
+            ReadBackFromDatabase("Longer", 0);
+        else
+            ReadBackFromTxt("longer.txt");
         CWavePlot& plot = page->Plot();
-        plot.ResetTimeAxis();
-        for (int k = 0; k < 700; ++k) {
-            plot.AddSample(0, kRaw);
-            plot.ScrollRealTime();
-        }
-        for (int k = 0; k < 5; ++k) {
-            plot.AddSample(0, risen);
-            plot.ScrollRealTime();
-        }
-        if (fromDatabase) {
-            storage.name = "Longer";
-            storage.row = -1;
-            page->OnBnClickedSaveToDb();
-            page->OnBnClickedReset();
-            storage.name.clear();
-            storage.row = 0;
-            page->OnBnClickedLoadFromDb();
-        } else {
-            storage.savePath = storage.openPath = folder_.file("longer.txt").string();
-            page->OnBnClickedExportTxt();
-            page->OnBnClickedReset();
-            page->OnBnClickedImportTxt();
-        }
         ASSERT_EQ(plot.Store().Samples(0).size(), 705u);
         plot.FinishGrowth();
         page->grab(); // the page paints
