@@ -21,8 +21,7 @@
 #include "pages/CShowTimeDlg.h"
 #include "pages/CWaveDlg.h"
 #include "pages/logic/ListColor.h"
-#include "tests/datastore/saved/SavedTestDatabase.h"
-#include "tests/pages_wave/WavePageSetUp.h"
+#include "tests/pages_wave/StoredWavePageTest.h"
 #include "tests/support/PlaceholderUiTexts.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/ScriptedStorageDialogs.h"
@@ -38,31 +37,20 @@ namespace {
 constexpr std::array<std::int32_t, kWaveChannelCount> kRaw{20, 801, 180, 3202};
 constexpr std::array<int, kWaveChannelCount> kRows{400, 299, 200, 99};
 
-class WaveLastSampleTest : public saveddb::SavedRecordsTest {
+class WaveLastSampleTest : public wavetest::StoredWavePageTest {
 protected:
-    void SetUp() override
+    WaveLastSampleTest() : StoredWavePageTest(DM_ZUNT0920)
     {
-        SavedRecordsTest::SetUp();
         // Kind-3 definitions with codes of their own, so that a read-back finds each again.
         for (std::size_t i = 0; i < extDefinitions.size(); ++i)
             extDefinitions[i].AddHi = 4096 + static_cast<int>(i);
-        txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
-        oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
-        page = wavetest::NewPage(registerDefinitions, extDefinitions);
-        page->m_pDBOper = &oper_;
-        page->m_pTxtIO = &txtIO;
+    }
+    void SetUp() override
+    {
+        StoredWavePageTest::SetUp();
         grid.LoadResources(); // the plot as the program shows it
         page->m_pPicDraw = &grid;
-        page->SetStorageDialogs(&storage);
-        page->m_nDeviceModel = DM_ZUNT0920;
-        page->m_bOnline = true;
-        page->show();
-        page->LayoutControls();
-    }
-    void TearDown() override
-    {
-        page->SetStorageDialogs(nullptr);
-        page.reset();
+        ShowPage();
     }
 
     // The recording mode: the device's cache without a delay, 2 ms a sample.
@@ -113,12 +101,7 @@ protected:
         page->OnBnClickedLoadFromDb();
     }
 
-    CTxtDataIO txtIO;
     CPicDraw grid;
-    testsupport::ScriptedStorageDialogs storage;
-    std::vector<strWaveInfRec> registerDefinitions = wavetest::Definitions(8);
-    std::vector<strWaveInfRec> extDefinitions = wavetest::Definitions(8);
-    std::unique_ptr<CWaveDlg> page;
 };
 
 TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)

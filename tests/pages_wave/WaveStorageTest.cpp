@@ -30,7 +30,7 @@
 #include "pages/label/CStaX.h"
 #include "tests/doubles/FakeClock.h"
 #include "platform/MessageBoxService.h"
-#include "tests/datastore/saved/SavedTestDatabase.h"
+#include "tests/pages_wave/StoredWavePageTest.h"
 #include "tests/pages_wave/WavePageSetUp.h"
 #include "tests/pages_wave/WavePictures.h"
 #include "tests/support/PlaceholderUiTexts.h"
@@ -48,26 +48,13 @@ QImage CurvesAtOnce(const CWaveDlg& page) { return wavetest::CurvesAtOnce(page.C
 using wavetest::Columns;
 using wavetest::Difference;
 
-class WaveStorageTest : public saveddb::SavedRecordsTest {
+class WaveStorageTest : public wavetest::StoredWavePageTest {
 protected:
+    WaveStorageTest() : StoredWavePageTest(DM_ZUNT0612) {}
     void SetUp() override
     {
-        SavedRecordsTest::SetUp();
-        txtIO.m_pSoftLanguage = &testsupport::PlaceholderUiTexts();
-        oper_.SetSoftLanguage(&testsupport::PlaceholderUiTexts());
-        page = wavetest::NewPage(registerDefinitions, extDefinitions);
-        page->m_pDBOper = &oper_;
-        page->m_pTxtIO = &txtIO;
-        page->SetStorageDialogs(&storage);
-        page->m_nDeviceModel = DM_ZUNT0612;
-        page->m_bOnline = true;
-        page->show();
-        page->LayoutControls();
-    }
-    void TearDown() override
-    {
-        page->SetStorageDialogs(nullptr);
-        page.reset();
+        StoredWavePageTest::SetUp();
+        ShowPage();
     }
 
     // A recording on the channels chosen: the k-th sample reads k * (channel + 1).
@@ -152,12 +139,6 @@ protected:
             texts.push_back(page->ChannelCombo(c)->currentText().toStdString());
         return texts;
     }
-
-    CTxtDataIO txtIO;
-    testsupport::ScriptedStorageDialogs storage;
-    std::vector<strWaveInfRec> registerDefinitions = wavetest::Definitions(8);
-    std::vector<strWaveInfRec> extDefinitions = wavetest::Definitions(8);
-    std::unique_ptr<CWaveDlg> page;
 };
 
 } // namespace
