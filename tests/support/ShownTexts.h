@@ -51,6 +51,17 @@ inline std::vector<std::string> TextsCutOff(const QWidget& window,
     const auto note = [&cut](const QString& text, const QString& what) {
         cut.push_back((text + QStringLiteral(": ") + what).toStdString());
     };
+    // A text broken into lines at word boundaries (with these alignment flags) inside `room`.
+    const auto noteWrappedIfCut = [&note](const QString& text, const QFontMetrics& metrics, int flags,
+                                          const QRect& room) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000), flags | Qt::TextWordWrap, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height()));
+    };
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window))
             continue;
@@ -62,14 +73,7 @@ inline std::vector<std::string> TextsCutOff(const QWidget& window,
                 continue;
             const QRect room = label->contentsRect();
             if (label->wordWrap()) {
-                const QRect needed = metrics.boundingRect(
-                    QRect(0, 0, room.width(), 10000), static_cast<int>(label->alignment()) | Qt::TextWordWrap, text);
-                if (needed.width() > room.width() || needed.height() > room.height())
-                    note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
-                                   .arg(needed.width())
-                                   .arg(needed.height())
-                                   .arg(room.width())
-                                   .arg(room.height()));
+                noteWrappedIfCut(text, metrics, static_cast<int>(label->alignment()), room);
                 continue;
             }
             const QStringList lines = text.split(QLatin1Char('\n'));
@@ -88,14 +92,7 @@ inline std::vector<std::string> TextsCutOff(const QWidget& window,
             option.initFrom(wrapping);
             option.text = text;
             const QRect room = wrapping->style()->subElementRect(QStyle::SE_PushButtonContents, &option, wrapping);
-            const QRect needed =
-                metrics.boundingRect(QRect(0, 0, room.width(), 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
-            if (needed.width() > room.width() || needed.height() > room.height())
-                note(text, QStringLiteral("%1 x %2 of %3 x %4 pixels")
-                               .arg(needed.width())
-                               .arg(needed.height())
-                               .arg(room.width())
-                               .arg(room.height()));
+            noteWrappedIfCut(text, metrics, Qt::AlignCenter, room);
         } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
             text = button->text();
             const int needed = metrics.horizontalAdvance(text) + button->style()->pixelMetric(QStyle::PM_ButtonMargin)
