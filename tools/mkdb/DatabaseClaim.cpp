@@ -17,6 +17,11 @@ bool isLockedOut(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+SeedError openElsewhere(const std::string& path)
+{
+    return SeedError(path + " is open in another program (close the service tool first); it is left as it is");
+}
+
 } // namespace
 
 DatabaseClaim::DatabaseClaim(const fs::path& database)
@@ -42,7 +47,7 @@ DatabaseClaim::DatabaseClaim(const fs::path& database)
         sqlite3_close(db_);
         db_ = nullptr;
         if (isLockedOut(rc))
-            throw SeedError(path + " is open in another program (close the service tool first); it is left as it is");
+            throw openElsewhere(path);
         return; // not a database: nothing holds it as one
     }
     // A mode that did not change would leave the log in use by someone else.
@@ -57,7 +62,7 @@ DatabaseClaim::DatabaseClaim(const fs::path& database)
     if (!left) {
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SeedError(path + " is open in another program (close the service tool first); it is left as it is");
+        throw openElsewhere(path);
     }
 }
 

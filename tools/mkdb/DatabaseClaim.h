@@ -9,8 +9,6 @@ struct sqlite3;
 
 class DatabaseClaim {
 public:
-    // An empty claim: for a target that does not exist yet.
-    DatabaseClaim() = default;
     // Throws SeedError when another connection has the database open. A file that is no
     // database is claimed without a lock: nothing can have it open as a database.
     explicit DatabaseClaim(const std::filesystem::path& database);

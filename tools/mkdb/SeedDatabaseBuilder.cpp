@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "datastore/PasswordHash.h"
@@ -141,8 +141,9 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
     if (replacing && !options.replaceExisting)
         throw SeedError(target.string() + " already exists; it is left as it is (use --force to replace it)");
     // Held until the new file stands in place of the old one.
-    const std::unique_ptr<DatabaseClaim> claim =
-        replacing ? std::make_unique<DatabaseClaim>(target) : std::make_unique<DatabaseClaim>();
+    std::optional<DatabaseClaim> claim;
+    if (replacing)
+        claim.emplace(target);
 
     const fs::path resources = options.resourceFolder;
     const std::string schema = readWhole(resources / "schema.sql");
