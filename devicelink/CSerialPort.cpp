@@ -3,6 +3,7 @@
 #include "platform/MessageBoxService.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 std::atomic<platform::SerialHandle> g_hComPort{INVALID_HANDLE_VALUE};
@@ -27,9 +28,15 @@ int CSerialPort::OpenPort(int portIndex, int baudIndex)
     if (portIndex >= 0 && portIndex < static_cast<int>(std::size(kPortNames)))
         m_strPortName = kPortNames[portIndex];
 
+    m_LastOpenFailure = PortOpenFailure{m_strPortName, platform::serialDevicePath(m_strPortName)};
     platform::SerialLine line;
-    if (platform::SerialLine::open(platform::serialDevicePath(m_strPortName), line) != platform::SerialError::None)
+    int osError = 0;
+    const platform::SerialError opened = platform::SerialLine::open(m_LastOpenFailure.devicePath, line, &osError);
+    if (opened != platform::SerialError::None) {
+        m_LastOpenFailure.error = opened;
+        m_LastOpenFailure.osError = osError;
         return 0;
+    }
     g_hComPort.store(line.handle());
 
     // A refused queue size closes the line; ConfigurePort then finds it closed and ends the open.
@@ -99,9 +106,13 @@ bool CSerialPort::SetupBuffers()
 
 int CSerialPort::ConfigurePort(int baudIndex)
 {
-    if (!IsOpen())
+    if (!IsOpen()) {
+        m_LastOpenFailure.error = platform::SerialError::NotOpen;
         return 0;
+    }
     if (Line().getSettings(m_LineSettings) != platform::SerialError::None) {
+        m_LastOpenFailure.error = platform::SerialError::GetSettings;
+        m_LastOpenFailure.osError = errno;
         platform::showMessage("Serial port parameter obtain failure, pls re-connect");
         ClosePort();
         return 0;
@@ -115,6 +126,8 @@ int CSerialPort::ConfigurePort(int baudIndex)
     // and stop bits are fixed by the constructor at 8, none, one.
     m_LineSettings.makeRaw8N1();
     if (Line().setSettings(m_LineSettings) != platform::SerialError::None) {
+        m_LastOpenFailure.error = platform::SerialError::SetSettings;
+        m_LastOpenFailure.osError = errno;
         platform::showMessage("Serial port parameter configure failure, pls re-connect");
         ClosePort();
         return 0;

@@ -23,6 +23,15 @@ struct SerialTimeouts {
     std::uint32_t writeConstant = 0;
 };
 
+// Why the last OpenPort of a port object failed: the port name, the device it stood for ("" for
+// none), the step's error and the system's error number (0 where no system call failed).
+struct PortOpenFailure {
+    std::string portName;
+    std::string devicePath;
+    platform::SerialError error = platform::SerialError::None;
+    int osError = 0;
+};
+
 class CSerialPort {
 public:
     // Forgets any open line (sets g_hComPort to invalid) without closing it: the owners
@@ -35,6 +44,8 @@ public:
 
     // portIndex 0..7 = "COM1".."COM8", baudIndex 0..2 = 9600, 19200, 38400. 1 when open and configured.
     int OpenPort(int portIndex, int baudIndex);
+    // What made the last OpenPort fail; its error is None after one that succeeded.
+    const PortOpenFailure& LastOpenFailure() const { return m_LastOpenFailure; }
     void ClosePort();
     // Answers for the program's one line, not for this object.
     bool IsOpen() const;
@@ -74,4 +85,5 @@ private:
     // Stands for the object's overlapped-I/O blocks: they exist from InitOverlapped until
     // ClosePort. Transfers on this platform need no such blocks, so nothing else reads it.
     bool m_bOverlappedReady = false;
+    PortOpenFailure m_LastOpenFailure;
 };

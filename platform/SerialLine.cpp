@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <map>
-#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -106,23 +104,30 @@ int LineSettings::stopBits() const { return (attributes().c_cflag & CSTOPB) ? 2 
 bool LineSettings::hardwareFlowControl() const { return (attributes().c_cflag & CRTSCTS) != 0; }
 bool LineSettings::softwareFlowControl() const { return (attributes().c_iflag & (IXON | IXOFF)) != 0; }
 
-SerialError SerialLine::open(const std::string& devicePath, SerialLine& line)
+SerialError SerialLine::open(const std::string& devicePath, SerialLine& line, int* osError)
 {
+    int ignored = 0;
+    int& error = osError != nullptr ? *osError : ignored;
+    error = 0;
     line = SerialLine();
     if (devicePath.empty())
         return SerialError::NotFound;
     const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENODEV || errno == ENXIO)
+        error = errno;
+        if (error == ENOENT || error == ENODEV || error == ENXIO)
             return SerialError::NotFound;
-        if (errno == EBUSY)
+        if (error == EBUSY)
             return SerialError::Busy;
+        if (error == EACCES || error == EPERM)
+            return SerialError::NoPermission;
         return SerialError::OpenFailed;
     }
     // The advisory lock keeps out other programs that play by the same rule, and any second
     // open through this layer; TIOCEXCL keeps out every other opener of a terminal. A device
     // that is no terminal refuses TIOCEXCL; the caller finds that out from its settings.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno;
         ::close(fd);
         return SerialError::Busy;
     }
@@ -262,42 +267,6 @@ SerialTransfer SerialLine::read(std::uint8_t* buffer, std::size_t maxBytes) cons
         break; // nothing more queued
     }
     return result;
-}
-
-namespace {
-
-std::mutex g_pathMutex;
-std::map<std::string, std::string> g_paths;
-
-std::string defaultDevicePath(const std::string& portName)
-{
-    if (portName.size() == 4 && portName.compare(0, 3, "COM") == 0 && portName[3] >= '1' && portName[3] <= '8')
-        return "/dev/ttyS" + std::string(1, static_cast<char>(portName[3] - 1));
-    return {};
-}
-
-} // namespace
-
-void setSerialDevicePath(const std::string& portName, const std::string& devicePath)
-{
-    std::lock_guard lock(g_pathMutex);
-    if (devicePath.empty())
-        g_paths.erase(portName);
-    else
-        g_paths[portName] = devicePath;
-}
-
-std::string serialDevicePath(const std::string& portName)
-{
-    std::lock_guard lock(g_pathMutex);
-    const auto it = g_paths.find(portName);
-    return it != g_paths.end() ? it->second : defaultDevicePath(portName);
-}
-
-void resetSerialDevicePaths()
-{
-    std::lock_guard lock(g_pathMutex);
-    g_paths.clear();
 }
 
 } // namespace platform

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SerialDevices.h"
+
 // Kept out of this header: <termios.h> defines many short macros (B0, ECHO, VMIN...) that
 // would leak into every file that includes the serial port.
 struct termios;
@@ -17,12 +19,13 @@ inline constexpr SerialHandle kNoSerialHandle = -1;
 
 enum class SerialError {
     None = 0,
-    NotFound,    // no such device (or no path for the port name)
-    Busy,        // another process or handle holds the line
-    OpenFailed,  // any other reason the device would not open
-    NotOpen,     // operation on a closed line
-    GetSettings, // the line settings cannot be read (not a terminal device)
-    SetSettings, // the line settings were refused
+    NotFound,     // no such device (or no path for the port name)
+    Busy,         // another process or handle holds the line
+    NoPermission, // the user may not open the device
+    OpenFailed,   // any other reason the device would not open
+    NotOpen,      // operation on a closed line
+    GetSettings,  // the line settings cannot be read (not a terminal device)
+    SetSettings,  // the line settings were refused
     UnsupportedBaud,
     Timeout, // the deadline passed before the transfer finished
     Io,      // read, write, flush or status query failed
@@ -70,8 +73,9 @@ public:
     explicit SerialLine(SerialHandle handle) : handle_(handle) {}
 
     // Opens an existing device for reading and writing, exclusive (TIOCEXCL where the device
-    // supports it, and an advisory flock that any device supports).
-    static SerialError open(const std::string& devicePath, SerialLine& line);
+    // supports it, and an advisory flock that any device supports). On a failure `osError`, where
+    // given, receives the system's error number (0 when no call failed).
+    static SerialError open(const std::string& devicePath, SerialLine& line, int* osError = nullptr);
 
     SerialHandle handle() const { return handle_; }
     bool isOpen() const { return handle_ != kNoSerialHandle; }
@@ -96,14 +100,5 @@ public:
 private:
     SerialHandle handle_ = kNoSerialHandle;
 };
-
-// Port names ("COM1".."COM8") to device paths. Defaults are /dev/ttyS0../dev/ttyS7; the
-// program fills the map from its settings, tests point a name at a pty. Thread-safe.
-// An empty path restores the default of that name.
-void setSerialDevicePath(const std::string& portName, const std::string& devicePath);
-// The mapped path; "" for a name that is neither mapped nor one of COM1..COM8.
-std::string serialDevicePath(const std::string& portName);
-// Drops every mapping set so far.
-void resetSerialDevicePaths();
 
 } // namespace platform

@@ -322,6 +322,13 @@ enum UiTextId : int {
     kUiDownloadPartial = 349,        // The download is incomplete: the device refused the parameters listed.
     kUiTextTooLong = 350,            // A text is longer than its column allows
     kUiMostCharacters = 351,         // most characters
+    kUiNoSerialDevice = 352,         // no serial device
+    kUiNoSuchDevice = 353,           // no such device
+    kUiDeviceInUse = 354,            // in use by another program
+    kUiNoPermission = 355,           // no permission
+    kUiJoinDeviceGroup = 356,        // ; joining the device's group grants it:
+    kUiThenLogInAgain = 357,         // , then log in again
+    kUiNamedInSettings = 358,        // named in SoftResoure/Settings.ini [Ports]
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -331,7 +338,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiMostCharacters < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiNamedInSettings < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

@@ -9,6 +9,8 @@
 #include "widgets/DialogResult.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/UiText.h"
+#include "devicelink/PortTexts.h"
+#include "platform/SerialDevices.h"
 
 CSetComDlg::CSetComDlg(QWidget* parent)
     : CaptionedDialog(parent, EnterKey::Passes), m_pGroup(new QGroupBox(this)), m_pPortLabel(new QLabel(this)),
@@ -20,6 +22,9 @@ CSetComDlg::CSetComDlg(QWidget* parent)
     m_pOk->setDefault(true);
     connect(m_pOk, &QPushButton::clicked, this, &CSetComDlg::OnBnClickedOk);
     connect(m_pCancel, &QPushButton::clicked, this, &CSetComDlg::OnBnClickedCancel);
+    // The closed list tells what its chosen name stands for, the open list each of its names.
+    connect(m_pPortList, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_pPortList->setToolTip(m_pPortList->itemData(index, Qt::ToolTipRole).toString()); });
     LayoutControls();
 }
 
@@ -49,9 +54,14 @@ void CSetComDlg::showEvent(QShowEvent* event)
 void CSetComDlg::OnInitDialog()
 {
     m_pPortList->clear();
-    for (int port = 1; port <= 8; ++port)
-        m_pPortList->addItem(QStringLiteral("COM%1").arg(port));
+    for (int port = 1; port <= 8; ++port) {
+        const QString name = QStringLiteral("COM%1").arg(port);
+        m_pPortList->addItem(name);
+        const std::string standsFor = PortTargetText(m_pSoftLanguage, platform::serialPortTarget(name.toStdString()));
+        m_pPortList->setItemData(port - 1, QString::fromStdString(standsFor), Qt::ToolTipRole);
+    }
     m_pPortList->setCurrentIndex(0);
+    m_pPortList->setToolTip(m_pPortList->itemData(0, Qt::ToolTipRole).toString());
     m_pBaudList->clear();
     m_pBaudList->addItems({QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
     m_pBaudList->setCurrentIndex(0);

@@ -1,7 +1,8 @@
 #pragma once
 // The port dialog, run at the start of every connect: which serial port (COM1..COM8) and which
 // baud rate (9600, 19200, 38400). It always opens on COM1 and 9600; after IDOK m_nPort and
-// m_nBaud hold the chosen indexes, after IDCANCEL they are as they were.
+// m_nBaud hold the chosen indexes, after IDCANCEL they are as they were. Each port name's tool
+// tip says which device it stands for now (the device list as last looked up).
 #include <string>
 #include <vector>
 

@@ -23,6 +23,7 @@
 #include "widgets/UiText.h"
 #include "datastore/CDBOper.h"
 #include "devicelink/CExtComm.h"
+#include "devicelink/PortTexts.h"
 #include "devicelink/CRegisterComm.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
@@ -36,6 +37,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/MessageTargetRegistry.h"
+#include "platform/qt/QtSerialDevices.h"
 #include "records/DeviceModels.h"
 
 namespace {
@@ -710,6 +712,9 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         return;
     }
 
+    // An adapter plugged in since the last connect has a name from now on.
+    platform::setSerialDevices(m_Environment.serialDevices ? m_Environment.serialDevices()
+                                                           : platform::qt::ListSerialDevices());
     int port = 0;
     int baud = 0;
     if (!m_pPrompts->ChoosePort(port, baud))
@@ -733,7 +738,10 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
     m_nAddress = connection.address;
     switch (outcome) {
     case DeviceConnector::kPortNotOpened:
-        ShowUiMessage(kUiPortNotOpened);
+        // Which device it tried and why it did not open, on a line of its own.
+        platform::messageBoxes().show({UiText(m_pSoftLanguageView, kUiPortNotOpened) + "\n"
+                                           + PortOpenFailureLine(m_pSoftLanguageView, m_probeComm.LastOpenFailure()),
+                                       platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
         return;
     case DeviceConnector::kNoDevice:
         ShowUiMessage(kUiNoDeviceAnswered);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ struct MainWindowEnvironment {
     QString defaultLoginWord;               // pre-fills the login boxes
     ConnectPrompts* prompts = nullptr;      // null: the program's dialogs
     QtTranslationLoader* qtTexts = nullptr; // Qt's own texts; null: left as they are
+    // The PC's serial devices, looked up as the port dialog opens; empty: as the system lists them.
+    std::function<std::vector<platform::SerialDevice>()> serialDevices;
 };
 
 class CKVTDlg_2Dlg : public QDialog {

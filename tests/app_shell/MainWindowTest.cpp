@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,11 +14,13 @@
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "widgets/CButX.h"
+#include "widgets/CSetComDlg.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CDateOperDlg.h"
 #include "pages/CErrHelpDlg.h"
 #include "pages/CParamDlg.h"
 #include "pages/CStateDlg.h"
+#include "pages/controls/ClistCtrlX.h"
 #include "pages/CWaveDlg.h"
 #include "platform/WindowMessages.h"
 #include "tests/app_shell/ShellFixture.h"
@@ -35,6 +38,7 @@ protected:
     {
         environment.databasePath = QString::fromStdString(shelltest::buildDatabase(folder));
         environment.prompts = &prompts;
+        environment.serialDevices = [this] { return devices; };
         window = std::make_unique<CKVTDlg_2Dlg>(environment);
     }
     void TearDown() override
@@ -84,6 +88,7 @@ protected:
     platform::MessageBoxRecorder boxes;
     shelltest::TempFolder folder;
     shelltest::ScriptedPrompts prompts;
+    std::vector<platform::SerialDevice> devices; // the PC's serial devices as the connect finds them
     CKVTDlg_2Dlg::Environment environment;
     std::unique_ptr<CKVTDlg_2Dlg> window;
 };
@@ -299,9 +304,11 @@ TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
     struct Case {
         const char* name;
         int simKind;
-        int text;
+        std::string text;
     };
-    const Case cases[] = {{"no port", 0, 51}, {"tables of the new model unreadable", 2, 54}};
+    const auto& texts = window->SoftLanguage();
+    const Case cases[] = {{"no port", 0, texts[51] + "\n/nonexistent/tty: " + texts[kUiNoSuchDevice]},
+                          {"tables of the new model unreadable", 2, texts[54]}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<shelltest::SimulatedController> controller;
@@ -313,7 +320,7 @@ TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
         connect();
         EXPECT_FALSE(window->m_bOnline);
         ASSERT_FALSE(boxes.texts().empty());
-        EXPECT_EQ(boxes.texts().back(), window->SoftLanguage()[static_cast<std::size_t>(c.text)]);
+        EXPECT_EQ(boxes.texts().back(), c.text);
         EXPECT_EQ(window->Tables(), tables);
         EXPECT_EQ(window->ParamPage()->m_pParams, &tables->params);
         EXPECT_EQ(window->m_nDeviceModel, DM_ZUNT0408);
@@ -322,6 +329,71 @@ TEST_F(MainWindowTest, AFailedConnectKeepsThePreviousConnection)
         EXPECT_EQ(window->DBOper()->m_nDeviceKind, DM_ZUNT0408);
         platform::setSerialDevicePath("COM1", "");
     }
+}
+
+TEST_F(MainWindowTest, AUsbAdapterConnectsOnTheNameItTakesWithoutAPortsLine)
+{
+    // The simulated controller behind a pty that the device list presents as a USB adapter
+    // beside a built-in port; nothing pins a port name. The port dialog is the program's own.
+    shelltest::SimulatedController controller(shelltest::SimulatedController::DemoConfig(2), false);
+    ASSERT_TRUE(controller.started());
+    ASSERT_EQ(platform::serialDevicePath("COM1"), "");
+    devices = {{platform::SerialDeviceKind::BuiltIn, 0, "/dev/ttyS0", "", ""},
+               {platform::SerialDeviceKind::Adapter, -1, controller.sim().slavePath(), "FT232R USB UART",
+                "by-id/usb-FTDI_FT232R_USB_UART_A10K-if00-port0"}};
+    environment.prompts = nullptr;
+    window = std::make_unique<CKVTDlg_2Dlg>(environment);
+    startUp();
+
+    std::string secondPortTip;
+    auto* answer = new QTimer(window.get());
+    QObject::connect(answer, &QTimer::timeout, answer, [answer, &secondPortTip] {
+        auto* ports = qobject_cast<CSetComDlg*>(QApplication::activeModalWidget());
+        if (ports == nullptr)
+            return;
+        answer->stop();
+        secondPortTip = ports->PortList()->itemData(1, Qt::ToolTipRole).toString().toStdString();
+        ports->PortList()->setCurrentIndex(1);
+        ports->BaudList()->setCurrentIndex(2);
+        ports->OkButton()->click();
+    });
+    answer->start(10);
+    connect();
+    EXPECT_EQ(secondPortTip, controller.sim().slavePath() + "\nFT232R USB UART");
+    ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    EXPECT_EQ(window->m_nPort, 1);
+    EXPECT_EQ(window->m_strCaption.toStdString(), "VURN V1.11 ------ Device: ZUNT0612 ----- Engine: Sync");
+    EXPECT_EQ(window->Floors().topFloor, 16);
+    EXPECT_EQ(window->m_nCurTab, CKVTDlg_2Dlg::kTabMonitor);
+    EXPECT_TRUE(window->StatePage()->isVisible());
+    EXPECT_TRUE(window->StatePage()->m_bOnline);
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+    // The monitor shows what the simulated controller reports.
+    const auto valuesShown = [&] { return !window->StatePage()->ValueList()->GetItemText(0, 1).empty(); };
+    ASSERT_TRUE(shelltest::waitFor(valuesShown, processEvents));
+    EXPECT_EQ(window->StatePage()->CurrentFloor(), 1);
+    processEvents();
+    saveScreenshot("main-connected-usb-adapter.png");
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+TEST_F(MainWindowTest, AnAdapterUnpluggedBetweenTwoConnectsLeavesItsNameWithoutADevice)
+{
+    startUp();
+    shelltest::SimulatedController controller(shelltest::SimulatedController::DemoConfig(1), false);
+    ASSERT_TRUE(controller.started());
+    devices = {{platform::SerialDeviceKind::Adapter, -1, controller.sim().slavePath(), "", ""}};
+    connect();
+    ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    connect(); // disconnect
+    ASSERT_FALSE(window->m_bOnline);
+
+    devices.clear();
+    boxes.clear();
+    connect();
+    EXPECT_FALSE(window->m_bOnline);
+    const auto& texts = window->SoftLanguage();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[51] + "\nCOM1: " + texts[kUiNoSerialDevice]});
 }
 
 } // namespace

@@ -42,21 +42,24 @@ public:
         : SimulatedController(DemoConfig(kind, address, password))
     {
     }
-    // A controller of the configuration given, for a test that changes more than the above.
-    explicit SimulatedController(const zuntsim::SimConfig& config)
+    // A controller of the configuration given, for a test that changes more than the above;
+    // one not on COM1 is reached only through a device list that names its pty.
+    explicit SimulatedController(const zuntsim::SimConfig& config, bool onCom1 = true) : onCom1_(onCom1)
     {
         sim_ = std::make_shared<zuntsim::SimController>(config);
         std::string error;
         started_ = sim_->start(&error);
         EXPECT_TRUE(started_) << error;
-        platform::setSerialDevicePath("COM1", sim_->slavePath());
+        if (onCom1_)
+            platform::setSerialDevicePath("COM1", sim_->slavePath());
         pacing_ = std::make_unique<testsupport::SimulatorPacing>(sim_);
     }
     ~SimulatedController()
     {
         pacing_.reset();
         sim_->stop();
-        platform::setSerialDevicePath("COM1", "");
+        if (onCom1_)
+            platform::setSerialDevicePath("COM1", "");
     }
     zuntsim::SimController& sim() { return *sim_; }
     bool started() const { return started_; }
@@ -76,6 +79,7 @@ private:
     std::shared_ptr<zuntsim::SimController> sim_;
     std::unique_ptr<testsupport::SimulatorPacing> pacing_;
     bool started_ = false;
+    bool onCom1_ = true;
 };
 
 // Waits, running `step` between looks, until `done` holds or the bound passes (a sanity bound,

@@ -54,7 +54,7 @@ TEST_F(ShellSettingsTest, ARegularFileGivesThePortsAndTheLoginWord)
     const ShellSettings settings = LoadOrFail(path);
     EXPECT_EQ(settings.defaultLoginWord, QStringLiteral("Fitter"));
     EXPECT_EQ(platform::serialDevicePath("COM2"), "/dev/ttyUSB0");
-    EXPECT_EQ(platform::serialDevicePath("COM1"), "/dev/ttyS0");
+    EXPECT_FALSE(platform::serialPortTarget("COM1").pinned);
     EXPECT_TRUE(boxes.texts().empty());
 
     // A symbolic link to a regular file is read as that file.
@@ -86,7 +86,7 @@ TEST_F(ShellSettingsTest, AFileThatIsNotARegularFileIsIgnoredWithAMessageNamingI
                 ::close(writer);
         });
         EXPECT_TRUE(settings.defaultLoginWord.isEmpty());
-        EXPECT_EQ(platform::serialDevicePath("COM1"), "/dev/ttyS0");
+        EXPECT_FALSE(platform::serialPortTarget("COM1").pinned);
         const std::vector<std::string> shown = boxes.texts();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].find(path.string()), std::string::npos) << shown[0];

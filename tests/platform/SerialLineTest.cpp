@@ -177,20 +177,3 @@ TEST_F(RawLine, WriteThatCannotLeaveEndsAtItsDeadline)
     EXPECT_EQ(sent.error, SerialError::Timeout);
     EXPECT_LT(sent.bytes, flood.size());
 }
-
-TEST(SerialDevicePaths, DefaultsAndMappings)
-{
-    resetSerialDevicePaths();
-    EXPECT_EQ(serialDevicePath("COM1"), "/dev/ttyS0");
-    EXPECT_EQ(serialDevicePath("COM8"), "/dev/ttyS7");
-    EXPECT_EQ(serialDevicePath("COM9"), "");
-    EXPECT_EQ(serialDevicePath("COM0"), "");
-    EXPECT_EQ(serialDevicePath("com1"), "");
-
-    setSerialDevicePath("COM3", "/dev/pts/42");
-    EXPECT_EQ(serialDevicePath("COM3"), "/dev/pts/42");
-    EXPECT_EQ(serialDevicePath("COM4"), "/dev/ttyS3");
-    setSerialDevicePath("COM3", "");
-    EXPECT_EQ(serialDevicePath("COM3"), "/dev/ttyS2");
-    resetSerialDevicePaths();
-}

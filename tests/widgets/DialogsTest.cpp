@@ -1,6 +1,9 @@
 // The small dialogs: what they show, how they end and which keys they ignore.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QToolTip>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +25,8 @@
 #include "widgets/DialogResult.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "platform/MessageTargetRegistry.h"
+#include "platform/SerialDevices.h"
+#include "platform/TsvTable.h"
 #include "platform/WindowMessages.h"
 #include "records/UiTextCatalogue.h"
 #include "tests/support/PlaceholderUiTexts.h"
@@ -114,6 +119,104 @@ TEST(CSetComDlg, WithoutUiTextsTheLabelsShowTheBuiltInEnglish)
     EXPECT_EQ(labels, (QStringList{QString::fromUtf8(kBuiltInUiTexts[kUiBaudRateLabel]),
                                    QString::fromUtf8(kBuiltInUiTexts[kUiPortLabel])}));
     dialog.CancelButton()->click();
+}
+
+namespace {
+
+// One language column of the shipped UI texts.
+UiTextTable seedTexts(const char* column)
+{
+    std::string error;
+    const auto seed = platform::TsvTable::Read(VURN_SOURCE_DIR "/res/tables/ZUNT_SoftLanguage.tsv", error);
+    UiTextTable texts;
+    if (!seed || !seed->Column(column))
+        return texts;
+    for (const platform::TsvRow& row : seed->rows)
+        texts.push_back(row.fields.at(*seed->Column(column)).value_or(""));
+    return texts;
+}
+
+// The dialog with the tool tip of its port list over it, as the user sees it.
+QImage withToolTip(CSetComDlg& dialog)
+{
+    QComboBox* list = dialog.PortList();
+    QToolTip::showText(list->mapToGlobal(QPoint(4, list->height())), list->toolTip(), list);
+    QCoreApplication::processEvents();
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = widget;
+    const QImage window = dialog.grab().toImage();
+    if (tip == nullptr)
+        return window;
+    // The tip where the screen shows it against the dialog, which may reach past either side.
+    const QRect dialogRect(dialog.pos(), window.size());
+    const QRect tipRect(tip->pos(), tip->size());
+    const QRect whole = dialogRect.united(tipRect);
+    QImage both(whole.size(), QImage::Format_ARGB32);
+    both.fill(Qt::lightGray);
+    QPainter painter(&both);
+    painter.drawImage(dialogRect.topLeft() - whole.topLeft(), window);
+    painter.drawImage(tipRect.topLeft() - whole.topLeft(), tip->grab().toImage());
+    painter.end();
+    QToolTip::hideText();
+    return both;
+}
+
+} // namespace
+
+TEST(CSetComDlg, EachPortNameTellsWhichDeviceItStandsFor)
+{
+    platform::resetSerialDevicePaths();
+    platform::setSerialDevices({{platform::SerialDeviceKind::BuiltIn, 0, "/dev/ttyS0", "", ""},
+                                {platform::SerialDeviceKind::Adapter, -1, "/dev/ttyUSB0", "FT232R USB UART",
+                                 "by-id/usb-FTDI_FT232R_USB_UART_A10K-if00-port0"}});
+    const std::string pinned = "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
+    platform::setSerialDevicePath("COM3", pinned);
+
+    CSetComDlg dialog;
+    const auto tipOf = [&dialog](int index) {
+        return dialog.PortList()->itemData(index, Qt::ToolTipRole).toString().toStdString();
+    };
+    open(dialog);
+    ASSERT_EQ(dialog.PortList()->count(), 8);
+    EXPECT_EQ(dialog.PortList()->itemText(1), QStringLiteral("COM2")) << "the items stay the port names";
+    EXPECT_EQ(tipOf(0), "/dev/ttyS0");
+    EXPECT_EQ(tipOf(1), "/dev/ttyUSB0\nFT232R USB UART");
+    EXPECT_EQ(tipOf(2), pinned + "\nnamed in SoftResoure/Settings.ini [Ports]\nno such device");
+    EXPECT_EQ(tipOf(3), "no serial device");
+    EXPECT_EQ(tipOf(7), "no serial device");
+    // The closed list tells the chosen name's device.
+    EXPECT_EQ(dialog.PortList()->toolTip().toStdString(), tipOf(0));
+    dialog.PortList()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.PortList()->toolTip().toStdString(), tipOf(1));
+    dialog.CancelButton()->click();
+
+    // Looked up again (the adapter unplugged): the next run says so.
+    platform::setSerialDevices({{platform::SerialDeviceKind::BuiltIn, 0, "/dev/ttyS0", "", ""}});
+    open(dialog);
+    EXPECT_EQ(tipOf(1), "no serial device");
+    dialog.CancelButton()->click();
+
+    // As the user reads it, in both languages.
+    platform::setSerialDevices({{platform::SerialDeviceKind::BuiltIn, 0, "/dev/ttyS0", "", ""},
+                                {platform::SerialDeviceKind::Adapter, -1, "/dev/ttyUSB0", "FT232R USB UART", ""}});
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        const UiTextTable texts = seedTexts(language);
+        ASSERT_FALSE(texts.empty());
+        dialog.m_pSoftLanguage = &texts;
+        for (int index : {1, 2, 3}) {
+            open(dialog);
+            dialog.PortList()->setCurrentIndex(index);
+            testsupport::SaveScreenshot(
+                QStringLiteral("port_dialog_%1_COM%2.png").arg(QLatin1String(language)).arg(index + 1),
+                withToolTip(dialog));
+            dialog.CancelButton()->click();
+        }
+        EXPECT_EQ(tipOf(3), UiText(&texts, kUiNoSerialDevice));
+    }
+    platform::resetSerialDevicePaths();
 }
 
 // ---- device-password dialog ------------------------------------------------------------------

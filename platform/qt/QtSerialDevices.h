@@ -1,0 +1,23 @@
+#pragma once
+// The PC's serial devices as the system lists them (QSerialPortInfo: it leaves out the ttyS
+// nodes that have no UART behind them), for the port names of the layer below.
+#include <QString>
+
+#include <vector>
+
+#include "platform/SerialDevices.h"
+
+namespace platform::qt {
+
+// The built-in ports and the USB and ACM adapters, each with its product name and stable key.
+std::vector<SerialDevice> ListSerialDevices();
+
+// What orders an adapter among the others the same way at every start, whichever socket and in
+// whatever order it was plugged in: its name in <linkRoot>/by-id when it has a serial number
+// (udev builds that name from vendor, product and serial number); without one, identical
+// adapters share that name, so its name in <linkRoot>/by-path (the socket it is in); "" when
+// neither link leads to it.
+std::string StableKeyOf(const QString& systemLocation, bool hasSerialNumber,
+                        const QString& linkRoot = QStringLiteral("/dev/serial"));
+
+} // namespace platform::qt

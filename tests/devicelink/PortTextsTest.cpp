@@ -1,0 +1,149 @@
+// What a port name stands for and why a port did not open, in the words the user reads. The
+// expected texts are the built-in English ones.
+#include "devicelink/PortTexts.h"
+#include "tests/doubles/MessageBoxRecorder.h"
+#include "PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::SerialError;
+using testsupport::PtyPair;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PortTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::resetSerialDevicePaths();
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override
+    {
+        port.ClosePort();
+        platform::resetSerialDevicePaths();
+        fs::remove_all(scratch);
+    }
+    // The line for what the last open of COM1 met.
+    std::string failureLineOfCom1()
+    {
+        EXPECT_EQ(port.OpenPort(0, 0), 0);
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_EQ(port.LastOpenFailure().portName, "COM1");
+        return PortOpenFailureLine(nullptr, port.LastOpenFailure());
+    }
+    std::string file(const std::string& name, mode_t mode) const
+    {
+        const fs::path path = scratch / name;
+        std::ofstream(path) << "x";
+        ::chmod(path.c_str(), mode);
+        return path.string();
+    }
+
+    const fs::path scratch = fs::temp_directory_path() / ("porttexts-" + std::to_string(::getpid()));
+    platform::MessageBoxRecorder boxes;
+    CSerialPort port;
+};
+
+} // namespace
+
+TEST_F(PortTextsTest, AnOpenThatFailsSaysWhichDeviceAndWhy)
+{
+    // A name that stands for no device.
+    EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device");
+    EXPECT_EQ(port.LastOpenFailure().devicePath, "");
+
+    // An adapter that the list has, but that is gone by the time it is opened.
+    platform::setSerialDevices({{platform::SerialDeviceKind::Adapter, -1, "/nonexistent/ttyUSB0", "", ""}});
+    EXPECT_EQ(failureLineOfCom1(), "/nonexistent/ttyUSB0: no such device");
+    EXPECT_EQ(port.LastOpenFailure().error, SerialError::NotFound);
+
+    // A line that another open holds.
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    platform::setSerialDevicePath("COM1", pty.slavePath());
+    platform::SerialLine holder;
+    ASSERT_EQ(platform::SerialLine::open(pty.slavePath(), holder), SerialError::None);
+    EXPECT_EQ(failureLineOfCom1(), pty.slavePath() + ": in use by another program");
+    holder.close();
+    EXPECT_EQ(port.OpenPort(0, 0), 1);
+    EXPECT_EQ(port.LastOpenFailure().error, SerialError::None);
+    port.ClosePort();
+
+    // A node that opens but is no serial line: the system's own words, after the line-settings
+    // message the port showed.
+    const std::string plain = file("plain", 0600);
+    platform::setSerialDevicePath("COM1", plain);
+    boxes.clear();
+    EXPECT_EQ(failureLineOfCom1(), plain + ": Inappropriate ioctl for device");
+    EXPECT_EQ(boxes.texts().size(), 1u);
+
+    // A node the user may not open (as root, only the text: root opens anything).
+    if (::geteuid() != 0) {
+        const std::string locked = file("locked", 0);
+        platform::setSerialDevicePath("COM1", locked);
+        EXPECT_EQ(failureLineOfCom1(), locked + ": no permission");
+    }
+}
+
+TEST_F(PortTextsTest, NoPermissionNamesTheGroupThatGrantsIt)
+{
+    const group* dialout = ::getgrnam("dialout");
+    const bool root = ::geteuid() == 0;
+    // As root the node goes to dialout; otherwise it stays in the user's own group.
+    const group* owner = root ? dialout : ::getgrgid(::getegid());
+    if (owner == nullptr || owner->gr_gid == 0)
+        GTEST_SKIP() << "no group to give the node to";
+    const std::string ownerName = owner->gr_name;
+    const gid_t ownerId = owner->gr_gid;
+
+    const std::string groupsNode = file("ttyUSB0", 0660);
+    const std::string ownersNode = file("ttyUSB1", 0600);
+    for (const std::string& node : {groupsNode, ownersNode})
+        ASSERT_EQ(::chown(node.c_str(), static_cast<uid_t>(-1), ownerId), 0);
+    ::chmod(groupsNode.c_str(), 0660);
+
+    EXPECT_EQ(PortOpenFailureLine(nullptr, {"COM2", groupsNode, SerialError::NoPermission, EACCES}),
+              groupsNode + ": no permission; joining the device's group grants it: sudo usermod -aG " + ownerName
+                  + " $USER, then log in again");
+    if (root) {
+        EXPECT_EQ(ownerName, "dialout");
+    }
+    EXPECT_EQ(PortOpenFailureLine(nullptr, {"COM2", ownersNode, SerialError::NoPermission, EACCES}),
+              ownersNode + ": no permission")
+        << "a group the node does not let in is no advice";
+}
+
+TEST(PortTargetText, SaysWhatANameStandsFor)
+{
+    const fs::path pinnedMissing = "/dev/serial/by-id/usb-nothing-here-if00-port0";
+    struct Case {
+        const char* name;
+        platform::SerialPortTarget target;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "no serial device"},
+        {"a built-in port", {"/dev/ttyS0", "", false}, "/dev/ttyS0"},
+        {"an adapter", {"/dev/ttyUSB0", "FT232R USB UART", false}, "/dev/ttyUSB0\nFT232R USB UART"},
+        {"a [Ports] line to a device that is there",
+         {"/dev/null", "", true},
+         "/dev/null\nnamed in SoftResoure/Settings.ini [Ports]"},
+        {"a [Ports] line to a device that is not there",
+         {pinnedMissing.string(), "", true},
+         pinnedMissing.string() + "\nnamed in SoftResoure/Settings.ini [Ports]\nno such device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PortTargetText(nullptr, c.target), c.expected);
+    }
+}

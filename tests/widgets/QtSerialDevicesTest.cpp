@@ -1,0 +1,51 @@
+// The stable key that orders the USB adapters, from the system's links to them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "platform/qt/QtSerialDevices.h"
+
+namespace fs = std::filesystem;
+
+TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSocket)
+{
+    const fs::path root = fs::temp_directory_path() / ("serial-links-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "by-id");
+    fs::create_directories(root / "by-path");
+    const auto node = [&root](const char* name) {
+        std::ofstream(root / name) << "x";
+        return QString::fromStdString((root / name).string());
+    };
+    const QString both = node("ttyUSB0");
+    const QString socketOnly = node("ttyUSB1");
+    const QString unlinked = node("ttyUSB2");
+    fs::create_symlink(root / "ttyUSB0", root / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0");
+    fs::create_symlink(root / "ttyUSB0", root / "by-path" / "pci-0000:00:14.0-usb-0:2:1.0-port0");
+    fs::create_symlink(root / "ttyUSB1", root / "by-path" / "pci-0000:00:14.0-usb-0:3:1.0-port0");
+    const QString links = QString::fromStdString(root.string());
+
+    struct Case {
+        const char* name;
+        QString device;
+        bool hasSerialNumber;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a serial number and a by-id link", both, true, "by-id/usb-FTDI_FT232R_USB_UART_A10K-if00-port0"},
+        {"no serial number: identical adapters share the by-id name, so the socket", both, false,
+         "by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
+        {"a serial number but no by-id link", socketOnly, true, "by-path/pci-0000:00:14.0-usb-0:3:1.0-port0"},
+        {"no link", unlinked, true, ""},
+        {"no device", QString::fromStdString((root / "ttyUSB9").string()), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::qt::StableKeyOf(c.device, c.hasSerialNumber, links), c.expected);
+    }
+    EXPECT_EQ(platform::qt::StableKeyOf(both, true, links + QStringLiteral("/missing")), "");
+    fs::remove_all(root);
+}
