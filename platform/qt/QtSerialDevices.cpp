@@ -1,6 +1,7 @@
 #include "platform/qt/QtSerialDevices.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -35,12 +36,22 @@ std::string StableKeyOf(const QString& systemLocation, bool hasSerialNumber, con
     return byPath.isEmpty() ? std::string() : QStringLiteral("by-path/%1").arg(byPath).toStdString();
 }
 
+bool HasUart(const QString& nodeName, const QString& classFolder)
+{
+    QFile type(classFolder + QLatin1Char('/') + nodeName + QStringLiteral("/type"));
+    if (!type.open(QIODevice::ReadOnly))
+        return true;
+    bool isNumber = false;
+    const int uart = QString::fromLatin1(type.readAll()).trimmed().toInt(&isNumber);
+    return !isNumber || uart != 0;
+}
+
 std::vector<SerialDevice> ListSerialDevices()
 {
     std::vector<SerialDevice> devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         std::optional<SerialDevice> device = serialDeviceOfNode(info.portName().toStdString());
-        if (!device)
+        if (!device || (device->kind == SerialDeviceKind::BuiltIn && !HasUart(info.portName())))
             continue;
         device->path = info.systemLocation().toStdString();
         device->product = info.description().toStdString();

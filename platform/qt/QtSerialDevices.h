@@ -12,6 +12,12 @@ namespace platform::qt {
 // The built-in ports and the USB and ACM adapters, each with its product name and stable key.
 std::vector<SerialDevice> ListSerialDevices();
 
+// Whether the kernel has a UART behind the built-in port (<classFolder>/<node>/type is not 0).
+// QSerialPortInfo tells the 8250 driver's placeholder nodes apart by the driver of the tty's
+// parent device, which kernels with serial-base port devices hide behind a "port" device; the
+// node's type says what it is on any kernel. A port whose type cannot be read is kept.
+bool HasUart(const QString& nodeName, const QString& classFolder = QStringLiteral("/sys/class/tty"));
+
 // What orders an adapter among the others the same way at every start, whichever socket and in
 // whatever order it was plugged in: its name in <linkRoot>/by-id when it has a serial number
 // (udev builds that name from vendor, product and serial number); without one, identical

@@ -1,4 +1,5 @@
-// The stable key that orders the USB adapters, from the system's links to them.
+// What the Qt part adds to the system's list: the stable key that orders the USB adapters (from
+// the system's links to them), and which built-in ports have a UART.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,5 +48,27 @@ TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSoc
         EXPECT_EQ(platform::qt::StableKeyOf(c.device, c.hasSerialNumber, links), c.expected);
     }
     EXPECT_EQ(platform::qt::StableKeyOf(both, true, links + QStringLiteral("/missing")), "");
+    fs::remove_all(root);
+}
+
+TEST(QtSerialDevices, ABuiltInPortCountsWhenTheKernelHasAUartBehindIt)
+{
+    const fs::path root = fs::temp_directory_path() / ("tty-class-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto port = [&root](const char* name, const char* type) {
+        fs::create_directories(root / name);
+        if (type != nullptr)
+            std::ofstream(root / name / "type") << type;
+    };
+    port("ttyS0", "4\n");   // a 16550A
+    port("ttyS1", "0\n");   // a placeholder without a UART
+    port("ttyS2", nullptr); // no type to read
+    port("ttyS3", "x\n");
+    const QString folder = QString::fromStdString(root.string());
+    EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS0"), folder));
+    EXPECT_FALSE(platform::qt::HasUart(QStringLiteral("ttyS1"), folder));
+    EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS2"), folder)) << "the list's word stands";
+    EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS3"), folder));
+    EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS9"), folder));
     fs::remove_all(root);
 }
