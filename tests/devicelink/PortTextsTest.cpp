@@ -2,6 +2,7 @@
 // expected texts are the built-in English ones.
 #include "devicelink/PortTexts.h"
 #include "tests/doubles/MessageBoxRecorder.h"
+#include "tests/support/TempFolder.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,11 @@ namespace {
 
 class PortTextsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::resetSerialDevicePaths();
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
+    void SetUp() override { platform::resetSerialDevicePaths(); }
     void TearDown() override
     {
         port.ClosePort();
         platform::resetSerialDevicePaths();
-        fs::remove_all(scratch);
     }
     // The line for what the last open of COM1 met.
     std::string failureLineOfCom1()
@@ -43,13 +38,13 @@ protected:
     }
     std::string file(const std::string& name, mode_t mode) const
     {
-        const fs::path path = scratch / name;
+        const fs::path path = scratch.file(name);
         std::ofstream(path) << "x";
         ::chmod(path.c_str(), mode);
         return path.string();
     }
 
-    const fs::path scratch = fs::temp_directory_path() / ("porttexts-" + std::to_string(::getpid()));
+    testsupport::TempFolder scratch{"porttexts"};
     platform::MessageBoxRecorder boxes;
     CSerialPort port;
 };

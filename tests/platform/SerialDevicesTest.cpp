@@ -3,6 +3,7 @@
 #include "platform/DeviceGroup.h"
 #include "platform/SerialDevices.h"
 #include "platform/SerialLine.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,22 +49,16 @@ std::vector<std::string> shown(const PortTargets& targets)
     return names;
 }
 
-// A scratch folder for this test's files.
-struct Scratch {
-    Scratch() : path(fs::temp_directory_path() / ("serialdevices-" + std::to_string(::getpid())))
+// A folder for a test's device nodes, which are plain files here.
+struct Scratch : testsupport::TempFolder {
+    Scratch() : TempFolder("serialdevices") {}
+    std::string node(const std::string& name, mode_t mode = 0600) const
     {
-        fs::remove_all(path);
-        fs::create_directories(path);
+        const fs::path node = path() / name;
+        std::ofstream(node) << "x";
+        ::chmod(node.c_str(), mode);
+        return node.string();
     }
-    ~Scratch() { fs::remove_all(path); }
-    std::string file(const std::string& name, mode_t mode = 0600) const
-    {
-        const fs::path file = path / name;
-        std::ofstream(file) << "x";
-        ::chmod(file.c_str(), mode);
-        return file.string();
-    }
-    fs::path path;
 };
 
 } // namespace
@@ -186,9 +181,9 @@ TEST(SerialPortNames, FromTheListOfDevices)
 TEST(SerialPortNames, APinThroughALinkMeetsTheDeviceItLeadsTo)
 {
     Scratch scratch;
-    const std::string node = scratch.file("ttyUSB0");
-    fs::create_directories(scratch.path / "by-id");
-    const fs::path link = scratch.path / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0";
+    const std::string node = scratch.node("ttyUSB0");
+    fs::create_directories(scratch.path() / "by-id");
+    const fs::path link = scratch.path() / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0";
     fs::create_symlink(node, link);
 
     const PortTargets named = namePorts({adapter(node, "FT232R USB UART")}, {{"COM3", link.string()}});
@@ -238,13 +233,14 @@ TEST(SerialLineOpenFailure, MissingDeviceAndNoPermission)
 
     Scratch scratch;
     if (::geteuid() != 0) {
-        const std::string locked = scratch.file("ttyLocked", 0);
+        const std::string locked = scratch.node("ttyLocked", 0);
         EXPECT_EQ(SerialLine::open(locked, line, &osError), SerialError::NoPermission);
         EXPECT_EQ(osError, EACCES);
         return;
     }
     // Root may open anything: the open runs as another user, in a child process.
-    const std::string rootsOwn = scratch.file("ttyRootsOwn", 0600);
+    const std::string rootsOwn = scratch.node("ttyRootsOwn", 0600);
+    ::chmod(scratch.path().c_str(), 0711); // the node itself refuses, not the folder it lies in
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -266,7 +262,7 @@ TEST(SerialLineOpenFailure, MissingDeviceAndNoPermission)
 TEST(DeviceGroup, TheGroupThatOwnsANodeAndMayReadAndWriteIt)
 {
     Scratch scratch;
-    EXPECT_EQ(groupGrantingAccess((scratch.path / "missing").string()), std::nullopt);
+    EXPECT_EQ(groupGrantingAccess((scratch.path() / "missing").string()), std::nullopt);
     const group* dialout = ::getgrnam("dialout");
     if (::geteuid() != 0 || dialout == nullptr)
         GTEST_SKIP() << "needs root to give a file to the dialout group";
@@ -286,7 +282,7 @@ TEST(DeviceGroup, TheGroupThatOwnsANodeAndMayReadAndWriteIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string node = scratch.file(c.name, c.mode);
+        const std::string node = scratch.node(c.name, c.mode);
         ASSERT_EQ(::chown(node.c_str(), static_cast<uid_t>(-1), c.group), 0);
         ASSERT_EQ(::chmod(node.c_str(), c.mode), 0);
         EXPECT_EQ(groupGrantingAccess(node), c.expected);

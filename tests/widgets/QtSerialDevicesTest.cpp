@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include "platform/qt/QtSerialDevices.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSocket)
 {
-    const fs::path root = fs::temp_directory_path() / ("serial-links-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testsupport::TempFolder links{"serial-links"};
+    const fs::path& root = links.path();
     fs::create_directories(root / "by-id");
     fs::create_directories(root / "by-path");
     const auto node = [&root](const char* name) {
@@ -27,7 +28,7 @@ TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSoc
     fs::create_symlink(root / "ttyUSB0", root / "by-id" / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0");
     fs::create_symlink(root / "ttyUSB0", root / "by-path" / "pci-0000:00:14.0-usb-0:2:1.0-port0");
     fs::create_symlink(root / "ttyUSB1", root / "by-path" / "pci-0000:00:14.0-usb-0:3:1.0-port0");
-    const QString links = QString::fromStdString(root.string());
+    const QString linkRoot = QString::fromStdString(root.string());
 
     struct Case {
         const char* name;
@@ -45,16 +46,15 @@ TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSoc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::qt::StableKeyOf(c.device, c.hasSerialNumber, links), c.expected);
+        EXPECT_EQ(platform::qt::StableKeyOf(c.device, c.hasSerialNumber, linkRoot), c.expected);
     }
-    EXPECT_EQ(platform::qt::StableKeyOf(both, true, links + QStringLiteral("/missing")), "");
-    fs::remove_all(root);
+    EXPECT_EQ(platform::qt::StableKeyOf(both, true, linkRoot + QStringLiteral("/missing")), "");
 }
 
 TEST(QtSerialDevices, ABuiltInPortCountsWhenTheKernelHasAUartBehindIt)
 {
-    const fs::path root = fs::temp_directory_path() / ("tty-class-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testsupport::TempFolder classFolder{"tty-class"};
+    const fs::path& root = classFolder.path();
     const auto port = [&root](const char* name, const char* type) {
         fs::create_directories(root / name);
         if (type != nullptr)
@@ -70,5 +70,4 @@ TEST(QtSerialDevices, ABuiltInPortCountsWhenTheKernelHasAUartBehindIt)
     EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS2"), folder)) << "the list's word stands";
     EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS3"), folder));
     EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS9"), folder));
-    fs::remove_all(root);
 }
