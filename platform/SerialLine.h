@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/SerialDevices.h"
+#include "platform/SerialDevices.h" // the port names that lines are opened by
 
 // Kept out of this header: <termios.h> defines many short macros (B0, ECHO, VMIN...) that
 // would leak into every file that includes the serial port.
