@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <algorithm>
+#include <optional>
+
 namespace platform::qt {
 
 namespace {
@@ -23,6 +26,18 @@ QString linkTo(const QString& folder, const QString& device)
     return {};
 }
 
+// The kernel's UART type of a tty node (<classFolder>/<node>/type), or nothing where it cannot
+// be read as a number.
+std::optional<int> uartType(const QString& nodeName, const QString& classFolder)
+{
+    QFile type(classFolder + QLatin1Char('/') + nodeName + QStringLiteral("/type"));
+    if (!type.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool isNumber = false;
+    const int uart = QString::fromLatin1(type.readAll()).trimmed().toInt(&isNumber);
+    return isNumber ? std::optional<int>(uart) : std::nullopt;
+}
+
 } // namespace
 
 std::string StableKeyOf(const QString& systemLocation, bool hasSerialNumber, const QString& linkRoot)
@@ -38,12 +53,29 @@ std::string StableKeyOf(const QString& systemLocation, bool hasSerialNumber, con
 
 bool HasUart(const QString& nodeName, const QString& classFolder)
 {
-    QFile type(classFolder + QLatin1Char('/') + nodeName + QStringLiteral("/type"));
-    if (!type.open(QIODevice::ReadOnly))
-        return true;
-    bool isNumber = false;
-    const int uart = QString::fromLatin1(type.readAll()).trimmed().toInt(&isNumber);
-    return !isNumber || uart != 0;
+    const std::optional<int> uart = uartType(nodeName, classFolder);
+    return !uart || *uart != 0;
+}
+
+std::vector<SerialDevice> WithKernelUartPorts(std::vector<SerialDevice> devices, const QString& classFolder,
+                                              const QString& deviceFolder)
+{
+    const QStringList nodes =
+        QDir(classFolder).entryList({QStringLiteral("ttyS*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& node : nodes) {
+        std::optional<SerialDevice> port = serialDeviceOfNode(node.toStdString());
+        const std::optional<int> uart = uartType(node, classFolder);
+        if (!port || port->kind != SerialDeviceKind::BuiltIn || !uart || *uart == 0)
+            continue;
+        const bool listed = std::any_of(devices.begin(), devices.end(), [&port](const SerialDevice& device) {
+            return device.kind == SerialDeviceKind::BuiltIn && device.builtInNumber == port->builtInNumber;
+        });
+        if (listed)
+            continue;
+        port->path = (deviceFolder + QLatin1Char('/') + node).toStdString();
+        devices.push_back(std::move(*port));
+    }
+    return devices;
 }
 
 std::vector<SerialDevice> ListSerialDevices()
@@ -59,7 +91,7 @@ std::vector<SerialDevice> ListSerialDevices()
             device->stableKey = StableKeyOf(info.systemLocation(), !info.serialNumber().isEmpty());
         devices.push_back(std::move(*device));
     }
-    return devices;
+    return WithKernelUartPorts(std::move(devices));
 }
 
 } // namespace platform::qt

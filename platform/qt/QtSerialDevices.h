@@ -12,6 +12,13 @@ namespace platform::qt {
 // The built-in ports and the USB and ACM adapters, each with its product name and stable key.
 std::vector<SerialDevice> ListSerialDevices();
 
+// The devices with every built-in port added that the kernel has a UART behind but the list left
+// out. Qt decides on an 8250 port by opening it, so a user outside the port's group would find
+// no port at all, and the failed open could not tell him which group grants it.
+std::vector<SerialDevice> WithKernelUartPorts(std::vector<SerialDevice> devices,
+                                              const QString& classFolder = QStringLiteral("/sys/class/tty"),
+                                              const QString& deviceFolder = QStringLiteral("/dev"));
+
 // Whether the kernel has a UART behind the built-in port (<classFolder>/<node>/type is not 0).
 // QSerialPortInfo tells the 8250 driver's placeholder nodes apart by the driver of the tty's
 // parent device, which kernels with serial-base port devices hide behind a "port" device; the

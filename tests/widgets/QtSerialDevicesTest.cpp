@@ -71,3 +71,38 @@ TEST(QtSerialDevices, ABuiltInPortCountsWhenTheKernelHasAUartBehindIt)
     EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS3"), folder));
     EXPECT_TRUE(platform::qt::HasUart(QStringLiteral("ttyS9"), folder));
 }
+
+TEST(QtSerialDevices, ABuiltInPortWithAUartThatTheListLeftOutIsAdded)
+{
+    // Qt opens an 8250 port to tell whether it has a UART, so a user outside the port's group
+    // gets a list without it; the kernel's type, readable by anyone, still tells.
+    const testsupport::TempFolder classFolder{"tty-class"};
+    const fs::path& root = classFolder.path();
+    const auto node = [&root](const char* name, const char* type) {
+        fs::create_directories(root / name);
+        if (type != nullptr)
+            std::ofstream(root / name / "type") << type;
+    };
+    node("ttyS0", "4\n");   // a 16550A, left out of the list
+    node("ttyS1", "0\n");   // a placeholder without a UART
+    node("ttyS2", nullptr); // no type to read: not taken on a guess
+    node("ttyS3", "4\n");   // listed already, with its product name
+    node("ttyUSB0", "0\n"); // adapters come from the list only
+    node("tty1", "4\n");
+
+    platform::SerialDevice listed;
+    listed.kind = platform::SerialDeviceKind::BuiltIn;
+    listed.builtInNumber = 3;
+    listed.path = "/dev/ttyS3";
+    listed.product = "16550A";
+
+    const std::vector<platform::SerialDevice> devices =
+        platform::qt::WithKernelUartPorts({listed}, QString::fromStdString(root.string()), QStringLiteral("/dev"));
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0].path, "/dev/ttyS3");
+    EXPECT_EQ(devices[0].product, "16550A");
+    EXPECT_EQ(devices[1].kind, platform::SerialDeviceKind::BuiltIn);
+    EXPECT_EQ(devices[1].builtInNumber, 0);
+    EXPECT_EQ(devices[1].path, "/dev/ttyS0");
+    EXPECT_EQ(devices[1].product, "");
+}
