@@ -76,8 +76,12 @@ public:
     // of that name exists in any letter case.
     int InsertUser(const std::string& name, const std::string& password, const std::string& limit);
     // Change or delete exactly the row CheckUser would pick for name; 0 when there is none.
+    // The last user of rights 0 is never deleted (0): without one nobody reaches the
+    // function-code administration again.
     int UpdateUserPwd(const std::string& name, const std::string& password);
     int DeleteUser(const std::string& name);
+    // The number of users of rights 0, or -1 when the table cannot be read.
+    int CountSuperUsers();
 
     // --- device catalogue ------------------------------------------------------------------
     // Sets the table prefix, Version and AmendTime from the catalogue row of m_nDeviceKind

@@ -41,6 +41,9 @@ bool parseRights(const std::string& text, int& rights)
     return true;
 }
 
+// The rows of rights 0, as the login reads them: the number 0 or the text "0".
+constexpr const char* kSuperUserRow = "UserLimit IN (0, '0')";
+
 } // namespace
 
 int CDBOper::CheckUser(const std::string& name, const std::string& password, int& limit)
@@ -130,8 +133,21 @@ int CDBOper::DeleteUser(const std::string& name)
     const std::int64_t row = findUserRow(name);
     if (row < 0)
         return 0;
+    // One statement, so that another program on the same database cannot delete the other
+    // super user between the count and the deletion.
     std::int64_t changed = 0;
     const int ran =
-        m_pAdoConn->ExecuteSql("DELETE FROM ZUNT_UserInf WHERE rowid = ?", {static_cast<long long>(row)}, &changed);
+        m_pAdoConn->ExecuteSql(std::string("DELETE FROM ZUNT_UserInf WHERE rowid = ? AND (NOT ") + kSuperUserRow
+                                   + " OR (SELECT COUNT(*) FROM ZUNT_UserInf WHERE " + kSuperUserRow + ") > 1)",
+                               {static_cast<long long>(row)}, &changed);
     return ran && changed == 1 ? 1 : 0;
+}
+
+int CDBOper::CountSuperUsers()
+{
+    const RecordsetPtr rows =
+        m_pAdoConn->GetRecordset(std::string("SELECT COUNT(*) FROM ZUNT_UserInf WHERE ") + kSuperUserRow);
+    if (!rows || rows->IsEOF())
+        return -1;
+    return static_cast<int>(rows->Field(0).toInt64());
 }

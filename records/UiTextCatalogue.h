@@ -329,6 +329,7 @@ enum UiTextId : int {
     kUiJoinDeviceGroup = 356,        // ; joining the device's group grants it:
     kUiThenLogInAgain = 357,         // , then log in again
     kUiNamedInSettings = 358,        // named in SoftResoure/Settings.ini [Ports]
+    kUiLastSuperUser = 359,          // The last super administrator cannot be deleted; nothing was deleted.
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -338,7 +339,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiNamedInSettings < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiLastSuperUser < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

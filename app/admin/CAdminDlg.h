@@ -177,6 +177,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // False, with a message, when the selected rows hold every user of rights 0 that the
+    // logged-in user could delete: the deletion then changes nothing.
+    bool KeepsASuperUser();
     void OnInitDialog();
     void CreateControls();
     void SetInitialTexts();

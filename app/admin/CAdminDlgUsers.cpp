@@ -153,8 +153,35 @@ void CAdminDlg::OnBnClickedChangePwdOk()
     ShowUiMessage(kUiPasswordChanged);
 }
 
+bool CAdminDlg::KeepsASuperUser()
+{
+    // Rows of higher rights than the logged-in user's stop the walk before anything is deleted.
+    if (m_nUserLimit > UL_SUPER)
+        return true;
+    int selectedSupers = 0;
+    for (int row = 0; row < m_pUserList->rowCount(); ++row)
+        if (m_pUserList->selectionModel()->isRowSelected(row, QModelIndex())
+            && cellText(*m_pUserList, row, kRightsColumn) == QString::number(UL_SUPER))
+            ++selectedSupers;
+    if (selectedSupers == 0)
+        return true;
+    // The table, not the list, says how many there are: another program may have changed it.
+    const int supers = m_pDBOper != nullptr ? m_pDBOper->CountSuperUsers() : -1;
+    if (supers < 0) {
+        ShowUiMessage(kUiUserNotDeleted);
+        return false;
+    }
+    if (supers > selectedSupers)
+        return true;
+    ShowUiMessage(kUiLastSuperUser);
+    return false;
+}
+
 void CAdminDlg::OnBnClickedDeleteUser()
 {
+    // Without a user of rights 0 nobody reaches the function-code administration again.
+    if (!KeepsASuperUser())
+        return;
     bool anySelected = false;
     int deleted = 0;
     for (int row = 0; row < m_pUserList->rowCount(); ++row) {

@@ -227,6 +227,7 @@ TEST_F(AdminUsersTest, DeleteWalksTheSelectedRowsAndStopsAtHigherRightsOrAFailur
         const char* refuse; // the database refuses to delete this user; null: none
         std::vector<int> messages;
         std::vector<std::string> remaining;
+        bool secondSuper = false; // a super user "root" beside "admin"
     };
     // clang-format off
     const Case cases[] = {
@@ -238,11 +239,22 @@ TEST_F(AdminUsersTest, DeleteWalksTheSelectedRowsAndStopsAtHigherRightsOrAFailur
          {"admin", "boss2", "worker", "temp"}},
         {"equal and lower rights, oneself included", UL_ADMIN, "boss", {"boss", "boss2", "temp"}, nullptr, {},
          {"admin", "worker"}},
+        // Nobody would reach the function-code administration again: nothing is deleted.
+        {"the only super user, oneself", UL_SUPER, "admin", {"admin"}, nullptr, {kUiLastSuperUser},
+         {"admin", "boss", "boss2", "worker", "temp"}},
+        {"the only super user with others", UL_SUPER, "admin", {"admin", "boss", "temp"}, nullptr, {kUiLastSuperUser},
+         {"admin", "boss", "boss2", "worker", "temp"}},
+        {"both super users", UL_SUPER, "admin", {"admin", "root", "worker"}, nullptr, {kUiLastSuperUser},
+         {"admin", "root", "boss", "boss2", "worker", "temp"}, true},
+        {"one of two super users, oneself", UL_SUPER, "admin", {"admin", "worker"}, nullptr, {},
+         {"root", "boss", "boss2", "temp"}, true},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reseed();
+        if (c.secondSuper)
+            AddPlainUser("root", "r1", UL_SUPER);
         AddPlainUser("boss", "b1", UL_ADMIN);
         AddPlainUser("boss2", "b2", UL_ADMIN);
         AddPlainUser("worker", "w1", UL_USER);

@@ -189,6 +189,33 @@ TEST_F(DBOperTest, APlainTextPasswordIsStoredHashedAtItsFirstSuccessfulLogin)
     EXPECT_FALSE(boxes_.texts().empty()) << "the failed write is reported";
 }
 
+// Without a user of rights 0 nobody reaches the function-code administration again, so the
+// last one stays, whoever asks (another program on the same database included).
+TEST_F(DBOperTest, TheLastUserOfRightsZeroIsNeverDeleted)
+{
+    execute("DELETE FROM ZUNT_UserInf");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('admin', 'a', 0)");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('root', 'r', '0')");
+    execute("INSERT INTO ZUNT_UserInf VALUES ('boss', 'b', 1)");
+    const auto names = [this] {
+        std::vector<std::string> left;
+        for (const auto& row : query("SELECT UserName FROM ZUNT_UserInf ORDER BY rowid"))
+            left.push_back(row[0]);
+        return left;
+    };
+    EXPECT_EQ(oper_.CountSuperUsers(), 2);
+
+    EXPECT_EQ(oper_.DeleteUser("admin"), 1) << "another one remains";
+    EXPECT_EQ(oper_.CountSuperUsers(), 1);
+    EXPECT_EQ(oper_.DeleteUser("root"), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"root", "boss"}));
+    EXPECT_EQ(oper_.DeleteUser("boss"), 1) << "other rights as before";
+    EXPECT_EQ(oper_.DeleteUser("root"), 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"root"});
+    EXPECT_EQ(oper_.CountSuperUsers(), 1);
+    EXPECT_TRUE(boxes_.texts().empty()) << "a refusal, not a database error";
+}
+
 TEST_F(DBOperTest, UserOperationsFailOnAClosedDatabase)
 {
     oper_.AdoConn()->CloseDb();
@@ -198,6 +225,7 @@ TEST_F(DBOperTest, UserOperationsFailOnAClosedDatabase)
     EXPECT_EQ(oper_.InsertUser("x", "y", "2"), 0);
     EXPECT_EQ(oper_.UpdateUserPwd("admin", "y"), 0);
     EXPECT_EQ(oper_.DeleteUser("admin"), 0);
+    EXPECT_EQ(oper_.CountSuperUsers(), -1);
     EXPECT_EQ(oper_.GetUserRecordset(), nullptr);
     for (const std::string& text : boxes_.texts())
         EXPECT_EQ(text, "T46");
