@@ -214,7 +214,11 @@ bool CPicDraw::DrawElevator(QPainter& painter, int x, int y, int cx, int cy)
                              ? QString::fromStdString((*m_pFloors)[static_cast<std::size_t>(m_nCurFloor - 1)].FloorText)
                              : QString();
         drawText = true;
-        if (m_pRealTimeExtra != nullptr)
+        // Kind 1 reads no extra words: its direction comes with its monitor rows, and the
+        // monitor page hands it over as it does kind 3's.
+        if (models::InZunt0408Family(m_nDeviceModel))
+            m_nRunDirection = m_nRunDirectionExt;
+        else if (m_pRealTimeExtra != nullptr)
             m_nRunDirection = m_pRealTimeExtra->FirstWord;
     } else if (foundKind && models::UsesExtendedProtocol(m_nDeviceModel)) {
         m_strFloorText = QString::number(m_nCurFloor);

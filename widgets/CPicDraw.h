@@ -56,6 +56,9 @@ public:
     // Fields, as the monitor page and the main window write them.
     bool m_bFloorMode = false;
     int m_nDoorState = 0;
+    // The running direction as the monitor page reads it from a kind's monitor pass (kind 1's
+    // monitor rows, kind 3's status items); kind 2 and its 40-floor variant give theirs in the
+    // first extra monitor word.
     int m_nRunDirectionExt = 0;
     int m_nShaftLeft = 0;
     int m_nCarOffset = 0;

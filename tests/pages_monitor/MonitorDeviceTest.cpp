@@ -1,7 +1,7 @@
 // The monitor page in the main window against the simulated controller: a car call clicked on
-// the page moves the simulated car and the page shows the new floor; a fault reset; a command
-// whose link fails ends the monitoring. Screenshots of the page for kinds 2 and 3 go to the
-// build's screenshots folder.
+// the page moves the simulated car and the page shows the new floor; the direction mark of a
+// running car; a fault reset; a command whose link fails ends the monitoring. Screenshots of the
+// page for kinds 2 and 3, and of the direction marks, go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -116,6 +116,88 @@ TEST_F(MonitorDeviceTest, ACarCallMovesTheCarAndThePageShowsTheNewFloor)
         testsupport::SaveScreenshot(QString::fromLatin1(c.screenshot), *window);
         EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 
+        Connect(); // disconnect
+        ASSERT_FALSE(window->m_bOnline);
+    }
+}
+
+enum class Mark { Square, Up, Down, Unclear };
+
+// The direction mark in the page's picture: the shaft picture stands at (10, 18) and its mark
+// box at (15, 15) to (33, 33) inside it. A triangle is wide at its base and narrow at its tip;
+// the square is wide at both ends.
+Mark MarkOf(const QImage& picture)
+{
+    const auto redInRow = [&picture](int y) {
+        int red = 0;
+        for (int x = 10 + 15; x <= 10 + 33; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+        return red;
+    };
+    const int top = redInRow(18 + 16);
+    const int bottom = redInRow(18 + 31);
+    if (top >= 12 && bottom >= 12)
+        return Mark::Square;
+    if (top <= 4 && bottom >= 12)
+        return Mark::Up;
+    if (top >= 12 && bottom <= 4)
+        return Mark::Down;
+    return Mark::Unclear;
+}
+
+const char* NameOf(Mark mark)
+{
+    switch (mark) {
+    case Mark::Square:
+        return "stopped";
+    case Mark::Up:
+        return "up";
+    case Mark::Down:
+        return "down";
+    default:
+        return "unclear";
+    }
+}
+
+// While the car runs, the mark shows the direction the controller reports, kind 1 from its
+// monitor rows and kind 2 from its extra word; standing, it shows the square.
+TEST_F(MonitorDeviceTest, TheDirectionMarkFollowsTheRunningCar)
+{
+    struct Case {
+        int kind;
+        int address;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 1}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        ManualController controller(c.kind, c.address);
+        ASSERT_TRUE(controller.started());
+        Connect();
+        ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+        const int start = controller.elevator().currentFloor();
+        ASSERT_TRUE(WaitFor([&] { return page().CurrentFloor() == start && page().PicturesReady(); }));
+        const auto shown = [this] { return MarkOf(page().grab().toImage()); };
+        const auto keep = [&](Mark mark) {
+            const QImage picture = page().grab().toImage().copy(0, 0, 140, 70);
+            testsupport::SaveScreenshot(QStringLiteral("direction-kind%1-%2.png").arg(c.kind).arg(NameOf(mark)),
+                                        picture.scaled(picture.size() * 4));
+        };
+        ASSERT_TRUE(WaitFor([&] { return shown() == Mark::Square; }, &controller));
+        keep(Mark::Square);
+
+        const std::pair<int, Mark> runs[] = {{start + 3, Mark::Up}, {start, Mark::Down}};
+        for (const auto& [target, mark] : runs) {
+            SCOPED_TRACE(NameOf(mark));
+            Click(page().CarCallButton(target - 1));
+            ASSERT_TRUE(WaitFor([&] { return controller.elevator().running(); }, &controller));
+            EXPECT_TRUE(WaitFor([&] { return shown() == mark; }, &controller)) << "the mark shows " << NameOf(shown());
+            keep(mark);
+            ASSERT_TRUE(WaitFor([&] { return page().CurrentFloor() == target && !controller.elevator().running(); },
+                                &controller));
+            EXPECT_TRUE(WaitFor([&] { return shown() == Mark::Square; }, &controller));
+        }
+        EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
         Connect(); // disconnect
         ASSERT_FALSE(window->m_bOnline);
     }

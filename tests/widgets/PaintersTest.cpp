@@ -423,16 +423,19 @@ TEST(CPicDraw, ACarOutsideItsShaftIsCutAtTheShaftsEdges)
 
 TEST(CPicDraw, DirectionMarkFollowsTheRunningDirectionAndKeepsItForOtherValues)
 {
-    // Kind 3 takes the direction the monitor page set; kinds 1 and 2 the first extra word.
+    // Kinds 1 and 3 take the direction the monitor page set from what their monitor pass reads;
+    // kind 2 the first extra word. The other source says "up" throughout and is not looked at.
     for (int kind : {3, 1, 2}) {
         SCOPED_TRACE(kind);
         ElevatorFixture f;
         f.painter.m_nDeviceModel = kind;
+        f.painter.m_nRunDirectionExt = 1;
+        f.extra.FirstWord = 1;
         auto setDirection = [&](int value) {
-            if (kind == 3)
-                f.painter.m_nRunDirectionExt = value;
-            else
+            if (kind == 2)
                 f.extra.FirstWord = value;
+            else
+                f.painter.m_nRunDirectionExt = value;
         };
         setDirection(5);
         EXPECT_EQ(markOf(f.draw()), Mark::Square) << "before any direction the mark is the square";
@@ -474,10 +477,10 @@ TEST(CPicDraw, FloorTextByKindAndAnUnknownKindKeepsTheMark)
     }
 }
 
-TEST(CPicDraw, KindOneWithoutExtraWordsKeepsTheDirection)
+TEST(CPicDraw, KindTwoWithoutExtraWordsKeepsTheDirection)
 {
     ElevatorFixture f;
-    f.painter.m_nDeviceModel = 1;
+    f.painter.m_nDeviceModel = 2;
     f.painter.m_pRealTimeExtra = nullptr;
     f.painter.m_nRunDirection = 1;
     EXPECT_EQ(markOf(f.draw()), Mark::Up);
