@@ -458,15 +458,24 @@ void CParamDlg::LoadDeviceParams()
         return;
     if (!ExtendedProtocol())
         m_GroupSizes = ParamGroups::CountGroupSizes(Params());
-    if (ParamGroups::AllValuesRead(Params()) || UploadAll() != 1)
+    if (ParamGroups::AllValuesRead(Params()))
         return;
-    for (strParamRec& rec : Params())
+    std::size_t recordsRead = 0;
+    // A lost line ends the upload part-way: what was read before it is the device's as well, and
+    // its marks mean what they mean after a whole upload.
+    TakeUploadedReferences(UploadAll(recordsRead) == 1 ? Params().size() : recordsRead);
+}
+
+void CParamDlg::TakeUploadedReferences(std::size_t count)
+{
+    const std::span<strParamRec> records = Params().first(std::min(count, Params().size()));
+    for (strParamRec& rec : records)
         rec.RefValue = rec.CurValue;
     // The bit rows are the terminal records in table order.
     const int below = ExtendedProtocol() ? kExtBitKindsBelow : kBitKindsBelow;
     const std::span<strBitParamRec> bits = BitParams();
     std::size_t row = 0;
-    for (const strParamRec& rec : Params()) {
+    for (const strParamRec& rec : records) {
         if (rec.Kind <= kExtBitKindsAbove || rec.Kind >= below)
             continue;
         if (row >= bits.size())
@@ -763,8 +772,9 @@ void CParamDlg::PaintBetweenExchanges() { QCoreApplication::processEvents(QEvent
 
 // ---- the whole-table transfers --------------------------------------------------------------------
 
-int CParamDlg::UploadAll()
+int CParamDlg::UploadAll(std::size_t& recordsRead)
 {
+    recordsRead = 0;
     if (!m_bOnline) {
         ShowText(kUiConnectionNotOpen);
         return 0;
@@ -781,6 +791,7 @@ int CParamDlg::UploadAll()
         read = m_pComm != nullptr && m_pComm->ReadParamRows(params, block.First, block.Count, m_nAddress) == 1;
         if (!read)
             break;
+        recordsRead = static_cast<std::size_t>(block.First + block.Count);
         SetProgress(block.Progress);
     }
     // The register protocol's terminal words come with the table; the extended protocol has none.

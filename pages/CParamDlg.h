@@ -98,7 +98,8 @@ public:
     void SetStorageDialogs(PageStorageDialogs* dialogs);
 
     // --- the whole-table transfers: 1 done, 0 offline or link failed
-    int UploadAll();
+    // recordsRead: the records from the first on that the device gave before the end or a loss.
+    int UploadAll(std::size_t& recordsRead);
     // 1 done, 2 done except for refused items (listed in m_strRefused), 0 link failed.
     int DownloadAll();
 
@@ -221,6 +222,8 @@ private:
     // The UI text that refuses a snapshot of another model or motor type than the connection's;
     // none when it is of the connection's.
     std::optional<UiTextId> SnapshotMismatch(int kind, int engine) const;
+    // The first `count` records, and their bit rows, take the values read as their reference.
+    void TakeUploadedReferences(std::size_t count);
     void CopyBitValuesToParams();
     void CopyParamsToBitRows();
     void WriteParamWorkbook(const std::string& proposedName, const std::string& datePart);

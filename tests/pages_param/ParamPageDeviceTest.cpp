@@ -2,7 +2,8 @@
 // upload of the first showing, the group tree and the worker of the selected group, reading
 // switched off, the terminal views with live states, the download with refused items and with
 // a lost link, the question's place and the progress box drawn before the download's first
-// write, a link lost during the upload, the fault reset and the device password.
+// write, a link lost during the upload (and the marks of what it read), the fault reset and
+// the device password.
 // Screenshots of both views for kinds 2 and 3 go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@
 #include "pages/CParamDlg.h"
 #include "pages/ParamPagePrompts.h"
 #include "pages/controls/ClistCtrlX.h"
+#include "pages/logic/ListColor.h"
+#include "pages/logic/ParamListFiller.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
@@ -677,6 +680,26 @@ TEST_F(ParamPageDeviceTest, ALinkLostDuringTheUploadDropsEverythingOffline)
         EXPECT_FALSE(page().ProgressDialog()->isVisible());
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiNoReply)});
         EXPECT_EQ(window->TabButton(CKVTDlg_2Dlg::kConnectButton)->text().toStdString(), text(kUiConnect));
+
+        // The values read before the loss are what the device holds: none is marked changed.
+        std::size_t read = 0;
+        for (const strParamRec& rec : params()) {
+            if (rec.CurValue == -1)
+                continue;
+            ++read;
+            EXPECT_EQ(rec.RefValue, rec.CurValue) << rec.FunCode;
+        }
+        EXPECT_GE(read, 20u) << "the first blocks were read";
+        EXPECT_LT(read, params().size());
+        const std::string firstGroup = params().front().FunGroup;
+        ASSERT_TRUE(page().SelectGroup(QString::fromStdString(firstGroup)));
+        const ClistCtrlX& list = *page().MainList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        for (int row = 0; row < list.GetItemCount(); ++row) {
+            EXPECT_NE(list.Content().Colors().CellText(ParamListFiller::kColValue, row),
+                      std::optional<ColorRef>(kMarkRed))
+                << list.GetItemText(row, ParamListFiller::kColCode);
+        }
         controller->sim().clearFaults();
         boxes.clear();
     }
