@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +33,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "pages/CShowTimeDlg.h"
 #include "pages/CWaveDlg.h"
+#include "pages/logic/ListColor.h"
 #include "pages/logic/wave/WaveScaling.h"
 #include "pages/label/CStaX.h"
 #include "platform/MessageBoxService.h"
@@ -221,6 +223,49 @@ TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
     ProcessEvents();
     EXPECT_TRUE(page().CursorShown());
     testsupport::SaveScreenshot(QStringLiteral("wave-zoomed-kind2.png"), *window);
+}
+
+// A car standing still: speed, reference speed, current and torque are 0, the lower limit of
+// their channels. The four curves lie on the plot's last row, live and once redrawn.
+TEST_F(WaveDeviceTest, AStandingCarsRecordingIsDrawnOnThePlotsLastRow)
+{
+    zuntsim::SimConfig config;
+    config.kind = 2;
+    config.manualTime = true; // the car stays where it is
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 30; }));
+    const auto lastRowDrawn = [this](const char* shot) {
+        const QImage& plot = page().Plot().WorkImage();
+        const WaveColor color = page().Channels()[3].Color; // drawn last, over the others
+        const QRgb expected = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
+        int drawn = 0;
+        for (int x = 0; x < CWavePlot::kWidth; ++x)
+            drawn += plot.pixel(x, CWavePlot::kHeight - 1) == expected ? 1 : 0;
+        // The plot with its axis labels, and its bottom-left corner six times as large.
+        const QImage shown = window->grab().toImage();
+        const QPoint plotAt = page().mapTo(window.get(), QPoint(CWavePlot::kOriginX, CWavePlot::kOriginY));
+        testsupport::SaveScreenshot(
+            QString::fromLatin1(shot) + QStringLiteral(".png"),
+            shown.copy(plotAt.x() - 60, plotAt.y() - 20, CWavePlot::kWidth + 120, CWavePlot::kHeight + 40));
+        testsupport::SaveScreenshot(
+            QString::fromLatin1(shot) + QStringLiteral("-corner.png"),
+            shown.copy(plotAt.x(), plotAt.y() + CWavePlot::kHeight - 20, 100, 20).scaled(600, 120));
+        return drawn;
+    };
+    for (int c = 0; c < kWaveChannelCount; ++c)
+        ASSERT_EQ(page().Channels()[static_cast<std::size_t>(c)].ShowMin, 0.0f) << "channel " << c + 1;
+    EXPECT_GE(lastRowDrawn("wave-standing-car-live"), 25) << "live";
+    Click(page().StopButton());
+    ASSERT_GE(page().SampleCount(), 30);
+    const auto samples = static_cast<std::size_t>(page().SampleCount());
+    for (int c = 0; c < kWaveChannelCount; ++c)
+        for (const strListInfor& sample : page().Plot().Store().Samples(c))
+            ASSERT_EQ(sample.RawValue, 0) << "channel " << c + 1;
+    page().OnBnClickedRestoreScale();
+    EXPECT_EQ(lastRowDrawn("wave-standing-car-redrawn"), static_cast<int>(std::min<std::size_t>(samples, 700)))
+        << "redrawn";
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 }
 
 TEST_F(WaveDeviceTest, AKind3RealTimeRecordingHoldsEveryServedSampleOnceAndInOrder)

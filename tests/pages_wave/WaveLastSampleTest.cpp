@@ -2,7 +2,8 @@
 // shows it: the live drawing of a kind-3 cache run as it fills the plot and once it scrolls,
 // the window redrawn after the run, and the recording read back from a TXT file and from the
 // database (of a recording longer than the plot, the last sample the plot holds). A recording
-// of one sample shows its one point.
+// of one sample shows its one point; a standing car's recording, at the channels' lower limit,
+// lies on the plot's last row.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -31,11 +33,11 @@ namespace {
 
 // Every sample of channel c has the same value in the range 0 to 100 x (c + 1), so each curve
 // runs flat along one row: along a flat line the newest sample's column holds that one pixel
-// and nothing else of the curve. Channels 2 and 4 carry one decimal (80.1 and 320.2); their
-// rows (299.75 and 99.75) keep clear of a row's edge, as a value read back from a file is a
-// little off.
+// and nothing else of the curve. Rows run from 0 (the upper limit) to 499 (the lower limit).
+// Channels 2 and 4 carry one decimal (80.1 and 320.2); their rows (299.15 and 99.55) keep
+// clear of a row's edge, as a value read back from a file is a little off.
 constexpr std::array<std::int32_t, kWaveChannelCount> kRaw{20, 801, 180, 3202};
-constexpr std::array<int, kWaveChannelCount> kRows{400, 299, 200, 99};
+constexpr std::array<int, kWaveChannelCount> kRows{399, 299, 199, 99};
 
 class WaveLastSampleTest : public wavetest::StoredWavePageTest {
 protected:
@@ -174,9 +176,73 @@ TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
     }
 }
 
+// A car standing still: every channel at its lower limit, 0. The curves lie on the plot's last
+// row, whichever drawing shows them. Channel 4, drawn last, covers the others there; read back
+// from a TXT file its value is a little above 0 (its one decimal), which puts it on the row
+// above, and channel 3 is seen on the last row.
+TEST_F(WaveLastSampleTest, AStandingCarsRecordingLiesOnThePlotsLastRow)
+{
+    enum class Path { Live, RedrawnAfterTheRun, ReadBackFromTxt, ReadBackFromDatabase };
+    struct Case {
+        const char* what;
+        Path path;
+        int samples;
+    };
+    const Case cases[] = {
+        {"live", Path::Live, 300},
+        {"live, scrolled on", Path::Live, 1000},
+        {"the window redrawn after the run", Path::RedrawnAfterTheRun, 300},
+        {"read back from a TXT file", Path::ReadBackFromTxt, 300},
+        {"read back from the database", Path::ReadBackFromDatabase, 300},
+    };
+    constexpr int kLastRow = CWavePlot::kHeight - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChooseCacheMode();
+        RecordLive({{c.samples, {0, 0, 0, 0}}});
+        switch (c.path) {
+        case Path::Live:
+            break;
+        case Path::RedrawnAfterTheRun:
+            page->OnBnClickedStop();
+            page->OnBnClickedRestoreScale();
+            break;
+        case Path::ReadBackFromTxt:
+            ReadBackFromTxt("standing.txt");
+            break;
+        case Path::ReadBackFromDatabase:
+            ReadBackFromDatabase("Standing", 0);
+            break;
+        }
+        ASSERT_EQ(page->Plot().Store().Samples(3).size(), static_cast<std::size_t>(c.samples));
+        std::array<QRgb, kWaveChannelCount> colors{};
+        for (int ch = 0; ch < kWaveChannelCount; ++ch) {
+            const strChannelRec& channel = page->Channels()[static_cast<std::size_t>(ch)];
+            ASSERT_EQ(channel.ShowMin, 0.0f) << "the channels as recorded";
+            colors[static_cast<std::size_t>(ch)] =
+                qRgb(RedOf(channel.Color), GreenOf(channel.Color), BlueOf(channel.Color));
+        }
+        const auto isCurve = [&colors](QRgb pixel) {
+            return std::find(colors.begin(), colors.end(), pixel) != colors.end();
+        };
+        page->Plot().FinishGrowth();
+        page->grab(); // the page paints
+        const QImage& plot = page->Plot().WorkImage();
+        const bool fromTxt = c.path == Path::ReadBackFromTxt;
+        const int columns = std::min(c.samples, CWavePlot::kWidth);
+        for (int x = 0; x < CWavePlot::kWidth; ++x) {
+            SCOPED_TRACE("column " + std::to_string(x));
+            const bool inRecording = x < columns;
+            ASSERT_EQ(isCurve(plot.pixel(x, kLastRow)), inRecording) << "the last row";
+            ASSERT_EQ(plot.pixel(x, fromTxt ? kLastRow - 1 : kLastRow) == colors[3], inRecording) << "channel 4";
+        }
+        page->OnBnClickedReset();
+    }
+}
+
 TEST_F(WaveLastSampleTest, ALoadedRecordingLongerThanThePlotJoinsItsLastColumnToTheNextSample)
 {
-    // Channel 1 runs at 20 (row 400) for the plot's 700 columns; the sample after them stands at
+    // Channel 1 runs at 20 (row 399) for the plot's 700 columns; the sample after them stands at
     // 100 (row 0). The line between the two is drawn although its far end lies outside the plot:
     // it rises in column 699.
     std::array<std::int32_t, kWaveChannelCount> risen = kRaw;
@@ -196,7 +262,7 @@ TEST_F(WaveLastSampleTest, ALoadedRecordingLongerThanThePlotJoinsItsLastColumnTo
         const QImage& image = plot.WorkImage();
         const WaveColor color = page->Channels()[0].Color;
         const QRgb expected = qRgb(RedOf(color), GreenOf(color), BlueOf(color));
-        for (const int row : {400, 350, 300, 250})
+        for (const int row : {399, 350, 300, 250})
             EXPECT_EQ(image.pixel(699, row), expected) << "row " << row << " of the last column";
         EXPECT_NE(image.pixel(698, 300), expected) << "the rise stays in the last column";
         page->OnBnClickedReset();

@@ -131,14 +131,15 @@ std::optional<RowMapper> RowMapper::Of(const strChannelRec& record, int height)
 }
 
 RowMapper::RowMapper(double top, double span, int height)
-    : top_(top), span_(span), height_(height), low_(-kRowBand * height), high_(kRowBand * height + height)
+    : top_(top), span_(span), lastRow_(height - 1), low_(-kRowBand * height), high_(kRowBand * height + height)
 {
 }
 
 int RowMapper::Row(double value) const
 {
-    // Clamped before the conversion: a row out of int's range would be undefined.
-    const double row = height_ * (top_ - value) / span_;
+    // The range spans the rows from the first to the last, both inside the plot. Clamped before
+    // the conversion: a row out of int's range would be undefined.
+    const double row = lastRow_ * (top_ - value) / span_;
     return static_cast<int>(std::isnan(row) ? high_ : std::clamp(row, low_, high_));
 }
 

@@ -41,9 +41,10 @@ std::optional<std::string> FormatValue(double value, int decimals);
 // off, else the value in its decimals followed by its unit (nothing for too many decimals).
 std::string CursorValueText(const std::optional<float>& value, const strChannelRec& record);
 
-// The row of value v on a plot `height` rows high (0 at the top, ShowMax), truncated toward
-// zero. Values outside the range give rows outside the plot, kept within a band of a few plot
-// heights so that no conversion overflows. Nothing when the channel is not drawable.
+// The row of value v on a plot `height` rows high, truncated toward zero: ShowMax on row 0,
+// ShowMin on the last row (height - 1), every value between them inside the plot. Values
+// outside the range give rows outside the plot, kept within a band of a few plot heights so
+// that no conversion overflows. Nothing when the channel is not drawable.
 std::optional<int> RowOf(const strChannelRec& record, double value, int height);
 
 // RowOf for many values of one channel: the range is looked at once.
@@ -58,7 +59,7 @@ private:
 
     double top_;
     double span_;
-    double height_;
+    double lastRow_;
     double low_;
     double high_;
 };

@@ -56,8 +56,8 @@ struct Recording {
 
 constexpr std::int64_t kNoLimit = INT64_MAX;
 
-// The row of a channel-1 value (range 0 to 1000) on the 500-row plot.
-int Row(int value) { return static_cast<int>(500.0 * (1000 - value) / 1000); }
+// The row of a channel-1 value (range 0 to 1000) on the plot's rows 0 to 499.
+int Row(int value) { return static_cast<int>(499.0 * (1000 - value) / 1000); }
 
 TEST(WaveSampleStoreTest, SamplesLieOnTheGridAndOnlyEnabledChannelsGetThem)
 {
@@ -139,7 +139,7 @@ TEST(WaveSampleStoreTest, WindowPointsFollowTheShiftTheIntervalAndTheZoom)
     const std::vector<PlotPoint> before = r.Points(2, r.timing.EndTime);
     ASSERT_TRUE(wave::ScaleChannel(r.channels[0], wave::kZoomIn)); // 800 .. 200
     points = r.Points(0, r.timing.EndTime);
-    EXPECT_EQ(points[399].Y, static_cast<int>(500.0 * (800 - 400) / 600));
+    EXPECT_EQ(points[399].Y, static_cast<int>(499.0 * (800 - 400) / 600));
     EXPECT_EQ(r.Points(2, r.timing.EndTime), before);
     // A channel without a span draws nothing.
     r.channels[0].ShowMin = r.channels[0].ShowMax;

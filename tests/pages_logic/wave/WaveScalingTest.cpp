@@ -97,18 +97,35 @@ TEST(WaveScalingTest, ValueLabelsRunFromTheTopLimitDownInTheChannelsDecimals)
     EXPECT_FALSE(wave::ValueLabels(Channel(100, 0, 6)).has_value());
 }
 
+// The plot's rows run from 0 to 499: the upper limit on the first, the lower limit on the
+// last, and every value between them inside.
 TEST(WaveScalingTest, RowsOfValuesInsideAndOutsideTheRange)
 {
     const strChannelRec channel = Channel(100, 0);
-    EXPECT_EQ(wave::RowOf(channel, 100, 500), 0);
-    EXPECT_EQ(wave::RowOf(channel, 0, 500), 500);
-    EXPECT_EQ(wave::RowOf(channel, 50, 500), 250);
-    EXPECT_EQ(wave::RowOf(channel, 33.3, 500), 333); // truncated
-    EXPECT_EQ(wave::RowOf(channel, 150, 500), -250); // above the plot
-    // Far outside, the row stays within a band of plot heights: no conversion overflows.
-    EXPECT_EQ(wave::RowOf(channel, 1e30, 500), -4000);
-    EXPECT_EQ(wave::RowOf(channel, -1e30, 500), 4500);
-    EXPECT_EQ(wave::RowOf(Channel(-10, -50), -30, 500), 250);
+    struct Case {
+        double value;
+        int row;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {100, 0}, {0, 499}, {50, 249}, {33.3, 332} /* truncated */, {0.1, 498}, {0.001, 498},
+        {150, -249} /* above the plot */, {-0.5, 501} /* below it */,
+        // Far outside, the row stays within a band of plot heights: no conversion overflows.
+        {1e30, -4000}, {-1e30, 4500},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(wave::RowOf(channel, c.value, 500), c.row) << c.value;
+    EXPECT_EQ(wave::RowOf(Channel(-10, -50), -30, 500), 249);
+    EXPECT_EQ(wave::RowOf(Channel(-10, -50), -50, 500), 499);
+    EXPECT_EQ(wave::RowOf(Channel(4, 0, 3), 0, 500), 499) << "a kind-2 channel's zero";
+    // Every value of the range, in steps finer than a row, inside the plot.
+    for (int step = 0; step <= 2000; ++step) {
+        const std::optional<int> row = wave::RowOf(channel, step * 0.05, 500);
+        ASSERT_TRUE(row.has_value());
+        ASSERT_GE(*row, 0) << step * 0.05;
+        ASSERT_LE(*row, 499) << step * 0.05;
+    }
     // No span: nothing to draw, and no division by zero.
     EXPECT_FALSE(wave::RowOf(Channel(5, 5), 5, 500).has_value());
     EXPECT_FALSE(wave::RowOf(Channel(0, 100), 50, 500).has_value());
