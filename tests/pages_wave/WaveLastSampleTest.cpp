@@ -39,6 +39,9 @@ namespace {
 constexpr std::array<std::int32_t, kWaveChannelCount> kRaw{20, 801, 180, 3202};
 constexpr std::array<int, kWaveChannelCount> kRows{399, 299, 199, 99};
 
+// How a recording comes to be shown.
+enum class Path { Live, RedrawnAfterTheRun, ReadBackFromTxt, ReadBackFromDatabase };
+
 class WaveLastSampleTest : public wavetest::StoredWavePageTest {
 protected:
     WaveLastSampleTest() : StoredWavePageTest(DM_ZUNT0920)
@@ -69,9 +72,8 @@ protected:
         ASSERT_EQ(page->Timing().TimeUnit, 2);
     }
 
-    // A run's samples as the page takes them: each appended, then the live drawing step.
-    void RecordLive(int samples) { RecordLive({{samples, kRaw}}); }
-    // Runs of samples, each of its own values, one after the other in one recording.
+    // Runs of samples as the page takes them (each appended, then the live drawing step), each
+    // run of its own values, one after the other in one recording.
     void RecordLive(std::initializer_list<std::pair<int, std::array<std::int32_t, kWaveChannelCount>>> runs)
     {
         CWavePlot& plot = page->Plot();
@@ -103,12 +105,37 @@ protected:
         page->OnBnClickedLoadFromDb();
     }
 
+    // A cache run of `samples` samples of those values, shown along `path`. Each read-back from
+    // the database stores a record of its own, the oldest first in the chooser.
+    void RecordAndShow(Path path, int samples, const std::array<std::int32_t, kWaveChannelCount>& raw)
+    {
+        ChooseCacheMode();
+        RecordLive({{samples, raw}});
+        switch (path) {
+        case Path::Live:
+            break;
+        case Path::RedrawnAfterTheRun:
+            page->OnBnClickedStop();
+            page->OnBnClickedRestoreScale();
+            break;
+        case Path::ReadBackFromTxt:
+            ReadBackFromTxt("wave.txt");
+            break;
+        case Path::ReadBackFromDatabase:
+            ++stored_;
+            ReadBackFromDatabase("Last" + std::to_string(stored_), stored_ - 1);
+            break;
+        }
+    }
+
     CPicDraw grid;
+
+private:
+    int stored_ = 0;
 };
 
 TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
 {
-    enum class Path { Live, RedrawnAfterTheRun, ReadBackFromTxt, ReadBackFromDatabase };
     struct Case {
         const char* what;
         Path path;
@@ -128,26 +155,9 @@ TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
         {"one sample from the database",      Path::ReadBackFromDatabase, 1,    0},
     };
     // clang-format on
-    int stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ChooseCacheMode();
-        RecordLive(c.samples);
-        switch (c.path) {
-        case Path::Live:
-            break;
-        case Path::RedrawnAfterTheRun:
-            page->OnBnClickedStop();
-            page->OnBnClickedRestoreScale();
-            break;
-        case Path::ReadBackFromTxt:
-            ReadBackFromTxt("wave.txt");
-            break;
-        case Path::ReadBackFromDatabase:
-            ++stored;
-            ReadBackFromDatabase("Last" + std::to_string(stored), stored - 1);
-            break;
-        }
+        RecordAndShow(c.path, c.samples, kRaw);
         ASSERT_EQ(page->Plot().Store().Samples(3).size(), static_cast<std::size_t>(c.samples));
         ASSERT_EQ(page->Channels()[3].ShowMax, 400.0f) << "the channels as recorded";
         page->Plot().FinishGrowth();
@@ -182,7 +192,6 @@ TEST_F(WaveLastSampleTest, TheNewestSampleIsDrawnInItsOwnColumn)
 // above, and channel 3 is seen on the last row.
 TEST_F(WaveLastSampleTest, AStandingCarsRecordingLiesOnThePlotsLastRow)
 {
-    enum class Path { Live, RedrawnAfterTheRun, ReadBackFromTxt, ReadBackFromDatabase };
     struct Case {
         const char* what;
         Path path;
@@ -198,22 +207,7 @@ TEST_F(WaveLastSampleTest, AStandingCarsRecordingLiesOnThePlotsLastRow)
     constexpr int kLastRow = CWavePlot::kHeight - 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ChooseCacheMode();
-        RecordLive({{c.samples, {0, 0, 0, 0}}});
-        switch (c.path) {
-        case Path::Live:
-            break;
-        case Path::RedrawnAfterTheRun:
-            page->OnBnClickedStop();
-            page->OnBnClickedRestoreScale();
-            break;
-        case Path::ReadBackFromTxt:
-            ReadBackFromTxt("standing.txt");
-            break;
-        case Path::ReadBackFromDatabase:
-            ReadBackFromDatabase("Standing", 0);
-            break;
-        }
+        RecordAndShow(c.path, c.samples, {0, 0, 0, 0});
         ASSERT_EQ(page->Plot().Store().Samples(3).size(), static_cast<std::size_t>(c.samples));
         std::array<QRgb, kWaveChannelCount> colors{};
         for (int ch = 0; ch < kWaveChannelCount; ++ch) {
