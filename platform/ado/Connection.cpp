@@ -124,19 +124,37 @@ void Connection::OpenFile(const std::string& path)
     if (path.empty())
         throw AdoError(SQLITE_CANTOPEN, "no database file named", sqlite3_errstr(SQLITE_CANTOPEN));
     try {
-        openWithFlags(path, SQLITE_OPEN_READWRITE, Kind::DatabaseFile);
-        // SQLite reads the file only when it must; read its catalogue now, so that a file that
-        // is not a database fails at open. An empty file would silently become a new database.
-        Query("SELECT count(*) FROM sqlite_master");
-        const auto pages = Query("PRAGMA page_count");
-        if (pages->IsEOF() || pages->Field(0).toInt64() <= 0)
-            throw AdoError(SQLITE_NOTADB, "file is empty", sqlite3_errstr(SQLITE_NOTADB));
-        keepWriteAheadLog();
+        // A rebuild of the database holds the old file locked until the new one has taken its
+        // name: a first read that waited for it has read the replaced file, so the name is
+        // opened again.
+        for (int attempt = 1;; ++attempt) {
+            openWithFlags(path, SQLITE_OPEN_READWRITE, Kind::DatabaseFile);
+            // SQLite reads the file only when it must; read its catalogue now, so that a file
+            // that is not a database fails at open. An empty file would silently become a new
+            // database.
+            Query("SELECT count(*) FROM sqlite_master");
+            const auto pages = Query("PRAGMA page_count");
+            if (pages->IsEOF() || pages->Field(0).toInt64() <= 0)
+                throw AdoError(SQLITE_NOTADB, "file is empty", sqlite3_errstr(SQLITE_NOTADB));
+            keepWriteAheadLog();
+            // From here the log's shared lock keeps a rebuild from claiming the file.
+            if (!fileHasMoved())
+                break;
+            if (attempt == kOpenAttempts)
+                throw AdoError(SQLITE_CANTOPEN, "the database file was replaced while it was being opened",
+                               sqlite3_errstr(SQLITE_CANTOPEN));
+        }
     } catch (const AdoError& error) {
         Close();
         // Name the file, as the reader of the message needs to know which one.
         throw AdoError(error.code(), error.description() + ": " + path, error.systemText());
     }
+}
+
+bool Connection::fileHasMoved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
 void Connection::keepWriteAheadLog()

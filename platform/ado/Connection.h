@@ -27,7 +27,9 @@ public:
     // Opens an existing database file for reading and writing. A missing file is not created,
     // and a file that is not a database (or is empty) fails here, not at the first query. The
     // file is kept in write-ahead-log mode (its -wal and -shm files lie beside it while it is
-    // open) with every commit synced to the disk.
+    // open) with every commit synced to the disk. A file that another name took the place of
+    // while it was being opened (a rebuild of the database) is left for the file that now has
+    // the name.
     void OpenFile(const std::string& path);
     // Opens a database file, making a new one when it is missing or empty (for the tool that
     // builds databases; the program itself only opens existing ones).
@@ -54,6 +56,10 @@ public:
 private:
     void openWithFlags(const std::string& path, int flags, Kind kind);
     void keepWriteAheadLog();
+    // The file this connection reads no longer has its name (renamed over or removed).
+    bool fileHasMoved() const;
+
+    static constexpr int kOpenAttempts = 3;
 
     sqlite3* db_ = nullptr;
     Kind kind_ = Kind::Closed;

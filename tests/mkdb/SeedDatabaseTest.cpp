@@ -2,20 +2,29 @@
 // seed file or an existing database from turning into a broken or lost database.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "tests/datastore/TestDatabase.h"
 #include "datastore/CDBOper.h"
 #include "tests/doubles/MessageBoxRecorder.h"
+#include "platform/ado/AdoError.h"
 #include "platform/ado/Connection.h"
+#include "tools/mkdb/DatabaseClaim.h"
 #include "tools/mkdb/SeedError.h"
 #include "tools/mkdb/SqlScript.h"
 
+using platform::ado::AdoError;
 using platform::ado::Connection;
 using namespace testdb;
 
@@ -72,6 +81,125 @@ long rowsNamed(const fs::path& dbPath, const std::string& tableName)
     db.OpenFile(dbPath.string());
     return db.Query("SELECT * FROM ZUNT_ParamAmendSave WHERE TableName = ?", {tableName})->RecordCount();
 }
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> contentsOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = bytesOf(entry.path());
+    return files;
+}
+
+// How many descriptors of this process have the file open.
+int descriptorsOn(const fs::path& file)
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (fs::read_symlink(entry.path(), error) == file && !error)
+            ++count;
+    }
+    return count;
+}
+
+// A running program: a child process that keeps the database open (its log and index live
+// beside it) until it is told to write one more row and end.
+class ProgramHoldingTheDatabase {
+public:
+    explicit ProgramHoldingTheDatabase(const fs::path& dbPath)
+    {
+        int ready[2], go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(go[1]);
+            int status = 1;
+            try {
+                Connection db;
+                db.OpenFile(dbPath.string());
+                db.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('before')");
+                char byte = 1;
+                if (write(ready[1], &byte, 1) == 1 && read(go[0], &byte, 1) == 1)
+                    status = db.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('after')") == 1 ? 0 : 1;
+            } catch (const AdoError&) {
+            }
+            _exit(status);
+        }
+        close(ready[1]);
+        close(go[0]);
+        goPipe_ = go[1];
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the program opened the database";
+        close(ready[0]);
+    }
+    ~ProgramHoldingTheDatabase()
+    {
+        if (goPipe_ >= 0)
+            WriteOnceMoreAndEnd();
+    }
+    // True when the program's write went through.
+    bool WriteOnceMoreAndEnd()
+    {
+        const char byte = 1;
+        const bool sent = write(goPipe_, &byte, 1) == 1;
+        close(goPipe_);
+        goPipe_ = -1;
+        int status = 0;
+        return waitpid(child_, &status, 0) == child_ && sent && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t child_ = -1;
+    int goPipe_ = -1;
+};
+
+// Opens one database file as SQLite opens a file whose rights refuse this user: for reading
+// only, or not at all. Installed as the default file system for as long as it lives.
+class RefusedRights {
+public:
+    enum class Rights { ReadOnly, None };
+    RefusedRights(const fs::path& file, Rights rights)
+    {
+        base_ = sqlite3_vfs_find(nullptr);
+        path_ = fs::canonical(file).string();
+        rights_ = rights;
+        vfs_ = *base_;
+        vfs_.zName = "refused-rights";
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = &RefusedRights::open;
+        EXPECT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
+    }
+    ~RefusedRights() { sqlite3_vfs_unregister(&vfs_); }
+    RefusedRights(const RefusedRights&) = delete;
+    RefusedRights& operator=(const RefusedRights&) = delete;
+
+private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        if (name != nullptr && (flags & SQLITE_OPEN_MAIN_DB) != 0 && path_ == name) {
+            if (rights_ == Rights::None) {
+                file->pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        }
+        return base_->xOpen(base_, name, file, flags, outFlags);
+    }
+
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline std::string path_;
+    static inline Rights rights_ = Rights::ReadOnly;
+    sqlite3_vfs vfs_{};
+};
 
 } // namespace
 
@@ -190,10 +318,14 @@ TEST(SeedDatabase, NeverReplacesADatabaseUnlessForced)
         EXPECT_EQ(db.Query("SELECT * FROM ZUNT_ParamAmendSave")->RecordCount(), 1) << "the existing data is kept";
     }
 
-    // A failing forced build leaves the old database in place.
+    // A failing forced build leaves the old database byte for byte as it was, in its
+    // write-ahead-log mode, with nothing beside it.
     writeFile(folder.file("res/tables/ZUNT_DeviceInf.tsv"), "Nonsense\n");
     options.replaceExisting = true;
+    const auto before = contentsOf(dbPath.parent_path());
+    ASSERT_EQ(before.size(), 1u);
     EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError);
+    EXPECT_TRUE(contentsOf(dbPath.parent_path()) == before) << "the old file or the files beside it changed";
     {
         Connection db;
         db.OpenFile(dbPath.string());
@@ -256,6 +388,127 @@ TEST(SeedDatabase, RefusesToReplaceADatabaseThatIsOpen)
     // Closed, it is replaced.
     SeedDatabaseBuilder::Build(options);
     EXPECT_EQ(rowsNamed(dbPath, "kept"), 0);
+}
+
+// A program that starts while a rebuild holds the old file waits for the rebuild's lock; by
+// then the name belongs to the new file, or to none.
+TEST(SeedDatabase, AProgramThatOpensDuringARebuildWorksOnTheNewFileOrOnNone)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        TempFolder folder;
+        const fs::path dbPath = fs::canonical(makeDatabase(folder, {"ZUNT_DeviceInf.tsv"}));
+        SeedOptions rebuilt = forcedRebuildOf(folder, folder.file("new.db"));
+        rebuilt.adminName = "chief";
+        SeedDatabaseBuilder::Build(rebuilt);
+
+        std::optional<DatabaseClaim> claim(dbPath);
+        const int claimed = descriptorsOn(dbPath);
+        std::optional<std::string> userSeen, failure;
+        bool wrote = false;
+        std::thread program([&] {
+            try {
+                Connection db;
+                db.OpenFile(dbPath.string());
+                userSeen = db.Query("SELECT UserName FROM ZUNT_UserInf")->GetString(0);
+                wrote = db.Execute("INSERT INTO ZUNT_ParamAmendSave (TableName) VALUES ('program')") == 1;
+            } catch (const AdoError& error) {
+                failure = error.description();
+            }
+        });
+        // Once the program has the file open its first read waits for the claim.
+        for (int wait = 0; wait < 2000 && descriptorsOn(dbPath) == claimed; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GT(descriptorsOn(dbPath), claimed) << "the program did not open the file";
+        if (replaced)
+            fs::rename(folder.file("new.db"), dbPath);
+        else
+            fs::remove(dbPath);
+        claim.reset();
+        program.join();
+
+        if (replaced) {
+            EXPECT_FALSE(failure) << *failure;
+            EXPECT_EQ(userSeen, "chief") << "the program works on the new database";
+            EXPECT_TRUE(wrote);
+            EXPECT_EQ(rowsNamed(dbPath, "program"), 1);
+        } else {
+            EXPECT_FALSE(userSeen) << "the program read the removed file";
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->find(dbPath.string()), std::string::npos) << *failure;
+            EXPECT_FALSE(fs::exists(dbPath)) << "no database is made in its place";
+        }
+    }
+}
+
+// The old file is replaced without a claim only when it is no database; any other failure to
+// claim it refuses the rebuild and leaves every file, the running program's log and index
+// among them, as it was.
+TEST(SeedDatabase, AnOldFileThatCannotBeClaimedIsLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        RefusedRights::Rights rights;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"readable, not writable", RefusedRights::Rights::ReadOnly, "this user may not write it"},
+        {"not readable", RefusedRights::Rights::None, "unable to open database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+        ProgramHoldingTheDatabase program(dbPath);
+        const auto before = contentsOf(dbPath.parent_path());
+        ASSERT_TRUE(before.count("DBServer.db-wal") && before.count("DBServer.db-shm"));
+        try {
+            RefusedRights rights(dbPath, c.rights);
+            SeedDatabaseBuilder::Build(forcedRebuildOf(folder, dbPath));
+            ADD_FAILURE() << "the rebuild was not refused";
+        } catch (const SeedError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("cannot be locked for the rebuild"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_NE(message.find("it is left as it is"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(contentsOf(dbPath.parent_path()) == before) << "a file changed or went";
+        EXPECT_TRUE(program.WriteOnceMoreAndEnd()) << "the program's connection still writes";
+        EXPECT_EQ(rowsNamed(dbPath, "before"), 1);
+        EXPECT_EQ(rowsNamed(dbPath, "after"), 1);
+    }
+
+    // A file that is no database is replaced: nothing can hold it as one.
+    TempFolder folder;
+    makeResources(folder, {"ZUNT_DeviceInf.tsv"});
+    const fs::path notes = folder.file("DB/DBServer.db");
+    writeFile(notes, std::string(4096, 'x'));
+    EXPECT_NO_THROW(SeedDatabaseBuilder::Build(forcedRebuildOf(folder, notes)));
+    EXPECT_EQ(filesIn(notes.parent_path()), std::vector<std::string>{"DBServer.db"});
+    EXPECT_EQ(rowsNamed(notes, "anything"), 0);
+}
+
+TEST(SeedDatabase, TheClaimTakesOnlyANonDatabaseForAFileNoProgramHolds)
+{
+    using Failure = DatabaseClaim::Failure;
+    const std::pair<int, Failure> cases[] = {
+        {SQLITE_NOTADB, Failure::NoDatabase},
+        {SQLITE_BUSY, Failure::OpenElsewhere},
+        {SQLITE_BUSY_SNAPSHOT, Failure::OpenElsewhere},
+        {SQLITE_LOCKED, Failure::OpenElsewhere},
+        {SQLITE_IOERR, Failure::Refused},
+        {SQLITE_IOERR_LOCK, Failure::Refused},
+        {SQLITE_IOERR_WRITE, Failure::Refused},
+        {SQLITE_READONLY, Failure::Refused},
+        {SQLITE_READONLY_DBMOVED, Failure::Refused},
+        {SQLITE_CANTOPEN, Failure::Refused},
+        {SQLITE_PERM, Failure::Refused},
+        {SQLITE_CORRUPT, Failure::Refused},
+        {SQLITE_FULL, Failure::Refused},
+        {SQLITE_NOMEM, Failure::Refused},
+    };
+    for (const auto& [code, failure] : cases)
+        EXPECT_EQ(DatabaseClaim::Classify(code), failure) << sqlite3_errstr(code);
 }
 
 TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)

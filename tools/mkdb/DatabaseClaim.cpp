@@ -9,28 +9,32 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool isLockedOut(int rc)
+DatabaseClaim::Failure DatabaseClaim::Classify(int sqliteResultCode)
 {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    switch (sqliteResultCode & 0xff) {
+    case SQLITE_NOTADB:
+        return Failure::NoDatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Failure::OpenElsewhere;
+    default:
+        return Failure::Refused;
+    }
 }
-
-SeedError openElsewhere(const std::string& path)
-{
-    return SeedError(path + " is open in another program (close the service tool first); it is left as it is");
-}
-
-} // namespace
 
 DatabaseClaim::DatabaseClaim(const fs::path& database)
 {
     const std::string path = database.string();
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        // Not openable as a database (no rights are checked here: the rename decides).
-        sqlite3_close(db_);
-        db_ = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK) {
+        fail(path, opened);
+        return;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // SQLite opens a file it may not write for reading only; such a connection cannot take
+    // the write lock, so it could not keep another program out.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        fail(path, SQLITE_READONLY);
         return;
     }
     sqlite3_busy_timeout(db_, 0);
@@ -42,13 +46,10 @@ DatabaseClaim::DatabaseClaim(const fs::path& database)
                                  "COMMIT"};
     for (const char* step : steps) {
         const int rc = sqlite3_exec(db_, step, nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            continue;
-        sqlite3_close(db_);
-        db_ = nullptr;
-        if (isLockedOut(rc))
-            throw openElsewhere(path);
-        return; // not a database: nothing holds it as one
+        if (rc != SQLITE_OK) {
+            fail(path, rc);
+            return;
+        }
     }
     // A mode that did not change would leave the log in use by someone else.
     sqlite3_stmt* mode = nullptr;
@@ -59,14 +60,29 @@ DatabaseClaim::DatabaseClaim(const fs::path& database)
         left = text && std::string(text) == "delete";
     }
     sqlite3_finalize(mode);
-    if (!left) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw openElsewhere(path);
-    }
+    if (!left)
+        fail(path, SQLITE_BUSY);
 }
 
 DatabaseClaim::~DatabaseClaim() { sqlite3_close(db_); }
+
+void DatabaseClaim::fail(const std::string& path, int rc)
+{
+    const std::string reason = rc == SQLITE_READONLY ? std::string("this user may not write it")
+                               : db_ != nullptr      ? std::string(sqlite3_errmsg(db_))
+                                                     : std::string(sqlite3_errstr(rc));
+    sqlite3_close(db_);
+    db_ = nullptr;
+    switch (Classify(rc)) {
+    case Failure::NoDatabase:
+        return;
+    case Failure::OpenElsewhere:
+        throw SeedError(path + " is open in another program (close the service tool first); it is left as it is");
+    case Failure::Refused:
+        break;
+    }
+    throw SeedError(path + " cannot be locked for the rebuild (" + reason + "); it is left as it is");
+}
 
 void DatabaseClaim::RemoveSideFiles(const fs::path& database)
 {

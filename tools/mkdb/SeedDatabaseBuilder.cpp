@@ -140,11 +140,6 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
     const bool replacing = fs::exists(target, error);
     if (replacing && !options.replaceExisting)
         throw SeedError(target.string() + " already exists; it is left as it is (use --force to replace it)");
-    // Held until the new file stands in place of the old one.
-    std::optional<DatabaseClaim> claim;
-    if (replacing)
-        claim.emplace(target);
-
     const fs::path resources = options.resourceFolder;
     const std::string schema = readWhole(resources / "schema.sql");
     const std::vector<std::string> statements = SplitSqlStatements(schema, (resources / "schema.sql").string());
@@ -199,8 +194,12 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
         db.Close();
     }
 
-    // The old file's log and index go before it does: SQLite reads a log of that name into
-    // whatever file bears the name next.
+    // The old file is claimed only now, so that a build that fails leaves it untouched; the
+    // claim is held until the new file stands in its place. Its log and index go before it
+    // does: SQLite reads a log of that name into whatever file bears the name next.
+    std::optional<DatabaseClaim> claim;
+    if (replacing)
+        claim.emplace(target);
     DatabaseClaim::RemoveSideFiles(target);
     fs::rename(temporary.path(), target, error);
     if (error)

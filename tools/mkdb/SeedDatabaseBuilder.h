@@ -23,7 +23,8 @@ struct SeedResult {
 class SeedDatabaseBuilder {
 public:
     // Throws SeedError; on failure no database and no temporary file is left behind, and an
-    // existing database is untouched. A database another connection has open is not replaced;
+    // existing database is untouched. A database another connection has open, or one that
+    // cannot be locked (no rights to write it, a disk error), is not replaced;
     // a replaced one goes with its write-ahead log and index, and a log or index without a
     // database is removed, so the new file holds exactly what was built.
     static SeedResult Build(const SeedOptions& options);
