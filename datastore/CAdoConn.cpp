@@ -213,20 +213,34 @@ void CAdoConn::showBox(const std::string& text) const
     platform::messageBoxes().show({text, platform::MsgCaption::Application, platform::MsgButtons::Ok, nullptr});
 }
 
-void CAdoConn::showUiText(UiTextId text) const { showBox(UiText(m_pSoftLanguage, text)); }
+void CAdoConn::showUiText(UiTextId text) const
+{
+    // A message made of UI texts alone waits for the table: before it is handed over there is
+    // nothing to show.
+    if (m_pSoftLanguage != nullptr)
+        showBox(UiText(m_pSoftLanguage, text));
+}
 
 void CAdoConn::showCommandFailure(const AdoError& error) const
 {
     showBox(error.description());
-    showComposed(kUiCommandFailed, error, false);
+    // Without its UI texts the second box may say only what the first one said.
+    const std::string composed = composedText(kUiCommandFailed, error, false);
+    if (composed != error.description())
+        showBox(composed);
 }
 
 void CAdoConn::showComposed(UiTextId head, const AdoError& error, bool withDescription) const
 {
+    showBox(composedText(head, error, withDescription));
+}
+
+std::string CAdoConn::composedText(UiTextId head, const AdoError& error, bool withDescription) const
+{
     std::string detail = error.systemText();
     // A failed query shows no other box, so its own description (which table, which column)
-    // goes on a last line.
-    if (withDescription && !error.description().empty())
+    // goes on a last line, unless it only says again what the fixed text says.
+    if (withDescription && !error.description().empty() && error.description() != error.systemText())
         detail += "\r\n" + error.description();
-    showBox(ComposeFailureText(m_pSoftLanguage, head, detail));
+    return ComposeFailureText(m_pSoftLanguage, head, detail);
 }

@@ -73,7 +73,8 @@ public:
     // ---- end of the Excel sides ----
 
     const std::string& DbPath() const { return m_strDbPath; }
-    // The UI-text table the messages take their texts from; nullptr until it is loaded.
+    // The UI-text table the messages take their texts from; nullptr until it is loaded. Until
+    // then the messages leave their UI texts out, and one made of UI texts only is not shown.
     void SetSoftLanguage(const UiTextTable* texts) { m_pSoftLanguage = texts; }
 
 private:
@@ -82,6 +83,7 @@ private:
     void showCommandFailure(const platform::ado::AdoError& error) const;
     // The failure text composed under head (ComposeFailureText) from the error's fixed text.
     void showComposed(UiTextId head, const platform::ado::AdoError& error, bool withDescription) const;
+    std::string composedText(UiTextId head, const platform::ado::AdoError& error, bool withDescription) const;
     void showUiText(UiTextId text) const;
     // Opens one Excel side, creating its connection object when there is none.
     int openExcel(std::unique_ptr<platform::ado::ExcelSheets>& side, const std::string& path,

@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "app/admin/CAdminDlg.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "widgets/CButX.h"
@@ -25,12 +29,15 @@
 #include "platform/WindowMessages.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/support/DamagedDatabase.h"
 #include "tests/support/Screenshots.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 
 namespace {
 
 void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); }
+
+namespace fs = std::filesystem;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -148,6 +155,59 @@ TEST_F(MainWindowTest, CancelledLoginEndsBeforeTheWindowShows)
     // No page was created as a window of the main window.
     EXPECT_EQ(window->StatePage()->parentWidget(), nullptr);
     window->PostNcDestroy();
+}
+
+// Until the UI-text table is loaded after the login no UI text exists: a database that cannot
+// be read shows its own error, once, and the login window's fixed text; no UI text in its
+// built-in English.
+TEST_F(MainWindowTest, ADatabaseThatCannotBeReadShowsItsErrorOnceWhileNoUiTextExists)
+{
+    const std::string dbPath = environment.databasePath.toStdString();
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        bool logIn; // else the login is cancelled
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"missing",
+         [&] { fs::remove(dbPath); },
+         false,
+         {"unable to open database file: " + dbPath, "Read DB Language Failure"}},
+        {"no database",
+         [&] { std::ofstream(dbPath, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); },
+         false,
+         {"file is not a database: " + dbPath, "Read DB Language Failure"}},
+        {"a damaged text table",
+         [&] { testsupport::DamageTable(dbPath, "ZUNT_SoftLanguage"); },
+         false,
+         {"database disk image is malformed", "Read DB Language Failure"}},
+        {"a damaged text table, logged in",
+         [&] { testsupport::DamageTable(dbPath, "ZUNT_SoftLanguage"); },
+         true,
+         {"database disk image is malformed", "Read DB Language Failure", "database disk image is malformed"}},
+    };
+    const fs::path pristine = folder.path() / "pristine.db";
+    fs::copy_file(dbPath, pristine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        fs::copy_file(pristine, dbPath, fs::copy_options::overwrite_existing);
+        c.damage();
+        window = std::make_unique<CKVTDlg_2Dlg>(environment);
+        boxes.clear();
+        if (c.logIn)
+            scriptLogin(QStringLiteral("admin"), QString::fromLatin1(shelltest::kAdminPassword));
+        else
+            scriptLogin({}, {}, true);
+        EXPECT_EQ(window->OnInitDialog(), c.logIn);
+        std::vector<std::string> shown;
+        for (const std::string& text : boxes.texts())
+            if (text.find("picture") == std::string::npos)
+                shown.push_back(text);
+        EXPECT_EQ(shown, c.shown);
+        window->PostNcDestroy();
+    }
 }
 
 TEST_F(MainWindowTest, TabsShowTheirPagesAndTheMonitorNeedsAConnection)

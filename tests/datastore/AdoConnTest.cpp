@@ -9,6 +9,7 @@
 #include "records/Enums.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "records/UiTextCatalogue.h"
+#include "tests/support/DamagedDatabase.h"
 #include "tests/support/NumberedUiTexts.h"
 
 using platform::MessageBoxRecorder;
@@ -55,15 +56,15 @@ TEST(AdoConn, OpensOnlyAnExistingDatabaseAndSaysWhyNot)
     EXPECT_FALSE(conn.IsDbOpen());
 }
 
-TEST(AdoConn, ClosedDatabaseShowsText46InTheBuiltInEnglishUntilTextsAreLoaded)
+// Text 46 is a message of UI texts alone: before the table is handed over it is not shown.
+TEST(AdoConn, ClosedDatabaseShowsText46OnceTheTextsAreHandedOver)
 {
     const std::vector<std::string> texts = numberedTexts(331);
     MessageBoxRecorder boxes;
     CAdoConn conn;
     EXPECT_EQ(conn.GetRecordset("SELECT 1"), nullptr);
     EXPECT_EQ(conn.ExecuteSql("DELETE FROM ZUNT_Wave"), 0);
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>(2, english(kUiConnectionNotOpen))));
-    boxes.clear();
+    EXPECT_TRUE(boxes.texts().empty()) << boxes.texts().front();
 
     conn.SetSoftLanguage(&texts);
     EXPECT_EQ(conn.GetRecordset("SELECT 1"), nullptr);
@@ -91,10 +92,7 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
     const std::string errorLabel = english(kUiErrorLabel);
     const std::vector<Case> cases = {
         {"all texts", 331, {"T54\r\nT53:" + sysText + "\r\n" + queryDetail}, {commandDetail, "T52\r\nT53:" + sysText}},
-        {"no texts yet",
-         0,
-         {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
-         {commandDetail, commandFailed + "\r\n" + errorLabel + ":" + sysText}},
+        {"no texts yet", 0, {sysText + "\r\n" + queryDetail}, {commandDetail, sysText}},
         {"a short table",
          50,
          {queryFailed + "\r\n" + errorLabel + ":" + sysText + "\r\n" + queryDetail},
@@ -121,6 +119,41 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
         EXPECT_EQ(boxes.texts(), c.commandBoxes);
         for (const auto& request : boxes.requests())
             EXPECT_EQ(request.caption, platform::MsgCaption::Application);
+    }
+}
+
+// A damaged file: SQLite's description of the failure is the fixed text of its code, and
+// each box carries it once.
+TEST(AdoConn, ADamagedTableShowsTheErrorTextOnce)
+{
+    TempFolder folder;
+    const fs::path dbPath = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+    testsupport::DamageTable(dbPath.string(), "ZUNT_DeviceInf");
+    const std::string malformed = "database disk image is malformed";
+    struct Case {
+        const char* what;
+        bool textsHandedOver;
+        std::vector<std::string> queryBoxes;
+        std::vector<std::string> commandBoxes;
+    };
+    const Case cases[] = {
+        {"texts handed over", true, {"T54\r\nT53:" + malformed}, {malformed, "T52\r\nT53:" + malformed}},
+        {"no texts yet", false, {malformed}, {malformed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> texts = numberedTexts(331);
+        CAdoConn conn;
+        if (c.textsHandedOver)
+            conn.SetSoftLanguage(&texts);
+        conn.CreateDbConnection();
+        ASSERT_EQ(conn.OpenDatabase(dbPath.string(), DB_ACCESS), 1);
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(conn.GetRecordset("SELECT * FROM ZUNT_DeviceInf"), nullptr);
+        EXPECT_EQ(boxes.texts(), c.queryBoxes);
+        boxes.clear();
+        EXPECT_EQ(conn.ExecuteSql("DELETE FROM ZUNT_DeviceInf"), 0);
+        EXPECT_EQ(boxes.texts(), c.commandBoxes);
     }
 }
 
