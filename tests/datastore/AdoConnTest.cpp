@@ -22,6 +22,33 @@ std::vector<std::string> numberedTexts(int count) { return testsupport::Numbered
 
 std::string english(UiTextId text) { return std::string(kBuiltInUiTexts[text]); }
 
+// What a failed query and a failed command show on a connection to the database, with the
+// UI-text table given (none: not handed over).
+struct FailureBoxes {
+    std::vector<std::string> query;
+    std::vector<std::string> command;
+};
+
+FailureBoxes failureBoxes(const fs::path& dbPath, const std::vector<std::string>* texts, const std::string& query,
+                          const std::string& command)
+{
+    CAdoConn conn;
+    if (texts != nullptr)
+        conn.SetSoftLanguage(texts);
+    conn.CreateDbConnection();
+    EXPECT_EQ(conn.OpenDatabase(dbPath.string(), DB_ACCESS), 1);
+    FailureBoxes shown;
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(conn.GetRecordset(query), nullptr);
+    shown.query = boxes.texts();
+    boxes.clear();
+    EXPECT_EQ(conn.ExecuteSql(command), 0);
+    shown.command = boxes.texts();
+    for (const auto& request : boxes.requests())
+        EXPECT_EQ(request.caption, platform::MsgCaption::Application);
+    return shown;
+}
+
 } // namespace
 
 TEST(AdoConn, OpensOnlyAnExistingDatabaseAndSaysWhyNot)
@@ -105,20 +132,10 @@ TEST(AdoConn, FailedStatementsShowTheComposedMessages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> texts = numberedTexts(c.textCount);
-        CAdoConn conn;
-        if (c.textCount > 0)
-            conn.SetSoftLanguage(&texts);
-        conn.CreateDbConnection();
-        ASSERT_EQ(conn.OpenDatabase(dbPath.string(), DB_ACCESS), 1);
-
-        MessageBoxRecorder boxes;
-        EXPECT_EQ(conn.GetRecordset("SELECT * FROM Nowhere"), nullptr);
-        EXPECT_EQ(boxes.texts(), c.queryBoxes);
-        boxes.clear();
-        EXPECT_EQ(conn.ExecuteSql("INSERTT INTO ZUNT_DeviceInf VALUES (1, 2, 3)"), 0);
-        EXPECT_EQ(boxes.texts(), c.commandBoxes);
-        for (const auto& request : boxes.requests())
-            EXPECT_EQ(request.caption, platform::MsgCaption::Application);
+        const FailureBoxes shown = failureBoxes(dbPath, c.textCount > 0 ? &texts : nullptr, "SELECT * FROM Nowhere",
+                                                "INSERTT INTO ZUNT_DeviceInf VALUES (1, 2, 3)");
+        EXPECT_EQ(shown.query, c.queryBoxes);
+        EXPECT_EQ(shown.command, c.commandBoxes);
     }
 }
 
@@ -140,20 +157,13 @@ TEST(AdoConn, ADamagedTableShowsTheErrorTextOnce)
         {"texts handed over", true, {"T54\r\nT53:" + malformed}, {malformed, "T52\r\nT53:" + malformed}},
         {"no texts yet", false, {malformed}, {malformed}},
     };
+    const std::vector<std::string> texts = numberedTexts(331);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> texts = numberedTexts(331);
-        CAdoConn conn;
-        if (c.textsHandedOver)
-            conn.SetSoftLanguage(&texts);
-        conn.CreateDbConnection();
-        ASSERT_EQ(conn.OpenDatabase(dbPath.string(), DB_ACCESS), 1);
-        MessageBoxRecorder boxes;
-        EXPECT_EQ(conn.GetRecordset("SELECT * FROM ZUNT_DeviceInf"), nullptr);
-        EXPECT_EQ(boxes.texts(), c.queryBoxes);
-        boxes.clear();
-        EXPECT_EQ(conn.ExecuteSql("DELETE FROM ZUNT_DeviceInf"), 0);
-        EXPECT_EQ(boxes.texts(), c.commandBoxes);
+        const FailureBoxes shown = failureBoxes(dbPath, c.textsHandedOver ? &texts : nullptr,
+                                                "SELECT * FROM ZUNT_DeviceInf", "DELETE FROM ZUNT_DeviceInf");
+        EXPECT_EQ(shown.query, c.queryBoxes);
+        EXPECT_EQ(shown.command, c.commandBoxes);
     }
 }
 
