@@ -77,6 +77,9 @@ constexpr int kRightListInset = 24;
 
 // The kind-3 terminal groups by their tree ordinal: bit kinds a and b.
 constexpr std::array<std::array<int, 2>, 5> kExtTerminalGroups{{{3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 0}}};
+// The terminal views whose column needs the page keeps besides the kind-3 groups'.
+constexpr int kKind1TerminalView = -1;
+constexpr int kKind24TerminalView = -2;
 constexpr int kExtBitKindsAbove = 2;
 constexpr int kExtBitKindsBelow = 12;
 constexpr int kBitKindsBelow = 6;
@@ -255,7 +258,7 @@ void CParamDlg::LayoutParamView()
         box->hide();
 }
 
-void CParamDlg::LayoutTerminalView(int mode, const std::array<ListColumnFit::ColumnTexts, 3>& texts)
+void CParamDlg::LayoutTerminalView(int mode, const MeasuredColumns::Lists& needs)
 {
     m_treeParam->hide();
     // The right-hand groups reach to 10 pixels before the page's right edge, their lists to 20.
@@ -265,8 +268,8 @@ void CParamDlg::LayoutTerminalView(int mode, const std::array<ListColumnFit::Col
     // it (or the right-hand lists need more), r moves as far as the other side still has what
     // its texts need.
     int r = mode == 1 ? 500 : 610;
-    const int leftNeed = m_lstParam->WidthForTexts(texts[0]);
-    const int rightNeed = std::max(m_lstTerminal1->WidthForTexts(texts[1]), m_lstTerminal2->WidthForTexts(texts[2]));
+    const int leftNeed = m_lstParam->WidthFor(needs.at(0));
+    const int rightNeed = std::max(m_lstTerminal1->WidthFor(needs.at(1)), m_lstTerminal2->WidthFor(needs.at(2)));
     const int narrowest = leftNeed + kLeftListInset;
     const int widest = groupRight - kRightListInset - rightNeed;
     if (narrowest <= widest)
@@ -283,7 +286,7 @@ void CParamDlg::LayoutTerminalView(int mode, const std::array<ListColumnFit::Col
     place(m_lstTerminal2, r + 15, 328, groupRight - 10, 590);
     const std::array<ClistCtrlX*, 3> lists{m_lstParam, m_lstTerminal1, m_lstTerminal2};
     for (std::size_t i = 0; i < lists.size(); ++i)
-        lists[i]->FitColumnsToTexts(texts[i]);
+        lists[i]->FitColumns(needs[i]);
     const int captions[2][3] = {{kUiMainBoardInput, kUiMainBoardOutput, kUiCallInputTerminals},
                                 {kUiMainBoardTerminals, kUiCarTopInput, kUiCarTopOutput}};
     for (std::size_t i = 0; i < m_grpTerminal.size(); ++i) {
@@ -372,7 +375,11 @@ void CParamDlg::ShowTerminalGroup(int ordinal)
         return;
     const auto [kindA, kindB] = kExtTerminalGroups[static_cast<std::size_t>(ordinal)];
     m_lstParam->SetListStyle(kindA == 11 ? ListKinds::kExtBitList : ListKinds::kExtTerminalGroup);
-    m_lstParam->FitColumnsToWidth();
+    const MeasuredColumns::Lists& needs = m_TerminalColumns.Of(ordinal, [&] {
+        const TerminalListFiller texts(m_pSoftLanguage);
+        return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.GroupListTexts(kindA, kindB, BitParams()))};
+    });
+    m_lstParam->FitColumns(needs.front());
     const TerminalListFiller::GroupRows group = m_lstParam->FillGroupParamList(kindA, kindB, BitParams());
     if (group.FirstIndex < 0)
         return;
@@ -520,9 +527,12 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->FillKindParamList(0, inputs);
         m_lstTerminal2->FillKindParamList(2, levels);
         m_lstTerminal1->FillKindParamList(1, outputs);
-        const TerminalListFiller texts(m_pSoftLanguage);
-        LayoutTerminalView(
-            1, {texts.KindListTexts(0, inputs), texts.KindListTexts(1, outputs), texts.KindListTexts(2, levels)});
+        LayoutTerminalView(1, m_TerminalColumns.Of(kKind1TerminalView, [&] {
+            const TerminalListFiller texts(m_pSoftLanguage);
+            return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTexts(0, inputs)),
+                                          m_lstTerminal1->MeasureTexts(texts.KindListTexts(1, outputs)),
+                                          m_lstTerminal2->MeasureTexts(texts.KindListTexts(2, levels))};
+        }));
         ParamWorkerRequest request;
         request.Mode = CRegisterComm::kReadBitsKind1;
         request.Bits = TerminalBitRows(bits);
@@ -543,9 +553,12 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->FillKindParamListB(0, rows, RealTime());
         m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
         m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
-        const TerminalListFiller texts(m_pSoftLanguage);
-        LayoutTerminalView(2, {texts.KindListTextsB(0, rows, RealTime()), texts.KindListTextsB(1, rows, RealTime()),
-                               texts.KindListTextsB(2, rows, RealTime())});
+        LayoutTerminalView(2, m_TerminalColumns.Of(kKind24TerminalView, [&] {
+            const TerminalListFiller texts(m_pSoftLanguage);
+            return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTextsB(0, rows, RealTime())),
+                                          m_lstTerminal1->MeasureTexts(texts.KindListTextsB(1, rows, RealTime())),
+                                          m_lstTerminal2->MeasureTexts(texts.KindListTextsB(2, rows, RealTime()))};
+        }));
         ParamWorkerRequest request;
         request.Mode = CRegisterComm::kReadBits;
         request.Bits = rows;

@@ -20,7 +20,7 @@
 #include "devicelink/CDeviceCommRequests.h"
 #include "pages/TabPage.h"
 #include "pages/logic/param/TerminalBits.h"
-#include "pages/controls/ListColumnFit.h"
+#include "pages/controls/MeasuredColumns.h"
 
 class QGroupBox;
 class QTreeWidget;
@@ -78,6 +78,9 @@ public:
     // --- called by the main window
     void LoadDeviceParams();
     void OnBnClickedShowParam();
+    // The terminal views' texts come from the connection's tables and the UI language: a new
+    // connection or language has them measured again at their next showing.
+    void ForgetTerminalTexts() { m_TerminalColumns.Forget(); }
 
     // --- message handlers
     platform::LResult OnParamData(platform::WParam wParam, platform::LParam lParam);
@@ -162,8 +165,8 @@ private:
     void HighlightFunctionButton(int function);
     void LayoutParamView();
     // mode 1 kind 1, mode 2 kinds 2 and 4; the lists' columns sized for every text each may
-    // show (first, second and third list).
-    void LayoutTerminalView(int mode, const std::array<ListColumnFit::ColumnTexts, 3>& texts);
+    // show (the needs of the first, second and third list).
+    void LayoutTerminalView(int mode, const MeasuredColumns::Lists& needs);
     // mode 0 the parameter groups, mode 1 the kind-3 terminal groups.
     void BuildTree(int mode);
     void SelectFirstGroup();
@@ -250,6 +253,9 @@ private:
     bool m_bDeviceRunning = false;
     bool m_bBuildingTree = false;
     TerminalBits::Flags m_TerminalFlags{};
+    // What the terminal views' columns need, by view: the kind-3 groups by their ordinal, the
+    // views of kind 1 and of kinds 2 and 4 below them.
+    MeasuredColumns m_TerminalColumns;
     CRegisterComm* m_pLastRegComm = nullptr;
     // The mode of the worker the page started last: what its data messages' rows are.
     int m_nWorkerMode = 0;

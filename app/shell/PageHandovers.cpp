@@ -120,6 +120,11 @@ public:
     using PageHandoverOf::PageHandoverOf;
     bool FollowsLink() const override { return true; }
 
+    void TakeTexts(const UiTextTable* texts, int language) override
+    {
+        PageHandoverOf::TakeTexts(texts, language);
+        page().ForgetTerminalTexts();
+    }
     void TakeServices(const PageServices& services) override
     {
         CParamDlg& params = page();
@@ -147,6 +152,7 @@ public:
         takeLink(params, connection);
         params.m_strVersion = connection.version;
         params.m_bEngineKnown = connection.engineType != ENGINE_UNKNOWN;
+        params.ForgetTerminalTexts();
         m_nEngineType = connection.engineType;
     }
     void TakeKind(int kind) override { page().m_nDeviceModel = kind; }

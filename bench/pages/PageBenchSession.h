@@ -103,13 +103,13 @@ inline CpuShare RunEventLoopFor(QApplication& app, int seconds)
 // the connect loads them; a page benchmark's page points at these. `loaded` says whether the
 // tables loaded.
 struct DemoTables {
-    explicit DemoTables(const char* programName)
+    explicit DemoTables(const char* programName, int kind = DM_ZUNT0612, int language = LANG_CHINESE)
     {
         App(programName);
-        OpenDemoDatabase(db, folder, LANG_CHINESE, texts);
+        OpenDemoDatabase(db, folder, language, texts);
         DeviceConnector connector(probe, reg, ext, db);
         std::string version;
-        loaded = connector.LoadDeviceTables(DM_ZUNT0612, LANG_CHINESE, ENGINE_SYNC, tables, version);
+        loaded = connector.LoadDeviceTables(kind, language, ENGINE_SYNC, tables, version);
     }
     DemoTables(const DemoTables&) = delete;
     DemoTables& operator=(const DemoTables&) = delete;

@@ -8,6 +8,13 @@
 //                            a window that asks for a repaint every 2 ms went undrawn while it
 //                            ran, and the longest gap between two paints of the program's own
 //                            windows (the progress bar standing still)
+//   param_bench --benchmark_filter=TerminalButton
+//                            a click of the terminal button on the offline page with the demo
+//                            tables of ZUNT0408, ZUNT0612 and ZUNT0920 in both UI languages: the
+//                            first after a connection or language (every text of the view built
+//                            and measured) and a repeated one (the kept measures laid out); the
+//                            10 ms the page waits after stopping its worker is left out (virtual
+//                            time)
 //   param_bench --benchmark_filter=Download
 //                            the download with the page's own questions answered at once: from
 //                            the answer that starts it to the progress box's first paint, and to
@@ -28,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -40,6 +48,7 @@
 #include "devicelink/CRegisterComm.h"
 #include "pages/CParamDlg.h"
 #include "pages/controls/ClistCtrlX.h"
+#include "tests/doubles/FakeClock.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "tools/sim/SimController.h"
 #include "widgets/CButX.h"
@@ -135,6 +144,75 @@ void BM_ParamDataMessage40Rows(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(bench->page.MainList()->GetItemCount());
 }
 BENCHMARK(BM_ParamDataMessage40Rows)->Unit(benchmark::kMicrosecond);
+
+// ---- the terminal button --------------------------------------------------------------------------
+
+// The page offline with the demo tables of a model, in the parameter view as the main window
+// shows it.
+struct TerminalBench : pagebench::DemoTables {
+    TerminalBench(int kind, int language) : DemoTables("param_bench", kind, language)
+    {
+        for (strParamRec& rec : tables.params)
+            rec.CurValue = rec.RefValue = 0;
+        page.m_pSoftLanguage = &texts;
+        page.m_nWndWidth = 990;
+        page.m_nPageHeight = 623;
+        page.m_nDeviceModel = kind;
+        page.m_pParams = &tables.params;
+        page.m_nParamCount = static_cast<int>(tables.params.size());
+        page.m_pBitParams = &tables.bitParams;
+        page.m_nBitParamCount = static_cast<int>(tables.bitParams.size());
+        page.m_pRealTime = &tables.realTime;
+        page.m_pExtBitGroup = tables.extBitGroup.get();
+        page.m_pRegComm = &reg;
+        page.m_pExtComm = &ext;
+        page.m_pComm = kind == DM_ZUNT0920 ? static_cast<CDeviceComm*>(&ext) : static_cast<CDeviceComm*>(&reg);
+        page.setGeometry(0, 0, 990, 623);
+        page.LoadDeviceParams();
+        page.show();
+        page.OnBnClickedShowParam();
+        QCoreApplication::processEvents();
+    }
+    static TerminalBench& Of(int kind, int language)
+    {
+        static std::map<std::pair<int, int>, std::unique_ptr<TerminalBench>> benches;
+        std::unique_ptr<TerminalBench>& bench = benches[{kind, language}];
+        if (!bench)
+            bench = std::make_unique<TerminalBench>(kind, language);
+        return *bench;
+    }
+
+    CParamDlg page;
+};
+
+// range(0): the model, range(1): the UI language; range(2): 1 a repeated click, 0 the first of a
+// connection or language.
+void BM_TerminalButton(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    TerminalBench& bench = TerminalBench::Of(kind, static_cast<int>(state.range(1)));
+    if (!bench.loaded) {
+        state.SkipWithError("the demo tables did not load");
+        return;
+    }
+    const bool repeated = state.range(2) != 0;
+    platform::FakeClock clock;
+    const platform::ScopedClock virtualTime(clock);
+    bench.page.ForgetTerminalTexts();
+    if (repeated)
+        bench.page.OnBnClickedShowTerminal();
+    for (auto _ : state) {
+        if (!repeated)
+            bench.page.ForgetTerminalTexts();
+        bench.page.OnBnClickedShowTerminal();
+    }
+    QCoreApplication::processEvents();
+    state.counters["rows"] = static_cast<double>(bench.page.MainList()->GetItemCount());
+}
+BENCHMARK(BM_TerminalButton)
+    ->ArgNames({"kind", "language", "repeated"})
+    ->ArgsProduct({{DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0920}, {LANG_CHINESE, LANG_ENGLISH}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the upload ---------------------------------------------------------------------------------
 

@@ -127,24 +127,6 @@ bool ClistCtrlX::SetListStyle(int kind)
     return true;
 }
 
-void ClistCtrlX::FitColumnsToWidth()
-{
-    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int count = header_->count();
-    int total = 0;
-    for (int c = 0; c < count; ++c)
-        total += header_->sectionSize(c);
-    if (count == 0 || room <= 0 || total <= room)
-        return;
-    int used = 0;
-    for (int c = 0; c < count; ++c) {
-        // The last column takes what the rounding down left over.
-        const int w = c == count - 1 ? room - used : header_->sectionSize(c) * room / total;
-        setColumnWidth(c, w);
-        used += w;
-    }
-}
-
 int ClistCtrlX::Chrome() const
 {
     return 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -152,7 +134,7 @@ int ClistCtrlX::Chrome() const
 
 int ClistCtrlX::GridLine() const { return showGrid() ? 1 : 0; }
 
-ListColumnFit::Needs ClistCtrlX::NeedsOf(const ListColumnFit::ColumnTexts& texts) const
+ListColumnFit::Needs ClistCtrlX::MeasureTexts(const ListColumnFit::ColumnTexts& texts) const
 {
     const auto measureWith = [](const QFont& font) {
         return [metrics = QFontMetrics(font)](std::string_view utf8) {
@@ -166,9 +148,9 @@ ListColumnFit::Needs ClistCtrlX::NeedsOf(const ListColumnFit::ColumnTexts& texts
                                       measureWith(header_->font()));
 }
 
-bool ClistCtrlX::FitColumnsToTexts(const ListColumnFit::ColumnTexts& texts)
+bool ClistCtrlX::FitColumns(const ListColumnFit::Needs& needs)
 {
-    const ListColumnFit::Layout layout = ListColumnFit::Fit(NeedsOf(texts), columnWidths_, width() - Chrome());
+    const ListColumnFit::Layout layout = ListColumnFit::Fit(needs, columnWidths_, width() - Chrome());
     for (std::size_t c = 0; c < layout.Widths.size() && static_cast<int>(c) < header_->count(); ++c)
         setColumnWidth(static_cast<int>(c), layout.Widths[c]);
     // One pixel above and below the lines and the grid line, and never lower than the list's
@@ -177,10 +159,7 @@ bool ClistCtrlX::FitColumnsToTexts(const ListColumnFit::ColumnTexts& texts)
     return layout.Fits;
 }
 
-int ClistCtrlX::WidthForTexts(const ListColumnFit::ColumnTexts& texts) const
-{
-    return NeedsOf(texts).TwoLinesTotal() + Chrome();
-}
+int ClistCtrlX::WidthFor(const ListColumnFit::Needs& needs) const { return needs.TwoLinesTotal() + Chrome(); }
 
 int ClistCtrlX::InsertItem(int row, const std::string& text)
 {

@@ -47,16 +47,17 @@ public:
     // Replaces the columns with those of a list kind; false (and nothing changed) for a
     // number that is no list kind.
     bool SetListStyle(int kind);
-    // Narrows the columns, each by the same share, when together they are wider than the
-    // list beside a vertical scroll bar: then the list needs no scroll bar sideways.
-    void FitColumnsToWidth();
-    // Sizes the columns for every text they may show (texts[c] for column c; the titles count
-    // too) in the list's room beside a vertical scroll bar, and makes the rows as tall as the
-    // lines that takes: one where the room allows, else the two a text is broken into. The list
-    // kind's widths share what is left. False when not even two lines let every text fit.
-    bool FitColumnsToTexts(const ListColumnFit::ColumnTexts& texts);
-    // The narrowest list in which FitColumnsToTexts shows every one of these texts whole.
-    int WidthForTexts(const ListColumnFit::ColumnTexts& texts) const;
+    // What the columns of the list kind set need to show every text they may show (texts[c]
+    // for column c; the titles count too), in the list's fonts. Measuring takes long for many
+    // texts: an owner that shows the same texts again keeps what this returns.
+    ListColumnFit::Needs MeasureTexts(const ListColumnFit::ColumnTexts& texts) const;
+    // Sizes the columns for texts of these needs in the list's room beside a vertical scroll
+    // bar, and makes the rows as tall as the lines that takes: one where the room allows, else
+    // the two a text is broken into. The list kind's widths share what is left. False when not
+    // even two lines let every text fit.
+    bool FitColumns(const ListColumnFit::Needs& needs);
+    // The narrowest list in which FitColumns shows every text of these needs whole.
+    int WidthFor(const ListColumnFit::Needs& needs) const;
 
     // --- rows
     int GetItemCount() const { return content_.RowCount(); }
@@ -138,7 +139,6 @@ signals:
 
 private:
     void Refresh();
-    ListColumnFit::Needs NeedsOf(const ListColumnFit::ColumnTexts& texts) const;
     // What the list's frame and a vertical scroll bar take of its width.
     int Chrome() const;
     // What the grid takes of a cell, across and down.

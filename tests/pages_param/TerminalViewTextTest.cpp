@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QStyle>
 
 #include <memory>
@@ -126,7 +127,7 @@ protected:
     // worker has refreshed it.
     std::unique_ptr<shelltest::SimulatedController> ShowTerminalView(int kind)
     {
-        auto controller = std::make_unique<shelltest::SimulatedController>(kind, 1);
+        auto controller = std::make_unique<shelltest::SimulatedController>(kind, kind == 3 ? 33 : 1);
         EXPECT_TRUE(controller->started());
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
         ProcessEvents();
@@ -134,8 +135,21 @@ protected:
         window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
         ProcessEvents();
         page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
-        EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, 1).empty(); }));
+        if (kind != 3) {
+            EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, 1).empty(); }));
+        }
         return controller;
+    }
+    // Kind 3: shows the terminal group of the tree's child `ordinal` once the worker has
+    // refreshed its live column.
+    void ShowTerminalGroup(int ordinal)
+    {
+        QTreeWidget& tree = *page().Tree();
+        ASSERT_NE(tree.topLevelItem(0), nullptr);
+        ASSERT_GT(tree.topLevelItem(0)->childCount(), ordinal);
+        tree.setCurrentItem(tree.topLevelItem(0)->child(ordinal));
+        const int live = ordinal == 4 ? 2 : 3; // the bit list's state column, the group list's
+        EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, live).empty(); }));
     }
 
     paramtest::ScriptedParamPrompts prompts;
@@ -179,5 +193,60 @@ TEST_F(TerminalViewTextTest, EveryTextOfTheTerminalViewIsReadWholeInBothLanguage
             ProcessEvents();
             ASSERT_FALSE(window->m_bOnline);
         }
+    }
+}
+
+namespace {
+
+// The tree's items whose texts cannot be read whole in its column.
+std::vector<std::string> TreeMisfits(const QTreeWidget& tree)
+{
+    std::vector<std::string> misfits;
+    const QFontMetrics metrics(tree.font());
+    const int margins = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    std::vector<const QTreeWidgetItem*> items{tree.topLevelItem(0)};
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+        items.push_back(tree.topLevelItem(0)->child(i));
+    for (const QTreeWidgetItem* item : items) {
+        const QRect rect = tree.visualItemRect(item);
+        const int needed = metrics.horizontalAdvance(item->text(0)) + margins;
+        if (needed > rect.width() || rect.right() >= tree.viewport()->width())
+            misfits.push_back(item->text(0).toStdString() + ": " + std::to_string(needed) + " px in "
+                              + std::to_string(rect.width()));
+    }
+    return misfits;
+}
+
+} // namespace
+
+TEST_F(TerminalViewTextTest, EveryTextOfTheKind3TerminalGroupsIsReadWholeInBothLanguages)
+{
+    const struct {
+        int language;
+        const char* name;
+    } languages[] = {{LANG_CHINESE, "chinese"}, {LANG_ENGLISH, "english"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        if (language.language != LANG_CHINESE) {
+            ASSERT_NO_FATAL_FAILURE(LogInAgain(language.language));
+        }
+        auto controller = ShowTerminalView(3);
+        for (int ordinal = 0; ordinal < 5; ++ordinal) {
+            SCOPED_TRACE("group " + std::to_string(ordinal));
+            ASSERT_NO_FATAL_FAILURE(ShowTerminalGroup(ordinal));
+            testsupport::SaveScreenshot(QStringLiteral("param-terminal-view-kind3-group%1-%2.png")
+                                            .arg(ordinal)
+                                            .arg(QString::fromLatin1(language.name)),
+                                        page());
+            const ClistCtrlX& list = *page().MainList();
+            ASSERT_TRUE(list.isVisible());
+            EXPECT_GT(list.GetItemCount(), 0);
+            EXPECT_TRUE(page().rect().contains(list.geometry()));
+            EXPECT_EQ(MisfitsOf(list), std::vector<std::string>{});
+            EXPECT_EQ(TreeMisfits(*page().Tree()), std::vector<std::string>{});
+        }
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
     }
 }

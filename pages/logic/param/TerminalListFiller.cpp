@@ -51,6 +51,12 @@ const std::string kNull = "Null";
 
 int Reduced(int value, int offset) { return value >= offset ? value - offset : value; }
 
+// Whether a bit row belongs to the kind-3 group of bit kinds a and b (b = 0: none).
+bool InGroup(const strBitParamRec& bit, int kindA, int kindB)
+{
+    return bit.Kind == kindA || (kindB != 0 && bit.Kind == kindB);
+}
+
 // A state-word value as 16 bits; nothing when not read yet.
 bool WordOf(std::span<const strRealTimeRec> realTime, std::size_t row, int& word)
 {
@@ -376,11 +382,8 @@ TerminalListFiller::GroupRows TerminalListFiller::FillGroupParamList(ListContent
                                                                      std::span<strBitParamRec> table) const
 {
     GroupRows group;
-    const auto inGroup = [&](const strBitParamRec& bit) {
-        return bit.Kind == kindA || (kindB != 0 && bit.Kind == kindB);
-    };
     std::size_t first = 0;
-    while (first < table.size() && !inGroup(table[first]))
+    while (first < table.size() && !InGroup(table[first], kindA, kindB))
         ++first;
     if (first == table.size())
         return group;
@@ -400,7 +403,7 @@ TerminalListFiller::GroupRows TerminalListFiller::FillGroupParamList(ListContent
     const std::string& closed = format_.TerminalLogicText(true);
     for (std::size_t i = first; i < table.size(); ++i) {
         strBitParamRec& bit = table[i];
-        if (!inGroup(bit))
+        if (!InGroup(bit, kindA, kindB))
             continue;
         const int row = list.InsertRow(list.RowCount(), bit.FunCode);
         ++group.RowCount;
@@ -473,4 +476,58 @@ void TerminalListFiller::UpdateGroupParamValues(ListContent& list, std::span<con
                          ? platform::formatInt(v) + OptionTail(bit.AreaTexts, reduced)
                          : format_.Ui(kUiNoOption));
     }
+}
+
+TerminalListFiller::ColumnTexts TerminalListFiller::GroupListTexts(int kindA, int kindB,
+                                                                   std::span<const strBitParamRec> table) const
+{
+    const std::string& protectedText = format_.Ui(kUiProtected);
+    const std::string& noOption = format_.Ui(kUiNoOption);
+    const std::vector<std::string> states{std::string(), format_.TerminalStateText(true),
+                                          format_.TerminalStateText(false)};
+    const auto first =
+        std::find_if(table.begin(), table.end(), [&](const strBitParamRec& bit) { return InGroup(bit, kindA, kindB); });
+    if (kindA == 11) {
+        ColumnTexts texts(3);
+        texts[0] = {format_.Ui(kUiFunctionBits)};
+        if (first != table.end())
+            texts[1] = first->AreaTexts;
+        texts[kBitColState] = states;
+        texts[kBitColState].push_back(protectedText);
+        return texts;
+    }
+    ColumnTexts texts(8);
+    const std::string& open = format_.TerminalLogicText(false);
+    const std::string& closed = format_.TerminalLogicText(true);
+    for (auto it = first; it != table.end(); ++it) {
+        const strBitParamRec& bit = *it;
+        if (!InGroup(bit, kindA, kindB))
+            continue;
+        texts[kExtColCode].push_back(bit.FunCode);
+        if (bit.Kind >= 3 && bit.Kind <= 10)
+            texts[kExtColGroup].push_back(format_.Ui(kUiMainBoardInput + bit.Kind - kFirstLabelledKind));
+        texts[kExtColName].push_back(bit.Name);
+        texts[kExtColOperate].push_back(format_.OperateModeText(bit.Operate));
+        std::vector<std::string>& values = texts[kExtColValue];
+        values.push_back(protectedText);
+        const bool plain = bit.Kind == 7 || bit.Kind == 8;
+        if (plain)
+            values.push_back(platform::formatInt(0xFFFF)); // the widest number a word holds
+        // Option k of the row; one past the last stands for a value that names none.
+        for (long long k = 0; k <= static_cast<long long>(bit.AreaTexts.size()); ++k) {
+            const std::string option = format_.OptionOrUnknown(bit.AreaTexts, k);
+            values.push_back(option);
+            texts[kExtColFactory].push_back(option);
+            if (plain || k == static_cast<long long>(bit.AreaTexts.size()))
+                continue;
+            const std::string tail = OptionTail(bit.AreaTexts, k);
+            if (k < kExtClosedOffset)
+                values.push_back(platform::formatInt(k) + tail);
+            values.push_back(platform::formatInt(k + kExtClosedOffset) + tail);
+        }
+        values.push_back(noOption);
+    }
+    texts[kExtColState] = states;
+    texts[kExtColLogic] = {std::string(), kNull, open, closed};
+    return texts;
 }

@@ -53,6 +53,9 @@ public:
     GroupRows FillGroupParamList(ListContent& list, int kindA, int kindB, std::span<strBitParamRec> table) const;
     // `rows` from the group's first.
     void UpdateGroupParamValues(ListContent& list, std::span<const strBitParamRec> rows) const;
+    // As KindListTexts, for the group list of bit kinds a and b (kind 11: its bit list). The
+    // plain numbers of kinds 7 and 8 stand as the widest a word holds, 65535.
+    ColumnTexts GroupListTexts(int kindA, int kindB, std::span<const strBitParamRec> table) const;
 
     static BitFlags SetBitFlags(int value);
 

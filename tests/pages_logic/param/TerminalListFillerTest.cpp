@@ -177,8 +177,14 @@ TEST_F(TerminalListFillerTest, EveryTextAListWritesIsAmongTheTextsItsColumnsAreS
             for (int column = 0; column < list.ColumnCount(); ++column) {
                 const std::string text = list.Text(row, column);
                 const auto c = static_cast<std::size_t>(column);
-                if (!text.empty()
-                    && (c >= texts.size() || std::find(texts[c].begin(), texts[c].end(), text) == texts[c].end()))
+                const auto listed = [&](const std::string& t) {
+                    return c < texts.size() && std::find(texts[c].begin(), texts[c].end(), t) != texts[c].end();
+                };
+                // A plain number (kind 3's kinds 7 and 8) is sized for by the widest a word holds.
+                const bool number =
+                    !text.empty() && text.size() <= 5
+                    && std::all_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; });
+                if (!text.empty() && !listed(text) && !(number && listed("65535")))
                     out.push_back(std::to_string(row) + "," + std::to_string(column) + ": " + text);
             }
         return out;
@@ -254,6 +260,46 @@ TEST_F(TerminalListFillerTest, EveryTextAListWritesIsAmongTheTextsItsColumnsAreS
                 ListContent list = ListOfKind(c.listKind);
                 filler.FillKindParamListB(list, c.listNumber, bits, realTime);
                 filler.UpdateKindParamValuesB(list, c.listNumber, bits, realTime);
+                EXPECT_EQ(texts.size(), static_cast<std::size_t>(list.ColumnCount()));
+                EXPECT_EQ(missing(list, texts), std::vector<std::string>{});
+            }
+    }
+    // Kind 3: the group lists of two bit kinds (kinds 7 and 8 show plain numbers) and the bit
+    // list of kind 11, among rows of other kinds; normally closed is the function + 100, and a
+    // protected row shows no value.
+    struct GroupCase {
+        const char* name;
+        int kindA;
+        int kindB;
+        int listKind;
+    };
+    const GroupCase groups[] = {
+        {"main board", 3, 4, ListKinds::kExtTerminalGroup},
+        {"car panel", 7, 8, ListKinds::kExtTerminalGroup},
+        {"function bits", 11, 0, ListKinds::kExtBitList},
+    };
+    for (const GroupCase& g : groups) {
+        SCOPED_TRACE(std::string("kind 3 ") + g.name);
+        for (const int value : {0, 17, 39, 40, 104, 139, 140, 0xFFFF})
+            for (const bool locked : {false, true}) {
+                SCOPED_TRACE(std::to_string(value) + (locked ? " protected" : ""));
+                std::vector<strBitParamRec> table{Bit(2, 0, 0), Bit(g.kindA, value, value),
+                                                  Bit(g.kindB != 0 ? g.kindB : g.kindA, 104, value),
+                                                  Bit(g.kindA, value, 3), Bit(10, 1, 1)};
+                const int modes[] = {OP_ANYTIME, OP_STOPPED, OP_READONLY};
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    table[i].Operate = modes[i % 3];
+                    table[i].bNotAvailable = locked ? 1 : 0;
+                    table[i].bLiveState = i % 2 == 0 ? 1 : 0;
+                }
+                const Texts texts = filler.GroupListTexts(g.kindA, g.kindB, table);
+                ListContent list = ListOfKind(g.listKind);
+                const TerminalListFiller::GroupRows group = filler.FillGroupParamList(list, g.kindA, g.kindB, table);
+                ASSERT_GE(group.FirstIndex, 0);
+                filler.UpdateGroupParamValues(
+                    list, std::span<const strBitParamRec>(table).subspan(static_cast<std::size_t>(group.FirstIndex),
+                                                                         static_cast<std::size_t>(group.RowCount)));
+                EXPECT_GT(list.RowCount(), 0);
                 EXPECT_EQ(texts.size(), static_cast<std::size_t>(list.ColumnCount()));
                 EXPECT_EQ(missing(list, texts), std::vector<std::string>{});
             }
