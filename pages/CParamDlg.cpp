@@ -775,7 +775,12 @@ void CParamDlg::HideProgress()
 void CParamDlg::ShowRefusedItems()
 {
     m_pProgressDlg->m_strText = QString::fromStdString(m_strRefused);
-    ProgressBoxPlacement::PlaceAsText(*m_pProgressDlg);
+    if (ExtendedProtocol())
+        ProgressBoxPlacement::PlaceAsText(*m_pProgressDlg);
+    else
+        ProgressBoxPlacement::PlaceAsTextOnPage(
+            *m_pProgressDlg, *this,
+            {m_nWndWidth > 0 ? m_nWndWidth : width(), m_nPageHeight > 0 ? m_nPageHeight : height()});
     m_pProgressDlg->show();
     m_pProgressDlg->raise();
     m_pProgressDlg->ShowTextMode();

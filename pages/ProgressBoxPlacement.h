@@ -1,8 +1,9 @@
 #pragma once
-// Where the pages put their modeless progress box (CShowOnlyDlg): fixed places on the primary
-// screen, whatever page owns the box and wherever the main window stands. As a bar the box is
-// 340 x 130 above the screen's centre; as the list of the items a download could not write it
-// is 340 x 180, a little lower and to the right.
+// Where the pages put their modeless progress box (CShowOnlyDlg). As a bar the box is 340 x 130
+// above the primary screen's centre, whatever page owns it and wherever the main window stands.
+// As the list of the items a download could not write it is 340 x 180, a little lower and to the
+// right of a centre: the screen's for the extended protocol's collection, the page's for the
+// register protocol's refusals.
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -31,5 +32,12 @@ inline void Place(QWidget& box, const QRect& area)
 inline void PlaceAsBar(QWidget& box) { Place(box, BarArea(ScreenArea())); }
 
 inline void PlaceAsText(QWidget& box) { Place(box, TextArea(ScreenArea())); }
+
+// `pageSize` is the page's client size as its owner lays it out.
+inline void PlaceAsTextOnPage(QWidget& box, const QWidget& page, const QSize& pageSize)
+{
+    const QRect onPage = TextArea(QRect(QPoint(0, 0), pageSize));
+    Place(box, QRect(page.mapToGlobal(onPage.topLeft()), onPage.size()));
+}
 
 } // namespace ProgressBoxPlacement

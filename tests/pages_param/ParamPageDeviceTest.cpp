@@ -606,40 +606,65 @@ private:
     QTimer look_;
 };
 
-TEST_F(ParamPageDeviceTest, TheProgressBoxStandsAtItsScreenPlaceDuringTransfersAndAsTheRefusedList)
+// The bar stands at its place on the screen. The refused items stand on the page after a
+// register-protocol download (340 x 180 at page width / 2 - 100, page height / 2 - 120), on the
+// screen (at screen width / 2 - 100, screen height / 2 - 120) after the extended protocol's.
+TEST_F(ParamPageDeviceTest, TheProgressBoxStandsAtItsPlaceDuringTransfersAndAsTheRefusedList)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int sw = screen.width();
     const int sh = screen.height();
     const std::set<std::array<int, 4>> barPlace{{sw / 2 - 170, sh / 2 - 200, 340, 130}};
-    const std::array<int, 4> textPlace{sw / 2 - 100, sh / 2 - 120, 340, 180};
     const CShowOnlyDlg& box = *page().ProgressDialog();
     const auto placeOf = [&] { return std::array<int, 4>{box.x(), box.y(), box.width(), box.height()}; };
+    struct Case {
+        int kind;
+        std::uint8_t write;
+        bool onThePage;
+        const char* screenshot;
+    };
+    for (const Case& c : {Case{2, kRegWrite, true, "param-refused-items-box.png"},
+                          Case{3, kExtWrite, false, "param-refused-items-box-kind3.png"}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind);
+        {
+            ProgressPlaceWatch upload(box);
+            ShowParamTab();
+            EXPECT_EQ(upload.places, barPlace);
+        }
+        page().m_nParamCount = 30; // a short table keeps the download short
+        controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(c.write));
+        {
+            ProgressPlaceWatch download(box);
+            page().FunctionButton(CParamDlg::kFnDownload)->click();
+            EXPECT_EQ(download.places, barPlace);
+        }
+        ProcessEvents();
+        ASSERT_TRUE(box.isVisible());
+        ASSERT_TRUE(box.TextBox()->isVisible());
+        ASSERT_FALSE(page().RefusedItems().empty());
+        // The page is 990 x 623 in the main window's client area.
+        ASSERT_EQ(page().m_nWndWidth, 990);
+        ASSERT_EQ(page().m_nPageHeight, 623);
+        const QPoint pageCorner = page().mapToGlobal(QPoint(0, 0));
+        const std::array<int, 4> textPlace =
+            c.onThePage ? std::array<int, 4>{pageCorner.x() + 990 / 2 - 100, pageCorner.y() + 623 / 2 - 120, 340, 180}
+                        : std::array<int, 4>{sw / 2 - 100, sh / 2 - 120, 340, 180};
+        EXPECT_EQ(placeOf(), textPlace);
+        testsupport::SaveScreenshot(QString::fromLatin1(c.screenshot), *page().ProgressDialog());
 
-    auto controller = Connect(2);
-    {
-        ProgressPlaceWatch upload(box);
-        ShowParamTab();
-        EXPECT_EQ(upload.places, barPlace);
+        // The next transfer shows the bar in its own size again.
+        controller->sim().clearFaults();
+        {
+            ProgressPlaceWatch again(box);
+            page().FunctionButton(CParamDlg::kFnDownload)->click();
+            EXPECT_EQ(again.places, barPlace);
+        }
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
+        boxes.clear();
     }
-    page().m_nParamCount = 30; // a short table keeps the download short
-    controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
-    {
-        ProgressPlaceWatch download(box);
-        page().FunctionButton(CParamDlg::kFnDownload)->click();
-        EXPECT_EQ(download.places, barPlace);
-    }
-    ProcessEvents();
-    ASSERT_TRUE(box.isVisible());
-    ASSERT_TRUE(box.TextBox()->isVisible());
-    EXPECT_EQ(placeOf(), textPlace);
-    testsupport::SaveScreenshot(QStringLiteral("param-refused-items-box.png"), *page().ProgressDialog());
-
-    // The next transfer shows the bar in its own size again.
-    controller->sim().clearFaults();
-    ProgressPlaceWatch again(box);
-    page().FunctionButton(CParamDlg::kFnDownload)->click();
-    EXPECT_EQ(again.places, barPlace);
 }
 
 TEST_F(ParamPageDeviceTest, AKind3DownloadStopsAtTheFirstFrameWhoseLinkFails)
