@@ -206,10 +206,19 @@ TEST_F(PageHandoverTest, AConnectHandsEachPageTheConnectionOfItsKind)
             EXPECT_FALSE(page->m_bOnline) << page->metaObject()->className();
         // The pages keep their link object until the next connect replaces it, but its line is
         // closed: nothing a page still holds reaches the device.
-        for (const auto& [name, link] : links) {
-            EXPECT_EQ(link, kindsLink) << name;
-            EXPECT_FALSE(link->IsOpen()) << name;
+        // What each page holds now, read after the disconnect.
+        const std::pair<const char*, CDeviceComm*> held[] = {
+            {"monitor", monitor.m_pComm}, {"parameters", params.m_pComm}, {"waveform", wave.m_pComm}};
+        for (const auto& [name, link] : held) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link, kindsLink);
+            EXPECT_FALSE(link->IsOpen());
         }
+        for (const CRegisterComm* regComm : {monitor.m_pRegComm, params.m_pRegComm, wave.m_pRegComm})
+            EXPECT_EQ(regComm, firstRegComm);
+        for (const CExtComm* extComm : {monitor.m_pExtComm, params.m_pExtComm, wave.m_pExtComm})
+            EXPECT_EQ(extComm, firstExtComm);
     }
 }
 
