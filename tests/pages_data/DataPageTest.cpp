@@ -728,11 +728,15 @@ TEST_F(DataPageTest, ItsTextsShowWholeInChineseAndEnglishWithASnapshotOpen)
     }
 }
 
-TEST_F(DataPageTest, ScreenshotsOfATypedCommentTheDeleteQuestionAndTheSavedCommentInChineseAndEnglish)
+// What a person sees of a comment typed into the chooser, of the question before a delete and of
+// the box that says a comment was saved, in each language: the texts each shows, whole. Pictures
+// of each go to the screenshots folder.
+TEST_F(DataPageTest, ATypedCommentTheDeleteQuestionAndTheSavedCommentShowWholeInChineseAndEnglish)
 {
     StoreMixedRecords();
     StoreRecording(DM_ZUNT0612, "after edits F0-03 2.000 on lift 3 of the north tower", "2024_02_03__08_00_00");
     for (const int language : {LANG_CHINESE, LANG_ENGLISH}) {
+        SCOPED_TRACE(language == LANG_CHINESE ? "Chinese" : "English");
         UseLanguage(language);
         const QString suffix = language == LANG_CHINESE ? QStringLiteral("-zh.png") : QStringLiteral("-en.png");
         {
@@ -752,12 +756,32 @@ TEST_F(DataPageTest, ScreenshotsOfATypedCommentTheDeleteQuestionAndTheSavedComme
         }
         Open();
         page->SetPrompts(nullptr); // the page's own question box
-        for (const auto& [table, file] : {std::pair{"ZUNT0408Value_Lift1", "data-delete-question"},
-                                          std::pair{"ZUNT0612Wave_after edits F0-03 2.000 on lift 3 of the north tower",
-                                                    "data-delete-question-long"}}) {
-            Choose(table);
-            ModalScript<CShowSureDlg> question([&, file = file](CShowSureDlg& box) {
-                testsupport::SaveScreenshot(QString::fromLatin1(file) + suffix, box);
+        // The question names the record as its row does: its name, then its type and model.
+        const struct {
+            const char* table;
+            std::string record;
+            const char* file;
+        } deletes[] = {
+            {"ZUNT0408Value_Lift1", "Lift1 (" + UiText(&texts, kUiRecordTypeSnapshot) + ", ZUNT0408)",
+             "data-delete-question"},
+            {"ZUNT0612Wave_after edits F0-03 2.000 on lift 3 of the north tower",
+             "after edits F0-03 2.000 on lift 3 of the north tower (" + UiText(&texts, kUiRecordTypeWave)
+                 + ", ZUNT0612)",
+             "data-delete-question-long"},
+        };
+        const CShowSureDlg::KindTexts deleteTexts = CShowSureDlg::TextsOf(CDateOperDlg::kSureDelete, &texts);
+        for (const auto& d : deletes) {
+            SCOPED_TRACE(d.file);
+            Choose(d.table);
+            ModalScript<CShowSureDlg> question([&](CShowSureDlg& box) {
+                EXPECT_EQ(box.MessageLabel()->text().toStdString(),
+                          UiText(&texts, kUiConfirmDeleteRecord) + "\n" + d.record);
+                EXPECT_EQ(box.Button1()->text(), deleteTexts.button1);
+                EXPECT_EQ(box.Button2()->text(), deleteTexts.button2);
+                EXPECT_TRUE(box.Button1()->isVisible());
+                EXPECT_TRUE(box.Button2()->isVisible());
+                EXPECT_EQ(testsupport::TextsCutOff(box), std::vector<std::string>{});
+                testsupport::SaveScreenshot(QString::fromLatin1(d.file) + suffix, box);
                 box.Button2()->click();
             });
             page->OnBnClickedDeleteRecord();
@@ -767,8 +791,17 @@ TEST_F(DataPageTest, ScreenshotsOfATypedCommentTheDeleteQuestionAndTheSavedComme
         {
             const platform::qt::QtMessageBoxService shown;
             ModalScript<QMessageBox> saved([&](QMessageBox& box) {
+                EXPECT_EQ(box.text().toStdString(), UiText(&texts, kUiCommentSaved));
+                const std::vector<std::string> seen = testsupport::ShownTexts(box);
+                EXPECT_NE(std::find(seen.begin(), seen.end(), UiText(&texts, kUiCommentSaved)), seen.end());
+                QAbstractButton* ok = box.button(QMessageBox::Ok);
+                EXPECT_TRUE(ok != nullptr && ok->isVisible());
+                EXPECT_EQ(testsupport::TextsCutOff(box), std::vector<std::string>{});
                 testsupport::SaveScreenshot(QStringLiteral("data-comment-saved") + suffix, box);
-                box.button(QMessageBox::Ok)->click();
+                if (ok != nullptr)
+                    ok->click();
+                else
+                    box.reject();
             });
             page->OnBnClickedSaveComment();
             EXPECT_EQ(saved.runs(), 1);
