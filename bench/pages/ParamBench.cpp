@@ -63,6 +63,31 @@ QApplication& App() { return pagebench::App("param_bench"); }
 
 using pagebench::BuildDatabase;
 
+// The page offline with the demo tables of `kind` (their values read), `size` large, in the
+// parameter view as the main window shows it.
+void ShowWithTables(CParamDlg& page, pagebench::DemoTables& demo, int kind, QSize size)
+{
+    for (strParamRec& rec : demo.tables.params)
+        rec.CurValue = rec.RefValue = 0;
+    page.m_pSoftLanguage = &demo.texts;
+    page.m_nWndWidth = size.width();
+    page.m_nPageHeight = size.height();
+    page.m_nDeviceModel = kind;
+    page.m_pParams = &demo.tables.params;
+    page.m_nParamCount = static_cast<int>(demo.tables.params.size());
+    page.m_pBitParams = &demo.tables.bitParams;
+    page.m_nBitParamCount = static_cast<int>(demo.tables.bitParams.size());
+    page.m_pRealTime = &demo.tables.realTime;
+    page.m_pExtBitGroup = demo.tables.extBitGroup.get();
+    page.m_pRegComm = &demo.reg;
+    page.m_pExtComm = &demo.ext;
+    page.m_pComm = kind == DM_ZUNT0920 ? static_cast<CDeviceComm*>(&demo.ext) : static_cast<CDeviceComm*>(&demo.reg);
+    page.setGeometry(QRect(QPoint(0, 0), size));
+    page.LoadDeviceParams();
+    page.show();
+    page.OnBnClickedShowParam();
+}
+
 // The page with the demo ZUNT0612 tables, offline, showing a group of 40 records.
 struct PageBench : pagebench::DemoTables {
     PageBench() : DemoTables("param_bench")
@@ -82,25 +107,7 @@ struct PageBench : pagebench::DemoTables {
         }
         groupFirst = first;
         group = tables.params[first].FunGroup;
-        for (strParamRec& rec : tables.params)
-            rec.CurValue = rec.RefValue = 0;
-
-        page.m_pSoftLanguage = &texts;
-        page.m_nWndWidth = 1000;
-        page.m_nPageHeight = 654;
-        page.m_nDeviceModel = DM_ZUNT0612;
-        page.m_pParams = &tables.params;
-        page.m_nParamCount = static_cast<int>(tables.params.size());
-        page.m_pBitParams = &tables.bitParams;
-        page.m_nBitParamCount = static_cast<int>(tables.bitParams.size());
-        page.m_pRealTime = &tables.realTime;
-        page.m_pRegComm = &reg;
-        page.m_pExtComm = &ext;
-        page.m_pComm = &reg;
-        page.setGeometry(0, 0, 1000, 654);
-        page.LoadDeviceParams();
-        page.show();
-        page.OnBnClickedShowParam();
+        ShowWithTables(page, *this, DM_ZUNT0612, QSize(1000, 654));
         loaded =
             loaded && page.SelectGroup(QString::fromStdString(group)) && page.MainList()->GetItemCount() == kGroupRows;
         page.repaint();
@@ -152,25 +159,7 @@ BENCHMARK(BM_ParamDataMessage40Rows)->Unit(benchmark::kMicrosecond);
 struct TerminalBench : pagebench::DemoTables {
     TerminalBench(int kind, int language) : DemoTables("param_bench", kind, language)
     {
-        for (strParamRec& rec : tables.params)
-            rec.CurValue = rec.RefValue = 0;
-        page.m_pSoftLanguage = &texts;
-        page.m_nWndWidth = 990;
-        page.m_nPageHeight = 623;
-        page.m_nDeviceModel = kind;
-        page.m_pParams = &tables.params;
-        page.m_nParamCount = static_cast<int>(tables.params.size());
-        page.m_pBitParams = &tables.bitParams;
-        page.m_nBitParamCount = static_cast<int>(tables.bitParams.size());
-        page.m_pRealTime = &tables.realTime;
-        page.m_pExtBitGroup = tables.extBitGroup.get();
-        page.m_pRegComm = &reg;
-        page.m_pExtComm = &ext;
-        page.m_pComm = kind == DM_ZUNT0920 ? static_cast<CDeviceComm*>(&ext) : static_cast<CDeviceComm*>(&reg);
-        page.setGeometry(0, 0, 990, 623);
-        page.LoadDeviceParams();
-        page.show();
-        page.OnBnClickedShowParam();
+        ShowWithTables(page, *this, kind, QSize(990, 623));
         QCoreApplication::processEvents();
     }
     static TerminalBench& Of(int kind, int language)

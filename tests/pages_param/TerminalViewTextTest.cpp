@@ -1,6 +1,6 @@
-// The terminal view of the register models in both UI languages: every text of its lists (cells
-// and column titles) and of its group boxes can be read whole inside the page. Pictures of each
-// view go to the build's screenshots folder.
+// The terminal view in both UI languages: every text of its lists (cells and column titles), of
+// the register models' group boxes and of the kind-3 tree can be read whole inside the page.
+// Pictures of each view go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -9,9 +9,11 @@
 #include <QTreeWidget>
 #include <QStyle>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
@@ -95,6 +97,25 @@ std::vector<std::string> MisfitsOf(const ClistCtrlX& list)
     return misfits;
 }
 
+// The tree's items whose texts cannot be read whole in its column.
+std::vector<std::string> TreeMisfits(const QTreeWidget& tree)
+{
+    std::vector<std::string> misfits;
+    const QFontMetrics metrics(tree.font());
+    const int margins = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    std::vector<const QTreeWidgetItem*> items{tree.topLevelItem(0)};
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
+        items.push_back(tree.topLevelItem(0)->child(i));
+    for (const QTreeWidgetItem* item : items) {
+        const QRect rect = tree.visualItemRect(item);
+        const int needed = metrics.horizontalAdvance(item->text(0)) + margins;
+        if (needed > rect.width() || rect.right() >= tree.viewport()->width())
+            misfits.push_back(item->text(0).toStdString() + ": " + std::to_string(needed) + " px in "
+                              + std::to_string(rect.width()));
+    }
+    return misfits;
+}
+
 class TerminalViewTextTest : public shelltest::LoggedInWindowTest {
 protected:
     void SetUp() override
@@ -152,6 +173,26 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, live).empty(); }));
     }
 
+    // Runs `look` with the window in Chinese, then with it started again in English.
+    void InBothLanguages(const std::function<void(const QString& language)>& look)
+    {
+        for (const auto& [language, name] : {std::pair{LANG_CHINESE, "chinese"}, std::pair{LANG_ENGLISH, "english"}}) {
+            SCOPED_TRACE(name);
+            if (language != LANG_CHINESE) {
+                ASSERT_NO_FATAL_FAILURE(LogInAgain(language));
+            }
+            look(QString::fromLatin1(name));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    void Disconnect()
+    {
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
+        ProcessEvents();
+        ASSERT_FALSE(window->m_bOnline);
+    }
+
     paramtest::ScriptedParamPrompts prompts;
 };
 
@@ -159,21 +200,12 @@ protected:
 
 TEST_F(TerminalViewTextTest, EveryTextOfTheTerminalViewIsReadWholeInBothLanguages)
 {
-    const struct {
-        int language;
-        const char* name;
-    } languages[] = {{LANG_CHINESE, "chinese"}, {LANG_ENGLISH, "english"}};
-    for (const auto& language : languages) {
-        SCOPED_TRACE(language.name);
-        if (language.language != LANG_CHINESE) {
-            ASSERT_NO_FATAL_FAILURE(LogInAgain(language.language));
-        }
+    InBothLanguages([&](const QString& language) {
         for (const int kind : {1, 2}) {
             SCOPED_TRACE("kind " + std::to_string(kind));
             auto controller = ShowTerminalView(kind);
-            testsupport::SaveScreenshot(
-                QStringLiteral("param-terminal-view-kind%1-%2.png").arg(kind).arg(QString::fromLatin1(language.name)),
-                page());
+            testsupport::SaveScreenshot(QStringLiteral("param-terminal-view-kind%1-%2.png").arg(kind).arg(language),
+                                        page());
             const ClistCtrlX* lists[] = {page().MainList(), page().SecondList(), page().ThirdList()};
             for (const ClistCtrlX* list : lists) {
                 SCOPED_TRACE(list == page().MainList()     ? "first list"
@@ -189,55 +221,21 @@ TEST_F(TerminalViewTextTest, EveryTextOfTheTerminalViewIsReadWholeInBothLanguage
                 EXPECT_LE(QFontMetrics(group.font()).horizontalAdvance(group.title()), group.width() - 20)
                     << group.title().toStdString();
             }
-            window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
-            ProcessEvents();
-            ASSERT_FALSE(window->m_bOnline);
+            ASSERT_NO_FATAL_FAILURE(Disconnect());
         }
-    }
+    });
 }
 
-namespace {
-
-// The tree's items whose texts cannot be read whole in its column.
-std::vector<std::string> TreeMisfits(const QTreeWidget& tree)
-{
-    std::vector<std::string> misfits;
-    const QFontMetrics metrics(tree.font());
-    const int margins = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
-    std::vector<const QTreeWidgetItem*> items{tree.topLevelItem(0)};
-    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i)
-        items.push_back(tree.topLevelItem(0)->child(i));
-    for (const QTreeWidgetItem* item : items) {
-        const QRect rect = tree.visualItemRect(item);
-        const int needed = metrics.horizontalAdvance(item->text(0)) + margins;
-        if (needed > rect.width() || rect.right() >= tree.viewport()->width())
-            misfits.push_back(item->text(0).toStdString() + ": " + std::to_string(needed) + " px in "
-                              + std::to_string(rect.width()));
-    }
-    return misfits;
-}
-
-} // namespace
-
+// Kind 3 shows one group of terminals at a time, chosen in the tree beside the list.
 TEST_F(TerminalViewTextTest, EveryTextOfTheKind3TerminalGroupsIsReadWholeInBothLanguages)
 {
-    const struct {
-        int language;
-        const char* name;
-    } languages[] = {{LANG_CHINESE, "chinese"}, {LANG_ENGLISH, "english"}};
-    for (const auto& language : languages) {
-        SCOPED_TRACE(language.name);
-        if (language.language != LANG_CHINESE) {
-            ASSERT_NO_FATAL_FAILURE(LogInAgain(language.language));
-        }
+    InBothLanguages([&](const QString& language) {
         auto controller = ShowTerminalView(3);
         for (int ordinal = 0; ordinal < 5; ++ordinal) {
             SCOPED_TRACE("group " + std::to_string(ordinal));
             ASSERT_NO_FATAL_FAILURE(ShowTerminalGroup(ordinal));
-            testsupport::SaveScreenshot(QStringLiteral("param-terminal-view-kind3-group%1-%2.png")
-                                            .arg(ordinal)
-                                            .arg(QString::fromLatin1(language.name)),
-                                        page());
+            testsupport::SaveScreenshot(
+                QStringLiteral("param-terminal-view-kind3-group%1-%2.png").arg(ordinal).arg(language), page());
             const ClistCtrlX& list = *page().MainList();
             ASSERT_TRUE(list.isVisible());
             EXPECT_GT(list.GetItemCount(), 0);
@@ -245,8 +243,6 @@ TEST_F(TerminalViewTextTest, EveryTextOfTheKind3TerminalGroupsIsReadWholeInBothL
             EXPECT_EQ(MisfitsOf(list), std::vector<std::string>{});
             EXPECT_EQ(TreeMisfits(*page().Tree()), std::vector<std::string>{});
         }
-        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
-        ProcessEvents();
-        ASSERT_FALSE(window->m_bOnline);
-    }
+        ASSERT_NO_FATAL_FAILURE(Disconnect());
+    });
 }
