@@ -74,8 +74,10 @@ public:
     // the workbook stays open for ReadParamValueTable; nothing is changed on false.
     bool CheckParamValueWorkbook(const std::string& path, int& model, int& engine, std::string& version);
     // Reads the value table of the checked workbook into the records' current values and
-    // closes it. Rows whose FunCode matches no record, or whose value is negative, change
-    // nothing; a row that cannot be read refuses the table and changes no record.
+    // closes it. Rows whose FunCode matches no record, rows with -1 (the mark of a value
+    // never read) and blank rows change nothing. A row that cannot be read (UI text 126), or
+    // whose value is no whole number of its minimum units from 0 to 65535 (a message that
+    // names the row), refuses the table and changes no record.
     bool ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records);
 
     // ---- language workbooks ----

@@ -2,8 +2,6 @@
 #include "CExcelDataIO.h"
 
 #include <cmath>
-#include <limits>
-#include <optional>
 
 #include "records/Enums.h"
 #include "records/DeviceModels.h"
@@ -46,30 +44,44 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The raw value of a row, std::nullopt when the row cannot be read. A negative value gives
-// -1, which the reader does not take over.
-std::optional<std::int32_t> rawValueOf(const std::string& valueText, const std::string& minUnitText)
+// What a row's cells give.
+enum class RowValue {
+    Taken,      // a raw value that a parameter word holds
+    NotRead,    // the writer's mark of a value never read (raw -1): the row changes nothing
+    Unreadable, // the minimum unit cell is no whole number from 0 to 4
+    NotAWord,   // the value is no number, no whole number of minimum units, or none that a
+                // parameter word holds
+};
+
+// Within this much of a raw unit a scaled value counts as the whole number it is written as.
+constexpr double kWholeTolerance = 0.0001;
+
+RowValue rawValueOf(const std::string& valueText, const std::string& minUnitText, std::int32_t& raw)
 {
-    double value = 0;
     int minUnit = 0;
-    const std::string_view valueCellText = trimmed(valueText);
     const std::string_view minUnitCellText = trimmed(minUnitText);
-    if (!valueCellText.empty() && !platform::parseDouble(valueCellText, value))
-        return std::nullopt;
     if (!minUnitCellText.empty()) {
         double minUnitNumber = 0; // a spreadsheet may store "2" as the number 2
         if (!platform::parseDouble(minUnitCellText, minUnitNumber) || minUnitNumber != std::floor(minUnitNumber))
-            return std::nullopt;
+            return RowValue::Unreadable;
         if (minUnitNumber < 0 || minUnitNumber > kMaxDecimals)
-            return std::nullopt;
+            return RowValue::Unreadable;
         minUnit = static_cast<int>(minUnitNumber);
     }
-    if (value < 0)
-        return -1;
-    const double raw = std::trunc((value + 0.000004) * std::pow(10.0, minUnit));
-    if (raw > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(raw);
+    double value = 0;
+    const std::string_view valueCellText = trimmed(valueText);
+    if (valueCellText.empty() || !platform::parseDouble(valueCellText, value))
+        return RowValue::NotAWord;
+    const double scaled = value * std::pow(10.0, minUnit);
+    const double whole = std::round(scaled);
+    if (!std::isfinite(scaled) || std::fabs(scaled - whole) > kWholeTolerance)
+        return RowValue::NotAWord;
+    if (whole == kValueNotRead)
+        return RowValue::NotRead;
+    if (whole < 0 || whole > kParamWordMax)
+        return RowValue::NotAWord;
+    raw = static_cast<std::int32_t>(whole);
+    return RowValue::Taken;
 }
 
 } // namespace
@@ -187,15 +199,28 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
     rows.MoveNext(); // the column names
     std::vector<std::pair<std::size_t, std::int32_t>> taken;
     for (long row = 0; row < dataRows && static_cast<std::size_t>(row) < records.size(); ++row, rows.MoveNext()) {
-        const std::optional<std::int32_t> raw = rawValueOf(CellText(rows, 3), CellText(rows, 5));
-        if (!raw)
-            return refuse();
-        if (*raw < 0)
-            continue;
         const std::string funCode = CellText(rows, 0);
+        const std::string valueText = CellText(rows, 3);
+        if (funCode.empty() && trimmed(valueText).empty())
+            continue; // a blank row carries nothing
+        std::int32_t raw = 0;
+        const RowValue read = rawValueOf(valueText, CellText(rows, 5), raw);
+        if (read == RowValue::Unreadable)
+            return refuse();
+        if (read == RowValue::NotAWord) {
+            // Rows as the spreadsheet numbers them: the column names are row 1.
+            ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileBadValue) + "\n" + table + ", "
+                         + UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 2) + ": " + funCode + " "
+                         + valueText);
+            m_pExcelRecordset.reset();
+            conn.CloseExcelRead();
+            return false;
+        }
+        if (read == RowValue::NotRead)
+            continue;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i].FunCode == funCode) {
-                taken.emplace_back(i, *raw);
+                taken.emplace_back(i, raw);
                 break;
             }
         }

@@ -71,6 +71,26 @@ std::string oneLine(std::string_view text)
     return out;
 }
 
+// The first line that ReadParamTxtBody reads (the one after the motor line).
+constexpr int kFirstBodyLine = 6;
+// As much of a refused line as a message shows.
+constexpr std::size_t kExcerptLength = 60;
+
+std::string excerpt(std::string_view line)
+{
+    return line.size() <= kExcerptLength ? std::string(line) : std::string(line.substr(0, kExcerptLength)) + "...";
+}
+
+// A record line's value: a whole number that a parameter word holds, or the mark of a value
+// never read as the writer writes it.
+std::optional<std::int32_t> paramValueOf(std::string_view field)
+{
+    const std::optional<long long> value = WholeNumber(field);
+    if (!value || !(FitsParamWord(*value) || *value == kValueNotRead))
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
 // The value and not-available flag of one record while a file is read.
 struct PendingValue {
     std::int32_t value;
@@ -158,17 +178,28 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
     for (const strParamRec& record : records)
         pending.push_back({record.CurValue, record.bNotAvailable});
 
+    const bool extended = models::UsesExtendedProtocol(model);
+    int lineNumber = kFirstBodyLine + 4;
     bool sawEnd = false;
     while (ReadTxtLine(file, line)) {
+        ++lineNumber;
         if (line == "End") {
             sawEnd = true;
             break;
         }
         const auto fields = FieldsBefore(line, ',');
+        if (extended ? fields.empty() : FieldAt(fields, 0).empty())
+            continue; // no record line
+        // A value the file cannot mean (not a whole number, or none a parameter word holds)
+        // refuses the whole file: it would reach the controller cut to 16 bits.
+        const std::optional<std::int32_t> value = paramValueOf(FieldAt(fields, extended ? 2 : 1));
+        if (!value) {
+            ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileBadValue) + "\n" + UiText(m_pSoftLanguage, kUiLineWord)
+                         + " " + formatInt(lineNumber) + ": " + excerpt(line));
+            return false;
+        }
         std::optional<std::size_t> target;
-        if (models::UsesExtendedProtocol(model)) {
-            if (fields.empty())
-                continue;
+        if (extended) {
             const std::int32_t id = LeadingInt(fields[0]);
             for (std::size_t i = 0; i < records.size() && !target; ++i)
                 if (records[i].Id == id)
@@ -179,17 +210,15 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
             if (LeadingInt(FieldAt(fields, 1)) != 0) {
                 slot = {0, 1};
             } else if (!slot.notAvailable) {
-                slot.value = LeadingInt(FieldAt(fields, 2));
+                slot.value = *value;
             }
         } else {
             const std::string_view key = FieldAt(fields, 0);
-            if (key.empty())
-                continue;
             for (std::size_t i = 0; i < records.size() && !target; ++i)
                 if (records[i].FunCode == key)
                     target = i;
             if (target)
-                pending[*target].value = LeadingInt(FieldAt(fields, 1));
+                pending[*target].value = *value;
         }
     }
     if (!sawEnd)

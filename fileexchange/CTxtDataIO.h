@@ -22,7 +22,7 @@ public:
     static constexpr const char* kParamSignature = "Quellan Param Date Inf Table";
     static constexpr const char* kWaveSignature = "Quellan Wave Date Inf Table";
 
-    // The UI-text table (not owned); the wave reader's messages take their texts from it.
+    // The UI-text table (not owned); the readers' messages take their texts from it.
     const UiTextTable* m_pSoftLanguage = nullptr;
 
     // Where the writers take the local date and time from (the system clock unless set).
@@ -41,7 +41,10 @@ public:
     // output as it was. Nothing is changed unless the result is true.
     bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file);
     // From line 6 to "End", into the records' current values (and, for model 3, their
-    // not-available flags). False, with no record changed, when the file ends before "End".
+    // not-available flags); called right after ReadParamTxtHead on the same file. False, with
+    // no record changed, when the file ends before "End", and with a message that names the
+    // line as well when a record line's value is not a whole number from 0 to 65535 (-1, the
+    // mark of a value never read, is taken as it stands).
     bool ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file);
 
     // ---- TXT wave file (code page 936) ----

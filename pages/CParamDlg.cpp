@@ -21,6 +21,7 @@
 #include "pages/logic/ListKinds.h"
 #include "pages/logic/MonitorCommands.h"
 #include "pages/logic/TableSpan.h"
+#include "pages/logic/ValueFormat.h"
 #include "pages/logic/param/ParamGroups.h"
 #include "pages/logic/param/TransferPlan.h"
 #include "pages/controls/ClistCtrlX.h"
@@ -28,6 +29,7 @@
 #include "platform/BetweenExchanges.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
+#include "platform/NumberText.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -891,12 +893,23 @@ int CParamDlg::DownloadAll()
     return 2;
 }
 
+void CParamDlg::ListRefusedValue(const strParamRec& rec)
+{
+    std::string value = platform::formatInt(rec.CurValue);
+    if (rec.MinUnit > 0)
+        value += " (" + ValueFormat::NumberText(rec.CurValue, rec.MinUnit) + rec.UnitName + ")";
+    m_strRefused +=
+        rec.FunCode + " " + rec.Name + " = " + value + ": " + UiText(m_pSoftLanguage, kUiValueNotTaken) + "\r\n";
+}
+
 int CParamDlg::DownloadRegisters()
 {
     const bool sendF1 = m_pPrompts->Confirm(kSureSendF1);
     PrepareProgress();
     const std::span<strParamRec> params = Params();
-    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params, sendF1)) {
+    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params, sendF1, m_nDeviceModel)) {
+        if (step.Refused)
+            ListRefusedValue(params[static_cast<std::size_t>(step.Record)]);
         if (step.Write) {
             const strParamRec& rec = params[static_cast<std::size_t>(step.Record)];
             const int result = m_pComm != nullptr
@@ -922,7 +935,11 @@ int CParamDlg::DownloadExt()
 {
     PrepareProgress();
     const std::span<strParamRec> params = Params();
-    for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params)) {
+    for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params, m_nDeviceModel)) {
+        for (const int record : frame.Refused)
+            ListRefusedValue(params[static_cast<std::size_t>(record)]);
+        if (frame.Records.empty())
+            continue;
         std::vector<ExtIdValue> pairs;
         for (const int record : frame.Records)
             pairs.push_back(

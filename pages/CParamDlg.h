@@ -235,6 +235,8 @@ private:
     bool ReadParamWorkbook(const std::string& path);
     bool ReadParamTxtFile(const std::string& path);
 
+    // Adds a record whose value the download does not send to the refused items, with its value.
+    void ListRefusedValue(const strParamRec& rec);
     int DownloadRegisters();
     int DownloadExt();
 

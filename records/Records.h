@@ -16,6 +16,12 @@
 
 using TextList = std::vector<std::string>;
 
+// A parameter's value travels as one 16-bit word in the reads and writes of both protocols.
+inline constexpr std::int32_t kParamWordMax = 65535;
+// The value of a record never read; the parameter files write it as it stands.
+inline constexpr std::int32_t kValueNotRead = -1;
+constexpr bool FitsParamWord(long long value) { return value >= 0 && value <= kParamWordMax; }
+
 // One parameter of the connected model: the main table of every page, file and snapshot.
 struct strParamRec {
     std::uint8_t bValueError = 0;   // 1 when the current value has no option text (kind 3)

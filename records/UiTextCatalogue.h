@@ -330,6 +330,9 @@ enum UiTextId : int {
     kUiThenLogInAgain = 357,         // , then log in again
     kUiNamedInSettings = 358,        // named in SoftResoure/Settings.ini [Ports]
     kUiLastSuperUser = 359,          // The last super administrator cannot be deleted; nothing was deleted.
+    kUiParamFileBadValue = 360,      // The parameter file was not read: a value is not a whole number ...
+    kUiLineWord = 361,               // line
+    kUiValueNotTaken = 362,          // not written: the parameter does not take this value
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -339,7 +342,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiLastSuperUser < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiValueNotTaken < kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

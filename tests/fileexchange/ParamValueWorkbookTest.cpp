@@ -216,18 +216,21 @@ TEST_F(ParamValueWorkbook, ReadTakesRowsUpToTheRecordCountAndIgnoresUnknownCodes
                   {{"F9-99", "", "", "5", "", "0"},
                    {"F0-00", "", "", "-0.01", "", "2"},
                    {"F0-01", "", "", " 2.5 ", "", "1"},
-                   {"F0-01", "", "", "", "", ""},
+                   {"", "", "", "", "", ""},
+                   {"F0-02", "", "", "655.35", "", "2"},
                    {"F0-00", "", "", "99", "", "0"}});
     std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 11), param("F0-01", PK_NUMBER, 12),
-                                     param("F0-02", PK_NUMBER, 13), param("F0-03", PK_NUMBER, 14)};
+                                     param("F0-02", PK_NUMBER, 13), param("F0-03", PK_NUMBER, 14),
+                                     param("F0-04", PK_NUMBER, 15)};
     int model = 0, engine = 0;
     std::string version;
     ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
     ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
-    EXPECT_EQ(records[0].CurValue, 11) << "a negative value is not taken; the fifth row is past the record count";
-    EXPECT_EQ(records[1].CurValue, 0) << "the later row wins; an empty cell reads 0";
-    EXPECT_EQ(records[2].CurValue, 13);
+    EXPECT_EQ(records[0].CurValue, 11) << "-1 (never read) is not taken; the sixth row is past the record count";
+    EXPECT_EQ(records[1].CurValue, 25) << "a blank row carries nothing";
+    EXPECT_EQ(records[2].CurValue, 65535);
     EXPECT_EQ(records[3].CurValue, 14);
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
@@ -252,9 +255,19 @@ TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
     struct Case {
         std::string value;
         std::string minUnit;
+        bool valueNamed; // the message names the row's value; else the table is unreadable
     };
-    for (const Case& c :
-         {Case{"abc", "0"}, Case{"1.5", "5"}, Case{"1.5", "-1"}, Case{"1.5", "1.5"}, Case{"99999999999", "0"}}) {
+    // A value that is no whole number of minimum units from 0 to 65535 (the writer's -1 of a
+    // value never read apart) would reach the controller cut to 16 bits.
+    // clang-format off
+    const Case cases[] = {
+        {"1.5", "5", false}, {"1.5", "-1", false}, {"1.5", "1.5", false},
+        {"abc", "0", true}, {"99999999999", "0", true}, {"99999", "0", true}, {"65536", "0", true},
+        {"-5", "0", true}, {"-0.05", "2", true}, {"-2", "0", true}, {"655.36", "2", true}, {"1.234", "2", true},
+        {"1.5", "0", true}, {"", "0", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " / " + c.minUnit);
         const std::string path = folder.file("bad.xls");
         std::filesystem::remove(path);
@@ -266,7 +279,10 @@ TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
         ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
         boxes.clear();
         EXPECT_FALSE(io.ReadParamValueTable(model, version, records));
-        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"T126"}));
+        EXPECT_EQ(boxes.texts(),
+                  (std::vector<std::string>{c.valueNamed ? UiText(&texts, kUiParamFileBadValue) + "\nZUNT0612_V2, "
+                                                               + UiText(&texts, kUiRowWord) + " 3: F0-01 " + c.value
+                                                         : "T126"}));
         EXPECT_EQ(records[0].CurValue, 11);
         EXPECT_EQ(records[1].CurValue, 12);
         EXPECT_FALSE(io.AdoConn()->IsExcelReadOpen());

@@ -151,13 +151,16 @@ TEST(TxtParamFile, BodyReadsKeysAndValuesOnlyAsFarAsEnd)
 {
     std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 1), param("F0-01", PK_NUMBER, 2),
                                      param("F0-02", PK_NUMBER, 3), param("F0-03", PK_NUMBER, 4)};
-    // Bare LF line ends; fields after the value are not read; a value with no comma after
-    // it reads 0; a later line wins; unknown keys and lines after "End" change nothing.
+    // Bare LF line ends; fields after the value are not read; blanks around a value and its
+    // sign are; a later line wins; -1 (never read) stands; lines without a key, unknown keys
+    // and lines after "End" change nothing.
     std::istringstream in("\n\n\n\n//FunCode\n"
                           "F0-00,77,9,9\n"
-                          "F0-01,5\n"
+                          "F0-01, +65535 ,\n"
                           "F0-02,10,0,0\n"
-                          "F0-02,  -11x,0,0\n"
+                          "F0-02,-1,0,0\n"
+                          "no key here\n"
+                          ",abc,\n"
                           "F9-99,1000,0,0\n"
                           "End\n"
                           "F0-03,55,0,0\n");
@@ -165,9 +168,46 @@ TEST(TxtParamFile, BodyReadsKeysAndValuesOnlyAsFarAsEnd)
     ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0408, records, in));
     EXPECT_EQ(records[0].CurValue, 77);
     EXPECT_EQ(records[0].MinUnit, 0);
-    EXPECT_EQ(records[1].CurValue, 0);
-    EXPECT_EQ(records[2].CurValue, -11);
+    EXPECT_EQ(records[1].CurValue, 65535);
+    EXPECT_EQ(records[2].CurValue, -1);
     EXPECT_EQ(records[3].CurValue, 4);
+}
+
+// A value that no parameter word holds would reach the controller cut to 16 bits: the whole
+// file is refused, the message names its first such line (counted from the file's first
+// line), and nothing changes.
+TEST(TxtParamFile, AValueThatIsNoParameterWordRefusesTheFile)
+{
+    const std::vector<std::string> texts = {};
+    struct Case {
+        int model;
+        std::string badLine;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {DM_ZUNT0408, "F0-05,99999,0,1"}, {DM_ZUNT0408, "F0-06,-5,2,1"}, {DM_ZUNT0408, "F0-05,abc,0,1"},
+        {DM_ZUNT0612, "F0-05,65536,0,1"}, {DM_ZUNT0612, "F0-05,12x,0,1"}, {DM_ZUNT0612, "F0-05,1.5,0,1"},
+        {DM_ZUNT0612, "F0-05,,0,1"}, {DM_ZUNT0612, "F0-05,5"}, {DM_ZUNT0612, "F9-99,-2,0,0"},
+        {DM_ZUNT0612_40FLOOR, "F0-05,99999999999999999999,0,1"},
+        {DM_ZUNT0920, "6,0,65536,2"}, {DM_ZUNT0920, "6,0,70000,2"}, {DM_ZUNT0920, "6,0,-5,2"},
+        {DM_ZUNT0920, "6,0,abc,2"}, {DM_ZUNT0920, "6,1,x,0"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.badLine);
+        std::vector<strParamRec> records{param("F0-05", PK_NUMBER, 800, 0, OP_STOPPED, 6),
+                                         param("F0-06", PK_NUMBER, 5000, 2, OP_STOPPED, 7)};
+        const std::string good = c.model == DM_ZUNT0920 ? "7,0,4000,2" : "F0-06,4000,2,1";
+        std::istringstream in("\r\n\r\n\r\n\r\n//x\r\n" + good + "\r\n" + c.badLine + "\r\n" + good + "\r\nEnd");
+        MessageBoxRecorder boxes;
+        CTxtDataIO io;
+        io.m_pSoftLanguage = &texts;
+        EXPECT_FALSE(io.ReadParamTxtBody(c.model, records, in));
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_EQ(boxes.texts()[0], UiText(nullptr, kUiParamFileBadValue) + "\nline 12: " + c.badLine);
+        EXPECT_EQ(records[0].CurValue, 800);
+        EXPECT_EQ(records[1].CurValue, 5000);
+    }
 }
 
 TEST(TxtParamFile, BodyOfModel3KeepsAProtectedMark)

@@ -3,7 +3,8 @@
 // into that model's parameter table as the pages do (ZUNT0920's as the parameter page of a
 // ZUNT0920 connection does, into the table the shell loaded on the connect). A refused check
 // leaves its outputs as they were and the workbook closed; a read changes only current values,
-// never to a negative one, changes none when it refuses, and closes the workbook either way.
+// only to values a parameter word holds (0 to 65535), changes none when it refuses, and closes
+// the workbook either way.
 // The reader refuses a kind that names no model, whatever table it is given.
 #include <array>
 #include <cstdint>
@@ -64,6 +65,7 @@ bool readInto(CExcelDataIO& io, int model, const std::string& version, const std
             continue;
         require(read, "a refused table changed a value");
         require(records[i].CurValue >= 0, "a negative value was taken over");
+        require(FitsParamWord(records[i].CurValue), "a value no parameter word holds was taken over");
     }
     return read;
 }

@@ -1,6 +1,7 @@
 // libFuzzer target of the TXT parameter file reader: any bytes as a file, read head and body
 // as the parameter page does. The reader must not crash, must change the records' values only
-// when it accepts the file, and must never change anything else of a record or the table's size.
+// when it accepts the file and only to values a parameter word holds (or -1, never read), and
+// must never change anything else of a record or the table's size.
 #include <sstream>
 #include <string>
 
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         && records[i].bNotAvailable == original[i].bNotAvailable,
                     "a refused file changed a value");
         require(records[i].bNotAvailable <= 1, "a not-available flag other than 0 or 1");
+        require(FitsParamWord(records[i].CurValue) || records[i].CurValue == kValueNotRead,
+                "a value no parameter word holds was read");
     }
     return 0;
 }

@@ -579,6 +579,15 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         return at == std::string::npos ? text : text.replace(at, 8, "ZUNT0920");
     }();
     ASSERT_NE(kind3, good);
+    // A value no register holds, in place of the first record line's value.
+    const std::size_t firstRecord = [&] {
+        std::size_t at = 0;
+        for (int line = 1; line < 11; ++line)
+            at = good.find('\n', at) + 1;
+        return at;
+    }();
+    const std::size_t valueAt = good.find(',', firstRecord) + 1;
+    const std::string badValue = good.substr(0, valueAt) + "99999" + good.substr(good.find(',', valueAt));
     const struct {
         const char* what;
         std::string path;
@@ -587,6 +596,7 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         {"a file that is not there", TempPath("missing.txt"), "Err"},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},
         {"a body without its end", write("cut.txt", good.substr(0, good.size() / 2)), "Err"},
+        {"a value no register holds", write("value.txt", badValue), "Err"},
         {"a ZUNT0920 document", write("ext.txt", kind3), UiText(&texts, kUiDocumentModelNotShown)},
         {"a workbook that is none", write("bad.xls", "not a workbook"), ""},
     };

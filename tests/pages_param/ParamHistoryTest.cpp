@@ -15,6 +15,7 @@
 #include "app/shell/DeviceTables.h"
 #include "datastore/CAdoConn.h"
 #include "datastore/CDBOper.h"
+#include "fileexchange/ParamRecordFilter.h"
 #include "devicelink/CDeviceComm.h"
 #include "pages/CChooseDlg.h"
 #include "pages/CParamDlg.h"
@@ -22,6 +23,7 @@
 #include "pages/ParamPagePrompts.h"
 #include "pages/logic/ParamListFiller.h"
 #include "pages/logic/ValueFormat.h"
+#include "pages/logic/param/TransferPlan.h"
 #include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
@@ -193,6 +195,56 @@ TEST_F(ParamHistoryTest, DocumentsWrittenFromThePageReadBackEveryValue)
     }
 }
 
+// What a controller saved comes back whole: its own TXT file and workbook load without a
+// refusal, and the download's plan then sends every value as it was read and refuses none, on
+// every model. (The download writes what its plan sends; a short table of it goes over the
+// line in ParamPageDeviceTest.)
+TEST_F(ParamHistoryTest, AControllersOwnDocumentsLoadBackAndDownloadUnchanged)
+{
+    for (const int kind : {DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0920, DM_ZUNT0612_40FLOOR}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(kind));
+        ASSERT_EQ(window->m_nDeviceModel, kind);
+        const std::vector<int> device = CurrentValues();
+        for (const bool excel : {false, true}) {
+            SCOPED_TRACE(excel ? "workbook" : "TXT");
+            answers.answers = {{CParamDlg::kSureDocumentKind, excel}};
+            storage.savePath =
+                folder.file(std::string("own-") + std::to_string(kind) + (excel ? ".xls" : ".txt")).string();
+            page().FunctionButton(CParamDlg::kFnUploadToFile)->click();
+            page().OnBnClickedRealTime(); // reading off: nothing but the document changes the values
+            ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+            for (strParamRec& record : params())
+                if (record.CurValue > 0 && record.Operate != OP_READONLY
+                    && IsWrittenForMotor(record, window->m_nEngineType))
+                    record.CurValue = 0; // what both documents carry
+            boxes.clear();
+            storage.openPath = storage.savePath;
+            page().FunctionButton(CParamDlg::kFnImportFromFile)->click();
+            ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+            ASSERT_EQ(CurrentValues(), device);
+
+            std::size_t sent = 0;
+            if (kind == DM_ZUNT0920) {
+                for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params(), kind)) {
+                    for (const int record : frame.Refused)
+                        ADD_FAILURE() << params()[static_cast<std::size_t>(record)].FunCode << " refused";
+                    sent += frame.Records.size();
+                }
+            } else {
+                for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params(), true, kind)) {
+                    EXPECT_FALSE(step.Refused) << params()[static_cast<std::size_t>(step.Record)].FunCode << " "
+                                               << params()[static_cast<std::size_t>(step.Record)].CurValue;
+                    sent += step.Write ? 1 : 0;
+                }
+            }
+            EXPECT_GT(sent, params().size() / 2);
+            page().OnBnClickedRealTime(); // reading on again
+        }
+        Disconnect();
+    }
+}
+
 TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
 {
     ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(2));
@@ -216,6 +268,13 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
     std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
     std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
+    // A rated load that no register holds.
+    const std::size_t loadAt = mine.find("\r\nF0-05,") + 2;
+    const std::string loadLine =
+        "F0-05,99999" + mine.substr(mine.find(',', loadAt + 6), mine.find('\r', loadAt) - mine.find(',', loadAt + 6));
+    const std::string badLoad = mine.substr(0, loadAt) + loadLine + mine.substr(mine.find('\r', loadAt));
+    const auto loadLineNumber = std::count(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(loadAt), '\n') + 1;
+    std::ofstream(folder.file("load.txt"), std::ios::binary) << badLoad;
 
     struct Case {
         const char* what;
@@ -230,6 +289,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},
          {text(kUiMotorTypeMismatch)}},
         {"a document of another ending", CParamDlg::kFnImportFromFile, folder.file("values.doc").string(), {}, {}},
+        {"TXT with a value no register holds", CParamDlg::kFnImportFromFile, folder.file("load.txt").string(), {},
+         {text(kUiParamFileBadValue) + "\n" + text(kUiLineWord) + " " + std::to_string(loadLineNumber) + ": " + loadLine}},
         {"open dialog cancelled", CParamDlg::kFnImportFromFile, "", {}, {}},
         {"TXT write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.txt").string(), {{CParamDlg::kSureDocumentKind, false}}, {"Err"}},

@@ -50,6 +50,7 @@
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"
 #include "tests/pages_param/ScriptedParamPrompts.h"
+#include "tests/pages_param/WrittenValues.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -585,6 +586,91 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
     EXPECT_TRUE(window->m_bOnline);
     EXPECT_TRUE(page().ReadingEnabled());
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+}
+
+// Values that no register holds, or that the value editor refuses for their parameter, came
+// into the table from a document, a snapshot or anywhere else: the download writes none of
+// them (it cuts none to 16 bits), goes on with the others and lists each with its value.
+TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
+{
+    struct Bad {
+        const char* code;
+        int value;
+    };
+    struct Case {
+        int kind;
+        std::vector<Bad> bad;
+        std::vector<int> questions;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Rated load 300~9999 and the top frequency 20.00~99.00 (the 99999 and -5).
+        {2, {{"F0-05", 99999}, {"F0-06", -5}, {"F0-07", 65535}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
+        {1, {{"F0-05", 299}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
+        // Kind 3: F0-05 is 20.00~99.00 there, its 655.31 Hz is the word ff fb.
+        {3, {{"F0-05", 65531}, {"F0-06", 70000}}, {CParamDlg::kSureDownload}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        auto controller = Connect(c.kind);
+        ShowParamTab();
+        page().m_nParamCount = 30;    // a short table keeps the download short
+        page().OnBnClickedRealTime(); // reading off: the values set here stay until the download
+        ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+        std::vector<strParamRec>& table = const_cast<DeviceTables*>(window->Tables())->params;
+        std::map<int, int> expected; // register or identifier -> the value that must go out
+        std::set<int> refusedKeys;
+        for (std::size_t i = 0; i < 30; ++i) {
+            strParamRec& rec = table[i];
+            const int key = c.kind == 3 ? rec.Id : (rec.AddrHi << 8 | rec.AddrLo);
+            bool bad = false;
+            for (const Bad& b : c.bad)
+                if (rec.FunCode == b.code) {
+                    rec.CurValue = b.value;
+                    bad = true;
+                }
+            if (bad)
+                refusedKeys.insert(key);
+            else
+                expected[key] = rec.CurValue;
+        }
+        ASSERT_EQ(refusedKeys.size(), c.bad.size());
+        boxes.clear();
+        pagePrompts.asked.clear();
+        controller->sim().clearLog();
+        page().FunctionButton(CParamDlg::kFnDownload)->click();
+        ProcessEvents();
+
+        EXPECT_EQ(pagePrompts.asked, c.questions);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiDownloadPartial)});
+        const std::vector<paramtest::WrittenValue> written = paramtest::WrittenValues(controller->sim().requestLog());
+        std::size_t others = 0;
+        for (const paramtest::WrittenValue& w : written) {
+            EXPECT_EQ(refusedKeys.count(w.key), 0u) << "written: " << w.frame;
+            const auto want = expected.find(w.key);
+            if (want != expected.end()) {
+                EXPECT_EQ(w.value, want->second) << w.frame;
+                ++others;
+            }
+        }
+        EXPECT_GT(others, 20u) << "the download went on with the others";
+        const std::string refused = page().RefusedItems();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(refused.begin(), refused.end(), '\n')), c.bad.size()) << refused;
+        for (const Bad& b : c.bad) {
+            const std::string line = std::string(b.code) + " ";
+            const std::size_t at = refused.find(line);
+            ASSERT_NE(at, std::string::npos) << refused;
+            const std::string entry = refused.substr(at, refused.find('\n', at) - at);
+            EXPECT_NE(entry.find(" = " + std::to_string(b.value)), std::string::npos) << entry;
+            EXPECT_NE(entry.find(text(kUiValueNotTaken)), std::string::npos) << entry;
+        }
+        EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
+        EXPECT_TRUE(window->m_bOnline);
+
+        window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
+        ProcessEvents();
+    }
 }
 
 // Notes where the progress box stands whenever it shows its bar while a transfer runs (the

@@ -497,9 +497,51 @@ OkResult EncodeParamEditor(const ParamEditorInput& input, const ParamEditorForm&
     if (isMotorTypeRefused(input, entries))
         return {OkOutcome::MotorTypeKnown, 0};
     const std::optional<int> raw = encodeEntries(form, entries);
-    if (!raw)
+    if (!raw || !FormAccepts(form, *raw))
         return {OkOutcome::Invalid, 0};
     return {OkOutcome::Encoded, *raw};
+}
+
+bool FormAccepts(const ParamEditorForm& form, long long raw)
+{
+    if (!FitsParamWord(raw))
+        return false;
+    const int value = static_cast<int>(raw);
+    const auto offers = [](const ChoiceList& list, int v) { return list.shown && list.IndexOfValue(v) >= 0; };
+    switch (form.encoding) {
+    case Encoding::Number:
+        return WithinRange(raw, form.area, form.decimals);
+    case Encoding::MonthDay:
+        return PartsWithin(raw, PartPair::MonthDay);
+    case Encoding::HourMinute:
+        return PartsWithin(raw, PartPair::HourMinute);
+    case Encoding::Option:
+        return offers(form.list1, value);
+    case Encoding::OptionPair:
+        return offers(form.list1, value / 100) && offers(form.list2, value % 100);
+    case Encoding::TypedAndOption:
+        return offers(form.list2, value % 100);
+    case Encoding::Terminal: {
+        if (value == 0 && !form.list1.values.empty())
+            return true;
+        if (offers(form.list1, value))
+            return true;
+        const int open = value - form.closedOffset;
+        const bool offsetApplies = form.closedBelow == 0 || open < form.closedBelow;
+        return form.list2.shown && form.closedOffset > 0 && offsetApplies && offers(form.list1, open);
+    }
+    case Encoding::NoInput:
+        return true;
+    }
+    return false;
+}
+
+bool EditorAcceptsValue(int deviceKind, const strParamRec& rec, long long raw)
+{
+    ParamEditorInput input;
+    input.deviceKind = deviceKind;
+    input.param = &rec;
+    return FormAccepts(BuildParamEditorForm(input), raw);
 }
 
 } // namespace edit

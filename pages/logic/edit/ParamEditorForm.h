@@ -113,7 +113,17 @@ struct OkResult {
     int raw = 0;
 };
 
+// OK's answer: the entries encoded, then held against FormAccepts.
 OkResult EncodeParamEditor(const ParamEditorInput& input, const ParamEditorForm& form, const EditorEntries& entries);
+
+// Whether `raw` is a value the form's OK can give: a number within the range text, two parts
+// within their limits, entries its lists offer, and always a 16-bit word. A form with no input
+// (bit words and terminals, which their own editors set) bounds the value by the word alone.
+bool FormAccepts(const ParamEditorForm& form, long long raw);
+// The same rule for a parameter record on that device kind, with the form the editor would
+// show for it: what the download holds every value to before it sends it, so that no value the
+// editor refuses reaches the controller another way.
+bool EditorAcceptsValue(int deviceKind, const strParamRec& rec, long long raw);
 
 // The number before the first ':' of a terminal option text; -1 when there is none.
 int FunctionNumberOf(const std::string& optionText);

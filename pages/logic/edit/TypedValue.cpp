@@ -9,6 +9,8 @@ namespace {
 // Beyond this many digits a number cannot be a 16-bit word in any unit the records use.
 constexpr std::size_t kMaxDigits = 15;
 constexpr int kMaxDecimals = 9;
+// A two-part value is first part x 100 + second part.
+constexpr long long kPartBase = 100;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -141,11 +143,16 @@ std::optional<long long> ParseTypedNumber(std::string_view text, int decimals)
            + digitsValue(d->fraction) * powerOfTen(decimals - static_cast<int>(d->fraction.size()));
 }
 
-std::optional<int> EncodeNumber(std::string_view text, std::string_view area, int decimals)
+bool WithinRange(long long raw, std::string_view area, int decimals)
 {
     const std::optional<RawRange> range = RangeOf(area, decimals);
+    return range && raw >= range->min && raw <= range->max;
+}
+
+std::optional<int> EncodeNumber(std::string_view text, std::string_view area, int decimals)
+{
     const std::optional<long long> raw = ParseTypedNumber(text, decimals);
-    if (!range || !raw || *raw < range->min || *raw > range->max)
+    if (!raw || !WithinRange(*raw, area, decimals))
         return std::nullopt;
     return static_cast<int>(*raw);
 }
@@ -154,11 +161,17 @@ std::optional<int> EncodeTwoParts(std::string_view first, std::string_view secon
 {
     const std::optional<long long> a = wholeNumber(first);
     const std::optional<long long> b = wholeNumber(second);
+    // A second part beyond two digits would carry into the first.
+    if (!a || !b || *b >= kPartBase || !PartsWithin(*a * kPartBase + *b, pair))
+        return std::nullopt;
+    return static_cast<int>(*a * kPartBase + *b);
+}
+
+bool PartsWithin(long long raw, PartPair pair)
+{
     const long long maxA = pair == PartPair::MonthDay ? 12 : 23;
     const long long maxB = pair == PartPair::MonthDay ? 31 : 59;
-    if (!a || !b || *a > maxA || *b > maxB)
-        return std::nullopt;
-    return static_cast<int>(*a * 100 + *b);
+    return raw >= 0 && raw / kPartBase <= maxA && raw % kPartBase <= maxB;
 }
 
 std::optional<int> EncodeTypedPart(std::string_view first, int chosen)

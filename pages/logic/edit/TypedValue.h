@@ -27,12 +27,17 @@ std::optional<RawRange> RangeOf(std::string_view area, int decimals);
 // `decimals` digits after it; blanks around it are ignored. No sign, no comma, no exponent.
 std::optional<long long> ParseTypedNumber(std::string_view text, int decimals);
 
+// Whether a raw value lies within the range text (false when the text gives no range).
+bool WithinRange(long long raw, std::string_view area, int decimals);
+
 // A typed number of a record with that range text and decimals, as its raw word.
 std::optional<int> EncodeNumber(std::string_view text, std::string_view area, int decimals);
 
 // Two parts a and b as a x 100 + b: month 0..12 and day 0..31, or hour 0..23 and minute 0..59.
 enum class PartPair { MonthDay, HourMinute };
 std::optional<int> EncodeTwoParts(std::string_view first, std::string_view second, PartPair pair);
+// Whether a raw value is a x 100 + b with both parts within their limits.
+bool PartsWithin(long long raw, PartPair pair);
 
 // A typed first part and a chosen second part 0..99: part x 100 + chosen, within 16 bits.
 std::optional<int> EncodeTypedPart(std::string_view first, int chosen);

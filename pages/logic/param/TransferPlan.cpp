@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "pages/logic/edit/ParamEditorForm.h"
+
 namespace {
 
 bool Writable(const strParamRec& rec) { return rec.Operate != OP_READONLY && rec.Kind != PK_HIDDEN; }
 
 bool IsF1(const strParamRec& rec) { return rec.FunCode.rfind("F1", 0) == 0; }
+
+// The value editor's own rule decides what may be sent.
+bool Sendable(const strParamRec& rec, int deviceKind)
+{
+    return edit::EditorAcceptsValue(deviceKind, rec, rec.CurValue);
+}
 
 int Clamp(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, 100)); }
 
@@ -59,36 +67,47 @@ std::vector<TransferPlan::ReadBlock> TransferPlan::ExtUpload(int paramCount)
     return blocks;
 }
 
-std::vector<TransferPlan::RegisterWrite> TransferPlan::RegisterDownload(std::span<const strParamRec> table, bool sendF1)
+std::vector<TransferPlan::RegisterWrite> TransferPlan::RegisterDownload(std::span<const strParamRec> table, bool sendF1,
+                                                                        int deviceKind)
 {
     std::vector<RegisterWrite> writes;
     const int count = static_cast<int>(table.size());
+    const auto step = [&](int record, bool write, int progress) {
+        const bool refused = write && !Sendable(table[static_cast<std::size_t>(record)], deviceKind);
+        writes.push_back({record, write && !refused, refused, progress});
+    };
     for (const int record : {1, 2, 4, 3})
         if (record < count)
-            writes.push_back({record, true, -1});
+            step(record, true, -1);
     int last = 0;
     for (int record = 5; record < count; ++record) {
         const strParamRec& rec = table[static_cast<std::size_t>(record)];
         if (!sendF1 && IsF1(rec))
             continue;
-        writes.push_back({record, Writable(rec), Forward(last, Percent(record, count))});
+        step(record, Writable(rec), Forward(last, Percent(record, count)));
     }
     return writes;
 }
 
-std::vector<TransferPlan::PairFrame> TransferPlan::ExtDownload(std::span<const strParamRec> table)
+std::vector<TransferPlan::PairFrame> TransferPlan::ExtDownload(std::span<const strParamRec> table, int deviceKind)
 {
     std::vector<PairFrame> frames;
     const int count = static_cast<int>(table.size());
-    const auto leading = [count](std::initializer_list<int> records) {
+    const auto take = [&](PairFrame& frame, int record) {
+        if (Sendable(table[static_cast<std::size_t>(record)], deviceKind))
+            frame.Records.push_back(record);
+        else
+            frame.Refused.push_back(record);
+    };
+    const auto leading = [&](std::initializer_list<int> records) {
         PairFrame frame;
         for (const int record : records)
             if (record < count)
-                frame.Records.push_back(record);
+                take(frame, record);
         return frame;
     };
     for (PairFrame frame : {leading({0, 1, 2}), leading({4, 3})})
-        if (!frame.Records.empty())
+        if (!frame.Records.empty() || !frame.Refused.empty())
             frames.push_back(std::move(frame));
 
     PairFrame buffered;
@@ -97,15 +116,16 @@ std::vector<TransferPlan::PairFrame> TransferPlan::ExtDownload(std::span<const s
     for (int record = 5; record < count; ++record) {
         if (!Writable(table[static_cast<std::size_t>(record)]))
             continue;
-        if (static_cast<int>(buffered.Records.size()) == kPairsPerFrame) {
+        if (static_cast<int>(buffered.Records.size()) == kPairsPerFrame
+            && Sendable(table[static_cast<std::size_t>(record)], deviceKind)) {
             ++sent;
             buffered.Progress = Forward(last, sent / 2);
             frames.push_back(std::move(buffered));
             buffered = PairFrame{};
         }
-        buffered.Records.push_back(record);
+        take(buffered, record);
     }
-    if (!buffered.Records.empty())
+    if (!buffered.Records.empty() || !buffered.Refused.empty())
         frames.push_back(std::move(buffered));
     return frames;
 }

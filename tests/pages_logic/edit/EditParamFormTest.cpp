@@ -410,3 +410,56 @@ TEST(EditParamForm, FunctionNumbersOfOptionTexts)
     EXPECT_EQ(edit::FunctionNumberOf("1a:x"), -1);
     EXPECT_EQ(edit::FunctionNumberOf("99999999:x"), -1);
 }
+
+// What the download may send is what the editor accepts: a value typed or chosen and encoded
+// by OK passes the same rule, and a value the rule refuses could not have been entered.
+TEST(EditParamForm, EditorAcceptsValueIsTheRuleOfOk)
+{
+    strParamRec option = param(1, 0, 0, "0~2");
+    option.AreaTexts = numberedOptions(3);
+    strParamRec pair = param(25, 0, 0, "0~1919");
+    pair.AreaTexts = numberedOptions(20);
+    strParamRec typedPart = param(21, 0, 0, "0～65535");
+    typedPart.AreaTexts = numberedOptions(5);
+    struct Case {
+        int deviceKind;
+        strParamRec rec;
+        std::vector<long long> accepted;
+        std::vector<long long> refused;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {DM_ZUNT0408, param(0, 0, 0, "300~9999"), {300, 9999}, {299, 10000, 99999, 34463, -5, -1}},
+        {DM_ZUNT0612, param(0, 0, 2, "20.00~99.00"), {2000, 9900}, {1999, 9901, 65531, -5}},
+        {DM_ZUNT0612, param(0, 0, 3, "0.100~F0-04"), {100, 65535}, {99, 65536}},
+        {DM_ZUNT0612, param(10, 0, 0, "0~FFFF"), {0, 65535}, {65536, -1, 1LL << 40}},
+        {DM_ZUNT0408, param(0, 0, 0, ""), {}, {0, 1}},
+        {DM_ZUNT0408, param(20, 0, 0, "101~1231"), {1231, 0}, {1232, 1301, 2000}},
+        {DM_ZUNT0612, param(21, 0, 0, "0~2359"), {2359}, {2360, 2400}},
+        {DM_ZUNT0612, option, {0, 2}, {3, -1}},
+        {DM_ZUNT0408, pair, {704, 1919}, {720, 2001}},
+        {DM_ZUNT0920, param(16, 0, 1, "0.0～999.9"), {0, 9999}, {10000}},
+        {DM_ZUNT0920, param(24, 0, 0, "0～2359"), {2359}, {2360}},
+        {DM_ZUNT0920, typedPart, {4, 65504}, {5, 65535, 65536}},
+        // Bit words and terminals are set by their own editors: the 16-bit word bounds them.
+        {DM_ZUNT0612, param(2, 0, 0, "0~65535"), {0, 65535}, {65536, -1}},
+        {DM_ZUNT0612, param(3, 0, 0, "0~31"), {0, 65535}, {65536, -1}},
+        {DM_ZUNT0920, param(2, 0, 0, "0～65535"), {0, 65535}, {65536, -1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rec.Area + " kind " + std::to_string(c.rec.Kind) + " on " + std::to_string(c.deviceKind));
+        for (const long long raw : c.accepted)
+            EXPECT_TRUE(edit::EditorAcceptsValue(c.deviceKind, c.rec, raw)) << raw;
+        for (const long long raw : c.refused)
+            EXPECT_FALSE(edit::EditorAcceptsValue(c.deviceKind, c.rec, raw)) << raw;
+    }
+
+    // The entries of the rated load, typed by hand: what OK refuses the rule refuses.
+    const strParamRec load = param(0, 800, 0, "300~9999");
+    const edit::ParamEditorInput input = forParam(DM_ZUNT0408, load);
+    EXPECT_EQ(encoded(input, typed("9999")), 9999);
+    EXPECT_TRUE(edit::EditorAcceptsValue(DM_ZUNT0408, load, 9999));
+    for (const char* entry : {"99999", "-5", "abc"})
+        EXPECT_EQ(outcome(input, typed(entry)), OkOutcome::Invalid) << entry;
+}

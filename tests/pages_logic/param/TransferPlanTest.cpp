@@ -22,6 +22,8 @@ std::vector<strParamRec> Table(int count)
     for (int i = 0; i < count; ++i) {
         table[static_cast<std::size_t>(i)].FunCode = "F0-" + std::to_string(i);
         table[static_cast<std::size_t>(i)].Id = 1000 + i;
+        table[static_cast<std::size_t>(i)].Area = "0~65535";
+        table[static_cast<std::size_t>(i)].CurValue = i;
     }
     return table;
 }
@@ -91,11 +93,11 @@ TEST(TransferPlanTest, RegisterDownloadOrderAndTheF1Answer)
     };
     for (const Case& c : cases) {
         std::vector<std::array<int, 3>> steps;
-        for (const TransferPlan::RegisterWrite& w : TransferPlan::RegisterDownload(table, c.sendF1))
+        for (const TransferPlan::RegisterWrite& w : TransferPlan::RegisterDownload(table, c.sendF1, DM_ZUNT0612))
             steps.push_back({w.Record, w.Write ? 1 : 0, w.Progress});
         EXPECT_EQ(steps, c.steps) << c.sendF1;
     }
-    EXPECT_EQ(TransferPlan::RegisterDownload(Table(3), true).size(), 2u); // records 1 and 2 only
+    EXPECT_EQ(TransferPlan::RegisterDownload(Table(3), true, DM_ZUNT0612).size(), 2u); // records 1 and 2 only
 }
 
 TEST(TransferPlanTest, ExtDownloadFramesOfPairs)
@@ -105,7 +107,7 @@ TEST(TransferPlanTest, ExtDownloadFramesOfPairs)
     table[7].Kind = PK_HIDDEN;
     std::vector<std::vector<int>> records;
     std::vector<int> progress;
-    for (const TransferPlan::PairFrame& f : TransferPlan::ExtDownload(table)) {
+    for (const TransferPlan::PairFrame& f : TransferPlan::ExtDownload(table, DM_ZUNT0920)) {
         records.push_back(f.Records);
         progress.push_back(f.Progress);
     }
@@ -113,9 +115,56 @@ TEST(TransferPlanTest, ExtDownloadFramesOfPairs)
     EXPECT_EQ(records, (std::vector<std::vector<int>>{{0, 1, 2}, {4, 3}, {5, 8, 9, 10}, {11, 12, 13, 14}}));
     EXPECT_EQ(progress, (std::vector<int>{-1, -1, 0, -1}));
 
-    const std::vector<TransferPlan::PairFrame> small = TransferPlan::ExtDownload(Table(4));
+    const std::vector<TransferPlan::PairFrame> small = TransferPlan::ExtDownload(Table(4), DM_ZUNT0920);
     ASSERT_EQ(small.size(), 2u);
     EXPECT_EQ(small[1].Records, std::vector<int>{3});
+}
+
+// A value the editor would refuse is not sent; it is marked refused where it stood, and the
+// other records go out as before.
+TEST(TransferPlanTest, DownloadsLeaveOutTheValuesTheEditorRefuses)
+{
+    std::vector<strParamRec> table = Table(12);
+    table[2].CurValue = 99999; // among the first four
+    table[5].Area = "300~9999";
+    table[5].CurValue = 299;
+    table[6].CurValue = -5;
+    table[7].Operate = OP_READONLY;
+    table[7].CurValue = 99999; // not written, so not refused either
+
+    std::vector<std::array<int, 4>> steps; // record, written, refused, progress
+    for (const TransferPlan::RegisterWrite& w : TransferPlan::RegisterDownload(table, true, DM_ZUNT0612))
+        steps.push_back({w.Record, w.Write ? 1 : 0, w.Refused ? 1 : 0, w.Progress});
+    EXPECT_EQ(steps, (std::vector<std::array<int, 4>>{{1, 1, 0, -1},
+                                                      {2, 0, 1, -1},
+                                                      {4, 1, 0, -1},
+                                                      {3, 1, 0, -1},
+                                                      {5, 0, 1, 41},
+                                                      {6, 0, 1, 50},
+                                                      {7, 0, 0, 58},
+                                                      {8, 1, 0, 66},
+                                                      {9, 1, 0, 75},
+                                                      {10, 1, 0, 83},
+                                                      {11, 1, 0, 91}}));
+
+    std::vector<std::vector<int>> records;
+    std::vector<std::vector<int>> refused;
+    for (const TransferPlan::PairFrame& f : TransferPlan::ExtDownload(table, DM_ZUNT0920)) {
+        records.push_back(f.Records);
+        refused.push_back(f.Refused);
+    }
+    // The refused ones take no place: the four pairs after them fill one frame.
+    EXPECT_EQ(records, (std::vector<std::vector<int>>{{0, 1}, {4, 3}, {8, 9, 10, 11}}));
+    EXPECT_EQ(refused, (std::vector<std::vector<int>>{{2}, {}, {5, 6}}));
+
+    // A frame whose records are all refused is planned with nothing to send.
+    std::vector<strParamRec> few = Table(3);
+    for (strParamRec& rec : few)
+        rec.CurValue = 70000;
+    const std::vector<TransferPlan::PairFrame> none = TransferPlan::ExtDownload(few, DM_ZUNT0920);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_TRUE(none[0].Records.empty());
+    EXPECT_EQ(none[0].Refused, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(TransferPlanTest, PercentIsHeldToTheBar)
