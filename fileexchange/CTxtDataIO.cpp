@@ -168,8 +168,10 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
 {
     std::string line;
     for (int skipped = 0; skipped < 5; ++skipped)
-        if (!ReadTxtLine(file, line))
+        if (!ReadTxtLine(file, line)) {
+            ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileCutShort));
             return false;
+        }
     if (!models::IsKnown(model))
         return true;
 
@@ -181,6 +183,7 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
     const bool extended = models::UsesExtendedProtocol(model);
     int lineNumber = kFirstBodyLine + 4;
     bool sawEnd = false;
+    std::string firstBadLine; // "line <n>: <text>" of the first value refused
     while (ReadTxtLine(file, line)) {
         ++lineNumber;
         if (line == "End") {
@@ -191,12 +194,14 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
         if (extended ? fields.empty() : FieldAt(fields, 0).empty())
             continue; // no record line
         // A value the file cannot mean (not a whole number, or none a parameter word holds)
-        // refuses the whole file: it would reach the controller cut to 16 bits.
+        // refuses the whole file: it would reach the controller cut to 16 bits. The reading
+        // goes on to "End": in a file cut short, the last line may be a cut one.
         const std::optional<std::int32_t> value = paramValueOf(FieldAt(fields, extended ? 2 : 1));
         if (!value) {
-            ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileBadValue) + "\n" + UiText(m_pSoftLanguage, kUiLineWord)
-                         + " " + formatInt(lineNumber) + ": " + excerpt(line));
-            return false;
+            if (firstBadLine.empty())
+                firstBadLine =
+                    UiText(m_pSoftLanguage, kUiLineWord) + " " + formatInt(lineNumber) + ": " + excerpt(line);
+            continue;
         }
         std::optional<std::size_t> target;
         if (extended) {
@@ -221,8 +226,14 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
                 pending[*target].value = *value;
         }
     }
-    if (!sawEnd)
+    if (!sawEnd) {
+        ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileCutShort));
         return false;
+    }
+    if (!firstBadLine.empty()) {
+        ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileBadValue) + "\n" + firstBadLine);
+        return false;
+    }
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].CurValue = pending[i].value;
         records[i].bNotAvailable = pending[i].notAvailable;

@@ -5,7 +5,7 @@
 // writing; the caller checks its close (std::ofstream::close sets failbit) as well.
 //
 // Readers parse the whole file into temporaries and change the caller's data only when the
-// file was accepted; a file that ends before its "End" line is refused.
+// file was accepted; a file that ends before its "End" line is refused with a message.
 #include <ctime>
 #include <functional>
 #include <istream>
@@ -42,9 +42,9 @@ public:
     bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file);
     // From line 6 to "End", into the records' current values (and, for model 3, their
     // not-available flags); called right after ReadParamTxtHead on the same file. False, with
-    // no record changed, when the file ends before "End", and with a message that names the
-    // line as well when a record line's value is not a whole number from 0 to 65535 (-1, the
-    // mark of a value never read, is taken as it stands).
+    // no record changed and a message shown, when the file ends before "End", or else when a
+    // record line's value is not a whole number from 0 to 65535 (-1, the mark of a value never
+    // read, is taken as it stands); that message names the first such line.
     bool ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file);
 
     // ---- TXT wave file (code page 936) ----

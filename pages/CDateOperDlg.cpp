@@ -766,10 +766,8 @@ void CDateOperDlg::ImportTxt(const std::string& path)
         return;
     for (strParamRec& rec : read.params)
         rec.CurValue = -1;
-    if (!m_pTxtIO->ReadParamTxtBody(read.model, read.params, file)) {
-        ShowPlainText(kErrText);
-        return;
-    }
+    if (!m_pTxtIO->ReadParamTxtBody(read.model, read.params, file))
+        return; // the reader has said why
     TakeReadValuesAsReference(read.params);
     TakeShownValues(std::move(read));
     ShowPlainText(kOkText);

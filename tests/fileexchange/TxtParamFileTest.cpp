@@ -237,9 +237,12 @@ TEST(TxtParamFile, AFileWithoutEndChangesNothing)
     for (const int model : {DM_ZUNT0612, DM_ZUNT0920}) {
         SCOPED_TRACE(model);
         std::vector<strParamRec> records{param("F0-00", PK_NUMBER, 1, 0, OP_ANYTIME, 67)};
-        std::istringstream in("\r\n\r\n\r\n\r\n//x\r\nF0-00,5,0,0\r\n67,0,5,0\r\n");
+        // Its last line is cut as well: the file's end is what the message tells.
+        std::istringstream in("\r\n\r\n\r\n\r\n//x\r\nF0-00,5,0,0\r\n67,0,5,0\r\nF0-01,1");
+        MessageBoxRecorder boxes;
         CTxtDataIO io;
         EXPECT_FALSE(io.ReadParamTxtBody(model, records, in));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(nullptr, kUiParamFileCutShort)});
         EXPECT_EQ(records[0].CurValue, 1);
         EXPECT_EQ(records[0].bNotAvailable, 0);
     }

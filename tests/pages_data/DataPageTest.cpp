@@ -588,6 +588,7 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
     }();
     const std::size_t valueAt = good.find(',', firstRecord) + 1;
     const std::string badValue = good.substr(0, valueAt) + "99999" + good.substr(good.find(',', valueAt));
+    const std::string badLine = badValue.substr(firstRecord, badValue.find('\r', firstRecord) - firstRecord);
     const struct {
         const char* what;
         std::string path;
@@ -595,8 +596,10 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
     } cases[] = {
         {"a file that is not there", TempPath("missing.txt"), "Err"},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},
-        {"a body without its end", write("cut.txt", good.substr(0, good.size() / 2)), "Err"},
-        {"a value no register holds", write("value.txt", badValue), "Err"},
+        {"a body without its end", write("cut.txt", good.substr(0, good.size() / 2)),
+         UiText(&texts, kUiParamFileCutShort)},
+        {"a value no register holds", write("value.txt", badValue),
+         UiText(&texts, kUiParamFileBadValue) + "\n" + UiText(&texts, kUiLineWord) + " 11: " + badLine},
         {"a ZUNT0920 document", write("ext.txt", kind3), UiText(&texts, kUiDocumentModelNotShown)},
         {"a workbook that is none", write("bad.xls", "not a workbook"), ""},
     };

@@ -268,7 +268,9 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
     std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
     std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
-    // A rated load that no register holds.
+    // Cut short before its "End" line, and a rated load that no register holds.
+    ASSERT_EQ(mine.substr(mine.size() - 5), "\r\nEnd");
+    std::ofstream(folder.file("short.txt"), std::ios::binary) << mine.substr(0, mine.size() - 3);
     const std::size_t loadAt = mine.find("\r\nF0-05,") + 2;
     const std::string loadLine =
         "F0-05,99999" + mine.substr(mine.find(',', loadAt + 6), mine.find('\r', loadAt) - mine.find(',', loadAt + 6));
@@ -289,6 +291,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},
          {text(kUiMotorTypeMismatch)}},
         {"a document of another ending", CParamDlg::kFnImportFromFile, folder.file("values.doc").string(), {}, {}},
+        {"TXT cut short", CParamDlg::kFnImportFromFile, folder.file("short.txt").string(), {}, {text(kUiParamFileCutShort)}},
         {"TXT with a value no register holds", CParamDlg::kFnImportFromFile, folder.file("load.txt").string(), {},
          {text(kUiParamFileBadValue) + "\n" + text(kUiLineWord) + " " + std::to_string(loadLineNumber) + ": " + loadLine}},
         {"open dialog cancelled", CParamDlg::kFnImportFromFile, "", {}, {}},
