@@ -12,6 +12,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A node of a fixture tty class folder, with the kernel's UART type where one is given.
+void AddTtyNode(const fs::path& classFolder, const char* name, const char* type)
+{
+    fs::create_directories(classFolder / name);
+    if (type != nullptr)
+        std::ofstream(classFolder / name / "type") << type;
+}
+
+} // namespace
+
 TEST(QtSerialDevices, AnAdaptersKeyIsItsByIdNameWhenItHasASerialNumberElseItsSocket)
 {
     const testsupport::TempFolder links{"serial-links"};
@@ -55,11 +67,7 @@ TEST(QtSerialDevices, ABuiltInPortCountsWhenTheKernelHasAUartBehindIt)
 {
     const testsupport::TempFolder classFolder{"tty-class"};
     const fs::path& root = classFolder.path();
-    const auto port = [&root](const char* name, const char* type) {
-        fs::create_directories(root / name);
-        if (type != nullptr)
-            std::ofstream(root / name / "type") << type;
-    };
+    const auto port = [&root](const char* name, const char* type) { AddTtyNode(root, name, type); };
     port("ttyS0", "4\n");   // a 16550A
     port("ttyS1", "0\n");   // a placeholder without a UART
     port("ttyS2", nullptr); // no type to read
@@ -78,11 +86,7 @@ TEST(QtSerialDevices, ABuiltInPortWithAUartThatTheListLeftOutIsAdded)
     // gets a list without it; the kernel's type, readable by anyone, still tells.
     const testsupport::TempFolder classFolder{"tty-class"};
     const fs::path& root = classFolder.path();
-    const auto node = [&root](const char* name, const char* type) {
-        fs::create_directories(root / name);
-        if (type != nullptr)
-            std::ofstream(root / name / "type") << type;
-    };
+    const auto node = [&root](const char* name, const char* type) { AddTtyNode(root, name, type); };
     node("ttyS0", "4\n");   // a 16550A, left out of the list
     node("ttyS1", "0\n");   // a placeholder without a UART
     node("ttyS2", nullptr); // no type to read: not taken on a guess
