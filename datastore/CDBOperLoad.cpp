@@ -1,6 +1,7 @@
 // Counting and loading the model tables of the register-protocol models (ZUNT0408, ZUNT0612).
 #include "CDBOper.h"
 
+#include "datastore/BitRows.h"
 #include "datastore/ModelLayoutCheck.h"
 #include "datastore/ModelLoadRules.h"
 #include "datastore/ModelRows.h"
@@ -33,29 +34,6 @@ struct RegisterTables {
     std::vector<str40FloorParamRec> floors;
 };
 
-// The bit-row editor's row of a parameter of Kind 3, 4 or 5.
-strBitParamRec bitRowOf(const strParamRec& record, int deviceKind, const UiTextTable* texts)
-{
-    const bool kind1 = models::InZunt0408Family(deviceKind);
-    strBitParamRec bit;
-    bit.Kind = record.Kind;
-    bit.AddrHi = record.AddrHi;
-    bit.AddrLo = record.AddrLo;
-    bit.FactoryValue = FactoryWhole(record.ValueV, kRegisterFactoryNudge);
-    if (record.Kind == PK_BITS_A)
-        bit.bValueForm = bit.FactoryValue < models::ClosedInputOffset(deviceKind) ? 1 : 0;
-    const UiTextId label = record.Kind == PK_BITS_A   ? kUiMainBoardInput
-                           : record.Kind == PK_BITS_B ? kUiMainBoardOutput
-                                                      : (kind1 ? kUiCallInput : kUiCarTopInput);
-    bit.GroupLabel = UiText(texts, label);
-    bit.Operate = record.Operate;
-    bit.FunCode = record.FunCode;
-    bit.Name = record.Name;
-    bit.Explan = record.Explan;
-    bit.AreaTexts = record.AreaTexts;
-    return bit;
-}
-
 // The parameter rows (in Chinese) that the motor type keeps, at most `wanted` of them, with the
 // bit rows among them. Returns how many rows the motor type keeps in all.
 long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, int deviceKind, const UiTextTable* texts,
@@ -83,7 +61,7 @@ long readRegisterParams(Recordset& rows, int engine, std::size_t wanted, int dev
         record.MinV = static_cast<float>(rows.GetDouble("MinV"));
         record.MaxV = static_cast<float>(rows.GetDouble("MaxV"));
         if (IsRegisterBitRow(kind))
-            into.bits.push_back(bitRowOf(record, deviceKind, texts));
+            into.bits.push_back(RegisterBitRowOf(record, deviceKind, texts));
     }
     return surviving;
 }

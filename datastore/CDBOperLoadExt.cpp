@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "datastore/BitRows.h"
 #include "datastore/ExtAreaIdSplit.h"
 #include "datastore/ModelLayoutCheck.h"
 #include "datastore/ModelLoadRules.h"
@@ -26,10 +27,6 @@ int extKind(const platform::ado::Value& cell)
     return static_cast<int>(ExtAreaIdSplit::LeadingNumber(text));
 }
 
-constexpr int kFirstExtBitKind = 3;
-constexpr int kLastExtBitKind = 11;
-
-bool isExtBitRow(int kind) { return kind >= kFirstExtBitKind && kind <= kLastExtBitKind; }
 bool isExtMonitorItem(int kind) { return kind >= 15 && kind <= 17; }
 bool hasValueTextItems(int kind) { return (kind >= 1 && kind <= 11) || kind == 15; }
 
@@ -147,25 +144,6 @@ bool readExtParam(const Recordset& rows, strParamRec& record, ExtTexts& texts)
     return true;
 }
 
-// The bit-row editor's row of a parameter of Kinds 3 to 11.
-strBitParamRec extBitRowOf(const strParamRec& record, const UiTextTable* uiTexts)
-{
-    strBitParamRec bit;
-    bit.GroupLabel = UiText(uiTexts, kUiMainBoardInput + (record.Kind - kFirstExtBitKind));
-    bit.Kind = record.Kind;
-    bit.FunCode = record.FunCode;
-    bit.Id = record.Id;
-    bit.Name = record.Name;
-    bit.CurValue = -1;
-    bit.AreaTexts = record.AreaTexts;
-    bit.FactoryValue = modelload::FactoryWhole(record.ValueV, modelload::kExtFactoryNudge);
-    bit.bValueForm = bit.FactoryValue >= models::ClosedInputOffset(DM_ZUNT0920) ? 0 : 1;
-    bit.Operate = record.Operate;
-    bit.Explan = record.Explan;
-    bit.bValueError = record.bValueError;
-    return bit;
-}
-
 // The monitor item of a parameter of Kinds 15 to 17.
 strExtRealTimeRec extMonitorItemOf(const strParamRec& record)
 {
@@ -190,9 +168,9 @@ void readExtParams(Recordset& rows, std::size_t wanted, const UiTextTable* uiTex
         strParamRec& record = into.params.emplace_back();
         if (!readExtParam(rows, record, texts))
             return;
-        if (isExtBitRow(record.Kind)) {
+        if (modelload::IsExtBitRow(record.Kind)) {
             ++counts[static_cast<std::size_t>(strExtBitGroup::CountSlotOf(record.Kind))];
-            into.bits.push_back(extBitRowOf(record, uiTexts));
+            into.bits.push_back(modelload::ExtBitRowOf(record, uiTexts));
         }
         if (isExtMonitorItem(record.Kind))
             into.monitor.push_back(extMonitorItemOf(record));
@@ -245,7 +223,7 @@ int CDBOper::CountParamRowsExt(int& paramCount, int& bitCount, int& monitorCount
     paramCount = static_cast<int>(rows->RecordCount());
     for (; !rows->IsEOF(); rows->MoveNext()) {
         const int kind = extKind(rows->Field(0));
-        bitCount += isExtBitRow(kind) ? 1 : 0;
+        bitCount += modelload::IsExtBitRow(kind) ? 1 : 0;
         monitorCount += isExtMonitorItem(kind) ? 1 : 0;
     }
     const RecordsetPtr sys = m_pAdoConn->GetRecordset("SELECT count(*) FROM ZUNT0920_Sys");

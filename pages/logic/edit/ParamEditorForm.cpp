@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "datastore/BitRows.h"
+#include "datastore/ModelLoadRules.h"
 #include "pages/logic/ValueFormat.h"
 #include "pages/logic/edit/ModifyMode.h"
 #include "pages/logic/edit/TypedValue.h"
@@ -34,6 +36,7 @@ constexpr int kAlwaysOffered24 = 26;
 constexpr int kExtLevelKind = 5;
 constexpr int kExtFreeContactKind = 6;
 constexpr int kExtLevelIdLimit = 211;
+constexpr int kExtFunctionBitsKind = 11;
 
 const std::string kMotorTypeCode = "F0-00";
 
@@ -421,6 +424,22 @@ std::optional<int> encodeEntries(const ParamEditorForm& form, const EditorEntrie
     return std::nullopt;
 }
 
+// The row the terminal editor edits for a parameter record whose value it sets: the
+// register-protocol terminals (parameter Kinds 3 to 5; on the ZUNT0612 models Kind 5 is the
+// output-logic word) and the extended protocol's (Kinds 3 to 10; Kind 11 is the function-bits
+// word). Bit words have none: their editor keeps the bits it does not name, so the word bounds them.
+std::optional<strBitParamRec> terminalRowOf(int deviceKind, const strParamRec& rec)
+{
+    if (models::UsesExtendedProtocol(deviceKind)) {
+        if (!modelload::IsExtBitRow(rec.Kind) || rec.Kind == kExtFunctionBitsKind)
+            return std::nullopt;
+        return modelload::ExtBitRowOf(rec, nullptr);
+    }
+    if (!modelload::IsRegisterBitRow(rec.Kind) || (models::InZunt0612Family(deviceKind) && rec.Kind == PK_BITS_C))
+        return std::nullopt;
+    return modelload::RegisterBitRowOf(rec, deviceKind, nullptr);
+}
+
 } // namespace
 
 void ChoiceList::Add(std::string text, int value)
@@ -526,9 +545,10 @@ bool FormAccepts(const ParamEditorForm& form, long long raw)
             return true;
         if (offers(form.list1, value))
             return true;
+        // The first entry always gives 0: it takes no contact.
         const int open = value - form.closedOffset;
         const bool offsetApplies = form.closedBelow == 0 || open < form.closedBelow;
-        return form.list2.shown && form.closedOffset > 0 && offsetApplies && offers(form.list1, open);
+        return form.list2.shown && form.closedOffset > 0 && offsetApplies && form.list1.IndexOfValue(open) > 0;
     }
     case Encoding::NoInput:
         return true;
@@ -540,7 +560,14 @@ bool EditorAcceptsValue(int deviceKind, const strParamRec& rec, long long raw)
 {
     ParamEditorInput input;
     input.deviceKind = deviceKind;
-    input.param = &rec;
+    const std::optional<strBitParamRec> terminal = terminalRowOf(deviceKind, rec);
+    if (terminal) {
+        // The terminal editor's form with no other row shown: no function counts as taken,
+        // since which ones the other terminals carry changes as the table is edited.
+        input.bit = &*terminal;
+    } else {
+        input.param = &rec;
+    }
     return FormAccepts(BuildParamEditorForm(input), raw);
 }
 

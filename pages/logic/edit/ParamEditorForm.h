@@ -122,7 +122,9 @@ OkResult EncodeParamEditor(const ParamEditorInput& input, const ParamEditorForm&
 bool FormAccepts(const ParamEditorForm& form, long long raw);
 // The same rule for a parameter record on that device kind, with the form the editor would
 // show for it: what the download holds every value to before it sends it, so that no value the
-// editor refuses reaches the controller another way.
+// editor refuses reaches the controller another way. A terminal is held to the terminal
+// editor's form of its row with no other row shown: 0, one of its functions, or one plus the
+// normally-closed (active-low) offset where that form offers the contact.
 bool EditorAcceptsValue(int deviceKind, const strParamRec& rec, long long raw);
 
 // The number before the first ':' of a terminal option text; -1 when there is none.

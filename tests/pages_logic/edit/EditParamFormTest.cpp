@@ -32,6 +32,16 @@ strParamRec param(int kind, int value, int decimals = 0, const char* area = "0~1
 
 TextList numberedOptions(int count) { return logictest::NumberedOptions(count, "F"); }
 
+// A parameter record that the terminal editor sets: its functions, register and id.
+strParamRec terminalParam(int kind, TextList functions, int addrLo = 1, int id = 100)
+{
+    strParamRec rec = param(kind, 0, 0, "");
+    rec.AreaTexts = std::move(functions);
+    rec.AddrLo = addrLo;
+    rec.Id = id;
+    return rec;
+}
+
 strBitParamRec terminal(int kind, int value, int addrLo = 1, TextList options = numberedOptions(30))
 {
     strBitParamRec bit;
@@ -421,6 +431,7 @@ TEST(EditParamForm, EditorAcceptsValueIsTheRuleOfOk)
     pair.AreaTexts = numberedOptions(20);
     strParamRec typedPart = param(21, 0, 0, "0～65535");
     typedPart.AreaTexts = numberedOptions(5);
+    const TextList sparse{"0:None", "1:Up", "2:Down", "5:Door"};
     struct Case {
         int deviceKind;
         strParamRec rec;
@@ -441,10 +452,27 @@ TEST(EditParamForm, EditorAcceptsValueIsTheRuleOfOk)
         {DM_ZUNT0920, param(16, 0, 1, "0.0～999.9"), {0, 9999}, {10000}},
         {DM_ZUNT0920, param(24, 0, 0, "0～2359"), {2359}, {2360}},
         {DM_ZUNT0920, typedPart, {4, 65504}, {5, 65535, 65536}},
-        // Bit words and terminals are set by their own editors: the 16-bit word bounds them.
+        // Bit words are set by their own editor, which keeps the bits it does not name: the
+        // 16-bit word bounds them.
         {DM_ZUNT0612, param(2, 0, 0, "0~65535"), {0, 65535}, {65536, -1}},
-        {DM_ZUNT0612, param(3, 0, 0, "0~31"), {0, 65535}, {65536, -1}},
         {DM_ZUNT0920, param(2, 0, 0, "0～65535"), {0, 65535}, {65536, -1}},
+        {DM_ZUNT0612, terminalParam(5, {"Bit0:A", "Bit1:B"}), {0, 4, 65535}, {65536, -1}},
+        {DM_ZUNT0920, terminalParam(11, {"Bit0:A", "Bit1:B"}), {0, 4, 65535}, {65536, -1}},
+        // Terminals: 0, one of their own functions, or one plus the closed-contact offset where
+        // the row offers the contact (100 on kinds 1 and 3, 32 on kinds 2 and 4), whatever
+        // the other terminals carry.
+        {DM_ZUNT0408, terminalParam(3, sparse), {0, 1, 5, 101, 105}, {3, 100, 103, 205, 65535, -1}},
+        {DM_ZUNT0408, terminalParam(3, sparse, 25), {0, 1, 5}, {3, 101, 105}},
+        {DM_ZUNT0408, terminalParam(5, {"0:None", "1:Up", "20:Fire", "304:Lamp"}), {0, 20, 120, 304},
+         {21, 121, 100, 404, 401}},
+        {DM_ZUNT0408, terminalParam(4, sparse), {0, 1, 5}, {3, 105}},
+        {DM_ZUNT0612, terminalParam(3, sparse), {0, 1, 5, 33, 37}, {3, 35, 32, 105}},
+        {DM_ZUNT0612_40FLOOR, terminalParam(3, sparse), {0, 5, 37}, {3, 35}},
+        {DM_ZUNT0612, terminalParam(4, numberedOptions(4)), {0, 3}, {4, 35}},
+        {DM_ZUNT0920, terminalParam(3, sparse), {0, 1, 5, 101, 105}, {3, 100, 103, 37}},
+        {DM_ZUNT0920, terminalParam(4, sparse), {0, 1, 5}, {3, 105}},
+        {DM_ZUNT0920, terminalParam(5, sparse, 0, 211), {0, 5, 105}, {3, 103}},
+        {DM_ZUNT0920, terminalParam(5, sparse, 0, 212), {0, 5}, {3, 105}},
     };
     // clang-format on
     for (const Case& c : cases) {
