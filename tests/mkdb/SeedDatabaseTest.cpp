@@ -478,6 +478,26 @@ TEST(SeedDatabase, AnOldFileThatCannotBeClaimedIsLeftAsItIs)
         EXPECT_EQ(rowsNamed(dbPath, "after"), 1);
     }
 
+    // A damaged one is not: a program may still have it open. The refusal says what to do.
+    {
+        TempFolder folder;
+        const fs::path damaged = makeDatabase(folder, {"ZUNT_DeviceInf.tsv"});
+        std::string bytes = bytesOf(damaged);
+        ASSERT_GT(bytes.size(), 4096U);
+        bytes.replace(100, 4096 - 100, std::string(4096 - 100, '\xff')); // the schema's page, header kept
+        writeFile(damaged, bytes);
+        const auto before = contentsOf(damaged.parent_path());
+        try {
+            SeedDatabaseBuilder::Build(forcedRebuildOf(folder, damaged));
+            ADD_FAILURE() << "a damaged database was replaced";
+        } catch (const SeedError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("database disk image is malformed"), std::string::npos) << message;
+            EXPECT_NE(message.find("remove it with its -wal and -shm by hand"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(contentsOf(damaged.parent_path()) == before) << "a file changed or went";
+    }
+
     // A file that is no database is replaced: nothing can hold it as one.
     TempFolder folder;
     makeResources(folder, {"ZUNT_DeviceInf.tsv"});

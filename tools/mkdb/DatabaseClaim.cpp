@@ -81,7 +81,12 @@ void DatabaseClaim::fail(const std::string& path, int rc)
     case Failure::Refused:
         break;
     }
-    throw SeedError(path + " cannot be locked for the rebuild (" + reason + "); it is left as it is");
+    // A damaged file may still be open in a program, so it is not replaced on a guess; the user
+    // can remove it once he knows that none has it.
+    const std::string remedy = (rc & 0xff) == SQLITE_CORRUPT ? "; with the service tool closed, remove it with its "
+                                                               "-wal and -shm by hand and build a new one"
+                                                             : "";
+    throw SeedError(path + " cannot be locked for the rebuild (" + reason + "); it is left as it is" + remedy);
 }
 
 void DatabaseClaim::RemoveSideFiles(const fs::path& database)
