@@ -180,10 +180,13 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
 bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records)
 {
     CAdoConn& conn = *m_pAdoConn;
-    const auto refuse = [this, &conn]() {
-        showText(kUiParamValueSheetUnreadable);
+    const auto closeRead = [this, &conn]() {
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
+    };
+    const auto refuse = [this, &closeRead]() {
+        showText(kUiParamValueSheetUnreadable);
+        closeRead();
         return false;
     };
     const std::string table = paramValueTableName(model, version);
@@ -212,8 +215,7 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
             ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileBadValue) + "\n" + table + ", "
                          + UiText(m_pSoftLanguage, kUiRowWord) + " " + std::to_string(row + 2) + ": " + funCode + " "
                          + valueText);
-            m_pExcelRecordset.reset();
-            conn.CloseExcelRead();
+            closeRead();
             return false;
         }
         if (read == RowValue::NotRead)
@@ -227,7 +229,6 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
     }
     for (const auto& [index, raw] : taken)
         records[index].CurValue = raw;
-    m_pExcelRecordset.reset();
-    conn.CloseExcelRead();
+    closeRead();
     return true;
 }
