@@ -71,8 +71,10 @@ std::string oneLine(std::string_view text)
     return out;
 }
 
-// The first line that ReadParamTxtBody reads (the one after the motor line).
+// The first line that ReadParamTxtBody reads (the one after the motor line), and the lines
+// before the first record line that it passes over.
 constexpr int kFirstBodyLine = 6;
+constexpr int kBodyHeadLines = 5;
 // As much of a refused line as a message shows.
 constexpr std::size_t kExcerptLength = 60;
 
@@ -167,7 +169,7 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
 bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file)
 {
     std::string line;
-    for (int skipped = 0; skipped < 5; ++skipped)
+    for (int skipped = 0; skipped < kBodyHeadLines; ++skipped)
         if (!ReadTxtLine(file, line)) {
             ShowPlainBox(UiText(m_pSoftLanguage, kUiParamFileCutShort));
             return false;
@@ -181,7 +183,7 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
         pending.push_back({record.CurValue, record.bNotAvailable});
 
     const bool extended = models::UsesExtendedProtocol(model);
-    int lineNumber = kFirstBodyLine + 4;
+    int lineNumber = kFirstBodyLine + kBodyHeadLines - 1; // the last line passed over
     bool sawEnd = false;
     std::string firstBadLine; // "line <n>: <text>" of the first value refused
     while (ReadTxtLine(file, line)) {

@@ -1,5 +1,7 @@
 #include "TxtLines.h"
 
+#include "platform/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,8 +43,6 @@ std::string_view skipBlanks(std::string_view text)
     return text.substr(i);
 }
 
-constexpr std::size_t kMaxWholeDigits = 18;
-
 } // namespace
 
 std::int32_t LeadingInt(std::string_view text)
@@ -75,20 +75,13 @@ std::optional<long long> WholeNumber(std::string_view text)
     text = skipBlanks(text);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
+    // The strict parser takes a '-' but no '+'.
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
         text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > kMaxWholeDigits)
-        return std::nullopt;
     long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+    if (!platform::parseInt(text, value))
+        return std::nullopt;
+    return value;
 }
 
 double LeadingDouble(std::string_view text)

@@ -20,7 +20,7 @@ std::string_view FieldAt(const std::vector<std::string_view>& fields, std::size_
 // Clamped to the 32-bit range.
 std::int32_t LeadingInt(std::string_view text);
 // A whole number and nothing else: blanks around it, an optional sign, then digits only;
-// std::nullopt for anything else (an empty text too) and beyond 18 digits.
+// std::nullopt for anything else (an empty text too) and beyond the range of long long.
 std::optional<long long> WholeNumber(std::string_view text);
 // Decimal digits with an optional fraction and exponent, as the writers produce them.
 double LeadingDouble(std::string_view text);
