@@ -120,6 +120,9 @@ int CDBOper::ReadModelParamTable(int kind, int language, int count, std::vector<
             for (std::size_t i = 0; i < wanted && !rows->IsEOF(); ++i, rows->MoveNext()) {
                 str40FloorParamRec& row = floor40[i];
                 modelrows::ReadFortyFloorColumns(*rows, columns.floorName, row);
+                // The unit too: a document the page exports from these rows carries it as the
+                // controller's own does.
+                row.UnitName = rows->GetString("UnitName");
                 // The data page shows and edits an integer row as its number, so of the kinds the
                 // 40-floor rows carry only the option pairs need their texts here; the
                 // connection's loader reads them for every option kind (its bit editor names them).

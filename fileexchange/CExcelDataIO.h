@@ -77,8 +77,10 @@ public:
     // closes it. Rows whose FunCode matches no record, rows with -1 (the mark of a value
     // never read) and blank rows change nothing. A row that cannot be read (UI text 126), or
     // whose value is no whole number of its minimum units from 0 to 65535 (a message that
-    // names the row), refuses the table and changes no record.
-    bool ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records);
+    // names the row), refuses the table and changes no record. A function code that the
+    // table holds for both motor types fills the row of the workbook's motor type (the one
+    // the check gave; see TakesValueForMotor).
+    bool ReadParamValueTable(int model, int engine, const std::string& version, std::vector<strParamRec>& records);
 
     // ---- language workbooks ----
     // Sheet Infor (Sign, SaveTime) and sheet SoftWave_Language: one row per English text with

@@ -177,7 +177,8 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
     return true;
 }
 
-bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, std::vector<strParamRec>& records)
+bool CExcelDataIO::ReadParamValueTable(int model, int engine, const std::string& version,
+                                       std::vector<strParamRec>& records)
 {
     CAdoConn& conn = *m_pAdoConn;
     const auto closeRead = [this, &conn]() {
@@ -221,7 +222,7 @@ bool CExcelDataIO::ReadParamValueTable(int model, const std::string& version, st
         if (read == RowValue::NotRead)
             continue;
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (records[i].FunCode == funCode) {
+            if (records[i].FunCode == funCode && TakesValueForMotor(records[i], engine)) {
                 taken.emplace_back(i, raw);
                 break;
             }

@@ -166,7 +166,7 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
     return true;
 }
 
-bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file)
+bool CTxtDataIO::ReadParamTxtBody(int model, int engine, std::vector<strParamRec>& records, std::istream& file)
 {
     std::string line;
     for (int skipped = 0; skipped < kBodyHeadLines; ++skipped)
@@ -222,7 +222,7 @@ bool CTxtDataIO::ReadParamTxtBody(int model, std::vector<strParamRec>& records, 
         } else {
             const std::string_view key = FieldAt(fields, 0);
             for (std::size_t i = 0; i < records.size() && !target; ++i)
-                if (records[i].FunCode == key)
+                if (records[i].FunCode == key && TakesValueForMotor(records[i], engine))
                     target = i;
             if (target)
                 pending[*target].value = *value;

@@ -41,11 +41,13 @@ public:
     // output as it was. Nothing is changed unless the result is true.
     bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file);
     // From line 6 to "End", into the records' current values (and, for model 3, their
-    // not-available flags); called right after ReadParamTxtHead on the same file. False, with
+    // not-available flags); called right after ReadParamTxtHead on the same file, with the
+    // motor type it read: a function code that the table holds for both motor types fills the
+    // row of that motor type (see TakesValueForMotor). False, with
     // no record changed and a message shown, when the file ends before "End", or else when a
     // record line's value is not a whole number from 0 to 65535 (-1, the mark of a value never
     // read, is taken as it stands); that message names the first such line.
-    bool ReadParamTxtBody(int model, std::vector<strParamRec>& records, std::istream& file);
+    bool ReadParamTxtBody(int model, int engine, std::vector<strParamRec>& records, std::istream& file);
 
     // ---- TXT wave file (code page 936) ----
     // The enabled channels, the time axis and one row per sample. False (nothing written)

@@ -742,7 +742,7 @@ void CDateOperDlg::ImportWorkbook(const std::string& path)
     }
     for (strParamRec& rec : read.params)
         rec.CurValue = -1;
-    if (!m_pExcelIO->ReadParamValueTable(read.model, read.version, read.params))
+    if (!m_pExcelIO->ReadParamValueTable(read.model, read.engine, read.version, read.params))
         return;
     TakeReadValuesAsReference(read.params);
     TakeShownValues(std::move(read));
@@ -766,7 +766,7 @@ void CDateOperDlg::ImportTxt(const std::string& path)
         return;
     for (strParamRec& rec : read.params)
         rec.CurValue = -1;
-    if (!m_pTxtIO->ReadParamTxtBody(read.model, read.params, file))
+    if (!m_pTxtIO->ReadParamTxtBody(read.model, read.engine, read.params, file))
         return; // the reader has said why
     TakeReadValuesAsReference(read.params);
     TakeShownValues(std::move(read));

@@ -268,7 +268,7 @@ bool CParamDlg::ReadParamWorkbook(const std::string& path)
         ShowText(*mismatch);
         return false;
     }
-    return m_pExcelIO->ReadParamValueTable(kind, version, *m_pParams);
+    return m_pExcelIO->ReadParamValueTable(kind, engine, version, *m_pParams);
 }
 
 bool CParamDlg::ReadParamTxtFile(const std::string& path)
@@ -287,5 +287,5 @@ bool CParamDlg::ReadParamTxtFile(const std::string& path)
         ShowText(*mismatch);
         return false;
     }
-    return m_pTxtIO->ReadParamTxtBody(kind, *m_pParams, file);
+    return m_pTxtIO->ReadParamTxtBody(kind, engine, *m_pParams, file);
 }

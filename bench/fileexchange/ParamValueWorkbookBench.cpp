@@ -71,7 +71,7 @@ void BM_ReadParamValueWorkbook(benchmark::State& state)
         int model = 0, engine = 0;
         std::string version;
         if (!io.CheckParamValueWorkbook(path, model, engine, version)
-            || !io.ReadParamValueTable(model, version, target)) {
+            || !io.ReadParamValueTable(model, engine, version, target)) {
             state.SkipWithError("the workbook could not be read");
             return;
         }

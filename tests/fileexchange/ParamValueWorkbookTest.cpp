@@ -139,7 +139,7 @@ TEST_F(ParamValueWorkbook, RoundTripPerModelAndMotorType)
         std::vector<strParamRec> target = sampleRecords();
         for (strParamRec& record : target)
             record.CurValue = 42;
-        ASSERT_TRUE(io.ReadParamValueTable(model, version, target));
+        ASSERT_TRUE(io.ReadParamValueTable(model, engine, version, target));
         EXPECT_FALSE(io.AdoConn()->IsExcelReadOpen());
         EXPECT_EQ(target[0].CurValue, 123);
         EXPECT_EQ(target[1].CurValue, 123);
@@ -225,12 +225,45 @@ TEST_F(ParamValueWorkbook, ReadTakesRowsUpToTheRecordCountAndIgnoresUnknownCodes
     int model = 0, engine = 0;
     std::string version;
     ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
-    ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
+    ASSERT_TRUE(io.ReadParamValueTable(model, engine, version, records));
     EXPECT_EQ(records[0].CurValue, 11) << "-1 (never read) is not taken; the sixth row is past the record count";
     EXPECT_EQ(records[1].CurValue, 25) << "a blank row carries nothing";
     EXPECT_EQ(records[2].CurValue, 65535);
     EXPECT_EQ(records[3].CurValue, 14);
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A table that holds both motor types' rows (the data page's) carries the shared codes twice:
+// the workbook's value goes to the row of its own motor type, whichever comes first.
+TEST_F(ParamValueWorkbook, ASharedCodeFillsTheRowOfTheWorkbooksMotorType)
+{
+    const std::vector<strParamRec> both{param("F1-00", PK_OPTION_ASYNC, 1), param("F1-00", PK_OPTION_SYNC, 2),
+                                        param("F1-06", PK_NUMBER_ASYNC, 3, 2), param("F1-06", PK_NUMBER_SYNC, 4, 2),
+                                        param("F1-12", PK_NUMBER, 5)};
+    struct Case {
+        int engine;
+        std::vector<int> read; // the values of `both` after reading into a table of -1
+    };
+    const Case cases[] = {{ENGINE_ASYNC, {1, -1, 3, -1, 5}}, {ENGINE_SYNC, {-1, 2, -1, 4, 5}}};
+    for (const int model : {DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0612_40FLOOR})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", motor " + std::to_string(c.engine));
+            const std::string path =
+                folder.file("both-" + std::to_string(model) + "-" + std::to_string(c.engine) + ".xls");
+            ASSERT_TRUE(io.WriteParamValueWorkbook(path, model, c.engine, "V1", "now", both));
+            int readModel = 0, engine = 0;
+            std::string version;
+            ASSERT_TRUE(io.CheckParamValueWorkbook(path, readModel, engine, version));
+            ASSERT_EQ(engine, c.engine);
+            std::vector<strParamRec> target = both;
+            for (strParamRec& record : target)
+                record.CurValue = -1;
+            ASSERT_TRUE(io.ReadParamValueTable(readModel, engine, version, target));
+            std::vector<int> values;
+            for (const strParamRec& record : target)
+                values.push_back(record.CurValue);
+            EXPECT_EQ(values, c.read);
+        }
 }
 
 TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
@@ -244,7 +277,7 @@ TEST_F(ParamValueWorkbook, AFormulaValueCellGivesItsStoredResult)
     ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
     EXPECT_EQ(model, DM_ZUNT0408);
     EXPECT_EQ(engine, ENGINE_ASYNC);
-    ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
+    ASSERT_TRUE(io.ReadParamValueTable(model, engine, version, records));
     EXPECT_EQ(records[0].CurValue, 123) << "1.23 with two decimals, not 0";
     EXPECT_EQ(records[1].CurValue, 1);
     EXPECT_TRUE(boxes.texts().empty());
@@ -278,7 +311,7 @@ TEST_F(ParamValueWorkbook, ARowThatCannotBeReadRefusesTheTable)
         std::string version;
         ASSERT_TRUE(io.CheckParamValueWorkbook(path, model, engine, version));
         boxes.clear();
-        EXPECT_FALSE(io.ReadParamValueTable(model, version, records));
+        EXPECT_FALSE(io.ReadParamValueTable(model, engine, version, records));
         EXPECT_EQ(boxes.texts(),
                   (std::vector<std::string>{c.valueNamed ? UiText(&texts, kUiParamFileBadValue) + "\nZUNT0612_V2, "
                                                                + UiText(&texts, kUiRowWord) + " 3: F0-01 " + c.value
@@ -301,7 +334,7 @@ TEST_F(ParamValueWorkbook, AVersionThatCannotNameASheetWritesNothing)
 
         std::vector<strParamRec> records = sampleRecords();
         boxes.clear();
-        EXPECT_FALSE(io.ReadParamValueTable(DM_ZUNT0612, version, records));
+        EXPECT_FALSE(io.ReadParamValueTable(DM_ZUNT0612, ENGINE_UNKNOWN, version, records));
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"T126"}));
     }
 }

@@ -165,7 +165,7 @@ TEST(TxtParamFile, BodyReadsKeysAndValuesOnlyAsFarAsEnd)
                           "End\n"
                           "F0-03,55,0,0\n");
     CTxtDataIO io;
-    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0408, records, in));
+    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0408, ENGINE_UNKNOWN, records, in));
     EXPECT_EQ(records[0].CurValue, 77);
     EXPECT_EQ(records[0].MinUnit, 0);
     EXPECT_EQ(records[1].CurValue, 65535);
@@ -202,7 +202,7 @@ TEST(TxtParamFile, AValueThatIsNoParameterWordRefusesTheFile)
         MessageBoxRecorder boxes;
         CTxtDataIO io;
         io.m_pSoftLanguage = &texts;
-        EXPECT_FALSE(io.ReadParamTxtBody(c.model, records, in));
+        EXPECT_FALSE(io.ReadParamTxtBody(c.model, ENGINE_UNKNOWN, records, in));
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_EQ(boxes.texts()[0], UiText(nullptr, kUiParamFileBadValue) + "\nline 12: " + c.badLine);
         EXPECT_EQ(records[0].CurValue, 800);
@@ -223,7 +223,7 @@ TEST(TxtParamFile, BodyOfModel3KeepsAProtectedMark)
                           "73,0,800,0\r\n"
                           "End");
     CTxtDataIO io;
-    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0920, records, in));
+    ASSERT_TRUE(io.ReadParamTxtBody(DM_ZUNT0920, ENGINE_UNKNOWN, records, in));
     EXPECT_EQ(records[0].CurValue, 0);
     EXPECT_EQ(records[0].bNotAvailable, 1);
     EXPECT_EQ(records[1].CurValue, 700);
@@ -241,7 +241,7 @@ TEST(TxtParamFile, AFileWithoutEndChangesNothing)
         std::istringstream in("\r\n\r\n\r\n\r\n//x\r\nF0-00,5,0,0\r\n67,0,5,0\r\nF0-01,1");
         MessageBoxRecorder boxes;
         CTxtDataIO io;
-        EXPECT_FALSE(io.ReadParamTxtBody(model, records, in));
+        EXPECT_FALSE(io.ReadParamTxtBody(model, ENGINE_UNKNOWN, records, in));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(nullptr, kUiParamFileCutShort)});
         EXPECT_EQ(records[0].CurValue, 1);
         EXPECT_EQ(records[0].bNotAvailable, 0);
@@ -271,13 +271,49 @@ TEST(TxtParamFile, WriteThenReadGivesTheValuesBackForEveryModel)
         EXPECT_EQ(readModel, model);
         EXPECT_EQ(engine, ENGINE_SYNC);
         EXPECT_EQ(text, "Ver 2.3");
-        ASSERT_TRUE(io.ReadParamTxtBody(readModel, target, file));
+        ASSERT_TRUE(io.ReadParamTxtBody(readModel, engine, target, file));
         for (std::size_t i = 0; i < source.size(); ++i) {
             const bool withheld = source[i].bNotAvailable != 0;
             EXPECT_EQ(target[i].CurValue, withheld ? 0 : source[i].CurValue) << i;
             EXPECT_EQ(target[i].bNotAvailable, source[i].bNotAvailable) << i;
         }
     }
+}
+
+// A table that holds both motor types' rows (the data page's) carries the shared codes twice:
+// the file's value goes to the row of the file's own motor type, whichever comes first.
+TEST(TxtParamFile, ASharedCodeFillsTheRowOfTheFilesMotorType)
+{
+    const std::vector<strParamRec> both{param("F1-00", PK_OPTION_ASYNC, 1), param("F1-00", PK_OPTION_SYNC, 2),
+                                        param("F1-06", PK_NUMBER_ASYNC, 3), param("F1-06", PK_NUMBER_SYNC, 4),
+                                        param("F1-12", PK_NUMBER, 5)};
+    struct Case {
+        int engine;
+        std::vector<int> read; // the values of `both` after reading into a table of -1
+    };
+    // Motor type 0 writes both rows of a code and reads as before: the later line stands in
+    // the first row.
+    const Case cases[] = {
+        {ENGINE_ASYNC, {1, -1, 3, -1, 5}}, {ENGINE_SYNC, {-1, 2, -1, 4, 5}}, {ENGINE_UNKNOWN, {2, -1, 4, -1, 5}}};
+    for (const int model : {DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0612_40FLOOR})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("model " + std::to_string(model) + ", motor " + std::to_string(c.engine));
+            CTxtDataIO io;
+            std::stringstream file;
+            ASSERT_TRUE(io.WriteParamTxt(model, c.engine, "V", both, file));
+            int readModel = 0, engine = 0;
+            std::string text;
+            ASSERT_TRUE(io.ReadParamTxtHead(readModel, engine, text, file));
+            ASSERT_EQ(engine, c.engine);
+            std::vector<strParamRec> target = both;
+            for (strParamRec& record : target)
+                record.CurValue = -1;
+            ASSERT_TRUE(io.ReadParamTxtBody(readModel, engine, target, file));
+            std::vector<int> values;
+            for (const strParamRec& record : target)
+                values.push_back(record.CurValue);
+            EXPECT_EQ(values, c.read);
+        }
 }
 
 TEST(TxtParamFile, LineBreaksInTheTextBecomeSpacesAndTheFileReadsBack)
@@ -296,7 +332,7 @@ TEST(TxtParamFile, LineBreaksInTheTextBecomeSpacesAndTheFileReadsBack)
         EXPECT_EQ(engine, ENGINE_SYNC) << "the motor type stays on its line";
         EXPECT_EQ(readText, "two lines");
         std::vector<strParamRec> target{param("F0-00", PK_NUMBER, 0), param("F0-01", PK_NUMBER, 0)};
-        ASSERT_TRUE(io.ReadParamTxtBody(model, target, file));
+        ASSERT_TRUE(io.ReadParamTxtBody(model, engine, target, file));
         EXPECT_EQ(target[0].CurValue, 7);
         EXPECT_EQ(target[1].CurValue, 8);
     }

@@ -106,7 +106,7 @@ std::vector<Writer> writers()
              EXPECT_EQ(engine, ENGINE_ASYNC);
              EXPECT_EQ(version, "V1");
              std::vector<strParamRec> records{param("F0-00", -1, 2), param("F0-01", -1, 0)};
-             ASSERT_TRUE(io.ReadParamValueTable(model, version, records));
+             ASSERT_TRUE(io.ReadParamValueTable(model, engine, version, records));
              EXPECT_EQ(records[0].CurValue, 123);
              EXPECT_EQ(records[1].CurValue, 7);
          }},

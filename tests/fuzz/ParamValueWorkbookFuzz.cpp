@@ -52,11 +52,12 @@ struct Tables {
 };
 
 // Reads the checked workbook's table into a copy of the table; whether it was read.
-bool readInto(CExcelDataIO& io, int model, const std::string& version, const std::vector<strParamRec>& original)
+bool readInto(CExcelDataIO& io, int model, int engine, const std::string& version,
+              const std::vector<strParamRec>& original)
 {
     using fuzzsupport::require;
     std::vector<strParamRec> records = original;
-    const bool read = io.ReadParamValueTable(model, version, records);
+    const bool read = io.ReadParamValueTable(model, engine, version, records);
     require(!io.AdoConn()->IsExcelReadOpen(), "the read left the workbook open");
     require(records.size() == original.size(), "the reader resized the table");
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -99,9 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!models::IsKnown(model)) {
         // The reader itself refuses a kind that names no model, whatever table it is given.
-        require(!readInto(io, model, version, tables.byModel[DM_ZUNT0408]), "a table was read for no model");
+        require(!readInto(io, model, engine, version, tables.byModel[DM_ZUNT0408]), "a table was read for no model");
         return 0;
     }
-    readInto(io, model, version, tables.byModel[static_cast<std::size_t>(model)]);
+    readInto(io, model, engine, version, tables.byModel[static_cast<std::size_t>(model)]);
     return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<strParamRec> records = original;
-    const bool read = io.ReadParamTxtBody(model, records, file);
+    const bool read = io.ReadParamTxtBody(model, engine, records, file);
     require(records.size() == original.size(), "the reader resized the table");
     for (std::size_t i = 0; i < records.size(); ++i) {
         require(sameExceptValues(records[i], original[i]), "the reader changed more than a record's value");

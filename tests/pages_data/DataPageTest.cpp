@@ -26,6 +26,7 @@
 #include "pages/controls/ClistCtrlX.h"
 #include "platform/qt/QtMessageBoxService.h"
 #include "tests/pages_data/DataPagesFixture.h"
+#include "tests/pages_data/ScriptedDataPrompts.h"
 #include "tests/pages_editors/EditorTestKit.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/ShownTexts.h"
@@ -37,31 +38,7 @@ namespace {
 using editortest::ModalScript;
 using Rows = std::vector<std::vector<std::string>>;
 
-class ScriptedDataPrompts : public DataPagePrompts {
-public:
-    bool Confirm(int kind, const QString& message) override
-    {
-        asked.push_back(kind);
-        messages.push_back(message);
-        const auto answer = answers.find(kind);
-        return answer == answers.end() || answer->second;
-    }
-    QString SaveDocumentPath(Document document, const QString&, const QString& proposedName) override
-    {
-        proposed = proposedName;
-        savedAs = document;
-        return savePath;
-    }
-    QString OpenDocumentPath(const QString&) override { return openPath; }
-
-    std::map<int, bool> answers;
-    std::vector<int> asked;
-    std::vector<QString> messages;
-    QString savePath;
-    QString openPath;
-    QString proposed;
-    Document savedAs = Document::Txt;
-};
+using datapages::ScriptedDataPrompts;
 
 class DataPageTest : public datapages::DataPagesTest {
 protected:

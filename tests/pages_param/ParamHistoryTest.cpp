@@ -18,16 +18,21 @@
 #include "fileexchange/ParamRecordFilter.h"
 #include "devicelink/CDeviceComm.h"
 #include "pages/CChooseDlg.h"
+#include "pages/CDateOperDlg.h"
 #include "pages/CParamDlg.h"
 #include "pages/PageStorageDialogs.h"
 #include "pages/ParamPagePrompts.h"
 #include "pages/logic/ParamListFiller.h"
 #include "pages/logic/ValueFormat.h"
+#include "pages/logic/param/ParamGroups.h"
 #include "pages/logic/param/TransferPlan.h"
 #include "pages/controls/ClistCtrlX.h"
 #include "platform/MessageBoxService.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/pages_data/ScriptedDataPrompts.h"
+#include "tests/pages_editors/EditorTestKit.h"
 #include "tests/pages_param/ScriptedParamPrompts.h"
 #include "tests/support/ScriptedStorageDialogs.h"
 #include "widgets/CButX.h"
@@ -61,7 +66,11 @@ protected:
     // Connected to a controller of that kind with the parameter page shown (its upload done).
     void ConnectAndShowParams(int kind)
     {
-        controller = std::make_unique<shelltest::SimulatedController>(kind, kind == 3 ? 33 : 1);
+        ConnectAndShowParams(shelltest::SimulatedController::DemoConfig(kind, kind == 3 ? 33 : 1));
+    }
+    void ConnectAndShowParams(const zuntsim::SimConfig& config)
+    {
+        controller = std::make_unique<shelltest::SimulatedController>(config);
         ASSERT_TRUE(controller->started());
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click();
         ProcessEvents();
@@ -244,6 +253,128 @@ TEST_F(ParamHistoryTest, AControllersOwnDocumentsLoadBackAndDownloadUnchanged)
         Disconnect();
     }
 }
+
+namespace {
+
+// A TXT file as its lines, without the two that carry the time it was written.
+std::vector<std::string> LinesBesideTheTime(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Data: ", 0) != 0 && line.rfind("Time: ", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// Every cell of a workbook by sheet, row and column, without the Infor sheet's save time.
+std::map<std::string, std::string> CellsBesideTheSaveTime(const std::string& path)
+{
+    const platform::WorkbookReadResult read = platform::readWorkbook(path);
+    EXPECT_TRUE(read.ok()) << path << ": " << read.detail;
+    std::map<std::string, std::string> cells;
+    for (const platform::Sheet& sheet : read.workbook.sheets())
+        for (const auto& [at, cell] : sheet.cells())
+            if (!(sheet.name() == "Infor" && at.row == 1 && at.column == 4))
+                cells[sheet.name() + "!" + std::to_string(at.row) + "," + std::to_string(at.column)] = cell.asText();
+    return cells;
+}
+
+// A controller's own documents, of either motor type of every register model, pass through the
+// data page whole: imported, they export again unchanged; stored as a snapshot there, they load
+// on the parameter page with every value the controller gave, and the download sends them all.
+class OwnDocumentsThroughTheDataPage : public ParamHistoryTest,
+                                       public testing::WithParamInterface<std::tuple<int, int>> {};
+
+// The cells that one of the two has and the other has not, or has with another text.
+std::vector<std::string> CellsThatDiffer(const std::map<std::string, std::string>& written,
+                                         const std::map<std::string, std::string>& expected)
+{
+    std::vector<std::string> differ;
+    for (const auto& [at, text] : written)
+        if (const auto other = expected.find(at); other == expected.end() || other->second != text)
+            differ.push_back(at + " " + text + " (expected " + (other == expected.end() ? "none" : other->second)
+                             + ")");
+    for (const auto& [at, text] : expected)
+        if (!written.contains(at))
+            differ.push_back(at + " none (expected " + text + ")");
+    return differ;
+}
+
+} // namespace
+
+TEST_P(OwnDocumentsThroughTheDataPage, ImportExportAndStoreKeepEveryValue)
+{
+    const auto [kind, engine] = GetParam();
+    zuntsim::SimConfig config = shelltest::SimulatedController::DemoConfig(kind);
+    config.identifyingValue = engine == ENGINE_ASYNC ? 15000 : 25000;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowParams(config));
+    ASSERT_EQ(window->m_nDeviceModel, kind);
+    ASSERT_EQ(window->m_nEngineType, engine);
+    const std::vector<int> device = CurrentValues();
+    ASSERT_TRUE(ParamGroups::AllValuesRead(params()));
+    const std::string own[] = {folder.file("own.txt").string(), folder.file("own.xls").string()};
+    for (const bool excel : {false, true}) {
+        answers.answers = {{CParamDlg::kSureDocumentKind, excel}};
+        storage.savePath = own[excel];
+        page().FunctionButton(CParamDlg::kFnUploadToFile)->click();
+    }
+
+    window->TabButton(CKVTDlg_2Dlg::kTabData)->click();
+    ProcessEvents();
+    CDateOperDlg& data = *window->DataPage();
+    datapages::ScriptedDataPrompts prompts;
+    data.SetPrompts(&prompts);
+    for (const bool excel : {false, true}) {
+        SCOPED_TRACE(excel ? "workbook" : "TXT");
+        boxes.clear();
+        prompts.openPath = QString::fromStdString(own[excel]);
+        data.OnBnClickedImportDocument();
+        ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+        const std::string again = folder.file(excel ? "again.xls" : "again.txt").string();
+        prompts.answers[CDateOperDlg::kSureDocumentType] = excel;
+        prompts.savePath = QString::fromStdString(again);
+        data.ExportButton()->click();
+        if (excel)
+            EXPECT_EQ(CellsThatDiffer(CellsBesideTheSaveTime(again), CellsBesideTheSaveTime(own[excel])),
+                      std::vector<std::string>{});
+        else
+            EXPECT_EQ(LinesBesideTheTime(again), LinesBesideTheTime(own[excel]));
+    }
+    // The workbook, imported last, goes into the database.
+    editortest::ModalScript<CChooseDlg> store([](CChooseDlg& dialog) {
+        dialog.NameEdit()->setText(QStringLiteral("Own"));
+        dialog.OkButton()->click();
+    });
+    boxes.clear();
+    data.StoreButton()->click();
+    ASSERT_EQ(store.runs(), 1);
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+    data.SetPrompts(nullptr);
+
+    window->TabButton(CKVTDlg_2Dlg::kTabParam)->click();
+    ProcessEvents();
+    boxes.clear();
+    storage.row = 0;
+    page().FunctionButton(CParamDlg::kFnImportFromDb)->click();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+    EXPECT_EQ(CurrentValues(), device);
+    EXPECT_TRUE(ParamGroups::AllValuesRead(params())) << "the download would refuse to start";
+    std::size_t sent = 0;
+    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params(), true, kind)) {
+        EXPECT_FALSE(step.Refused) << params()[static_cast<std::size_t>(step.Record)].FunCode;
+        sent += step.Write ? 1 : 0;
+    }
+    EXPECT_GT(sent, params().size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RegisterModels, OwnDocumentsThroughTheDataPage,
+                         testing::Combine(testing::Values(DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0612_40FLOOR),
+                                          testing::Values(ENGINE_ASYNC, ENGINE_SYNC)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Kind" + std::to_string(std::get<0>(info.param))
+                                    + (std::get<1>(info.param) == ENGINE_ASYNC ? "Asynchronous" : "Synchronous");
+                         });
 
 TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
 {
