@@ -29,6 +29,7 @@ public:
         options.resourceFolder = res.string();
         options.databasePath = (folder_ / "DBServer.db").string();
         options.adminPassword = "Bench123";
+        options.requireEveryTable = false; // the UI texts only
         SeedDatabaseBuilder::Build(options);
         oper.InitDB();
         oper.SetDBPath(options.databasePath);

@@ -44,6 +44,7 @@ inline fs::path makeDatabase(const TempFolder& folder, std::initializer_list<con
     options.resourceFolder = makeResources(folder, fixtureNames).string();
     options.databasePath = folder.file("DB/DBServer.db").string();
     options.adminPassword = "Start123";
+    options.requireEveryTable = false; // a few fixture tables only
     SeedDatabaseBuilder::Build(options);
     return options.databasePath;
 }

@@ -70,6 +70,7 @@ SeedOptions forcedRebuildOf(const TempFolder& folder, const fs::path& dbPath)
 {
     SeedOptions options;
     options.resourceFolder = folder.file("res").string();
+    options.requireEveryTable = false; // a few fixture tables only
     options.databasePath = dbPath.string();
     options.replaceExisting = true;
     return options;
@@ -287,6 +288,7 @@ TEST(SeedDatabase, RefusesBadSeedFilesNamingFileAndLine)
         writeFile(res / "tables" / c.file, c.content);
         SeedOptions options;
         options.resourceFolder = res.string();
+        options.requireEveryTable = false; // a few fixture tables only
         options.databasePath = folder.file("DB/DBServer.db").string();
         options.adminPassword = "pw";
         try {
@@ -310,6 +312,7 @@ TEST(SeedDatabase, NeverReplacesADatabaseUnlessForced)
     }
     SeedOptions options;
     options.resourceFolder = folder.file("res").string();
+    options.requireEveryTable = false; // a few fixture tables only
     options.databasePath = dbPath.string();
     EXPECT_THROW(SeedDatabaseBuilder::Build(options), SeedError);
     {
@@ -539,6 +542,7 @@ TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)
         TempFolder folder;
         SeedOptions options;
         options.resourceFolder = makeResources(folder, {}).string();
+        options.requireEveryTable = false; // a few fixture tables only
         options.databasePath = folder.file("DBServer.db").string();
         options.adminName = "chief";
         if (given)
@@ -565,6 +569,7 @@ TEST(SeedDatabase, FirstUserLogsInWithTheGivenOrRandomPassword)
     TempFolder folder;
     SeedOptions options;
     options.resourceFolder = makeResources(folder, {}).string();
+    options.requireEveryTable = false; // a few fixture tables only
     options.databasePath = folder.file("DBServer.db").string();
     for (const char* badName : {"", "ad min", "admin\n", "chef.", "管理员"}) {
         options.adminName = badName;
@@ -662,4 +667,68 @@ TEST(SeedDatabase, ShippedResourcesBuildTheDocumentedTables)
     EXPECT_EQ(present, documented) << "the schema holds exactly the documented tables";
     for (const std::string& note : result.notes)
         std::printf("note: %s\n", note.c_str());
+}
+
+// A resource folder that lacks a table file the database needs (a half-copied folder) builds
+// nothing: a rebuild leaves the working database byte for byte with nothing beside it, a new
+// database is not made, and the message names the missing files.
+TEST(SeedDatabase, AResourceFolderWithoutATableFileTheDatabaseNeedsBuildsNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> removed; // from a copy of the shipped tables
+        std::vector<std::string> named;   // the files the message names
+    };
+    const std::vector<std::string> shipped = [] {
+        std::vector<std::string> names = filesIn(sourceDir() / "res/tables");
+        std::erase_if(names, [](const std::string& name) { return !name.ends_with(".tsv"); });
+        return names;
+    }();
+    // clang-format off
+    const Case cases[] = {
+        {"a model's parameters", {"ZUNT0920_Param.tsv"}, {"ZUNT0920_Param.tsv"}},
+        {"two tables of a model", {"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}, {"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}},
+        {"the device list", {"ZUNT_DeviceInf.tsv"}, {"ZUNT_DeviceInf.tsv"}},
+        {"the UI texts", {"ZUNT_SoftLanguage.tsv"}, {"ZUNT_SoftLanguage.tsv"}},
+        {"every table", shipped, {"ZUNT_DeviceInf.tsv", "ZUNT_SoftLanguage.tsv"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path res = makeResources(folder, {});
+        for (const std::string& name : shipped)
+            fs::copy_file(sourceDir() / "res/tables" / name, res / "tables" / name);
+        SeedOptions options;
+        options.resourceFolder = res.string();
+        options.databasePath = folder.file("DB/DBServer.db").string();
+        options.adminPassword = "Start123";
+        ASSERT_NO_THROW(SeedDatabaseBuilder::Build(options)) << "the whole folder builds";
+        for (const std::string& name : c.removed)
+            fs::remove(res / "tables" / name);
+
+        const auto before = contentsOf(folder.file("DB"));
+        options.replaceExisting = true;
+        for (const bool rebuild : {true, false}) {
+            SCOPED_TRACE(rebuild ? "--force over a working database" : "a new database");
+            if (!rebuild)
+                options.databasePath = folder.file("New/DBServer.db").string();
+            try {
+                SeedDatabaseBuilder::Build(options);
+                ADD_FAILURE() << "the build was not refused";
+            } catch (const SeedError& error) {
+                const std::string message = error.what();
+                for (const std::string& name : c.named)
+                    EXPECT_NE(message.find((res / "tables" / name).string()), std::string::npos) << message;
+                for (const std::string& name : shipped) {
+                    if (std::find(c.named.begin(), c.named.end(), name) == c.named.end()) {
+                        EXPECT_EQ(message.find(name), std::string::npos) << message;
+                    }
+                }
+            }
+        }
+        EXPECT_TRUE(contentsOf(folder.file("DB")) == before) << "the old file or the files beside it changed";
+        EXPECT_FALSE(fs::exists(folder.file("New/DBServer.db")));
+        EXPECT_TRUE(!fs::exists(folder.file("New")) || filesIn(folder.file("New")).empty());
+    }
 }

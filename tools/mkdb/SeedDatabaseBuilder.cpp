@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "datastore/PasswordHash.h"
@@ -78,6 +79,38 @@ void checkUiTextNumbers(Connection& db, SeedResult& result)
     if (static_cast<std::size_t>(expected) < kUiTextsUsed)
         result.notes.push_back("ZUNT_SoftLanguage holds " + std::to_string(expected) + " texts; the program uses "
                                + std::to_string(kUiTextsUsed));
+}
+
+// The seed tables a working database cannot do without: the UI texts, the device list, and
+// for each model the list names every table the schema made for it ("<model>_...").
+std::vector<std::string> requiredTables(Connection& db, const std::set<std::string>& loaded)
+{
+    std::vector<std::string> tables{"ZUNT_DeviceInf", "ZUNT_SoftLanguage"};
+    if (!loaded.contains("ZUNT_DeviceInf"))
+        return tables;
+    const auto devices =
+        db.Query("SELECT DISTINCT Device FROM ZUNT_DeviceInf WHERE Device IS NOT NULL ORDER BY Device");
+    for (; !devices->IsEOF(); devices->MoveNext()) {
+        const std::string device = devices->GetString(0);
+        const auto made = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, ?) = ? "
+                                   "ORDER BY name",
+                                   {static_cast<long long>(device.size() + 1), device + "_"});
+        for (; !made->IsEOF(); made->MoveNext())
+            tables.push_back(made->GetString(0));
+    }
+    return tables;
+}
+
+void refuseMissingTables(Connection& db, const std::set<std::string>& loaded, const fs::path& folder)
+{
+    std::string missing;
+    for (const std::string& table : requiredTables(db, loaded))
+        if (!loaded.contains(table))
+            missing += (missing.empty() ? "" : ", ") + (folder / (table + ".tsv")).string();
+    if (!missing.empty())
+        throw SeedError("the database needs " + missing
+                        + ", which the resource folder lacks (the UI texts, the device list and every table of each "
+                          "model it names); nothing was built or replaced");
 }
 
 std::vector<fs::path> seedFiles(const fs::path& folder)
@@ -169,12 +202,14 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
         }
 
         SeedLoader loader(db);
-        bool haveUiTexts = false;
+        std::set<std::string> loaded;
         for (const fs::path& file : seedFiles(resources / "tables")) {
             loader.LoadFile(file.string());
-            haveUiTexts = haveUiTexts || file.stem() == "ZUNT_SoftLanguage";
+            loaded.insert(file.stem().string());
         }
-        if (haveUiTexts)
+        if (options.requireEveryTable)
+            refuseMissingTables(db, loaded, resources / "tables");
+        if (loaded.contains("ZUNT_SoftLanguage"))
             checkUiTextNumbers(db, result);
         else
             result.notes.push_back("no UI texts (tables/ZUNT_SoftLanguage.tsv) were found");

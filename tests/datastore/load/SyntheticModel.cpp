@@ -218,6 +218,7 @@ fs::path BuildDatabase(const fs::path& folder, const Tables& tables)
     options.databasePath = (folder / "DB/DBServer.db").string();
     options.adminPassword = "Start123";
     options.replaceExisting = true;
+    options.requireEveryTable = false; // the synthetic tables only
     SeedDatabaseBuilder::Build(options);
     return options.databasePath;
 }

@@ -26,6 +26,7 @@ inline fs::path makeSavedDatabase(const testdb::TempFolder& folder)
     options.resourceFolder = res.string();
     options.databasePath = folder.file("DB/DBServer.db").string();
     options.adminPassword = "Start123";
+    options.requireEveryTable = false; // the UI texts and the saved-record fixtures only
     SeedDatabaseBuilder::Build(options);
     return options.databasePath;
 }
