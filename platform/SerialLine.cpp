@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 #include <type_traits>
 #include <thread>
 
@@ -31,6 +33,23 @@ int millisecondsLeft(SteadyTime deadline)
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The lines whose exclusive mode this process set: only those get it cleared when they close.
+// (A handle is a process-wide value that several SerialLine views may share.)
+std::mutex g_exclusiveLock;
+std::set<SerialHandle> g_exclusiveHere;
+
+void rememberExclusive(SerialHandle handle)
+{
+    const std::lock_guard lock(g_exclusiveLock);
+    g_exclusiveHere.insert(handle);
+}
+
+bool forgetExclusive(SerialHandle handle)
+{
+    const std::lock_guard lock(g_exclusiveLock);
+    return g_exclusiveHere.erase(handle) != 0;
 }
 
 // How often the output queue is looked at while waiting for it to empty: short against the
@@ -131,7 +150,17 @@ SerialError SerialLine::open(const std::string& devicePath, SerialLine& line, in
         ::close(fd);
         return SerialError::Busy;
     }
-    ::ioctl(fd, TIOCEXCL);
+    // A terminal that another program holds exclusively is refused as the open itself would
+    // refuse it, also where the user may pass the exclusive mode (root): its line is that
+    // program's.
+    int heldExclusively = 0;
+    if (::ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0) {
+        error = EBUSY;
+        ::close(fd);
+        return SerialError::Busy;
+    }
+    if (::ioctl(fd, TIOCEXCL) == 0)
+        rememberExclusive(fd);
     line = SerialLine(fd);
     return SerialError::None;
 }
@@ -140,9 +169,10 @@ void SerialLine::close()
 {
     if (!isOpen())
         return;
-    // Exclusive mode belongs to the terminal, not to this handle: give it back before closing,
-    // or the next open of the same device could be refused.
-    ::ioctl(handle_, TIOCNXCL);
+    // Exclusive mode belongs to the terminal, not to this handle: give back the one set here
+    // before closing, or the next open of the same device could be refused.
+    if (forgetExclusive(handle_))
+        ::ioctl(handle_, TIOCNXCL);
     ::close(handle_);
     handle_ = kNoSerialHandle;
 }

@@ -73,7 +73,9 @@ public:
     explicit SerialLine(SerialHandle handle) : handle_(handle) {}
 
     // Opens an existing device for reading and writing, exclusive (TIOCEXCL where the device
-    // supports it, and an advisory flock that any device supports). On a failure `osError`, where
+    // supports it, and an advisory flock that any device supports). A terminal that another
+    // program holds in exclusive mode is Busy for every user, root as well; closing clears only
+    // the exclusive mode that this open set. On a failure `osError`, where
     // given, receives the system's error number (0 when no call failed).
     static SerialError open(const std::string& devicePath, SerialLine& line, int* osError = nullptr);
 

@@ -8,7 +8,12 @@
 #include <fstream>
 #include <numeric>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 using namespace platform;
 using testsupport::PtyPair;
@@ -66,6 +71,38 @@ TEST(SerialLineOpen, IsExclusiveUntilClosed)
     EXPECT_FALSE(first.isOpen());
     EXPECT_EQ(SerialLine::open(pty.slavePath(), second), SerialError::None);
     second.close();
+}
+
+// Another program that holds the line in exclusive mode keeps it: the open is refused for
+// every user (root passes TIOCEXCL, so the layer asks first), and the other program's mode
+// stays set. A line the layer opened itself gives its mode back when it closes.
+TEST(SerialLineOpen, ALineAnotherProgramHoldsExclusivelyIsRefusedAndKeepsItsMode)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const auto exclusive = [](int fd) {
+        int held = -1;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &held), 0);
+        return held != 0;
+    };
+    const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+    SerialLine line;
+    int osError = 0;
+    EXPECT_EQ(SerialLine::open(pty.slavePath(), line, &osError), SerialError::Busy);
+    EXPECT_EQ(osError, EBUSY);
+    EXPECT_FALSE(line.isOpen());
+    line.close();
+    EXPECT_TRUE(exclusive(other)) << "the other program's exclusive mode was cleared";
+
+    // Once the other program gives the line up, the layer takes it, and gives it back.
+    ASSERT_EQ(::ioctl(other, TIOCNXCL), 0);
+    ASSERT_EQ(SerialLine::open(pty.slavePath(), line), SerialError::None);
+    EXPECT_TRUE(exclusive(other)) << "the layer holds the line exclusively";
+    line.close();
+    EXPECT_FALSE(exclusive(other));
+    ::close(other);
 }
 
 TEST(SerialLineOpen, OperationsOnAClosedLineReportNotOpen)
