@@ -609,6 +609,9 @@ TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
         {1, {{"F0-05", 299}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
         // Kind 3: F0-05 is 20.00~99.00 there, its 655.31 Hz is the word ff fb.
         {3, {{"F0-05", 65531}, {"F0-06", 70000}}, {CParamDlg::kSureDownload}},
+        // Kind 3 with both records of its second leading frame (F0-04, F0-03) refused: no
+        // frame goes out for it, and the frames after it still do.
+        {3, {{"F0-03", 65000}, {"F0-04", 10000}}, {CParamDlg::kSureDownload}},
     };
     // clang-format on
     for (const Case& c : cases) {
