@@ -18,6 +18,10 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3"; // Debian's Python, which has pymodbus
+// The server is another process, an interpreter behind a socat relay: the reply wait here is
+// roomy, so that a loaded machine cannot turn its answer into a missing one. (The device's own
+// waits are held against the simulated controller.)
+constexpr int kPeerWaitMs = 500;
 
 bool pymodbusAvailable()
 {
@@ -76,7 +80,7 @@ protected:
                                0x00,
                                static_cast<std::uint8_t>(count)};
         std::memcpy(request, body, sizeof body);
-        return comm.Exchange(request, 6, reply, replyLength, {.waitMs = 80});
+        return comm.Exchange(request, 6, reply, replyLength, {.waitMs = kPeerWaitMs});
     }
 
     std::uint16_t word(int index) const
@@ -113,7 +117,7 @@ TEST_F(PymodbusExchange, ReadsHoldingRegistersWithOurFrame)
 TEST_F(PymodbusExchange, WriteIsEchoedAndStored)
 {
     std::uint8_t write[kFrameBufferSize] = {0x01, 0x06, 0xF0, 0x01, 0x12, 0x34};
-    ASSERT_EQ(comm.Exchange(write, 6, reply, replyLength, {.waitMs = 40, .secondWaitMs = 80}), FR_OK);
+    ASSERT_EQ(comm.Exchange(write, 6, reply, replyLength, {.waitMs = kPeerWaitMs}), FR_OK);
     ASSERT_EQ(replyLength, 8);
     EXPECT_EQ(std::memcmp(reply, write, 8), 0);
 
@@ -131,7 +135,7 @@ TEST_F(PymodbusExchange, FrameWithTheCrcBytesSwappedGetsNoReply)
     frame[7] = static_cast<std::uint8_t>(crc & 0xFF);
     comm.ClearBuffer();
     ASSERT_EQ(comm.WriteData(8, frame, 1000), 8u);
-    platform::sleepMs(150);
+    platform::sleepMs(kPeerWaitMs);
     EXPECT_EQ(comm.ReadData(kFrameBufferSize, reply, 1000), 0u);
 
     ASSERT_EQ(read(0xF000, 1), FR_OK) << "and the server is still there";

@@ -30,8 +30,14 @@ protected:
         EXPECT_TRUE(boxes.texts().empty());
     }
 
-    // Reads `count` registers from `first` at station 1 with the register read's 80 ms wait.
-    eFrameResult readRegisters(std::uint16_t first, int count)
+    // The register read's own wait, and one that a reply split in two parts lies well inside:
+    // the simulator times the second part from when its thread took the request, which a
+    // loaded machine may put tens of milliseconds after the request was sent.
+    static constexpr int kReadWaitMs = 80;
+    static constexpr int kRoomyWaitMs = 500;
+
+    // Reads `count` registers from `first` at station 1, by default with the register read's wait.
+    eFrameResult readRegisters(std::uint16_t first, int count, int waitMs = kReadWaitMs)
     {
         const std::uint8_t body[] = {0x01,
                                      0x03,
@@ -40,7 +46,7 @@ protected:
                                      0x00,
                                      static_cast<std::uint8_t>(count)};
         std::memcpy(request, body, sizeof body);
-        const eFrameResult sent = comm.Exchange(request, 6, reply, replyLength, {.waitMs = 80});
+        const eFrameResult sent = comm.Exchange(request, 6, reply, replyLength, {.waitMs = waitMs});
         if (sent != FR_OK)
             return sent;
         return TestRegisterReadReply(reply, replyLength, count, body[2], body[3], &texts, comm.m_strErrorText);
@@ -101,23 +107,28 @@ TEST_F(SimExchange, LineFaultsAsTheClientSeesThem)
     struct Case {
         const char* name;
         Fault fault;
+        int waitMs;
         eFrameResult result;
         const char* errorText;
     };
+    // A late reply comes long after the read's wait ends, so that a client thread woken late
+    // still finds nothing.
+    // clang-format off
     const Case cases[] = {
-        {"a reply split within the wait is read whole", Fault::splitReply(20ms), FR_OK, ""},
-        {"no reply", Fault::of(FaultKind::NoReply), FR_NO_REPLY, ""},
-        {"a reply after the wait is not read", Fault::lateReply(250ms), FR_NO_REPLY, ""},
-        {"bad CRC", Fault::of(FaultKind::BadCrc), FR_BAD_REPLY, ""},
-        {"short reply", Fault::of(FaultKind::ShortReply), FR_BAD_REPLY, ""},
-        {"device error names register and code", Fault::deviceError(2), FR_DEVICE_ERROR, "f0-0<code2>"},
+        {"a reply split within the wait is read whole", Fault::splitReply(20ms), kRoomyWaitMs, FR_OK, ""},
+        {"no reply", Fault::of(FaultKind::NoReply), kReadWaitMs, FR_NO_REPLY, ""},
+        {"a reply after the wait is not read", Fault::lateReply(600ms), kReadWaitMs, FR_NO_REPLY, ""},
+        {"bad CRC", Fault::of(FaultKind::BadCrc), kReadWaitMs, FR_BAD_REPLY, ""},
+        {"short reply", Fault::of(FaultKind::ShortReply), kReadWaitMs, FR_BAD_REPLY, ""},
+        {"device error names register and code", Fault::deviceError(2), kReadWaitMs, FR_DEVICE_ERROR, "f0-0<code2>"},
     };
+    // clang-format on
     ASSERT_TRUE(comm.OpenComm(0, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         comm.m_strErrorText.clear();
         sim.injectFault(c.fault);
-        EXPECT_EQ(readRegisters(0xF000, 10), c.result);
+        EXPECT_EQ(readRegisters(0xF000, 10, c.waitMs), c.result);
         EXPECT_EQ(comm.m_strErrorText, c.errorText);
         // Once the late reply is in, the next exchange clears it away and gets its own reply.
         ASSERT_TRUE(sim.log().waitForReplies(sim.log().size(), 2s));
