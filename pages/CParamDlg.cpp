@@ -869,8 +869,14 @@ void CParamDlg::OnBnClickedDownload()
         HideProgress();
         ShowText(kUiDownloadDone);
     } else {
-        // The refused items stay listed in the progress box.
-        ShowText(kUiDownloadPartial);
+        // The refused items stay listed in the progress box; the message says who left them
+        // out, the page or the device, or both.
+        std::string message;
+        if (m_bHeldBack)
+            message = UiText(m_pSoftLanguage, kUiDownloadHeldBack);
+        if (m_bDeviceRefused)
+            message += (message.empty() ? "" : "\n") + UiText(m_pSoftLanguage, kUiDownloadPartial);
+        platform::showMessage(message);
     }
     m_bReadEnabled = true;
     ReselectView();
@@ -880,6 +886,8 @@ void CParamDlg::OnBnClickedDownload()
 int CParamDlg::DownloadAll()
 {
     m_strRefused.clear();
+    m_bHeldBack = false;
+    m_bDeviceRefused = false;
     const platform::ScopedBetweenExchanges paintBetween(&CParamDlg::PaintBetweenExchanges);
     const int result = ExtendedProtocol() ? DownloadExt() : DownloadRegisters();
     if (result == 0)
@@ -895,11 +903,12 @@ int CParamDlg::DownloadAll()
 
 void CParamDlg::ListRefusedValue(const strParamRec& rec)
 {
-    std::string value = platform::formatInt(rec.CurValue);
-    if (rec.MinUnit > 0)
-        value += " (" + ValueFormat::NumberText(rec.CurValue, rec.MinUnit) + rec.UnitName + ")";
+    // The raw value, then as the list shows it, with its unit.
+    const std::string value = platform::formatInt(rec.CurValue) + " ("
+                              + ValueFormat::NumberText(rec.CurValue, rec.MinUnit) + rec.UnitName + ")";
     m_strRefused +=
         rec.FunCode + " " + rec.Name + " = " + value + ": " + UiText(m_pSoftLanguage, kUiValueNotTaken) + "\r\n";
+    m_bHeldBack = true;
 }
 
 int CParamDlg::DownloadRegisters()
@@ -917,6 +926,7 @@ int CParamDlg::DownloadRegisters()
                                    : FR_NO_REPLY;
             if (result == FR_DEVICE_ERROR) {
                 m_strRefused += m_pComm->m_strErrorText + "\r\n";
+                m_bDeviceRefused = true;
             } else if (result != FR_OK) {
                 HideProgress();
                 Send(platform::WM_COMM_LOST, 0, 0);
@@ -953,11 +963,13 @@ int CParamDlg::DownloadExt()
             Send(platform::WM_COMM_LOST, 0, 0);
             return 0;
         }
-        if (result != FR_OK)
+        if (result != FR_OK) {
+            m_bDeviceRefused = true;
             for (const int record : frame.Records) {
                 const strParamRec& rec = params[static_cast<std::size_t>(record)];
                 m_strRefused += rec.FunCode + " " + rec.Name + "\r\n";
             }
+        }
         if (frame.Progress >= 0)
             SetProgress(frame.Progress);
         else

@@ -105,6 +105,10 @@ public:
     int UploadAll(std::size_t& recordsRead);
     // 1 done, 2 done except for refused items (listed in m_strRefused), 0 link failed.
     int DownloadAll();
+    // Who left the items of the last download out: the page itself (values the parameter does
+    // not take, never sent), the device (writes it refused), or both.
+    bool DownloadHeldValuesBack() const { return m_bHeldBack; }
+    bool DeviceRefusedValues() const { return m_bDeviceRefused; }
 
     // --- what tests and the main window look at
     CButX* FunctionButton(int function) const;
@@ -278,6 +282,8 @@ private:
     std::array<QGroupBox*, 3> m_grpTerminal{}; // 1002, 1003, 1004
 
     std::string m_strRefused;
+    bool m_bHeldBack = false;
+    bool m_bDeviceRefused = false;
     std::unique_ptr<ParamPagePrompts> m_pOwnPrompts;
     ParamPagePrompts* m_pPrompts;
     std::unique_ptr<PageStorageDialogs> m_pOwnStorage;

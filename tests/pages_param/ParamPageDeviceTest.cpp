@@ -554,38 +554,54 @@ TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
     }
 }
 
+// The device's refusals are listed and the page says the device refused them; where the page
+// also held a value back itself, it says both.
 TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial)
 {
     auto controller = Connect(2);
     ShowParamTab();
     page().m_nParamCount = 30; // a short table keeps the download short
-    // Each write is tried eleven times: the first two written items are refused.
-    controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
-    controller->sim().clearLog();
-    page().FunctionButton(CParamDlg::kFnDownload)->click();
-    ProcessEvents();
+    for (const bool heldBackToo : {false, true}) {
+        SCOPED_TRACE(heldBackToo ? "a value held back as well" : "the device's refusals alone");
+        if (heldBackToo) {
+            page().OnBnClickedRealTime(); // reading off: the value set here stays until the download
+            ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+            for (strParamRec& rec : const_cast<DeviceTables*>(window->Tables())->params)
+                if (rec.FunCode == "F0-05")
+                    rec.CurValue = 99999; // the rated load is 300~9999
+        }
+        // Each write is tried eleven times: the first two written items are refused.
+        controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
+        controller->sim().clearLog();
+        boxes.clear();
+        pagePrompts.asked.clear();
+        page().FunctionButton(CParamDlg::kFnDownload)->click();
+        ProcessEvents();
 
-    EXPECT_EQ(pagePrompts.asked, (std::vector<int>{CParamDlg::kSureDownload, CParamDlg::kSureSendF1}));
-    const std::vector<std::string> shown = boxes.texts();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), text(kUiDownloadPartial));
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), 0);
-    const std::string refused = page().RefusedItems();
-    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 2) << refused;
-    EXPECT_NE(refused.find("f0-1"), std::string::npos) << refused;
-    EXPECT_TRUE(page().ProgressDialog()->isVisible());
-    EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
-    EXPECT_NE(page().ProgressDialog()->TextBox()->toPlainText().toStdString().find("f0-2"), std::string::npos);
+        EXPECT_EQ(pagePrompts.asked, (std::vector<int>{CParamDlg::kSureDownload, CParamDlg::kSureSendF1}));
+        const std::vector<std::string> shown = boxes.texts();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(),
+                  heldBackToo ? text(kUiDownloadHeldBack) + "\n" + text(kUiDownloadPartial) : text(kUiDownloadPartial));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), 0);
+        const std::string refused = page().RefusedItems();
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), heldBackToo ? 3 : 2) << refused;
+        EXPECT_NE(refused.find("f0-1"), std::string::npos) << refused;
+        EXPECT_EQ(refused.find("F0-05 ") != std::string::npos, heldBackToo) << refused;
+        EXPECT_TRUE(page().ProgressDialog()->isVisible());
+        EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
+        EXPECT_NE(page().ProgressDialog()->TextBox()->toPlainText().toStdString().find("f0-2"), std::string::npos);
 
-    // The download went on past the refusals to the last record.
-    const strParamRec& last = params()[29];
-    bool lastWritten = false;
-    for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
-        lastWritten = lastWritten || (r.function() == kRegWrite && Word(r, 2) == (last.AddrHi << 8 | last.AddrLo));
-    EXPECT_TRUE(lastWritten || last.Operate == OP_READONLY || last.Kind == PK_HIDDEN);
-    EXPECT_TRUE(window->m_bOnline);
-    EXPECT_TRUE(page().ReadingEnabled());
-    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+        // The download went on past the refusals to the last record.
+        const strParamRec& last = params()[29];
+        bool lastWritten = false;
+        for (const zuntsim::LoggedRequest& r : controller->sim().requestLog())
+            lastWritten = lastWritten || (r.function() == kRegWrite && Word(r, 2) == (last.AddrHi << 8 | last.AddrLo));
+        EXPECT_TRUE(lastWritten || last.Operate == OP_READONLY || last.Kind == PK_HIDDEN);
+        EXPECT_TRUE(window->m_bOnline);
+        EXPECT_TRUE(page().ReadingEnabled());
+        EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+    }
 }
 
 // Values that no register holds, or that the value editor refuses for their parameter, came
@@ -596,6 +612,7 @@ TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
     struct Bad {
         const char* code;
         int value;
+        const char* shown; // as the list shows it, with its unit
     };
     struct Case {
         int kind;
@@ -605,13 +622,14 @@ TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
     // clang-format off
     const Case cases[] = {
         // Rated load 300~9999 and the top frequency 20.00~99.00 (the 99999 and -5).
-        {2, {{"F0-05", 99999}, {"F0-06", -5}, {"F0-07", 65535}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
-        {1, {{"F0-05", 299}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
+        {2, {{"F0-05", 99999, "99999kg"}, {"F0-06", -5, "-0.05Hz"}, {"F0-07", 65535, "6553.5kHz"}},
+         {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
+        {1, {{"F0-05", 299, "299kg"}}, {CParamDlg::kSureDownload, CParamDlg::kSureSendF1}},
         // Kind 3: F0-05 is 20.00~99.00 there, its 655.31 Hz is the word ff fb.
-        {3, {{"F0-05", 65531}, {"F0-06", 70000}}, {CParamDlg::kSureDownload}},
+        {3, {{"F0-05", 65531, "655.31Hz"}, {"F0-06", 70000, "7000.0kHz"}}, {CParamDlg::kSureDownload}},
         // Kind 3 with both records of its second leading frame (F0-04, F0-03) refused: no
         // frame goes out for it, and the frames after it still do.
-        {3, {{"F0-03", 65000}, {"F0-04", 10000}}, {CParamDlg::kSureDownload}},
+        {3, {{"F0-03", 65000, "65.000m/s"}, {"F0-04", 10000, "10000kg"}}, {CParamDlg::kSureDownload}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -646,7 +664,8 @@ TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
         ProcessEvents();
 
         EXPECT_EQ(pagePrompts.asked, c.questions);
-        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiDownloadPartial)});
+        // The page held them back; the device refused nothing.
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiDownloadHeldBack)});
         const std::vector<paramtest::WrittenValue> written = paramtest::WrittenValues(controller->sim().requestLog());
         std::size_t others = 0;
         for (const paramtest::WrittenValue& w : written) {
@@ -665,7 +684,8 @@ TEST_F(ParamPageDeviceTest, ADownloadSendsNoValueTheEditorWouldRefuseAndListsIt)
             const std::size_t at = refused.find(line);
             ASSERT_NE(at, std::string::npos) << refused;
             const std::string entry = refused.substr(at, refused.find('\n', at) - at);
-            EXPECT_NE(entry.find(" = " + std::to_string(b.value)), std::string::npos) << entry;
+            // The raw value, then as the list shows it, with its unit, on every model.
+            EXPECT_NE(entry.find(" = " + std::to_string(b.value) + " (" + b.shown + "):"), std::string::npos) << entry;
             EXPECT_NE(entry.find(text(kUiValueNotTaken)), std::string::npos) << entry;
         }
         EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
