@@ -145,8 +145,10 @@ bool CTxtDataIO::WriteParamTxt(int model, int engine, const std::string& text, c
     return file.good();
 }
 
-bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file)
+bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file, bool* cutShort)
 {
+    if (cutShort != nullptr)
+        *cutShort = false;
     std::string line;
     if (!ReadTxtLine(file, line) || line != kParamSignature) {
         ShowPlainBox("Title Err");
@@ -156,8 +158,11 @@ bool CTxtDataIO::ReadParamTxtHead(int& model, int& engine, std::string& text, st
     std::string textLine;
     std::string motor;
     if (!ReadTxtLine(file, line) || !ReadTxtLine(file, modelLine) || !ReadTxtLine(file, textLine)
-        || !ReadTxtLine(file, motor))
+        || !ReadTxtLine(file, motor)) {
+        if (cutShort != nullptr)
+            *cutShort = true;
         return false;
+    }
     if (const int found = models::FromParamWord(modelLine, true); models::IsKnown(found))
         model = found;
     text = textLine;

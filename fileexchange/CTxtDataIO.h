@@ -37,9 +37,10 @@ public:
     bool WriteParamTxt(int model, int engine, const std::string& text, const std::vector<strParamRec>& records,
                        std::ostream& file);
     // Lines 1 to 5. A wrong first line shows "Title Err" and gives false; a file that ends
-    // sooner gives false. A model word or motor character outside the known ones leaves that
-    // output as it was. Nothing is changed unless the result is true.
-    bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file);
+    // sooner gives false without a message, and sets `cutShort` where given, so that the caller
+    // can say so. A model word or motor character outside the known ones leaves that output as
+    // it was. Nothing is changed unless the result is true.
+    bool ReadParamTxtHead(int& model, int& engine, std::string& text, std::istream& file, bool* cutShort = nullptr);
     // From line 6 to "End", into the records' current values (and, for model 3, their
     // not-available flags); called right after ReadParamTxtHead on the same file, with the
     // motor type it read: a function code that the table holds for both motor types fills the

@@ -281,8 +281,13 @@ bool CParamDlg::ReadParamTxtFile(const std::string& path)
     int kind = DM_NONE;
     int engine = ENGINE_UNKNOWN;
     std::string version;
-    if (!m_pTxtIO->ReadParamTxtHead(kind, engine, version, file))
+    bool cutShort = false;
+    if (!m_pTxtIO->ReadParamTxtHead(kind, engine, version, file, &cutShort)) {
+        // A file cut in its head is told as one cut later is; a wrong signature has had its box.
+        if (cutShort)
+            ShowText(kUiParamFileCutShort);
         return false;
+    }
     if (const std::optional<UiTextId> mismatch = SnapshotMismatch(kind, engine)) {
         ShowText(*mismatch);
         return false;

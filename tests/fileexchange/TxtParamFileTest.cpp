@@ -123,6 +123,36 @@ TEST(TxtParamFile, HeadRefusesAnythingButTheExactSignature)
     }
 }
 
+// A file that ends within its first five lines is refused without a word of the reader's own,
+// and says so to a caller that asks; nothing is changed.
+TEST(TxtParamFile, AHeadCutShortIsRefusedAndSaysSo)
+{
+    const std::string head = "Quellan Param Date Inf Table\r\n\r\nZUNT0612\r\nV1\r\n1:Engine Asynchronous motor";
+    const std::size_t lineEnds[] = {28, 30, 40, 44, 46}; // within or after lines 1 to 4
+    for (const std::size_t end : lineEnds) {
+        SCOPED_TRACE(end);
+        MessageBoxRecorder boxes;
+        std::istringstream in(head.substr(0, end));
+        int model = 0, engine = 0;
+        std::string text = "unchanged";
+        bool cutShort = false;
+        CTxtDataIO io;
+        EXPECT_FALSE(io.ReadParamTxtHead(model, engine, text, in, &cutShort));
+        EXPECT_TRUE(cutShort);
+        EXPECT_TRUE(boxes.texts().empty());
+        EXPECT_EQ(model, 0);
+        EXPECT_EQ(engine, 0);
+        EXPECT_EQ(text, "unchanged");
+    }
+    std::istringstream whole(head);
+    int model = 0, engine = 0;
+    std::string text;
+    bool cutShort = true;
+    CTxtDataIO io;
+    EXPECT_TRUE(io.ReadParamTxtHead(model, engine, text, whole, &cutShort)) << "the motor line needs no line end";
+    EXPECT_FALSE(cutShort);
+}
+
 TEST(TxtParamFile, HeadMapsModelWordsAndMotorCharacters)
 {
     struct Case {

@@ -573,6 +573,8 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
     } cases[] = {
         {"a file that is not there", TempPath("missing.txt"), "Err"},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},
+        // A head the reader refuses is "Err" here, also one cut short.
+        {"a head cut short", write("head.txt", good.substr(0, good.find("ZUNT0408") + 10)), "Err"},
         {"a body without its end", write("cut.txt", good.substr(0, good.size() / 2)),
          UiText(&texts, kUiParamFileCutShort)},
         {"a value no register holds", write("value.txt", badValue),

@@ -402,6 +402,10 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     // Cut short before its "End" line, and a rated load that no register holds.
     ASSERT_EQ(mine.substr(mine.size() - 5), "\r\nEnd");
     std::ofstream(folder.file("short.txt"), std::ios::binary) << mine.substr(0, mine.size() - 3);
+    // Cut within its head: after the model word, and in the middle of the text line.
+    const std::size_t textLineAt = mine.find("ZUNT0612\r\n") + 10;
+    std::ofstream(folder.file("head.txt"), std::ios::binary) << mine.substr(0, textLineAt);
+    std::ofstream(folder.file("head2.txt"), std::ios::binary) << mine.substr(0, textLineAt + 2);
     const std::size_t loadAt = mine.find("\r\nF0-05,") + 2;
     const std::string loadLine =
         "F0-05,99999" + mine.substr(mine.find(',', loadAt + 6), mine.find('\r', loadAt) - mine.find(',', loadAt + 6));
@@ -423,6 +427,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
          {text(kUiMotorTypeMismatch)}},
         {"a document of another ending", CParamDlg::kFnImportFromFile, folder.file("values.doc").string(), {}, {}},
         {"TXT cut short", CParamDlg::kFnImportFromFile, folder.file("short.txt").string(), {}, {text(kUiParamFileCutShort)}},
+        {"TXT cut after its model word", CParamDlg::kFnImportFromFile, folder.file("head.txt").string(), {}, {text(kUiParamFileCutShort)}},
+        {"TXT cut in its text line", CParamDlg::kFnImportFromFile, folder.file("head2.txt").string(), {}, {text(kUiParamFileCutShort)}},
         {"TXT with a value no register holds", CParamDlg::kFnImportFromFile, folder.file("load.txt").string(), {},
          {text(kUiParamFileBadValue) + "\n" + text(kUiLineWord) + " " + std::to_string(loadLineNumber) + ": " + loadLine}},
         {"open dialog cancelled", CParamDlg::kFnImportFromFile, "", {}, {}},
