@@ -140,17 +140,24 @@ int CAdoConn::CreateExcelWriteConnection()
     return 1;
 }
 
-int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& path, ExcelSheets::Mode mode)
+int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& path, ExcelSheets::Mode mode,
+                        bool showFailure)
 {
     if (!side)
         side = std::make_unique<ExcelSheets>();
-    return guarded([&] { side->Open(path, mode); }, [this](const AdoError& e) { showBox(e.description()); }) ? 1 : 0;
+    return guarded([&] { side->Open(path, mode); },
+                   [this, showFailure](const AdoError& e) {
+                       if (showFailure)
+                           showBox(e.description());
+                   })
+               ? 1
+               : 0;
 }
 
-int CAdoConn::OpenExcelRead(const std::string& path)
+int CAdoConn::OpenExcelRead(const std::string& path, bool showFailure)
 {
     m_pExcelReadRecordset.reset();
-    return openExcel(m_pExcelReadConnection, path, ExcelSheets::Mode::Read);
+    return openExcel(m_pExcelReadConnection, path, ExcelSheets::Mode::Read, showFailure);
 }
 
 int CAdoConn::OpenExcelWrite(const std::string& path)

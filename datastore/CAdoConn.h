@@ -58,8 +58,9 @@ public:
     // Make a new connection object for a side; an earlier one is dropped unsaved. 1.
     int CreateExcelReadConnection();
     int CreateExcelWriteConnection();
-    // 1, or 0 after showing why (missing file, not a workbook).
-    int OpenExcelRead(const std::string& path);
+    // 1, or 0 after showing why (missing file, not a workbook); with `showFailure` off the
+    // caller says it itself, so that a failed open gets one box.
+    int OpenExcelRead(const std::string& path, bool showFailure = true);
     int OpenExcelWrite(const std::string& path);
     bool IsExcelReadOpen() const;
     bool IsExcelWriteOpen() const;
@@ -87,7 +88,7 @@ private:
     void showUiText(UiTextId text) const;
     // Opens one Excel side, creating its connection object when there is none.
     int openExcel(std::unique_ptr<platform::ado::ExcelSheets>& side, const std::string& path,
-                  platform::ado::ExcelSheets::Mode mode);
+                  platform::ado::ExcelSheets::Mode mode, bool showFailure = true);
     // Runs Begin, Commit or Rollback of the database side, reporting a failure like a command.
     int runTransactionStep(void (platform::ado::Connection::*step)());
 

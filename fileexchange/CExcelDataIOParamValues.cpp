@@ -150,8 +150,9 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         showText(kUiNoWorkbookConnection);
         return false;
     }
-    if (!conn.OpenExcelRead(path)) {
-        showText(kUiWorkbookCannotOpen);
+    // One box says it, in the user's language, with the file's name.
+    if (!conn.OpenExcelRead(path, false)) {
+        ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookCannotOpen) + "\n" + path);
         return false;
     }
     m_strSql = "Select * From [Infor$]";

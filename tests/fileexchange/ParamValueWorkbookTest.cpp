@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -164,12 +165,21 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
     }
     const std::string onlyHeads = folder.file("only-heads.xls");
     writeHandMade(onlyHeads, {}, "ZUNT0408_V1", {});
+    // A file that cannot be opened as a workbook gets one box, in the user's language, that
+    // names the file once.
+    const std::string randomBytes = folder.file("random.xls");
+    std::ofstream(randomBytes, std::ios::binary) << std::string("\x13\xfe\x00\x7fnot a workbook at all", 25);
+    const std::string empty = folder.file("empty.xls");
+    std::ofstream(empty, std::ios::binary).close();
+    const std::string missing = folder.file("missing.xls");
     struct Case {
         std::string path;
         std::string lastText;
+        bool onlyBox; // the check's box is the only one
     };
-    for (const Case& c : {Case{wrongSign, "T125"}, Case{noInfor, "T95"}, Case{onlyHeads, "T125"},
-                          Case{folder.file("missing.xls"), "T125"}}) {
+    for (const Case& c : {Case{wrongSign, "T125", true}, Case{noInfor, "T95", false}, Case{onlyHeads, "T125", true},
+                          Case{missing, "T125\n" + missing, true}, Case{randomBytes, "T125\n" + randomBytes, true},
+                          Case{empty, "T125\n" + empty, true}}) {
         SCOPED_TRACE(c.path);
         boxes.clear();
         int model = 0, engine = 0;
@@ -177,6 +187,9 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
         EXPECT_FALSE(io.CheckParamValueWorkbook(c.path, model, engine, version));
         ASSERT_FALSE(boxes.texts().empty());
         EXPECT_EQ(boxes.texts().back(), c.lastText);
+        if (c.onlyBox) {
+            EXPECT_EQ(boxes.texts().size(), 1u) << testing::PrintToString(boxes.texts());
+        }
         EXPECT_EQ(boxes.requests().back().caption, platform::MsgCaption::None);
         EXPECT_EQ(model, 0);
         EXPECT_EQ(engine, 0);

@@ -570,6 +570,7 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         const char* what;
         std::string path;
         std::string message;
+        bool onlyBox = false; // the message is the one box shown
     } cases[] = {
         {"a file that is not there", TempPath("missing.txt"), "Err"},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},
@@ -580,7 +581,11 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         {"a value no register holds", write("value.txt", badValue),
          UiText(&texts, kUiParamFileBadValue) + "\n" + UiText(&texts, kUiLineWord) + " 11: " + badLine},
         {"a ZUNT0920 document", write("ext.txt", kind3), UiText(&texts, kUiDocumentModelNotShown)},
-        {"a workbook that is none", write("bad.xls", "not a workbook"), ""},
+        // One box in the session's language names the file.
+        {"a workbook that is none", write("bad.xls", "not a workbook"),
+         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("bad.xls"), true},
+        {"an empty workbook file", write("empty.xls", ""),
+         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("empty.xls"), true},
     };
     const Rows shape = DatabaseShape();
     const std::vector<strParamRec> shown = page->ShownParams();
@@ -592,6 +597,9 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         ASSERT_FALSE(boxes.texts().empty());
         if (!c.message.empty()) {
             EXPECT_EQ(boxes.texts().back(), c.message);
+        }
+        if (c.onlyBox) {
+            EXPECT_EQ(boxes.texts().size(), 1u) << testing::PrintToString(boxes.texts());
         }
         EXPECT_NE(boxes.texts().back(), "OK");
         EXPECT_EQ(page->ShownModel(), DM_ZUNT0408);

@@ -399,6 +399,12 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
     std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
     std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
+    // Files named .xls that are no workbook: one box in the session's language names the file.
+    std::ofstream(folder.file("bytes.xls"), std::ios::binary) << std::string("\x13\xfe\x00\x7frandom bytes", 16);
+    std::ofstream(folder.file("empty.xls"), std::ios::binary).close();
+    const auto noWorkbook = [&](const char* name) {
+        return text(kUiWorkbookCannotOpen) + "\n" + folder.file(name).string();
+    };
     // Cut short before its "End" line, and a rated load that no register holds.
     ASSERT_EQ(mine.substr(mine.size() - 5), "\r\nEnd");
     std::ofstream(folder.file("short.txt"), std::ios::binary) << mine.substr(0, mine.size() - 3);
@@ -426,6 +432,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"TXT named .text of another motor", CParamDlg::kFnImportFromFile, folder.file("motor.text").string(), {},
          {text(kUiMotorTypeMismatch)}},
         {"a document of another ending", CParamDlg::kFnImportFromFile, folder.file("values.doc").string(), {}, {}},
+        {"random bytes named .xls", CParamDlg::kFnImportFromFile, folder.file("bytes.xls").string(), {}, {noWorkbook("bytes.xls")}},
+        {"an empty file named .xls", CParamDlg::kFnImportFromFile, folder.file("empty.xls").string(), {}, {noWorkbook("empty.xls")}},
         {"TXT cut short", CParamDlg::kFnImportFromFile, folder.file("short.txt").string(), {}, {text(kUiParamFileCutShort)}},
         {"TXT cut after its model word", CParamDlg::kFnImportFromFile, folder.file("head.txt").string(), {}, {text(kUiParamFileCutShort)}},
         {"TXT cut in its text line", CParamDlg::kFnImportFromFile, folder.file("head2.txt").string(), {}, {text(kUiParamFileCutShort)}},
