@@ -57,3 +57,5 @@ std::string PortOpenFailureLine(const UiTextTable* texts, const PortOpenFailure&
     const std::string reason = reasonFor(texts, failure);
     return reason.empty() ? failure.devicePath : failure.devicePath + ": " + reason;
 }
+
+std::string PortDeviceLine(const PortOpenFailure& lastOpen) { return lastOpen.portName + ": " + lastOpen.devicePath; }

@@ -17,3 +17,7 @@ std::string PortTargetText(const UiTextTable* texts, const platform::SerialPortT
 // device, then logging in again); "<port name>: no serial device" when the name stood for none,
 // and the system's own words for any other failure.
 std::string PortOpenFailureLine(const UiTextTable* texts, const PortOpenFailure& failure);
+
+// "<port name>: <device>" of the port a connect opened (the last open, whatever its outcome),
+// for the message that no controller answered there.
+std::string PortDeviceLine(const PortOpenFailure& lastOpen);

@@ -37,6 +37,7 @@ int CKVTDlg_2App::InitInstance(int& argc, char** argv)
 
     CKVTDlg_2Dlg::Environment environment;
     environment.defaultLoginWord = settings.defaultLoginWord;
+    environment.settingsPath = ShellSettings::DefaultPath();
     environment.qtTexts = &qtTexts;
     CKVTDlg_2Dlg mainWindow(environment);
     mainWindow.DoModal();

@@ -16,6 +16,7 @@
 #include "app/shell/FloorReader.h"
 #include "app/shell/PageHandovers.h"
 #include "app/shell/ShellMessages.h"
+#include "app/shell/ShellSettings.h"
 #include "widgets/CButX.h"
 #include "widgets/CPicDraw.h"
 #include "widgets/PictureFolder.h"
@@ -712,7 +713,10 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
         return;
     }
 
-    // An adapter plugged in since the last connect has a name from now on.
+    // An adapter plugged in since the last connect has a name from now on, and a [Ports] line
+    // written since says which device its port opens.
+    if (!m_Environment.settingsPath.isEmpty())
+        ShellSettings::LoadPorts(m_Environment.settingsPath);
     platform::setSerialDevices(m_Environment.serialDevices ? m_Environment.serialDevices()
                                                            : platform::qt::ListSerialDevices());
     int port = 0;
@@ -744,7 +748,10 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
                                        platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
         return;
     case DeviceConnector::kNoDevice:
-        ShowUiMessage(kUiNoDeviceAnswered);
+        // The port and the device it stood for, on a line of their own.
+        platform::messageBoxes().show(
+            {UiText(m_pSoftLanguageView, kUiNoDeviceAnswered) + "\n" + PortDeviceLine(m_probeComm.LastOpenFailure()),
+             platform::MsgCaption::Application, platform::MsgButtons::Ok, this});
         return;
     case DeviceConnector::kAccessDenied:
         return;

@@ -51,6 +51,9 @@ struct MainWindowEnvironment {
     QtTranslationLoader* qtTexts = nullptr; // Qt's own texts; null: left as they are
     // The PC's serial devices, looked up as the port dialog opens; empty: as the system lists them.
     std::function<std::vector<platform::SerialDevice>()> serialDevices;
+    // The settings file whose [Ports] lines are read again as the port dialog opens; empty:
+    // the ports are left as they are.
+    QString settingsPath;
 };
 
 class CKVTDlg_2Dlg : public QDialog {

@@ -13,4 +13,8 @@ struct ShellSettings {
     // serial line; entries that are not COM1..COM8 are ignored. A path that is not a regular
     // file (a FIFO, a folder) is not opened: a message names it and the defaults hold.
     static ShellSettings Load(const QString& path = DefaultPath());
+    // Reads the [Ports] lines again, as the port dialog opens: a line added or changed since
+    // names its device from now on, and a port whose line is gone stands for what the PC has.
+    // A path that is not a regular file is refused as by Load, and the ports stay as they were.
+    static void LoadPorts(const QString& path = DefaultPath());
 };

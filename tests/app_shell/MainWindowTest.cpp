@@ -456,6 +456,51 @@ TEST_F(MainWindowTest, AnAdapterUnpluggedBetweenTwoConnectsLeavesItsNameWithoutA
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[51] + "\nCOM1: " + texts[kUiNoSerialDevice]});
 }
 
+// The [Ports] lines are read again each time the port dialog opens: a line written, changed or
+// removed while the program runs decides the next connect. A connect that finds no controller
+// names the port and the device it stood for, on a line of its own.
+TEST_F(MainWindowTest, PortsLinesWrittenWhileTheProgramRunsDecideTheNextConnect)
+{
+    const fs::path settings = folder.file("Settings.ini");
+    std::ofstream(settings) << "[Login]\nDefaultWord=\n";
+    environment.settingsPath = QString::fromStdString(settings.string());
+    window = std::make_unique<CKVTDlg_2Dlg>(environment);
+    startUp();
+    const auto& texts = window->SoftLanguage();
+    const auto writePorts = [&settings](const std::string& lines) {
+        std::ofstream(settings, std::ios::trunc) << "[Login]\nDefaultWord=\n" << lines;
+    };
+
+    connect();
+    EXPECT_FALSE(window->m_bOnline);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[51] + "\nCOM1: " + texts[kUiNoSerialDevice]});
+
+    shelltest::SimulatedController controller(shelltest::SimulatedController::DemoConfig(1), false);
+    ASSERT_TRUE(controller.started());
+    writePorts("[Ports]\nCOM1=" + controller.sim().slavePath() + "\n");
+    boxes.clear();
+    connect();
+    ASSERT_TRUE(window->m_bOnline) << testing::PrintToString(boxes.texts());
+    connect(); // disconnect
+    ASSERT_FALSE(window->m_bOnline);
+
+    // A controller at a station address no probe asks keeps silent.
+    shelltest::SimulatedController silent(shelltest::SimulatedController::DemoConfig(1, 7), false);
+    ASSERT_TRUE(silent.started());
+    writePorts("[Ports]\nCOM1=" + silent.sim().slavePath() + "\n");
+    boxes.clear();
+    connect();
+    EXPECT_FALSE(window->m_bOnline);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{texts[kUiNoDeviceAnswered] + "\nCOM1: " + silent.sim().slavePath()});
+
+    writePorts("");
+    boxes.clear();
+    connect();
+    EXPECT_FALSE(window->m_bOnline);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{texts[51] + "\nCOM1: " + texts[kUiNoSerialDevice]});
+}
+
 } // namespace
 
 // Counts its paints.
