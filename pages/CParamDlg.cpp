@@ -359,22 +359,41 @@ void CParamDlg::SelectRoot()
 
 void CParamDlg::OnTvnSelchangedTreeParam()
 {
+    QTreeWidgetItem* item = m_treeParam->currentItem();
+    if (!m_bParamView && item != nullptr) {
+        ShowTerminalGroup(item->data(0, Qt::UserRole).toInt());
+        return;
+    }
     StopParamThread();
     CDeviceComm::SetNotifyWnd(Handle());
-    QTreeWidgetItem* item = m_treeParam->currentItem();
-    if (item == nullptr)
-        return;
-    if (!m_bParamView)
-        ShowTerminalGroup(item->data(0, Qt::UserRole).toInt());
-    else
+    if (item != nullptr)
         ShowParamGroup(item);
 }
 
 void CParamDlg::ShowTerminalGroup(int ordinal)
 {
+    // The group is on screen before the running worker is stopped: stopping waits for the end of
+    // its pass, which on a slow line takes a second, and the values follow as they are read.
+    std::optional<ParamWorkerRequest> request;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (CDeviceComm::IsThreadRunning() && m_pComm != nullptr)
+            lock = std::unique_lock(m_pComm->TableLock());
+        request = FillTerminalGroup(ordinal);
+    }
+    if (CDeviceComm::IsThreadRunning())
+        repaint();
+    StopParamThread();
+    CDeviceComm::SetNotifyWnd(Handle());
+    if (request && StartParamWorker(*request))
+        m_lstParam->m_bWorker = true;
+}
+
+std::optional<ParamWorkerRequest> CParamDlg::FillTerminalGroup(int ordinal)
+{
     m_lstParam->DeleteAllItems();
     if (ordinal < 0 || ordinal >= static_cast<int>(kExtTerminalGroups.size()) || m_pBitParams == nullptr)
-        return;
+        return std::nullopt;
     const auto [kindA, kindB] = kExtTerminalGroups[static_cast<std::size_t>(ordinal)];
     m_lstParam->SetListStyle(kindA == 11 ? ListKinds::kExtBitList : ListKinds::kExtTerminalGroup);
     const MeasuredColumns::Lists& needs = m_TerminalColumns.Of(ordinal, [&] {
@@ -384,21 +403,19 @@ void CParamDlg::ShowTerminalGroup(int ordinal)
     m_lstParam->FitColumns(needs.front());
     const TerminalListFiller::GroupRows group = m_lstParam->FillGroupParamList(kindA, kindB, BitParams());
     if (group.FirstIndex < 0)
-        return;
+        return std::nullopt;
     const std::span<strBitParamRec> rows =
         Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex), static_cast<std::size_t>(group.RowCount));
     m_lstParam->UpdateGroupParamValues(rows);
     if (!m_bOnline || !m_bReadEnabled || !ExtendedProtocol())
-        return;
+        return std::nullopt;
     ParamWorkerRequest request;
     request.Mode = 2 * ordinal + 3;
     request.Bits = rows;
     request.BitGroup = m_pExtBitGroup;
     request.FirstRow = group.FirstIndex;
     request.RowCount = static_cast<int>(rows.size());
-    if (!StartParamWorker(request))
-        return;
-    m_lstParam->m_bWorker = true;
+    return request;
 }
 
 void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
@@ -512,7 +529,9 @@ void CParamDlg::OnBnClickedShowParam()
 
 void CParamDlg::OnBnClickedShowTerminal()
 {
-    StopParamThread();
+    // The extended protocol's terminal tree stops the worker once its first group is shown.
+    if (!ExtendedProtocol())
+        StopParamThread();
     m_bParamView = false;
     HighlightFunctionButton(kFnShowTerminal);
     const std::span<strBitParamRec> bits = BitParams();

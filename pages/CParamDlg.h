@@ -176,6 +176,8 @@ private:
     void SelectFirstGroup();
     void OnTvnSelchangedTreeParam();
     void ShowTerminalGroup(int ordinal);
+    // Fills the list with a terminal group; the worker request that reads it, when reading is on.
+    std::optional<ParamWorkerRequest> FillTerminalGroup(int ordinal);
     void ShowParamGroup(QTreeWidgetItem* item);
     void StopParamThread();
     // Reading switched off around a command, and the lists told so.

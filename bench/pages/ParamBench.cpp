@@ -8,13 +8,19 @@
 //                            a window that asks for a repaint every 2 ms went undrawn while it
 //                            ran, and the longest gap between two paints of the program's own
 //                            windows (the progress bar standing still)
-//   param_bench --benchmark_filter=TerminalButton
+//   param_bench --benchmark_filter=TerminalButton/
 //                            a click of the terminal button on the offline page with the demo
 //                            tables of ZUNT0408, ZUNT0612 and ZUNT0920 in both UI languages: the
 //                            first after a connection or language (every text of the view built
 //                            and measured) and a repeated one (the kept measures laid out); the
 //                            10 ms the page waits after stopping its worker is left out (virtual
 //                            time)
+//   param_bench --benchmark_filter=TerminalButtonOnline
+//                            per kind, against zuntsim at 38400 baud with the reading worker
+//                            running: from the first click of the terminal button after a
+//                            connect to the first paint of the list in its terminal layout
+//                            (the click's own handling as returned_ms), and the same for a
+//                            later click after going back to the parameter view
 //   param_bench --benchmark_filter=Download
 //                            the download with the page's own questions answered at once: from
 //                            the answer that starts it to the progress box's first paint, and to
@@ -29,8 +35,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QGroupBox>
+#include <QTreeWidget>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -527,6 +536,137 @@ BENCHMARK(BM_DownloadAnswerToProgressPaint)
     ->Arg(2)
     ->Arg(3)
     ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- the terminal button online ------------------------------------------------------------------
+
+// Notes the time of the first paint of a widget (or of one of its children) that finds the page
+// in the state a test asks for, counted from the moment it is armed.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget& widget, std::function<bool()> shown) : widget_(widget), shown_(std::move(shown))
+    {
+        widget_.installEventFilter(this);
+        for (QWidget* child : widget_.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    ~FirstPaint() override
+    {
+        widget_.removeEventFilter(this);
+        for (QWidget* child : widget_.findChildren<QWidget*>())
+            child->removeEventFilter(this);
+    }
+    void Arm(const QElapsedTimer& clock)
+    {
+        clock_ = &clock;
+        paintedMs_ = -1;
+    }
+    double PaintedMs() const { return paintedMs_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && clock_ != nullptr && paintedMs_ < 0 && shown_())
+            paintedMs_ = static_cast<double>(clock_->nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    std::function<bool()> shown_;
+    const QElapsedTimer* clock_ = nullptr;
+    double paintedMs_ = -1;
+};
+
+// Clicks the terminal button of a connected page whose reading worker runs, and gives the time
+// from the click to the first paint of the list in its terminal layout (-1: not within 5 s).
+double ClickTerminalButtonAndWaitForTheView(CParamDlg& page, double& returnedMs)
+{
+    const QString terminalsRoot = QString::fromStdString(UiText(page.m_pSoftLanguage, kUiTerminalsRoot));
+    // Kind 3 lists a group of its terminal tree; the others show their terminal lists in boxes.
+    const auto terminalLayout = [&] {
+        const QTreeWidgetItem* root = page.Tree()->topLevelItem(0);
+        const bool shown = page.m_nDeviceModel == DM_ZUNT0920 ? root != nullptr && root->text(0) == terminalsRoot
+                                                              : page.TerminalBox(0)->isVisible();
+        return shown && page.MainList()->GetItemCount() > 0;
+    };
+    FirstPaint painted(*page.MainList(), terminalLayout);
+    QElapsedTimer clock;
+    clock.start();
+    painted.Arm(clock);
+    page.FunctionButton(CParamDlg::kFnShowTerminal)->click();
+    returnedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (clock.elapsed() < 5000) {
+        if (painted.PaintedMs() >= 0)
+            return painted.PaintedMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return -1;
+}
+
+// Lets the page's reading worker run for a while, as a user looks at the first group.
+void LetTheWorkerRead(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// range(0): the model. Each iteration connects anew (zuntsim in this process, without the test
+// suites' hold), shows the parameter page (its upload), lets the reading worker run for 1.5 s and
+// times the first click of the terminal button after the connect: from the click to the list's
+// first paint in the terminal layout (the iteration's time; "returned_ms": the click's own
+// handling). "later_click_ms": a click after going back to the parameter view and reading there
+// for 1.5 s again.
+void BM_TerminalButtonOnline(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    double returned = 0;
+    double later = 0;
+    double laterReturned = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        ConnectedParamPage connected(kind);
+        if (!connected.Error().empty()) {
+            state.SkipWithError(connected.Error().c_str());
+            return;
+        }
+        CParamDlg& page = connected.Page();
+        LetTheWorkerRead(1500);
+        if (!CDeviceComm::IsThreadRunning()) {
+            state.SkipWithError("the page's reading worker does not run");
+            return;
+        }
+        double returnedMs = 0;
+        const double firstMs = ClickTerminalButtonAndWaitForTheView(page, returnedMs);
+        page.FunctionButton(CParamDlg::kFnShowParam)->click();
+        LetTheWorkerRead(1500);
+        double laterReturnedMs = 0;
+        const double laterMs = ClickTerminalButtonAndWaitForTheView(page, laterReturnedMs);
+        if (firstMs < 0 || laterMs < 0) {
+            state.SkipWithError("the terminal view did not show within 5 s");
+            return;
+        }
+        state.SetIterationTime(firstMs / 1000.0);
+        returned += returnedMs;
+        later += laterMs;
+        laterReturned += laterReturnedMs;
+        ++runs;
+    }
+    if (runs > 0) {
+        state.counters["returned_ms"] = returned / runs;
+        state.counters["later_click_ms"] = later / runs;
+        state.counters["later_returned_ms"] = laterReturned / runs;
+    }
+}
+BENCHMARK(BM_TerminalButtonOnline)
+    ->ArgName("kind")
+    ->Arg(DM_ZUNT0408)
+    ->Arg(DM_ZUNT0612)
+    ->Arg(DM_ZUNT0920)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/DeviceTables.h"
@@ -40,6 +41,7 @@
 #include "devicelink/CDeviceComm.h"
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
+#include "devicelink/WireFormat.h"
 #include "pages/CParamDlg.h"
 #include "pages/ParamPagePrompts.h"
 #include "pages/controls/ClistCtrlX.h"
@@ -947,4 +949,115 @@ TEST_F(ParamPageDeviceTest, AfterTheAnswerTheQuestionIsGoneAndTheProgressIsDrawn
         window->TabButton(CKVTDlg_2Dlg::kConnectButton)->click(); // disconnect
         ProcessEvents();
     }
+}
+
+// Notes, at the first paint of the main list that shows the kind-3 terminal tree, how many
+// requests the controller had received by then.
+class TerminalViewPaintWatch : public QObject {
+public:
+    TerminalViewPaintWatch(CParamDlg& page, zuntsim::SimController& sim, std::string terminalsRoot)
+        : page_(page), sim_(sim), terminalsRoot_(std::move(terminalsRoot))
+    {
+        page_.MainList()->installEventFilter(this);
+        page_.MainList()->viewport()->installEventFilter(this);
+    }
+    ~TerminalViewPaintWatch() override
+    {
+        page_.MainList()->removeEventFilter(this);
+        page_.MainList()->viewport()->removeEventFilter(this);
+    }
+    std::optional<std::size_t> requestsBefore;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || requestsBefore)
+            return false;
+        const QTreeWidgetItem* root = page_.Tree()->topLevelItem(0);
+        if (root != nullptr && root->text(0).toStdString() == terminalsRoot_ && page_.MainList()->GetItemCount() > 0)
+            requestsBefore = sim_.requestLog().size();
+        return false;
+    }
+
+private:
+    CParamDlg& page_;
+    zuntsim::SimController& sim_;
+    std::string terminalsRoot_;
+};
+
+// The identifiers an extended-protocol list read asks for.
+std::set<int> ListedIdentifiers(const zuntsim::LoggedRequest& r)
+{
+    std::set<int> ids;
+    for (std::size_t at = 2; at + 4 <= r.request.size(); at += 2)
+        ids.insert(Word(r, at));
+    return ids;
+}
+
+// Kind 3 with reading on: stopping the parameter group's worker waits for the end of its pass,
+// a second and more on a slow line. The first click of the terminal button shows the terminal
+// tree's first group while that pass still runs; its values follow once the group is read.
+TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnWhileTheParameterPassStillRuns)
+{
+    auto controller = Connect(3);
+    zuntsim::SimController& sim = controller->sim();
+    ShowParamTab();
+    ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+    sim.clearLog();
+    Passes(sim, 20);
+    // The identifiers the parameter group's passes read, and how many list reads a pass makes.
+    std::set<int> groupIds;
+    int listReadsPerPass = 0;
+    {
+        const std::vector<zuntsim::LoggedRequest> log = sim.requestLog();
+        int inPass = 0;
+        for (const zuntsim::LoggedRequest& r : log) {
+            if (r.function() == wire::kExtReadList) {
+                const std::set<int> ids = ListedIdentifiers(r);
+                groupIds.insert(ids.begin(), ids.end());
+                ++inPass;
+            } else if (r.function() == wire::kExtStatus) {
+                listReadsPerPass = std::max(listReadsPerPass, inPass);
+                inPass = 0;
+            }
+        }
+    }
+    ASSERT_GE(listReadsPerPass, 3) << "a pass too short to click within";
+
+    // Click just after a pass began: the rest of its list reads are still to come.
+    const auto passJustBegan = [&] {
+        const std::vector<zuntsim::LoggedRequest> log = sim.requestLog();
+        return log.size() >= 2 && log.back().function() == wire::kExtReadList
+               && log[log.size() - 2].function() == wire::kExtStatus;
+    };
+    for (int tries = 0; tries < 5000 && !passJustBegan(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(passJustBegan());
+    TerminalViewPaintWatch watch(page(), sim, text(kUiTerminalsRoot));
+    page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
+    for (int i = 0; i < 100 && !watch.requestsBefore; ++i)
+        ProcessEvents();
+    Passes(sim, 20);
+    ASSERT_TRUE(watch.requestsBefore.has_value()) << "the terminal view was never drawn";
+
+    const std::vector<zuntsim::LoggedRequest> log = sim.requestLog();
+    const auto isGroupRead = [&](const zuntsim::LoggedRequest& r) {
+        if (r.function() != wire::kExtReadList)
+            return false;
+        const std::set<int> ids = ListedIdentifiers(r);
+        return std::includes(groupIds.begin(), groupIds.end(), ids.begin(), ids.end());
+    };
+    const auto paintedAt = log.begin() + static_cast<std::ptrdiff_t>(std::min(*watch.requestsBefore, log.size()));
+    EXPECT_TRUE(std::any_of(paintedAt, log.end(), isGroupRead))
+        << "the terminal view waited for the parameter pass to end";
+    // The terminal group is read after that pass, and the view stays with it.
+    const auto terminalRead = std::find_if(paintedAt, log.end(), [&](const zuntsim::LoggedRequest& r) {
+        return r.function() == wire::kExtReadList && !isGroupRead(r);
+    });
+    ASSERT_NE(terminalRead, log.end());
+    EXPECT_TRUE(std::none_of(terminalRead, log.end(), isGroupRead));
+    EXPECT_EQ(page().Tree()->topLevelItem(0)->text(0).toStdString(), text(kUiTerminalsRoot));
+    EXPECT_GT(page().MainList()->GetItemCount(), 0);
+    EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+    EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(kUiRealTimeReadingOn));
 }
