@@ -26,4 +26,17 @@ void writeFile(const std::string& path, const std::string& bytes)
         throw std::runtime_error("cannot write " + path);
 }
 
+std::optional<std::vector<int>> valuesReadInto(std::vector<strParamRec> table,
+                                               const std::function<bool(std::vector<strParamRec>&)>& read)
+{
+    for (strParamRec& record : table)
+        record.CurValue = -1;
+    if (!read(table))
+        return std::nullopt;
+    std::vector<int> values;
+    for (const strParamRec& record : table)
+        values.push_back(record.CurValue);
+    return values;
+}
+
 } // namespace fxtest

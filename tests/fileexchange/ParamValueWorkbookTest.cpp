@@ -268,14 +268,10 @@ TEST_F(ParamValueWorkbook, ASharedCodeFillsTheRowOfTheWorkbooksMotorType)
             std::string version;
             ASSERT_TRUE(io.CheckParamValueWorkbook(path, readModel, engine, version));
             ASSERT_EQ(engine, c.engine);
-            std::vector<strParamRec> target = both;
-            for (strParamRec& record : target)
-                record.CurValue = -1;
-            ASSERT_TRUE(io.ReadParamValueTable(readModel, engine, version, target));
-            std::vector<int> values;
-            for (const strParamRec& record : target)
-                values.push_back(record.CurValue);
-            EXPECT_EQ(values, c.read);
+            EXPECT_EQ(
+                fxtest::valuesReadInto(
+                    both, [&](auto& target) { return io.ReadParamValueTable(readModel, engine, version, target); }),
+                c.read);
         }
 }
 

@@ -10,6 +10,7 @@
 #include "records/Enums.h"
 #include "records/Records.h"
 #include "fileexchange/CTxtDataIO.h"
+#include "FileExchangeTestSupport.h"
 #include "tests/doubles/MessageBoxRecorder.h"
 #include "tests/support/LocalTime.h"
 
@@ -335,14 +336,9 @@ TEST(TxtParamFile, ASharedCodeFillsTheRowOfTheFilesMotorType)
             std::string text;
             ASSERT_TRUE(io.ReadParamTxtHead(readModel, engine, text, file));
             ASSERT_EQ(engine, c.engine);
-            std::vector<strParamRec> target = both;
-            for (strParamRec& record : target)
-                record.CurValue = -1;
-            ASSERT_TRUE(io.ReadParamTxtBody(readModel, engine, target, file));
-            std::vector<int> values;
-            for (const strParamRec& record : target)
-                values.push_back(record.CurValue);
-            EXPECT_EQ(values, c.read);
+            EXPECT_EQ(fxtest::valuesReadInto(
+                          both, [&](auto& target) { return io.ReadParamTxtBody(readModel, engine, target, file); }),
+                      c.read);
         }
 }
 
