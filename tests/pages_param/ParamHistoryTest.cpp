@@ -93,6 +93,11 @@ protected:
             values.push_back(record.CurValue);
         return values;
     }
+    bool AllValuesRead() const
+    {
+        const LinkTablesLock tables = HoldTables();
+        return ParamGroups::AllValuesRead(params());
+    }
     // Reading is back on and the page's worker runs again.
     void ExpectReadingResumed()
     {
@@ -312,7 +317,7 @@ TEST_P(OwnDocumentsThroughTheDataPage, ImportExportAndStoreKeepEveryValue)
     ASSERT_EQ(window->m_nDeviceModel, kind);
     ASSERT_EQ(window->m_nEngineType, engine);
     const std::vector<int> device = CurrentValues();
-    ASSERT_TRUE(ParamGroups::AllValuesRead(params()));
+    ASSERT_TRUE(AllValuesRead());
     const std::string own[] = {folder.file("own.txt").string(), folder.file("own.xls").string()};
     for (const bool excel : {false, true}) {
         answers.answers = {{CParamDlg::kSureDocumentKind, excel}};
@@ -359,13 +364,18 @@ TEST_P(OwnDocumentsThroughTheDataPage, ImportExportAndStoreKeepEveryValue)
     page().FunctionButton(CParamDlg::kFnImportFromDb)->click();
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
     EXPECT_EQ(CurrentValues(), device);
-    EXPECT_TRUE(ParamGroups::AllValuesRead(params())) << "the download would refuse to start";
+    EXPECT_TRUE(AllValuesRead()) << "the download would refuse to start";
+    std::vector<strParamRec> table;
+    {
+        const LinkTablesLock tables = HoldTables();
+        table = params();
+    }
     std::size_t sent = 0;
-    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params(), true, kind)) {
-        EXPECT_FALSE(step.Refused) << params()[static_cast<std::size_t>(step.Record)].FunCode;
+    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(table, true, kind)) {
+        EXPECT_FALSE(step.Refused) << table[static_cast<std::size_t>(step.Record)].FunCode;
         sent += step.Write ? 1 : 0;
     }
-    EXPECT_GT(sent, params().size() / 2);
+    EXPECT_GT(sent, table.size() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(RegisterModels, OwnDocumentsThroughTheDataPage,
