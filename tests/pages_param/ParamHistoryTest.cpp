@@ -93,6 +93,25 @@ protected:
             values.push_back(record.CurValue);
         return values;
     }
+    // How many values a download of `table` would send; each one it would refuse fails the test.
+    static std::size_t ValuesTheDownloadSends(const std::vector<strParamRec>& table, int kind)
+    {
+        std::size_t sent = 0;
+        if (kind == DM_ZUNT0920) {
+            for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(table, kind)) {
+                for (const int record : frame.Refused)
+                    ADD_FAILURE() << table[static_cast<std::size_t>(record)].FunCode << " refused";
+                sent += frame.Records.size();
+            }
+            return sent;
+        }
+        for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(table, true, kind)) {
+            EXPECT_FALSE(step.Refused) << table[static_cast<std::size_t>(step.Record)].FunCode << " "
+                                       << table[static_cast<std::size_t>(step.Record)].CurValue;
+            sent += step.Write ? 1 : 0;
+        }
+        return sent;
+    }
     bool AllValuesRead() const
     {
         const LinkTablesLock tables = HoldTables();
@@ -238,21 +257,7 @@ TEST_F(ParamHistoryTest, AControllersOwnDocumentsLoadBackAndDownloadUnchanged)
             ASSERT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
             ASSERT_EQ(CurrentValues(), device);
 
-            std::size_t sent = 0;
-            if (kind == DM_ZUNT0920) {
-                for (const TransferPlan::PairFrame& frame : TransferPlan::ExtDownload(params(), kind)) {
-                    for (const int record : frame.Refused)
-                        ADD_FAILURE() << params()[static_cast<std::size_t>(record)].FunCode << " refused";
-                    sent += frame.Records.size();
-                }
-            } else {
-                for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(params(), true, kind)) {
-                    EXPECT_FALSE(step.Refused) << params()[static_cast<std::size_t>(step.Record)].FunCode << " "
-                                               << params()[static_cast<std::size_t>(step.Record)].CurValue;
-                    sent += step.Write ? 1 : 0;
-                }
-            }
-            EXPECT_GT(sent, params().size() / 2);
+            EXPECT_GT(ValuesTheDownloadSends(params(), kind), params().size() / 2);
             page().OnBnClickedRealTime(); // reading on again
         }
         Disconnect();
@@ -370,12 +375,7 @@ TEST_P(OwnDocumentsThroughTheDataPage, ImportExportAndStoreKeepEveryValue)
         const LinkTablesLock tables = HoldTables();
         table = params();
     }
-    std::size_t sent = 0;
-    for (const TransferPlan::RegisterWrite& step : TransferPlan::RegisterDownload(table, true, kind)) {
-        EXPECT_FALSE(step.Refused) << table[static_cast<std::size_t>(step.Record)].FunCode;
-        sent += step.Write ? 1 : 0;
-    }
-    EXPECT_GT(sent, table.size() / 2);
+    EXPECT_GT(ValuesTheDownloadSends(table, kind), table.size() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(RegisterModels, OwnDocumentsThroughTheDataPage,
