@@ -31,11 +31,11 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QGroupBox>
 #include <QTreeWidget>
 
 #include <chrono>
