@@ -335,6 +335,13 @@ enum UiTextId : int {
     kUiValueNotTaken = 362,          // not written: the parameter does not take this value
     kUiParamFileCutShort = 363,      // The parameter file was not read: it ends before its End line. ...
     kUiDownloadHeldBack = 364,       // The download is incomplete: the values listed were not written ...
+    kUiWorkbookTitlesMoved = 365,    // The workbook was not imported: a column of a sheet does not carry the title ...
+    kUiSheetWord = 366,              // sheet
+    kUiColumnWord = 367,             // column
+    kUiTitleExpected = 368,          // expected
+    // One past the highest number above (the enumerators run in number order): the count of
+    // texts a database's UI-text table must hold. Keep it last.
+    kUiTextsNamed
 };
 
 // The English text of every number, built into the program from the seed table, so that a
@@ -344,7 +351,7 @@ inline constexpr std::string_view kBuiltInUiTexts[] = {
 };
 inline constexpr int kUiTextCount = static_cast<int>(std::size(kBuiltInUiTexts));
 // Every text the code names has a row in the seed table (the highest enumerator stands here).
-static_assert(kUiDownloadHeldBack < kUiTextCount, "a UI text the code names has no row in the seed table");
+static_assert(kUiTextsNamed <= kUiTextCount, "a UI text the code names has no row in the seed table");
 
 // Text `index` of the table. Where the table has none (no table yet, a shorter table, an empty
 // or NULL cell) it is the built-in English text of that number; a number that no text has

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "tools/mkdb/DatabaseClaim.h"
 #include "tools/mkdb/SeedError.h"
 #include "tools/mkdb/SqlScript.h"
+#include "records/UiTextCatalogue.h"
 
 using platform::ado::AdoError;
 using platform::ado::Connection;
@@ -669,62 +671,126 @@ TEST(SeedDatabase, ShippedResourcesBuildTheDocumentedTables)
         std::printf("note: %s\n", note.c_str());
 }
 
-// A resource folder that lacks a table file the database needs (a half-copied folder) builds
-// nothing: a rebuild leaves the working database byte for byte with nothing beside it, a new
-// database is not made, and the message names the missing files.
-TEST(SeedDatabase, AResourceFolderWithoutATableFileTheDatabaseNeedsBuildsNothing)
+// The first `lines` lines of a file (its header line is the first), the rest cut away.
+void cutToLines(const fs::path& file, int lines)
 {
+    std::ifstream in(file, std::ios::binary);
+    std::string kept, line;
+    for (int n = 0; n < lines && std::getline(in, line); ++n)
+        kept += line + "\n";
+    in.close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+}
+
+// The device list without the row of one model.
+void dropDeviceRow(const fs::path& file, const std::string& device)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string kept, line;
+    while (std::getline(in, line))
+        if (!line.starts_with(device + "\t"))
+            kept += line + "\n";
+    in.close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+}
+
+// A resource folder that cannot serve a model or the program (a half-copied folder, a table
+// cut to its header, a device list or UI-text table cut short) builds nothing: a rebuild
+// leaves the working database byte for byte with nothing beside it, a new database is not
+// made, and the message names each file at fault with what it lacks, and no other file.
+TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
+{
+    using Change = std::function<void(const fs::path& tables)>;
     struct Case {
-        const char* what;
-        std::vector<std::string> removed; // from a copy of the shipped tables
-        std::vector<std::string> named;   // the files the message names
+        std::string what;
+        Change change;                                            // to a copy of the shipped tables
+        std::vector<std::pair<std::string, std::string>> named; // file, what the message says it lacks
     };
     const std::vector<std::string> shipped = [] {
         std::vector<std::string> names = filesIn(sourceDir() / "res/tables");
         std::erase_if(names, [](const std::string& name) { return !name.ends_with(".tsv"); });
+        std::sort(names.begin(), names.end());
         return names;
     }();
-    // clang-format off
-    const Case cases[] = {
-        {"a model's parameters", {"ZUNT0920_Param.tsv"}, {"ZUNT0920_Param.tsv"}},
-        {"two tables of a model", {"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}, {"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}},
-        {"the device list", {"ZUNT_DeviceInf.tsv"}, {"ZUNT_DeviceInf.tsv"}},
-        {"the UI texts", {"ZUNT_SoftLanguage.tsv"}, {"ZUNT_SoftLanguage.tsv"}},
-        {"every table", shipped, {"ZUNT_DeviceInf.tsv", "ZUNT_SoftLanguage.tsv"}},
+    const auto removing = [](std::vector<std::string> names) {
+        return [names](const fs::path& tables) {
+            for (const std::string& name : names)
+                fs::remove(tables / name);
+        };
     };
-    // clang-format on
+    const auto cutting = [](std::string name, int lines) {
+        return [name, lines](const fs::path& tables) { cutToLines(tables / name, lines); };
+    };
+    const std::string texts = "ZUNT_SoftLanguage.tsv", devices = "ZUNT_DeviceInf.tsv";
+    const std::string textsNamed = std::to_string(kUiTextsNamed);
+    std::vector<Case> cases = {
+        {"a model's parameters missing", removing({"ZUNT0920_Param.tsv"}), {{"ZUNT0920_Param.tsv", "no such file"}}},
+        {"two tables of a model missing", removing({"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}),
+         {{"ZUNT0612_40Floor.tsv", "no such file"}, {"ZUNT0612_WaveInf.tsv", "no such file"}}},
+        {"the device list missing", removing({devices}), {{devices, "no such file"}}},
+        {"the UI texts missing", removing({texts}), {{texts, "no such file"}}},
+        {"the device list cut to its header", cutting(devices, 1), {{devices, "no rows"}}},
+        {"the device list cut to its header, a model's parameters missing",
+         [&](const fs::path& tables) {
+             cutToLines(tables / devices, 1);
+             fs::remove(tables / "ZUNT0920_Param.tsv");
+         },
+         {{devices, "no rows"}, {"ZUNT0920_Param.tsv", "no such file"}}},
+        {"the device list without one model", [&](const fs::path& tables) { dropDeviceRow(tables / devices, "ZUNT0920"); },
+         {{devices, "no row for ZUNT0920"}}},
+        {"the UI texts cut to their header", cutting(texts, 1), {{texts, "no rows"}}},
+        {"the UI texts cut to 340 lines", cutting(texts, 340), {{texts, "339 texts, where the program names " + textsNamed}}},
+        {"the UI texts cut to 200 lines", cutting(texts, 200), {{texts, "199 texts, where the program names " + textsNamed}}},
+        {"the UI texts one short", cutting(texts, kUiTextsNamed),
+         {{texts, std::to_string(kUiTextsNamed - 1) + " texts, where the program names " + textsNamed}}},
+    };
+    std::vector<std::pair<std::string, std::string>> everyTableMissing;
+    for (const std::string& name : shipped) {
+        everyTableMissing.emplace_back(name, "no such file");
+        if (name != texts && name != devices)
+            cases.push_back({name + " cut to its header", cutting(name, 1), {{name, "no rows"}}});
+    }
+    cases.push_back({"every table missing", removing(shipped), everyTableMissing});
+
+    TempFolder folder;
+    const fs::path res = makeResources(folder, {});
+    for (const std::string& name : shipped)
+        fs::copy_file(sourceDir() / "res/tables" / name, res / "tables" / name);
+    SeedOptions options;
+    options.resourceFolder = res.string();
+    options.databasePath = folder.file("DB/DBServer.db").string();
+    options.adminPassword = "Start123";
+    ASSERT_NO_THROW(SeedDatabaseBuilder::Build(options)) << "the whole folder builds";
+    options.replaceExisting = true;
+    const auto before = contentsOf(folder.file("DB"));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder folder;
-        const fs::path res = makeResources(folder, {});
+        fs::remove_all(res / "tables");
+        fs::create_directory(res / "tables");
         for (const std::string& name : shipped)
             fs::copy_file(sourceDir() / "res/tables" / name, res / "tables" / name);
-        SeedOptions options;
-        options.resourceFolder = res.string();
-        options.databasePath = folder.file("DB/DBServer.db").string();
-        options.adminPassword = "Start123";
-        ASSERT_NO_THROW(SeedDatabaseBuilder::Build(options)) << "the whole folder builds";
-        for (const std::string& name : c.removed)
-            fs::remove(res / "tables" / name);
+        c.change(res / "tables");
 
-        const auto before = contentsOf(folder.file("DB"));
-        options.replaceExisting = true;
         for (const bool rebuild : {true, false}) {
             SCOPED_TRACE(rebuild ? "--force over a working database" : "a new database");
-            if (!rebuild)
-                options.databasePath = folder.file("New/DBServer.db").string();
+            options.databasePath = folder.file(rebuild ? "DB/DBServer.db" : "New/DBServer.db").string();
             try {
                 SeedDatabaseBuilder::Build(options);
                 ADD_FAILURE() << "the build was not refused";
             } catch (const SeedError& error) {
                 const std::string message = error.what();
-                for (const std::string& name : c.named)
-                    EXPECT_NE(message.find((res / "tables" / name).string()), std::string::npos) << message;
+                for (const auto& [name, lack] : c.named)
+                    EXPECT_NE(message.find((res / "tables" / name).string() + ": " + lack), std::string::npos)
+                        << message;
                 for (const std::string& name : shipped) {
-                    if (std::find(c.named.begin(), c.named.end(), name) == c.named.end()) {
+                    const bool named = std::any_of(c.named.begin(), c.named.end(),
+                                                   [&](const auto& entry) { return entry.first == name; });
+                    if (!named) {
                         EXPECT_EQ(message.find(name), std::string::npos) << message;
                     }
                 }
+                EXPECT_NE(message.find("nothing was built or replaced"), std::string::npos) << message;
             }
         }
         EXPECT_TRUE(contentsOf(folder.file("DB")) == before) << "the old file or the files beside it changed";

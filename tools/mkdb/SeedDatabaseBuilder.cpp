@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "datastore/PasswordHash.h"
 #include "platform/ado/AdoError.h"
 #include "platform/ado/Connection.h"
+#include "records/UiTextCatalogue.h"
 #include "tools/mkdb/DatabaseClaim.h"
 #include "tools/mkdb/SeedError.h"
 #include "tools/mkdb/SeedLoader.h"
@@ -26,8 +28,6 @@ using platform::ado::AdoError;
 using platform::ado::Connection;
 
 namespace {
-
-constexpr std::size_t kUiTextsUsed = 337; // the program looks up texts 0 to 336
 
 std::string readWhole(const fs::path& path)
 {
@@ -76,41 +76,82 @@ void checkUiTextNumbers(Connection& db, SeedResult& result)
                             + std::to_string(expected + 2) + ") has CountNum " + rows->GetString(0) + ", expected "
                             + std::to_string(expected) + " (numbers run from 0 without gaps)");
     }
-    if (static_cast<std::size_t>(expected) < kUiTextsUsed)
+    if (expected < kUiTextsNamed)
         result.notes.push_back("ZUNT_SoftLanguage holds " + std::to_string(expected) + " texts; the program uses "
-                               + std::to_string(kUiTextsUsed));
+                               + std::to_string(kUiTextsNamed));
 }
 
-// The seed tables a working database cannot do without: the UI texts, the device list, and
-// for each model the list names every table the schema made for it ("<model>_...").
-std::vector<std::string> requiredTables(Connection& db, const std::set<std::string>& loaded)
+long long rowCount(Connection& db, const std::string& table)
 {
-    std::vector<std::string> tables{"ZUNT_DeviceInf", "ZUNT_SoftLanguage"};
-    if (!loaded.contains("ZUNT_DeviceInf"))
-        return tables;
-    const auto devices =
-        db.Query("SELECT DISTINCT Device FROM ZUNT_DeviceInf WHERE Device IS NOT NULL ORDER BY Device");
-    for (; !devices->IsEOF(); devices->MoveNext()) {
-        const std::string device = devices->GetString(0);
-        const auto made = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, ?) = ? "
-                                   "ORDER BY name",
-                                   {static_cast<long long>(device.size() + 1), device + "_"});
-        for (; !made->IsEOF(); made->MoveNext())
-            tables.push_back(made->GetString(0));
+    return db.Query("SELECT count(*) FROM " + platform::ado::QuoteIdentifier(table))->Field(0).toInt64();
+}
+
+// The device models the schema holds tables for ("<model>_<table>"; "ZUNT_..." are the program's
+// own tables), each with its tables in name order.
+std::map<std::string, std::vector<std::string>> schemaModels(Connection& db)
+{
+    std::map<std::string, std::vector<std::string>> models;
+    const auto tables = db.Query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (; !tables->IsEOF(); tables->MoveNext()) {
+        const std::string name = tables->GetString(0);
+        const std::size_t underscore = name.find('_');
+        if (underscore == std::string::npos || underscore == 0 || name.compare(0, underscore, "ZUNT") == 0)
+            continue;
+        models[name.substr(0, underscore)].push_back(name);
     }
-    return tables;
+    return models;
 }
 
-void refuseMissingTables(Connection& db, const std::set<std::string>& loaded, const fs::path& folder)
+// A working database needs the UI texts (every text the program names), the device list (a
+// row for every model the schema holds), and every table of each model with rows in it. What a
+// folder lacks is listed file by file, so that one refusal names all of it.
+void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded, const fs::path& folder)
 {
-    std::string missing;
-    for (const std::string& table : requiredTables(db, loaded))
-        if (!loaded.contains(table))
-            missing += (missing.empty() ? "" : ", ") + (folder / (table + ".tsv")).string();
-    if (!missing.empty())
-        throw SeedError("the database needs " + missing
-                        + ", which the resource folder lacks (the UI texts, the device list and every table of each "
-                          "model it names); nothing was built or replaced");
+    std::vector<std::string> lacks;
+    const auto lack = [&](const std::string& table, const std::string& what) {
+        lacks.push_back((folder / (table + ".tsv")).string() + ": " + what);
+    };
+    // A table's file is there and holds rows; otherwise its lack is noted and false returned.
+    const auto hasRows = [&](const std::string& table) {
+        if (!loaded.contains(table)) {
+            lack(table, "no such file");
+            return false;
+        }
+        if (rowCount(db, table) == 0) {
+            lack(table, "no rows (only its header line)");
+            return false;
+        }
+        return true;
+    };
+
+    const auto models = schemaModels(db);
+    if (hasRows("ZUNT_DeviceInf")) {
+        std::string unnamed;
+        for (const auto& model : models) {
+            const auto listed = db.Query("SELECT 1 FROM ZUNT_DeviceInf WHERE Device = ?", {model.first});
+            if (listed->IsEOF())
+                unnamed += (unnamed.empty() ? "" : ", ") + model.first;
+        }
+        if (!unnamed.empty())
+            lack("ZUNT_DeviceInf", "no row for " + unnamed);
+    }
+    if (hasRows("ZUNT_SoftLanguage")) {
+        const long long texts = rowCount(db, "ZUNT_SoftLanguage");
+        if (texts < kUiTextsNamed)
+            lack("ZUNT_SoftLanguage", std::to_string(texts) + " texts, where the program names "
+                                          + std::to_string(kUiTextsNamed) + " (0 to "
+                                          + std::to_string(kUiTextsNamed - 1) + ")");
+    }
+    for (const auto& model : models)
+        for (const std::string& table : model.second)
+            hasRows(table);
+
+    if (lacks.empty())
+        return;
+    std::string message = "the database needs every table of the resource folder with its rows, and the folder lacks:";
+    for (const std::string& line : lacks)
+        message += "\n  " + line;
+    throw SeedError(message + "\nnothing was built or replaced");
 }
 
 std::vector<fs::path> seedFiles(const fs::path& folder)
@@ -208,7 +249,7 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
             loaded.insert(file.stem().string());
         }
         if (options.requireEveryTable)
-            refuseMissingTables(db, loaded, resources / "tables");
+            refuseIncompleteTables(db, loaded, resources / "tables");
         if (loaded.contains("ZUNT_SoftLanguage"))
             checkUiTextNumbers(db, result);
         else

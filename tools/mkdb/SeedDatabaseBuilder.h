@@ -12,9 +12,10 @@ struct SeedOptions {
     std::string adminName = "admin";
     std::optional<std::string> adminPassword; // none: a random one is made
     bool replaceExisting = false;
-    // A database needs the UI texts, the device list and every table the schema has for each
-    // model the list names; a build that lacks one of their files is refused. Only test
-    // databases made of a few fixture tables leave this off.
+    // A database needs every table the schema has for each of its models with rows in it, the
+    // device list naming each of those models, and the UI texts with every text the program
+    // names; a build that lacks one is refused. Only test databases made of a few fixture
+    // tables leave this off.
     bool requireEveryTable = true;
 };
 
@@ -26,7 +27,7 @@ struct SeedResult {
 
 class SeedDatabaseBuilder {
 public:
-    // Throws SeedError; on failure (a missing table file among them, see requireEveryTable)
+    // Throws SeedError; on failure (an incomplete resource folder among them, see requireEveryTable)
     // no database and no temporary file is left behind, and an
     // existing database is untouched. A database another connection has open, or one that
     // cannot be locked (no rights to write it, a disk error), is not replaced;
