@@ -3,6 +3,7 @@
 #include "records/Enums.h"
 #include "datastore/ProgramFolder.h"
 #include "fileexchange/UiTextBox.h"
+#include "fileexchange/WorkbookRows.h"
 
 CExcelDataIO::CExcelDataIO() : m_pOwnAdoConn(std::make_unique<CAdoConn>()), m_pAdoConn(m_pOwnAdoConn.get()) {}
 
@@ -59,3 +60,17 @@ bool CExcelDataIO::HexPairToDec(std::string& text)
 }
 
 void CExcelDataIO::showText(UiTextId text) const { ShowUiTextBox(m_pSoftLanguage, text); }
+
+bool CExcelDataIO::titlesAsWritten(const std::string& sheet, const std::vector<std::string>& found,
+                                   const std::vector<std::string>& expected) const
+{
+    const int moved = FirstMovedTitle(found, expected);
+    if (moved < 0)
+        return true;
+    const auto column = static_cast<std::size_t>(moved);
+    ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookTitlesMoved) + "\n" + UiText(m_pSoftLanguage, kUiSheetWord) + " "
+                 + sheet + ", " + UiText(m_pSoftLanguage, kUiColumnWord) + " " + ColumnLetters(moved) + ": \""
+                 + (column < found.size() ? found[column] : std::string()) + "\" ("
+                 + UiText(m_pSoftLanguage, kUiTitleExpected) + " \"" + expected[column] + "\")");
+    return false;
+}

@@ -171,6 +171,10 @@ public:
 
 private:
     void showText(UiTextId text) const;
+    // True when each expected title stands where its writer put it in a sheet's title row;
+    // otherwise shows which column of which sheet holds what, and returns false.
+    bool titlesAsWritten(const std::string& sheet, const std::vector<std::string>& found,
+                         const std::vector<std::string>& expected) const;
     // Writes a language workbook: the Infor sheet with its columns and row, then the language
     // sheet with one row per entry that rowCount allows and the closing row, if any.
     bool writeLanguageWorkbook(const std::string& path, const std::string& inforColumns,

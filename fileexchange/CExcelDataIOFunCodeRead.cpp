@@ -2,6 +2,7 @@
 // model, and every sheet of that model is copied column by column into the object's groups.
 #include "CExcelDataIO.h"
 
+#include "fileexchange/CFunCodeExcelExport.h"
 #include "fileexchange/FunCodeCellRules.h"
 #include "fileexchange/UiTextBox.h"
 #include "fileexchange/WorkbookRows.h"
@@ -120,7 +121,8 @@ bool CExcelDataIO::CheckFunCodeInfor()
         return false;
     }
     platform::ado::Recordset& infor = *m_pExcelRecordset;
-    infor.MoveNext(); // the column names
+    const std::vector<std::string> titles = RowTexts(infor);
+    infor.MoveNext(); // past the column names
     // Without a second row there is no signature, and the workbook is not one of these.
     if (infor.IsEOF() || CellText(infor, 0) != kFunCodeSign) {
         showText(kUiNotFunCodeWorkbook);
@@ -136,7 +138,7 @@ bool CExcelDataIO::CheckFunCodeInfor()
         showText(kUiNotFunCodeWorkbook);
         return false;
     }
-    return true;
+    return titlesAsWritten("Infor", titles, CFunCodeExcelExport::WrittenTitles(m_nDeviceModel, "Infor"));
 }
 
 bool CExcelDataIO::ReadSheet(int sheet)
@@ -156,6 +158,10 @@ bool CExcelDataIO::ReadSheet(int sheet)
         ShowPlainBox(UiText(m_pSoftLanguage, kUiSheetUnreadable) + "\n" + info->name);
         return false;
     }
+    // A column moved in a spreadsheet program would put its texts into another column of the
+    // model's tables (a Chinese name into the English one).
+    if (!titlesAsWritten(info->name, RowTexts(rows), CFunCodeExcelExport::WrittenTitles(m_nDeviceModel, info->name)))
+        return false;
     SheetColumns& group = this->*info->group;
     group.assign(static_cast<std::size_t>(info->columns), {});
     for (auto& column : group)

@@ -13,6 +13,13 @@ namespace {
 constexpr int kLanguageColumns = 3;
 constexpr int kDefineColumn = 2;
 
+// The columns of the sheets as written; the reader holds a workbook to their titles.
+constexpr const char* kSoftInforColumns = "Sign nvarchar(50),SaveTime nvarchar(100)";
+constexpr const char* kDeviceInforColumns =
+    "Sign nvarchar(50),DeviceInf nvarchar(50),FunVersion nvarchar(50),SaveTime nvarchar(100)";
+constexpr const char* kSoftSheetColumns = "sign nvarchar(10),English nvarchar(250),DefineLanguage nvarchar(250)";
+constexpr const char* kDeviceSheetColumns = "sign nvarchar(10),English text,DefineLanguage text";
+
 // The sheet that holds a device's texts: the model word followed directly by the version.
 std::string deviceLanguageSheet(const std::string& device, const std::string& version) { return device + version; }
 
@@ -68,10 +75,8 @@ bool CExcelDataIO::WriteSoftLanguageWorkbook(const std::string& path, const std:
                                              const std::vector<std::string>& englishTexts)
 {
     // The lists end with their own End entry, which becomes the sheet's last row.
-    return writeLanguageWorkbook(path, "Sign nvarchar(50),SaveTime nvarchar(100)", {kSoftLanguageSign, saveTime},
-                                 kSoftLanguageSheet,
-                                 "sign nvarchar(10),English nvarchar(250),DefineLanguage nvarchar(250)", keys,
-                                 englishTexts, std::min(keys.size(), englishTexts.size()), {});
+    return writeLanguageWorkbook(path, kSoftInforColumns, {kSoftLanguageSign, saveTime}, kSoftLanguageSheet,
+                                 kSoftSheetColumns, keys, englishTexts, std::min(keys.size(), englishTexts.size()), {});
 }
 
 bool CExcelDataIO::WriteDeviceLanguageWorkbook(const std::string& path, const std::string& device,
@@ -82,10 +87,9 @@ bool CExcelDataIO::WriteDeviceLanguageWorkbook(const std::string& path, const st
     const std::size_t entries = std::min(keys.size(), englishTexts.size());
     const std::size_t rows = static_cast<std::size_t>(
         std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(entries), kEndKey) - keys.begin());
-    return writeLanguageWorkbook(
-        path, "Sign nvarchar(50),DeviceInf nvarchar(50),FunVersion nvarchar(50),SaveTime nvarchar(100)",
-        {kDeviceLanguageSign, device, version, saveTime}, deviceLanguageSheet(device, version),
-        "sign nvarchar(10),English text,DefineLanguage text", keys, englishTexts, rows, {kEndKey, kEndKey, kEndKey});
+    return writeLanguageWorkbook(path, kDeviceInforColumns, {kDeviceLanguageSign, device, version, saveTime},
+                                 deviceLanguageSheet(device, version), kDeviceSheetColumns, keys, englishTexts, rows,
+                                 {kEndKey, kEndKey, kEndKey});
 }
 
 bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std::string& device, std::string& version,
@@ -101,23 +105,31 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
         showText(kUiLanguageWorkbookCannotOpen);
         return false;
     }
-    const auto refuse = [this, &conn](UiTextId text) {
-        showText(text);
+    const auto close = [this, &conn]() {
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
         return false;
+    };
+    const auto refuse = [this, &close](UiTextId text) {
+        showText(text);
+        return close();
     };
     m_strSql = "Select * From [Infor$]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset)
         return refuse(kUiInforSheetUnreadable);
-    m_pExcelRecordset->MoveNext(); // the column names
+    const std::vector<std::string> inforTitles = RowTexts(*m_pExcelRecordset);
+    m_pExcelRecordset->MoveNext(); // past the column names
     const std::string sign = CellText(*m_pExcelRecordset, 0);
     int foundKind = 0;
     std::string foundDevice;
     std::string foundVersion;
     std::string sheet;
+    const char* inforColumns = kSoftInforColumns;
+    const char* sheetColumns = kSoftSheetColumns;
     if (sign == kDeviceLanguageSign || sign == kDeviceLanguageSignOther) {
+        inforColumns = kDeviceInforColumns;
+        sheetColumns = kDeviceSheetColumns;
         foundKind = LANGUAGE_WORKBOOK_DEVICE;
         foundDevice = CellText(*m_pExcelRecordset, 1);
         foundVersion = CellText(*m_pExcelRecordset, 2);
@@ -128,6 +140,9 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
     } else {
         return refuse(kUiNotLanguageWorkbook);
     }
+    // A column moved in a spreadsheet program would put its texts into another language.
+    if (!titlesAsWritten("Infor", inforTitles, ColumnTitles(inforColumns)))
+        return close();
     if (!platform::isValidSheetName(sheet))
         return refuse(kUiLanguageSheetUnreadable);
     m_strSql = "Select * From [" + sheet + "$]";
@@ -137,6 +152,8 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
         return refuse(kUiLanguageSheetUnreadable);
 
     platform::ado::Recordset& rows = *m_pExcelRecordset;
+    if (!titlesAsWritten(sheet, RowTexts(rows), ColumnTitles(sheetColumns)))
+        return close();
     std::vector<std::string> readKeys;
     std::vector<std::string> readTexts;
     for (rows.MoveNext(); !rows.IsEOF(); rows.MoveNext()) { // past the column names

@@ -15,6 +15,13 @@ namespace {
 
 constexpr int kMaxDecimals = 4;
 
+// The columns of the two sheets as written; the reader holds a workbook to their titles.
+constexpr const char* kInforColumns = "Sign nvarchar(50),DeviceInf nvarchar(50),FunVersion nvarchar(50),"
+                                      "Engine nvarchar(50),SaveTime nvarchar(100)";
+constexpr const char* kValueColumns = "FunCode nvarchar(20),ParameterName nvarchar(150),ValueRange nvarchar(100),"
+                                      "ParameterValue nvarchar(100),UnitName nvarchar(100),MinUnit nvarchar(20),"
+                                      "AmendKind nvarchar(20)";
+
 std::string engineCell(int engine)
 {
     switch (engine) {
@@ -114,18 +121,14 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
         conn.CloseExcelWrite(); // a connection whose statement failed writes nothing
         return false;
     };
-    m_strSql = "Create Table Infor (Sign nvarchar(50),DeviceInf nvarchar(50),FunVersion nvarchar(50),"
-               "Engine nvarchar(50),SaveTime nvarchar(100))";
+    m_strSql = std::string("Create Table Infor (") + kInforColumns + ")";
     if (!conn.ExecuteExcelSql(m_strSql))
         return failed();
     m_strSql = "Insert Into Infor values(?,?,?,?,?)";
     if (!conn.ExecuteExcelSql(
             m_strSql, {kParamValueSign, std::string(models::ParamWord(model)), version, engineCell(engine), saveTime}))
         return failed();
-    m_strSql = "Create Table [" + table
-               + "] ( FunCode nvarchar(20),ParameterName nvarchar(150),"
-                 "ValueRange nvarchar(100),ParameterValue nvarchar(100),UnitName nvarchar(100),"
-                 "MinUnit nvarchar(20),AmendKind nvarchar(20))";
+    m_strSql = "Create Table [" + table + "] (" + kValueColumns + ")";
     if (!conn.ExecuteExcelSql(m_strSql))
         return failed();
     m_strSql = "Insert Into [" + table + "] Values (?,?,?,?,?,?,?)";
@@ -162,9 +165,13 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         conn.CloseExcelRead();
         return false;
     }
-    m_pExcelRecordset->MoveNext(); // the column names
-    if (CellText(*m_pExcelRecordset, 0) != kParamValueSign) {
+    const std::vector<std::string> titles = RowTexts(*m_pExcelRecordset);
+    m_pExcelRecordset->MoveNext(); // past the column names
+    const bool signed_ = CellText(*m_pExcelRecordset, 0) == kParamValueSign;
+    if (!signed_)
         showText(kUiWorkbookCannotOpen);
+    // A moved column would put the motor type or the version where the other is read.
+    if (!signed_ || !titlesAsWritten("Infor", titles, ColumnTitles(kInforColumns))) {
         m_pExcelRecordset.reset();
         conn.CloseExcelRead();
         return false;
@@ -200,6 +207,11 @@ bool CExcelDataIO::ReadParamValueTable(int model, int engine, const std::string&
         return refuse();
 
     platform::ado::Recordset& rows = *m_pExcelRecordset;
+    // A moved column would give a parameter the range or the unit as its value.
+    if (!titlesAsWritten(table, RowTexts(rows), ColumnTitles(kValueColumns))) {
+        closeRead();
+        return false;
+    }
     const long dataRows = rows.RecordCount() - 1;
     rows.MoveNext(); // the column names
     std::vector<std::pair<std::size_t, std::int32_t>> taken;

@@ -60,6 +60,8 @@ std::string markOf(int operate)
 
 using Row = platform::ado::Recordset;
 
+const char* const kInforTitles[] = {"Sign", "DeviceInf", "FunVersion", "AmendTime"};
+
 std::string text(const Row& row, const char* column) { return row.GetString(column); }
 std::string integer(const Row& row, const char* column) { return platform::formatInt(row.GetInt(column)); }
 float single(const Row& row, const char* column) { return static_cast<float>(row.GetDouble(column)); }
@@ -145,6 +147,19 @@ const std::vector<CFunCodeExcelExport::SheetLayout>& CFunCodeExcelExport::sheetL
     return layouts;
 }
 
+std::vector<std::string> CFunCodeExcelExport::WrittenTitles(int kind, const std::string& sheet)
+{
+    const bool zunt0408 = models::InZunt0408Family(kind);
+    if (!zunt0408 && !models::InZunt0612Family(kind))
+        return {};
+    if (sheet == "Infor")
+        return {std::begin(kInforTitles), std::end(kInforTitles)};
+    for (const SheetLayout& layout : sheetLayouts())
+        if (sheet == (zunt0408 ? layout.nameZunt0408 : layout.nameZunt0612) && !(layout.zunt0612Only && zunt0408))
+            return {layout.titles.begin(), layout.titles.end()};
+    return {};
+}
+
 CFunCodeExcelExport::CFunCodeExcelExport() : m_pAdoConn(std::make_unique<CAdoConn>()) {}
 
 CFunCodeExcelExport::~CFunCodeExcelExport() = default;
@@ -222,10 +237,9 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
         return false;
     platform::Workbook workbook;
     platform::Sheet& infor = workbook.addSheet("Infor");
-    const char* const inforTitles[] = {"Sign", "DeviceInf", "FunVersion", "AmendTime"};
     const std::string inforRow[] = {kFunCodeSign, modelName(kind), version, amendTime};
     for (std::uint32_t c = 0; c < 4; ++c) {
-        infor.setText(0, c, inforTitles[c]);
+        infor.setText(0, c, kInforTitles[c]);
         infor.setText(1, c, inforRow[c]);
     }
 

@@ -51,6 +51,11 @@ public:
     bool WriteFunCodeWorkbook(const std::string& path, const std::string& version, const std::string& amendTime,
                               int kind);
 
+    // The column titles this exporter writes on the named sheet of the workbook of a model
+    // (the Infor sheet among them); none for a sheet it does not write, or for a model whose
+    // workbook it does not write (ZUNT0920's comes from the maker of the controller).
+    static std::vector<std::string> WrittenTitles(int kind, const std::string& sheet);
+
 private:
     struct SheetLayout;
     static const std::vector<SheetLayout>& sheetLayouts();

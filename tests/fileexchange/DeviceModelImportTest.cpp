@@ -621,7 +621,10 @@ TEST_F(DeviceModelImport, RegistrationIsMatchedExactlyAndOnlyTheRowFoundIsReplac
 TEST_F(DeviceModelImport, RegisterModelRowsFollowTheValueRules)
 {
     platform::Workbook workbook;
+    // Each sheet's first row is replaced by the titles the export writes there, which the import
+    // holds it to.
     const auto sheet = [&](const char* name, std::vector<std::vector<std::string>> rows) {
+        rows.front() = CFunCodeExcelExport::WrittenTitles(DM_ZUNT0612, name);
         platform::Sheet& s = workbook.addSheet(name);
         for (std::uint32_t r = 0; r < rows.size(); ++r)
             for (std::uint32_t c = 0; c < rows[r].size(); ++c)

@@ -414,13 +414,13 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
          {"", "T128"}},
         {"the device sheet missing",
          [&](const std::string& path) {
-             WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion"},
+             WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion", "SaveTime"},
                                        {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V9"}, "ZUNT0408V1", rows);
          },
          {"", "T128"}},
         {"a device and version that name no sheet",
          [&](const std::string& path) {
-             WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion"},
+             WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion", "SaveTime"},
                                        {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V1/2"}, "ZUNT0408V1", rows);
          },
          {"T128"}},
