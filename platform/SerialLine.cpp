@@ -1,11 +1,12 @@
 #include "SerialLine.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <set>
 #include <type_traits>
 #include <thread>
 
@@ -35,21 +36,83 @@ int millisecondsLeft(SteadyTime deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// The lines whose exclusive mode this process set: only those get it cleared when they close.
-// (A handle is a process-wide value that several SerialLine views may share.)
-std::mutex g_exclusiveLock;
-std::set<SerialHandle> g_exclusiveHere;
+// The lines whose exclusive mode this process set: only those get it cleared when they close,
+// and when a signal ends the process (exclusive mode outlives the process that set it, and
+// would keep every later opener out). A handle is a process-wide value that several SerialLine
+// views may share. Plain atomics in fixed slots, so that a signal handler may walk them; a slot
+// holds its handle plus one, 0 when it is free.
+constexpr int kExclusiveSlots = 64;
+std::atomic<int> g_exclusiveHere[kExclusiveSlots];
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void rememberExclusive(SerialHandle handle)
+// The signals that end a program from outside: Ctrl+C, kill, a closed terminal or logout.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+std::once_flag g_endingSignalsTaken;
+
+void giveBackExclusiveLines()
 {
-    const std::lock_guard lock(g_exclusiveLock);
-    g_exclusiveHere.insert(handle);
+    for (std::atomic<int>& slot : g_exclusiveHere) {
+        const int held = slot.load();
+        if (held != 0)
+            ::ioctl(held - 1, TIOCNXCL);
+    }
+}
+
+// Runs once (SA_RESETHAND) in whatever thread the signal reached: gives the lines back, then
+// lets the signal end the process as it would have (the raised signal is delivered when the
+// handler returns). The advisory locks go with the process.
+void endOnSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    giveBackExclusiveLines();
+    ::raise(signalNumber);
+    errno = savedErrno;
+}
+
+// Only a signal that would end the program untended is taken: one a program ignores (nohup)
+// or handles itself stays with it.
+void takeEndingSignals()
+{
+    for (const int signalNumber : kEndingSignals) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
+            || (current.sa_flags & SA_SIGINFO) != 0)
+            continue;
+        struct sigaction ending {};
+        ending.sa_handler = endOnSignal;
+        sigemptyset(&ending.sa_mask);
+        ending.sa_flags = SA_RESETHAND;
+        ::sigaction(signalNumber, &ending, nullptr);
+    }
+}
+
+bool rememberExclusive(SerialHandle handle)
+{
+    std::call_once(g_endingSignalsTaken, takeEndingSignals);
+    for (std::atomic<int>& slot : g_exclusiveHere) {
+        int free = 0;
+        if (slot.compare_exchange_strong(free, handle + 1))
+            return true;
+    }
+    return false;
+}
+
+bool remembersExclusive(SerialHandle handle)
+{
+    for (const std::atomic<int>& slot : g_exclusiveHere)
+        if (slot.load() == handle + 1)
+            return true;
+    return false;
 }
 
 bool forgetExclusive(SerialHandle handle)
 {
-    const std::lock_guard lock(g_exclusiveLock);
-    return g_exclusiveHere.erase(handle) != 0;
+    for (std::atomic<int>& slot : g_exclusiveHere) {
+        int held = handle + 1;
+        if (slot.compare_exchange_strong(held, 0))
+            return true;
+    }
+    return false;
 }
 
 // How often the output queue is looked at while waiting for it to empty: short against the
@@ -159,8 +222,10 @@ SerialError SerialLine::open(const std::string& devicePath, SerialLine& line, in
         ::close(fd);
         return SerialError::Busy;
     }
-    if (::ioctl(fd, TIOCEXCL) == 0)
-        rememberExclusive(fd);
+    // The handle is remembered before the mode is set, so that no signal finds the mode set
+    // and the handle unknown; with every slot taken the advisory lock alone holds the line.
+    if (rememberExclusive(fd) && ::ioctl(fd, TIOCEXCL) != 0)
+        forgetExclusive(fd);
     line = SerialLine(fd);
     return SerialError::None;
 }
@@ -171,8 +236,12 @@ void SerialLine::close()
         return;
     // Exclusive mode belongs to the terminal, not to this handle: give back the one set here
     // before closing, or the next open of the same device could be refused.
-    if (forgetExclusive(handle_))
+    // The mode goes before the handle is forgotten, so that a signal in between finds nothing
+    // left set.
+    if (remembersExclusive(handle_)) {
         ::ioctl(handle_, TIOCNXCL);
+        forgetExclusive(handle_);
+    }
     ::close(handle_);
     handle_ = kNoSerialHandle;
 }

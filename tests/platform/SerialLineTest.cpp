@@ -14,6 +14,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <chrono>
+#include <thread>
+
+#include <sys/wait.h>
 
 using namespace platform;
 using testsupport::PtyPair;
@@ -73,18 +79,28 @@ TEST(SerialLineOpen, IsExclusiveUntilClosed)
     second.close();
 }
 
-// Another program that holds the line in exclusive mode keeps it: the open is refused for
-// every user (root passes TIOCEXCL, so the layer asks first), and the other program's mode
-// stays set. A line the layer opened itself gives its mode back when it closes.
+namespace {
+
+bool heldExclusively(int fd)
+{
+    int held = -1;
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &held), 0);
+    return held != 0;
+}
+
+} // namespace
+
+// Another program that holds the line in exclusive mode keeps it: the open is refused and the
+// other program's mode stays set. Only root passes another program's exclusive mode at the
+// open itself, so only as root does the layer's own check decide; for any other user the
+// kernel refuses the open before the layer is asked.
 TEST(SerialLineOpen, ALineAnotherProgramHoldsExclusivelyIsRefusedAndKeepsItsMode)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root passes another program's exclusive mode at the open; for this user the "
+                        "kernel refuses it before the serial layer's own check";
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    const auto exclusive = [](int fd) {
-        int held = -1;
-        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &held), 0);
-        return held != 0;
-    };
     const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
@@ -94,15 +110,87 @@ TEST(SerialLineOpen, ALineAnotherProgramHoldsExclusivelyIsRefusedAndKeepsItsMode
     EXPECT_EQ(osError, EBUSY);
     EXPECT_FALSE(line.isOpen());
     line.close();
-    EXPECT_TRUE(exclusive(other)) << "the other program's exclusive mode was cleared";
-
-    // Once the other program gives the line up, the layer takes it, and gives it back.
-    ASSERT_EQ(::ioctl(other, TIOCNXCL), 0);
-    ASSERT_EQ(SerialLine::open(pty.slavePath(), line), SerialError::None);
-    EXPECT_TRUE(exclusive(other)) << "the layer holds the line exclusively";
-    line.close();
-    EXPECT_FALSE(exclusive(other));
+    EXPECT_TRUE(heldExclusively(other)) << "the other program's exclusive mode was cleared";
     ::close(other);
+}
+
+// A line the layer opened is held exclusively while open, and its mode goes back when it
+// closes.
+TEST(SerialLineOpen, ALineHeldExclusivelyWhileOpenGivesItsModeBackOnClose)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    SerialLine line;
+    ASSERT_EQ(SerialLine::open(pty.slavePath(), line), SerialError::None);
+    EXPECT_TRUE(heldExclusively(other)) << "the layer holds the line exclusively";
+    line.close();
+    EXPECT_FALSE(heldExclusively(other));
+    ::close(other);
+}
+
+// A program that holds the line and is ended by a signal (Ctrl+C, kill, a logout), idle or with
+// a thread reading the line, gives the line back before it ends: no exclusive mode is left and
+// the next open succeeds. The program is a child process; the test keeps a plain descriptor of
+// the terminal to ask for its mode.
+TEST(SerialLineOpen, AProgramEndedByASignalGivesTheLineBack)
+{
+    struct Case {
+        int signalNumber;
+        bool reading;
+    };
+    const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false},
+                          {SIGINT, true},  {SIGTERM, true},  {SIGHUP, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.reading ? ", a thread reading" : ", idle"));
+        PtyPair pty;
+        ASSERT_TRUE(pty.ok());
+        const int watcher = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(watcher, 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            SerialLine line;
+            if (SerialLine::open(pty.slavePath(), line) != SerialError::None)
+                ::_exit(2);
+            if (c.reading) {
+                std::thread([line] {
+                    std::uint8_t byte = 0;
+                    for (;;) {
+                        line.read(&byte, 1);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                }).detach();
+            }
+            const char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the program opened the line";
+        ::close(ready[0]);
+        int held = 0;
+        ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &held), 0);
+        EXPECT_NE(held, 0) << "the program holds the line exclusively";
+
+        ASSERT_EQ(::kill(child, c.signalNumber), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << "ended by the signal it got";
+        ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &held), 0);
+        EXPECT_EQ(held, 0) << "the line was left in exclusive mode";
+        SerialLine next;
+        EXPECT_EQ(SerialLine::open(pty.slavePath(), next), SerialError::None);
+        next.close();
+        ::close(watcher);
+    }
 }
 
 TEST(SerialLineOpen, OperationsOnAClosedLineReportNotOpen)
