@@ -703,7 +703,7 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
     using Change = std::function<void(const fs::path& tables)>;
     struct Case {
         std::string what;
-        Change change;                                            // to a copy of the shipped tables
+        Change change;                                          // to a copy of the shipped tables
         std::vector<std::pair<std::string, std::string>> named; // file, what the message says it lacks
     };
     const std::vector<std::string> shipped = [] {
@@ -725,7 +725,8 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
     const std::string textsNamed = std::to_string(kUiTextsNamed);
     std::vector<Case> cases = {
         {"a model's parameters missing", removing({"ZUNT0920_Param.tsv"}), {{"ZUNT0920_Param.tsv", "no such file"}}},
-        {"two tables of a model missing", removing({"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}),
+        {"two tables of a model missing",
+         removing({"ZUNT0612_40Floor.tsv", "ZUNT0612_WaveInf.tsv"}),
          {{"ZUNT0612_40Floor.tsv", "no such file"}, {"ZUNT0612_WaveInf.tsv", "no such file"}}},
         {"the device list missing", removing({devices}), {{devices, "no such file"}}},
         {"the UI texts missing", removing({texts}), {{texts, "no such file"}}},
@@ -736,12 +737,18 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
              fs::remove(tables / "ZUNT0920_Param.tsv");
          },
          {{devices, "no rows"}, {"ZUNT0920_Param.tsv", "no such file"}}},
-        {"the device list without one model", [&](const fs::path& tables) { dropDeviceRow(tables / devices, "ZUNT0920"); },
+        {"the device list without one model",
+         [&](const fs::path& tables) { dropDeviceRow(tables / devices, "ZUNT0920"); },
          {{devices, "no row for ZUNT0920"}}},
         {"the UI texts cut to their header", cutting(texts, 1), {{texts, "no rows"}}},
-        {"the UI texts cut to 340 lines", cutting(texts, 340), {{texts, "339 texts, where the program names " + textsNamed}}},
-        {"the UI texts cut to 200 lines", cutting(texts, 200), {{texts, "199 texts, where the program names " + textsNamed}}},
-        {"the UI texts one short", cutting(texts, kUiTextsNamed),
+        {"the UI texts cut to 340 lines",
+         cutting(texts, 340),
+         {{texts, "339 texts, where the program names " + textsNamed}}},
+        {"the UI texts cut to 200 lines",
+         cutting(texts, 200),
+         {{texts, "199 texts, where the program names " + textsNamed}}},
+        {"the UI texts one short",
+         cutting(texts, kUiTextsNamed),
          {{texts, std::to_string(kUiTextsNamed - 1) + " texts, where the program names " + textsNamed}}},
     };
     std::vector<std::pair<std::string, std::string>> everyTableMissing;
