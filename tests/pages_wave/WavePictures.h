@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "pages/CWavePlot.h"
 #include "pages/logic/ListColor.h"
@@ -64,6 +66,34 @@ inline std::string Difference(const QImage& a, const QImage& b)
             if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0)
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
     return count == 0 ? std::string() : std::to_string(count) + " pixels, the first at " + first;
+}
+
+// How many columns of a picture hold a pixel in the colour of an enabled channel.
+inline int ColumnsWithCurves(const QImage& image, const WaveChannels& channels)
+{
+    std::vector<QRgb> colours;
+    for (const strChannelRec& channel : channels)
+        if (channel.bEnabled == 1)
+            colours.push_back(qRgb(RedOf(channel.Color), GreenOf(channel.Color), BlueOf(channel.Color)));
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool curve = false;
+        for (int y = 0; y < image.height() && !curve; ++y)
+            curve = std::find(colours.begin(), colours.end(), image.pixel(x, y) | 0xff000000u) != colours.end();
+        columns += curve ? 1 : 0;
+    }
+    return columns;
+}
+
+// The columns the samples of channel 1 in the time window fill at its interval: one for each
+// run of as many samples as a column stands for.
+inline int ColumnsOfSamples(const wave::WaveSampleStore& store, const strWaveTiming& timing)
+{
+    const std::int64_t factor = timing.PixelTime / timing.TimeUnit;
+    std::int64_t samples = 0;
+    for (const strListInfor& sample : store.Samples(0))
+        samples += sample.Time >= timing.ViewStart && sample.Time <= std::min(timing.ViewEnd, timing.EndTime) ? 1 : 0;
+    return static_cast<int>((samples + factor - 1) / factor);
 }
 
 } // namespace wavetest

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -488,5 +489,30 @@ TEST_F(WaveStorageTest, AKind3CacheFileImportedOfflineTurnsThePageToKind3)
         EXPECT_EQ(page->TimeAxisLabel(0)->text().toStdString(), c.firstTimeLabel);
         EXPECT_EQ(page->Channels()[0].Name, "ext 1");
         EXPECT_EQ(page->Plot().Store().Samples(1).size(), 3u);
+    }
+}
+
+// A loaded recording at every interval the plus button reaches, then back down with the minus
+// button: the curves fill the columns their samples fill (three samples a column among them).
+TEST_F(WaveStorageTest, ALoadedRecordingDrawsItsCurvesAtEveryInterval)
+{
+    ExportCrossingCurves(200);
+    page->OnBnClickedImportTxt();
+    GrowToTheEnd();
+    ASSERT_EQ(wavetest::ColumnsWithCurves(page->Plot().WorkImage(), page->Channels()), 200);
+    const auto expectCurves = [&](int factor) {
+        SCOPED_TRACE("factor " + std::to_string(factor));
+        ASSERT_EQ(page->IntervalFactor(), factor);
+        page->Plot().RenderIfChanged();
+        EXPECT_EQ(wavetest::ColumnsWithCurves(page->Plot().WorkImage(), page->Channels()),
+                  wavetest::ColumnsOfSamples(page->Plot().Store(), page->Timing()));
+    };
+    for (int factor = 2; factor <= 13; ++factor) {
+        page->IntervalUpButton()->click();
+        expectCurves(factor);
+    }
+    for (int factor = 12; factor >= 1; --factor) {
+        page->OnBnClickedIntervalDown();
+        expectCurves(factor);
     }
 }

@@ -103,15 +103,19 @@ void CompressColumns(std::vector<PlotPoint>& points)
                 bottom = points[end];
             ++end;
         }
+        // A run of up to four points stays as it is: its ends and its range are all in it, and
+        // it never gives more points than it had (the output overwrites the input behind it).
+        if (end - i <= 4) {
+            while (i < end)
+                points[out++] = points[i++];
+            continue;
+        }
         const PlotPoint first = points[i];
         const PlotPoint last = points[end - 1];
         points[out++] = first;
-        if (end - i > 2) {
-            points[out++] = top;
-            points[out++] = bottom;
-        }
-        if (end - i > 1)
-            points[out++] = last;
+        points[out++] = top;
+        points[out++] = bottom;
+        points[out++] = last;
         i = end;
     }
     points.resize(out);

@@ -3,6 +3,7 @@
 // shifted window, zoomed channel) and the samples under the cursor at both ends and past them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 
@@ -146,19 +147,11 @@ TEST(WaveSampleStoreTest, WindowPointsFollowTheShiftTheIntervalAndTheZoom)
     EXPECT_TRUE(r.Points(0, r.timing.EndTime).empty());
 }
 
-TEST(WaveSampleStoreTest, ColumnsOfManySamplesKeepTheirEndsAndTheirRange)
+// Every interval factor the plus and minus buttons reach on a recording that jumps up and down:
+// each column keeps its first and last point and its range, in no more than four points, and
+// the columns stay in order, one after the other from the plot's left edge.
+TEST(WaveSampleStoreTest, ColumnsOfSeveralSamplesKeepTheirEndsAndTheirRangeAtEveryFactor)
 {
-    // An hour in view: 52 samples to a column.
-    Recording r(36000);
-    r.channels[0].ShowMax = 100;
-    r.timing.EndTime = wave::LastSampleTime(r.timing, 36000);
-    wave::ApplyInterval(r.timing, 52);
-    const std::vector<PlotPoint> all = r.Points(0, r.timing.EndTime);
-    std::vector<PlotPoint> kept = all;
-    wave::CompressColumns(kept);
-    ASSERT_EQ(all.size(), 36000u - 51u); // the window starts at the 52nd sample
-    EXPECT_LE(kept.size(), 4u * 700u);
-
     struct Column {
         PlotPoint first, last;
         int top = INT32_MAX, bottom = INT32_MIN;
@@ -176,24 +169,39 @@ TEST(WaveSampleStoreTest, ColumnsOfManySamplesKeepTheirEndsAndTheirRange)
         }
         return byX;
     };
-    const auto before = columns(all);
-    const auto after = columns(kept);
-    ASSERT_EQ(before.size(), after.size());
-    for (const auto& [x, column] : before) {
-        SCOPED_TRACE(x);
-        const Column& c = after.at(x);
-        EXPECT_EQ(c.first, column.first);
-        EXPECT_EQ(c.last, column.last);
-        EXPECT_EQ(c.top, column.top);
-        EXPECT_EQ(c.bottom, column.bottom);
-        EXPECT_LE(c.points, 4);
+    // An hour in view at 52 samples a column; 20 minutes at the others.
+    for (const int factor : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 52}) {
+        SCOPED_TRACE("factor " + std::to_string(factor));
+        const int samples = factor == 52 ? 36000 : 12000;
+        Recording r(0);
+        for (int k = 1; k <= samples; ++k)
+            r.store.AddSample(0, {(k * 37) % 1000, 7, 1000 + k, 9}, r.channels);
+        r.timing.EndTime = wave::LastSampleTime(r.timing, samples);
+        wave::ApplyInterval(r.timing, factor);
+        const std::vector<PlotPoint> all = r.Points(0, r.timing.EndTime);
+        ASSERT_FALSE(all.empty());
+        std::vector<PlotPoint> kept = all;
+        wave::CompressColumns(kept);
+        EXPECT_TRUE(
+            std::is_sorted(kept.begin(), kept.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.X < b.X; }));
+        const auto before = columns(all);
+        const auto after = columns(kept);
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_EQ(after.begin()->first, 0);
+        ASSERT_EQ(after.rbegin()->first, static_cast<int>(after.size()) - 1) << "a column left out";
+        for (const auto& [x, column] : before) {
+            SCOPED_TRACE(x);
+            const Column& c = after.at(x);
+            EXPECT_EQ(c.first, column.first);
+            EXPECT_EQ(c.last, column.last);
+            EXPECT_EQ(c.top, column.top);
+            EXPECT_EQ(c.bottom, column.bottom);
+            EXPECT_LE(c.points, std::min(4, factor));
+        }
+        if (factor <= 4) {
+            EXPECT_EQ(kept, all) << "a column of up to four points has nothing to leave out";
+        }
     }
-    // One sample to a column: nothing to leave out.
-    wave::ApplyInterval(r.timing, 1);
-    std::vector<PlotPoint> single = r.Points(0, r.timing.EndTime);
-    const std::vector<PlotPoint> unchanged = single;
-    wave::CompressColumns(single);
-    EXPECT_EQ(single, unchanged);
 }
 
 TEST(WaveSampleStoreTest, TheCursorReadsTheSampleUnderItAndNothingPastTheRecording)
