@@ -358,7 +358,32 @@ void CWaveDlg::LayoutControls()
     for (int i = 0; i < wave::kTimeLabelCount; ++i)
         m_staTimeAxis[static_cast<std::size_t>(i)]->setGeometry(QRect(218 + 100 * i, 555, 40, 14));
 
-    ResetPage();
+    // Another tab or a new connection must not take a recording the user has not kept.
+    if (HoldsUnsavedRecording())
+        KeepUnsavedRecording();
+    else
+        ResetPage();
+}
+
+bool CWaveDlg::HoldsUnsavedRecording() const { return m_bRecordingUnsaved && m_Plot.HasAnyData(); }
+
+void CWaveDlg::KeepUnsavedRecording()
+{
+    EndGrowth();
+    HideCursorLine();
+    if (m_nRecordedKind != m_nDeviceModel) {
+        // The channels keep their samples and limits; the choice boxes offer what the
+        // connected kind can record, as after loading the recording.
+        FillCombos();
+        for (QComboBox* combo : m_cboChannel)
+            combo->setCurrentIndex(0);
+        RebindChannels();
+        for (int c = 0; c < kChannels; ++c)
+            SetValueAxisLabels(c);
+        m_nRecordedKind = m_nDeviceModel;
+    }
+    m_Plot.ResetWorkBitmap();
+    update();
 }
 
 std::span<const strWaveInfRec> CWaveDlg::Definitions() const
@@ -397,6 +422,7 @@ void CWaveDlg::ResetPage()
     SetTimeAxisLabels();
     m_bBackgroundReady = false;
     m_bValueView = false;
+    m_bRecordingUnsaved = false;
     HideCursorLine();
     // The readings were of the samples that go now.
     ClearCursorReadout();
@@ -589,6 +615,8 @@ void CWaveDlg::OnBnClickedRun()
     m_btnStop->setEnabled(true);
     m_nInterval = 1;
     m_nSampleCount = 0;
+    m_bRecordingUnsaved = true;
+    m_nRecordedKind = m_nDeviceModel;
     m_Plot.ResetWorkBitmap();
 
     const int delay = *mode == wave::RecordingMode::ExtCache ? m_Timing.Delay : 0;

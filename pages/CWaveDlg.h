@@ -72,7 +72,8 @@ public:
     ~CWaveDlg() override;
 
     // --- called by the main window
-    // Places every control and resets channels, time axis and samples.
+    // Places every control and resets channels, time axis and samples; a recording that was
+    // neither saved to the database nor exported stays on the page until the next Run.
     void LayoutControls();
     // Stop button; also before the main window shows another page, connects or disconnects.
     void OnBnClickedStop();
@@ -143,6 +144,8 @@ public:
     CStaX* CursorTimeLabel() const { return m_staCursorTime; }
     CStaX* IntervalLabel() const { return m_staInterval; }
     int HighlightedButton() const { return m_nHighlighted; }
+    // A recording made here that was neither saved to the database nor exported.
+    bool HoldsUnsavedRecording() const;
 
     // --- fields the main window writes
     bool m_bValueView = false;
@@ -188,6 +191,9 @@ private:
     std::span<const strWaveInfRec> Definitions() const;
     std::optional<wave::RecordingMode> Mode() const;
     void ResetPage();
+    // An unsaved recording kept across a new layout: the choice boxes offer the connected
+    // kind's definitions, bound as for a loaded recording when the kind changed.
+    void KeepUnsavedRecording();
     void FillCombos();
     void SetValueAxisLabels(int channel);
     void SetTimeAxisLabels();
@@ -249,6 +255,9 @@ private:
 
     // State.
     bool m_bWorkerRunning = false;
+    // Set by Run; a save to the database, an export, a load or a reset clears it.
+    bool m_bRecordingUnsaved = false;
+    int m_nRecordedKind = DM_NONE; // the kind the unsaved recording was made on
     bool m_bBackgroundReady = false;
     CWavePlot::ChannelFlags m_bShow{};
     bool m_bCursorShown = false;

@@ -50,6 +50,8 @@ void CWaveDlg::OnBnClickedExportTxt()
         return;
     const bool written = documents::WriteDocument(
         path.toStdString(), [this](std::ostream& file) { return m_Plot.SaveToTxt(m_nDeviceModel, file); });
+    if (written)
+        m_bRecordingUnsaved = false;
     ShowPlainText(written ? kDoneText : kFailedText);
 }
 
@@ -96,7 +98,8 @@ void CWaveDlg::OnBnClickedSaveToDb()
     chooser.m_pWavePlot = &m_Plot;
     chooser.m_pDBOper = m_pDBOper;
     chooser.m_hOwnerWnd = Handle();
-    m_pStorage->RunChooser(chooser);
+    if (m_pStorage->RunChooser(chooser) == IDOK)
+        m_bRecordingUnsaved = false;
 }
 
 void CWaveDlg::OnBnClickedLoadFromDb()
@@ -132,6 +135,8 @@ void CWaveDlg::OnBnClickedLoadFromDb()
 
 void CWaveDlg::ShowLoadedRecording()
 {
+    // A loaded recording is one that was kept; it has taken the place of the samples before.
+    m_bRecordingUnsaved = false;
     m_bValueView = false;
     HideCursorLine();
     // The readings were of the recording that went.

@@ -41,7 +41,9 @@
 #include "tests/app_shell/LoggedInWindowTest.h"
 #include "tests/app_shell/ShellFixture.h"
 #include "tests/app_shell/ShellSession.h"
+#include "tests/pages_wave/WavePictures.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/ScriptedStorageDialogs.h"
 #include "tests/support/SimOnCom1.h"
 #include "tests/support/SimulatorPace.h"
 #include "tests/support/TimedSleeps.h"
@@ -223,6 +225,18 @@ TEST_F(WaveDeviceTest, AKind2RecordingHoldsEveryServedSampleOnceAndInOrder)
     ProcessEvents();
     EXPECT_TRUE(page().CursorShown());
     testsupport::SaveScreenshot(QStringLiteral("wave-zoomed-kind2.png"), *window);
+
+    // Every interval the plus button reaches draws the curves across the columns their samples
+    // fill (three samples a column among them).
+    for (int factor = 2; factor <= 13; ++factor) {
+        SCOPED_TRACE("factor " + std::to_string(factor));
+        Click(page().IntervalUpButton());
+        ASSERT_EQ(page().IntervalFactor(), factor);
+        page().Plot().RenderIfChanged();
+        const int expected = wavetest::ColumnsOfSamples(page().Plot().Store(), page().Timing());
+        EXPECT_GE(expected, 4);
+        EXPECT_EQ(wavetest::ColumnsWithCurves(page().Plot().WorkImage(), page().Channels()), expected);
+    }
 }
 
 // A car standing still: speed, reference speed, current and torque are 0, the lower limit of
@@ -372,9 +386,11 @@ TEST_F(WaveDeviceTest, LeavingThePageEndsTheRecording)
     EXPECT_EQ(page().SampleCount(), kept);
     EXPECT_TRUE(window->m_bOnline);
 
-    // Back on the page: a fresh page, and a recording runs again, without channel 2 this time.
+    // Back on the page: the recording, never saved, is still there; Run starts a new one,
+    // without channel 2 this time.
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
-    EXPECT_FALSE(page().Plot().HasAnyData());
+    EXPECT_EQ(page().SampleCount(), kept);
+    EXPECT_EQ(page().Plot().Store().Samples(0).size(), static_cast<std::size_t>(kept));
     page().OnChannelChosen(1, 0);
     Click(page().RunButton());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
@@ -383,11 +399,13 @@ TEST_F(WaveDeviceTest, LeavingThePageEndsTheRecording)
     EXPECT_TRUE(page().Plot().Store().Samples(1).empty());
     for (const int c : {0, 2, 3})
         EXPECT_FALSE(page().Plot().Store().Samples(c).empty()) << "channel " << c + 1;
-    // Choosing the waveform tab again while it records ends the recording and resets the page.
+    // Choosing the waveform tab again while it records ends the recording and keeps it.
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
     EXPECT_FALSE(page().m_bSampling);
     EXPECT_TRUE(page().RunButton()->isEnabled());
-    EXPECT_FALSE(page().Plot().HasAnyData());
+    EXPECT_TRUE(page().Plot().Store().Samples(1).empty());
+    EXPECT_EQ(page().Plot().Store().Samples(0).size(), static_cast<std::size_t>(page().SampleCount()));
+    EXPECT_TRUE(page().HoldsUnsavedRecording());
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 }
 
@@ -404,6 +422,8 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
         config.kind = c.kind;
         config.stationAddress = static_cast<std::uint8_t>(c.address);
         ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+        // The last controller's recording, never saved, is still on the page; the user lets it go.
+        page().OnBnClickedReset();
         if (c.cacheDelay > 0)
             ChooseCacheMode(c.cacheDelay);
         Click(page().RunButton());
@@ -438,6 +458,71 @@ TEST_F(WaveDeviceTest, AControllerThatGoesAwayEndsTheRecordingWithItsSamples)
         sleeps.setHold(nullptr);
         sim.reset();
     }
+}
+
+// A recording that was neither saved nor exported stays on the page when the user looks at
+// another tab, and when the line is lost and the controller connected again (of the same kind,
+// or of another, whose definitions the choice boxes then offer); one that was exported or saved
+// to the database is cleared as before.
+TEST_F(WaveDeviceTest, AnUnsavedRecordingStaysAcrossTabsAndConnectionsAndASavedOneIsCleared)
+{
+    testsupport::ScriptedStorageDialogs storage;
+    const auto record = [&] {
+        page().SetStorageDialogs(&storage);
+        Click(page().RunButton());
+        ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+        Click(page().StopButton());
+        ASSERT_FALSE(page().m_bSampling);
+        ASSERT_TRUE(page().HoldsUnsavedRecording());
+    };
+    const auto awayAndBack = [&] {
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+        ASSERT_TRUE(page().isVisible());
+    };
+    const auto reconnect = [&](int kind) {
+        // The monitor's worker finds the line lost.
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+        sim->stop();
+        ASSERT_TRUE(WaitFor([&] { return !window->m_bOnline; }));
+        sleeps.setHold(nullptr);
+        sim.reset();
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = kind == 3 ? 33 : 1;
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    };
+
+    zuntsim::SimConfig config;
+    config.kind = 2;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    ASSERT_NO_FATAL_FAILURE(record());
+    const Served kept = Recorded();
+
+    ASSERT_NO_FATAL_FAILURE(awayAndBack());
+    EXPECT_EQ(Recorded(), kept) << "another tab";
+    ASSERT_NO_FATAL_FAILURE(reconnect(2));
+    EXPECT_EQ(Recorded(), kept) << "a new connection";
+    EXPECT_TRUE(page().HoldsUnsavedRecording());
+    ASSERT_NO_FATAL_FAILURE(reconnect(3));
+    EXPECT_EQ(Recorded(), kept) << "a new connection to another kind";
+    EXPECT_EQ(page().ChannelCombo(0)->count(), 1 + page().m_nExtWaveInfCount) << "the kind-3 definitions";
+
+    // Exported, then saved to the database: each is cleared by the next visit of the page.
+    page().OnBnClickedReset(); // the kind-3 channels
+    ASSERT_NO_FATAL_FAILURE(record());
+    storage.savePath = folder.file("kept.txt").string();
+    page().OnBnClickedExportTxt();
+    EXPECT_FALSE(page().HoldsUnsavedRecording());
+    ASSERT_NO_FATAL_FAILURE(awayAndBack());
+    EXPECT_FALSE(page().Plot().HasAnyData()) << "an exported recording";
+
+    ASSERT_NO_FATAL_FAILURE(record());
+    storage.name = "kept on site";
+    page().OnBnClickedSaveToDb();
+    EXPECT_FALSE(page().HoldsUnsavedRecording());
+    ASSERT_NO_FATAL_FAILURE(awayAndBack());
+    EXPECT_FALSE(page().Plot().HasAnyData()) << "a recording saved to the database";
 }
 
 } // namespace
