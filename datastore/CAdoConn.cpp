@@ -146,7 +146,9 @@ int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& p
     if (!side)
         side = std::make_unique<ExcelSheets>();
     return guarded([&] { side->Open(path, mode); },
-                   [this, showFailure](const AdoError& e) {
+                   [this, showFailure, mode](const AdoError& e) {
+                       m_nExcelFailure = e.code();
+                       m_bExcelFailureWriting = mode == ExcelSheets::Mode::Write;
                        if (showFailure)
                            showBox(e.description());
                    })
@@ -203,14 +205,40 @@ void CAdoConn::CloseExcelRead()
     m_pExcelReadConnection.reset();
 }
 
-int CAdoConn::CloseExcelWrite()
+int CAdoConn::CloseExcelWrite(bool showFailure)
 {
     int result = 1;
     if (m_pExcelWriteConnection
-        && !guarded([&] { m_pExcelWriteConnection->Close(); }, [this](const AdoError& e) { showBox(e.description()); }))
+        && !guarded([&] { m_pExcelWriteConnection->Close(); },
+                    [this, showFailure](const AdoError& e) {
+                        m_nExcelFailure = e.code();
+                        m_bExcelFailureWriting = true;
+                        if (showFailure)
+                            showBox(e.description());
+                    }))
         result = 0;
     m_pExcelWriteConnection.reset();
     return result;
+}
+
+UiTextId CAdoConn::WorkbookFailureReason(int code, bool writing)
+{
+    if (!writing)
+        return code == SQLITE_CANTOPEN ? kUiFileMissingOrUnreadable : kUiFileNoWorkbook;
+    switch (code) {
+    case SQLITE_CANTOPEN:
+        return kUiFolderNotWritable;
+    case SQLITE_IOERR:
+        return kUiFileWriteFailed;
+    default:
+        return kUiWorkbookValueRefused;
+    }
+}
+
+std::string CAdoConn::WorkbookFailureText(UiTextId lead, const std::string& path) const
+{
+    return UiText(m_pSoftLanguage, lead) + (m_bExcelFailureWriting ? ":" : "") + "\n" + path + ": "
+           + UiText(m_pSoftLanguage, WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting));
 }
 
 // ---- end of the Excel sides ----

@@ -69,8 +69,15 @@ public:
     // One command on the write side. 1 when it ran, 0 after showing why.
     int ExecuteExcelSql(const std::string& sql, const SqlParams& params = {});
     void CloseExcelRead();
-    // Writes the workbook (see above) and closes. 1, or 0 after showing why it was not written.
-    int CloseExcelWrite();
+    // Writes the workbook (see above) and closes. 1, or 0 after showing why it was not written
+    // (with `showFailure` off the caller says it itself).
+    int CloseExcelWrite(bool showFailure = true);
+    // The text of one box for the last open of the read side or write of the write side that
+    // failed: the lead text, the workbook's path and what went wrong with its file, in the UI
+    // language. A writer's lead is followed by a colon.
+    std::string WorkbookFailureText(UiTextId lead, const std::string& path) const;
+    // What went wrong with a workbook's file, by the code of its failure (ExcelSheets).
+    static UiTextId WorkbookFailureReason(int code, bool writing);
     // ---- end of the Excel sides ----
 
     const std::string& DbPath() const { return m_strDbPath; }
@@ -99,5 +106,8 @@ private:
     std::unique_ptr<platform::ado::ExcelSheets> m_pExcelReadConnection;
     RecordsetPtr m_pExcelReadRecordset;
     std::unique_ptr<platform::ado::ExcelSheets> m_pExcelWriteConnection;
+    // The code of the last open or write of a workbook that failed, and on which side.
+    int m_nExcelFailure = 0;
+    bool m_bExcelFailureWriting = false;
     const UiTextTable* m_pSoftLanguage = nullptr;
 };

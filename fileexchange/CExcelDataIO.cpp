@@ -74,3 +74,11 @@ bool CExcelDataIO::titlesAsWritten(const std::string& sheet, const std::vector<s
                  + UiText(m_pSoftLanguage, kUiTitleExpected) + " \"" + expected[column] + "\")");
     return false;
 }
+
+bool CExcelDataIO::closeWrittenWorkbook(const std::string& path)
+{
+    if (m_pAdoConn->CloseExcelWrite(false) == 1)
+        return true;
+    ShowPlainBox(m_pAdoConn->WorkbookFailureText(kUiWorkbookNotSaved, path));
+    return false;
+}

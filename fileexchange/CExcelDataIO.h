@@ -171,6 +171,9 @@ public:
 
 private:
     void showText(UiTextId text) const;
+    // Closes the write side, writing the workbook at path; false after one box that names the
+    // file and what went wrong with it.
+    bool closeWrittenWorkbook(const std::string& path);
     // True when each expected title stands where its writer put it in a sheet's title row;
     // otherwise shows which column of which sheet holds what, and returns false.
     bool titlesAsWritten(const std::string& sheet, const std::vector<std::string>& found,

@@ -90,8 +90,12 @@ bool CExcelDataIO::ReadFunCodeWorkbook(const std::string& path)
     // stays open for its owner.
     if (!IsBorrowing())
         conn.CloseDb();
-    if (!conn.CreateExcelReadConnection() || !conn.OpenExcelRead(path))
+    if (!conn.CreateExcelReadConnection())
         return false;
+    if (!conn.OpenExcelRead(path, false)) {
+        ShowPlainBox(conn.WorkbookFailureText(kUiFunCodeWorkbookNotRead, path));
+        return false;
+    }
     bool read = CheckFunCodeInfor();
     if (read && models::HasFortyFloorRows(m_nDeviceModel)) {
         // The 40-floor variant lives in the ZUNT0612 tables and ZUNT0612_40Floor, which the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "fileexchange/UiTextBox.h"
 #include "fileexchange/WorkbookRows.h"
 #include "platform/workbook/SheetName.h"
 
@@ -67,7 +68,7 @@ bool CExcelDataIO::writeLanguageWorkbook(const std::string& path, const std::str
             return failed();
     if (!closingRow.empty() && !conn.ExecuteExcelSql(m_strSql, {closingRow.at(0), closingRow.at(1), closingRow.at(2)}))
         return failed();
-    return conn.CloseExcelWrite() == 1;
+    return closeWrittenWorkbook(path);
 }
 
 bool CExcelDataIO::WriteSoftLanguageWorkbook(const std::string& path, const std::string& saveTime,
@@ -101,8 +102,8 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
         showText(kUiNoLanguageWorkbookConnection);
         return false;
     }
-    if (!conn.OpenExcelRead(path)) {
-        showText(kUiLanguageWorkbookCannotOpen);
+    if (!conn.OpenExcelRead(path, false)) {
+        ShowPlainBox(conn.WorkbookFailureText(kUiLanguageWorkbookCannotOpen, path));
         return false;
     }
     const auto close = [this, &conn]() {

@@ -142,7 +142,7 @@ bool CExcelDataIO::WriteParamValueWorkbook(const std::string& path, int model, i
                                              record.UnitName, platform::formatInt(record.MinUnit), amendKind}))
             return failed();
     }
-    return conn.CloseExcelWrite() == 1;
+    return closeWrittenWorkbook(path);
 }
 
 bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, int& engine, std::string& version)
@@ -155,7 +155,7 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
     }
     // One box says it, in the user's language, with the file's name.
     if (!conn.OpenExcelRead(path, false)) {
-        ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookCannotOpen) + "\n" + path);
+        ShowPlainBox(conn.WorkbookFailureText(kUiWorkbookCannotOpen, path));
         return false;
     }
     m_strSql = "Select * From [Infor$]";

@@ -6,6 +6,7 @@
 #include "datastore/ProgramFolder.h"
 #include "fileexchange/UiTextBox.h"
 #include "platform/NumberText.h"
+#include "platform/ado/ExcelSheets.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "records/DeviceModels.h"
 #include "records/Enums.h"
@@ -275,7 +276,9 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
 
     const platform::WorkbookWriteResult written = platform::writeWorkbook(workbook, path);
     if (!written.ok()) {
-        showText(kUiWorkbookNotSaved, written.detail);
+        const UiTextId reason =
+            CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true);
+        showText(kUiWorkbookNotSaved, path + ": " + UiText(m_pSoftLanguage, reason));
         return false;
     }
     if (!m_DesktopOpener || !m_DesktopOpener(path))

@@ -206,11 +206,10 @@ void CParamDlg::WriteParamWorkbook(const std::string& proposedName, const std::s
                                     QString::fromStdString(proposedName)});
     if (path.isEmpty() || m_pExcelIO == nullptr)
         return;
+    // A workbook that was not written has been explained by the writer, in one box.
     if (m_pExcelIO->WriteParamValueWorkbook(QDir::toNativeSeparators(path).toStdString(), m_nDeviceModel, m_nEngineType,
                                             m_strVersion, datePart, *m_pParams))
         ShowText(kUiSaved);
-    else
-        ShowPlainText(kFailedText);
 }
 
 void CParamDlg::WriteParamTxtFile(const std::string& proposedName)

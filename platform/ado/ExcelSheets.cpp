@@ -1,6 +1,7 @@
 #include "ExcelSheets.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <sqlite3.h>
 
@@ -61,6 +62,21 @@ void ExcelSheets::fail(int code, const std::string& why)
     throw AdoError(code, why, sqlite3_errstr(code));
 }
 
+int WorkbookWriteErrorCode(WorkbookWriteError error)
+{
+    switch (error) {
+    case WorkbookWriteError::None:
+        return SQLITE_OK;
+    case WorkbookWriteError::CannotCreateFile:
+    case WorkbookWriteError::RenameFailed:
+        return SQLITE_CANTOPEN;
+    case WorkbookWriteError::WriteFailed:
+        return SQLITE_IOERR;
+    default: // what the workbook holds, not the file
+        return SQLITE_TOOBIG;
+    }
+}
+
 void ExcelSheets::Open(const std::string& path, Mode mode)
 {
     Discard();
@@ -81,7 +97,9 @@ void ExcelSheets::Open(const std::string& path, Mode mode)
 void ExcelSheets::loadWorkbookFile(const std::string& path)
 {
     WorkbookReadResult read = readWorkbook(path);
-    if (read.status == WorkbookReadStatus::FileMissing)
+    // A folder of that name is no file to read, whatever reading it gave.
+    std::error_code error;
+    if (read.status == WorkbookReadStatus::FileMissing || std::filesystem::is_directory(path, error))
         throw AdoError(SQLITE_CANTOPEN, "cannot open the workbook " + path, sqlite3_errstr(SQLITE_CANTOPEN));
     if (!read.ok())
         throw AdoError(SQLITE_NOTADB, "not a workbook: " + path + (read.detail.empty() ? "" : " (" + read.detail + ")"),
@@ -271,9 +289,11 @@ void ExcelSheets::save()
         }
     }
     const WorkbookWriteResult written = writeWorkbook(workbook, path_);
-    if (!written.ok())
-        throw AdoError(SQLITE_IOERR, "the workbook " + path_ + " could not be written: " + written.detail,
-                       sqlite3_errstr(SQLITE_IOERR));
+    if (!written.ok()) {
+        const int code = WorkbookWriteErrorCode(written.error);
+        throw AdoError(code, "the workbook " + path_ + " could not be written: " + written.detail,
+                       sqlite3_errstr(code));
+    }
 }
 
 void ExcelSheets::Close()

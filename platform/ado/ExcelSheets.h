@@ -7,7 +7,10 @@
 // to a sheet); the workbook is written when the connection closes, unless one of its
 // statements failed. It never reads the file at its path: the workbook it writes replaces
 // whatever is there, and only once the new file is complete.
-// Failures are thrown as AdoError.
+// Failures are thrown as AdoError. A failure of the file itself carries a code that says what
+// went wrong with it: SQLITE_CANTOPEN no file to read (or it may not be read), or no file
+// could be made at the path; SQLITE_NOTADB a file that is no workbook; SQLITE_IOERR the file
+// could not be written; SQLITE_TOOBIG a value a workbook cannot hold.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,9 +23,13 @@
 
 namespace platform {
 class Sheet;
-}
+enum class WorkbookWriteError;
+} // namespace platform
 
 namespace platform::ado {
+
+// The code of a workbook that could not be written (see above).
+int WorkbookWriteErrorCode(WorkbookWriteError error);
 
 class ExcelSheets {
 public:

@@ -391,10 +391,13 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"no file", [](const std::string&) {}, {"", "T123"}},
+        // A file that is no workbook gets one box that names it and what is wrong with it.
+        {"no file",
+         [](const std::string&) {},
+         {"T123\n{path}: " + std::string(kBuiltInUiTexts[kUiFileMissingOrUnreadable])}},
         {"not a workbook",
          [](const std::string& path) { fxtest::writeFile(path, "sign,English\n0,text\n"); },
-         {"", "T123"}},
+         {"T123\n{path}: " + std::string(kBuiltInUiTexts[kUiFileNoWorkbook])}},
         {"no Infor sheet",
          [&](const std::string& path) { WriteLanguageWorkbookFile(path, {}, {}, "SoftWave_Language", rows); },
          {"", "T95"}},
@@ -448,7 +451,10 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
         // The last box is the reader's own text; a missing sheet is shown by the connection first.
         const auto shown = boxes.texts();
         ASSERT_EQ(shown.size(), c.messages.size()) << (shown.empty() ? "" : shown.back());
-        EXPECT_EQ(shown.back(), c.messages.back());
+        std::string last = c.messages.back();
+        if (const std::size_t at = last.find("{path}"); at != std::string::npos)
+            last.replace(at, 6, path);
+        EXPECT_EQ(shown.back(), last);
         EXPECT_FALSE(io.AdoConn()->IsExcelReadOpen());
     }
 }

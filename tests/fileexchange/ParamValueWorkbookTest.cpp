@@ -166,7 +166,7 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
     const std::string onlyHeads = folder.file("only-heads.xls");
     writeHandMade(onlyHeads, {}, "ZUNT0408_V1", {});
     // A file that cannot be opened as a workbook gets one box, in the user's language, that
-    // names the file once.
+    // names the file once and what is wrong with it.
     const std::string randomBytes = folder.file("random.xls");
     std::ofstream(randomBytes, std::ios::binary) << std::string("\x13\xfe\x00\x7fnot a workbook at all", 25);
     const std::string empty = folder.file("empty.xls");
@@ -177,9 +177,12 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
         std::string lastText;
         bool onlyBox; // the check's box is the only one
     };
+    const std::string noFile(kBuiltInUiTexts[kUiFileMissingOrUnreadable]),
+        noWorkbook(kBuiltInUiTexts[kUiFileNoWorkbook]);
     for (const Case& c : {Case{wrongSign, "T125", true}, Case{noInfor, "T95", false}, Case{onlyHeads, "T125", true},
-                          Case{missing, "T125\n" + missing, true}, Case{randomBytes, "T125\n" + randomBytes, true},
-                          Case{empty, "T125\n" + empty, true}}) {
+                          Case{missing, "T125\n" + missing + ": " + noFile, true},
+                          Case{randomBytes, "T125\n" + randomBytes + ": " + noWorkbook, true},
+                          Case{empty, "T125\n" + empty + ": " + noWorkbook, true}}) {
         SCOPED_TRACE(c.path);
         boxes.clear();
         int model = 0, engine = 0;

@@ -1,6 +1,8 @@
 // Every workbook import against a workbook whose columns a spreadsheet program moved (titles
 // moved with them): the import is refused, naming the sheet, the column and the title found and
 // expected, and nothing it was given or the database holds changes; extra sheets stay welcome.
+// And every reader and writer of a workbook the user picks, against a file that is none or a
+// folder that is not there: one box in the UI language, naming the file once and what is wrong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,6 +99,11 @@ protected:
     }
     std::string ParamValueWorkbook(const std::string& path)
     {
+        EXPECT_TRUE(WriteParamValues(path));
+        return path;
+    }
+    bool WriteParamValues(const std::string& path)
+    {
         std::vector<strParamRec> records(3);
         for (std::size_t i = 0; i < records.size(); ++i) {
             records[i].FunCode = "F0-0" + std::to_string(i);
@@ -105,8 +112,7 @@ protected:
             records[i].UnitName = "Hz";
             records[i].CurValue = static_cast<int>(10 + i);
         }
-        EXPECT_TRUE(io.WriteParamValueWorkbook(path, DM_ZUNT0612, ENGINE_ASYNC, "V1.00", "t", records));
-        return path;
+        return io.WriteParamValueWorkbook(path, DM_ZUNT0612, ENGINE_ASYNC, "V1.00", "t", records);
     }
 
     bool ReadLanguage(const std::string& path)
@@ -259,4 +265,67 @@ TEST_F(WorkbookTitles, AParameterValueWorkbookWithMovedColumnsIsRefusedAndTakesN
     EXPECT_TRUE(ReadParamValues(path));
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(values[2].CurValue, 12);
+}
+
+TEST_F(WorkbookTitles, AWorkbookThatCannotBeReadOrWrittenGetsOneBoxNamingTheFileAndWhy)
+{
+    const std::string noWorkbook = folder.file("no-workbook.xls");
+    fxtest::writeFile(noWorkbook, "sign,English\n0,text\n");
+    const std::string empty = folder.file("empty.xls");
+    fxtest::writeFile(empty, "");
+    fs::create_directory(folder.file("a-folder.xls"));
+    struct ReadCase {
+        std::string path;
+        std::string reason;
+    };
+    const ReadCase reads[] = {{folder.file("missing.xls"), "T369"},
+                              {noWorkbook, "T370"},
+                              {empty, "T370"},
+                              {folder.file("a-folder.xls"), "T369"}};
+    struct Reader {
+        const char* what;
+        std::string lead;
+        std::function<bool(const std::string&)> read;
+    };
+    const Reader readers[] = {
+        {"the parameter-value workbook", "T125", [&](const std::string& path) { return ReadParamValues(path); }},
+        {"a language workbook", "T123", [&](const std::string& path) { return ReadLanguage(path); }},
+        {"the function-code workbook", "T374", [&](const std::string& path) { return io.ReadFunCodeWorkbook(path); }},
+    };
+    for (const Reader& reader : readers)
+        for (const ReadCase& c : reads) {
+            SCOPED_TRACE(std::string(reader.what) + ", " + c.path);
+            boxes.clear();
+            EXPECT_FALSE(reader.read(c.path));
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{reader.lead + "\n" + c.path + ": " + c.reason});
+        }
+
+    ASSERT_TRUE(exporter.ReadFunCodeTables(DM_ZUNT0612));
+    std::vector<std::string> keys, english;
+    ASSERT_EQ(db.ReadSoftLanguage(keys, english), 1);
+    struct Writer {
+        const char* what;
+        std::function<bool(const std::string&)> write;
+    };
+    const Writer writers[] = {
+        {"the parameter-value workbook", [&](const std::string& path) { return WriteParamValues(path); }},
+        {"the UI-text workbook",
+         [&](const std::string& path) { return io.WriteSoftLanguageWorkbook(path, "t", keys, english); }},
+        {"a device's text workbook",
+         [&](const std::string& path) {
+             return io.WriteDeviceLanguageWorkbook(path, "ZUNT0612", Version("ZUNT0612"), "t", keys, english);
+         }},
+        {"the function-code workbook",
+         [&](const std::string& path) {
+             return exporter.WriteFunCodeWorkbook(path, "V9.99", "2026.03.09", DM_ZUNT0612);
+         }},
+    };
+    for (const Writer& writer : writers)
+        for (const std::string& path :
+             std::vector<std::string>{folder.file("no-such-folder/saved.xls"), folder.file("a-folder.xls")}) {
+            SCOPED_TRACE(std::string(writer.what) + ", " + path);
+            boxes.clear();
+            EXPECT_FALSE(writer.write(path));
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T332:\n" + path + ": T371"});
+        }
 }

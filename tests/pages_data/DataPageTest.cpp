@@ -583,9 +583,12 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         {"a ZUNT0920 document", write("ext.txt", kind3), UiText(&texts, kUiDocumentModelNotShown)},
         // One box in the session's language names the file.
         {"a workbook that is none", write("bad.xls", "not a workbook"),
-         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("bad.xls"), true},
+         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("bad.xls") + ": " + UiText(&texts, kUiFileNoWorkbook),
+         true},
         {"an empty workbook file", write("empty.xls", ""),
-         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("empty.xls"), true},
+         UiText(&texts, kUiWorkbookCannotOpen) + "\n" + TempPath("empty.xls") + ": "
+             + UiText(&texts, kUiFileNoWorkbook),
+         true},
     };
     const Rows shape = DatabaseShape();
     const std::vector<strParamRec> shown = page->ShownParams();

@@ -409,11 +409,12 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     std::ofstream(folder.file("model.txt"), std::ios::binary) << otherModel;
     std::ofstream(folder.file("motor.text"), std::ios::binary) << otherMotor;
     std::ofstream(folder.file("values.doc"), std::ios::binary) << mine;
-    // Files named .xls that are no workbook: one box in the session's language names the file.
+    // Files named .xls that are no workbook: one box in the session's language names the file
+    // and what is wrong with it.
     std::ofstream(folder.file("bytes.xls"), std::ios::binary) << std::string("\x13\xfe\x00\x7frandom bytes", 16);
     std::ofstream(folder.file("empty.xls"), std::ios::binary).close();
     const auto noWorkbook = [&](const char* name) {
-        return text(kUiWorkbookCannotOpen) + "\n" + folder.file(name).string();
+        return text(kUiWorkbookCannotOpen) + "\n" + folder.file(name).string() + ": " + text(kUiFileNoWorkbook);
     };
     // Cut short before its "End" line, and a rated load that no register holds.
     ASSERT_EQ(mine.substr(mine.size() - 5), "\r\nEnd");
@@ -435,7 +436,6 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         std::string path;
         std::map<int, bool> answers;
         std::vector<std::string> shown;
-        bool excelWrite = false;
         // clang-format off
     } cases[] = {
         {"TXT of another model", CParamDlg::kFnImportFromFile, folder.file("model.txt").string(), {}, {text(kUiFileOtherModel)}},
@@ -453,7 +453,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"TXT write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.txt").string(), {{CParamDlg::kSureDocumentKind, false}}, {"Err"}},
         {"workbook write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
-         folder.file("mine.txt/inside.xls").string(), {{CParamDlg::kSureDocumentKind, true}}, {"Err"}, true},
+         folder.file("mine.txt/inside.xls").string(), {{CParamDlg::kSureDocumentKind, true}},
+         {text(kUiWorkbookNotSaved) + ":\n" + folder.file("mine.txt/inside.xls").string() + ": " + text(kUiFolderNotWritable)}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -467,12 +468,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
                 record.CurValue = device[static_cast<std::size_t>(&record - params().data())];
         }
         page().FunctionButton(c.function)->click();
-        // A writer that reports its own failure comes first; the command's result is last.
-        std::vector<std::string> shown = boxes.texts();
-        if (shown.size() > c.shown.size())
-            shown.erase(shown.begin(), shown.end() - static_cast<std::ptrdiff_t>(c.shown.size()));
-        EXPECT_EQ(shown, c.shown) << testing::PrintToString(boxes.texts());
-        EXPECT_EQ(boxes.texts().size(), c.shown.size() + (c.excelWrite ? 1 : 0));
+        EXPECT_EQ(boxes.texts(), c.shown);
         EXPECT_EQ(CurrentValues(), device);
         ExpectReadingResumed();
     }
