@@ -33,12 +33,26 @@ std::string reasonFor(const UiTextTable* texts, const PortOpenFailure& failure)
     }
 }
 
+// The settings line meant for this port that was not taken, and why; empty when there is none.
+std::string settingsNoteText(const UiTextTable* texts, const platform::PortsLineNote& note)
+{
+    if (note.fault == platform::PortsLineFault::None)
+        return {};
+    const UiTextId why =
+        note.fault == platform::PortsLineFault::NoEquals ? kUiPortsLineWithoutEquals : kUiPortsLineLetterCase;
+    return UiText(texts, kUiPortsLineNotTaken) + " (" + UiText(texts, kUiLineWord) + " "
+           + std::to_string(note.lineNumber) + "): " + note.line + "\n" + UiText(texts, why);
+}
+
+std::string withNote(std::string text, const std::string& note) { return note.empty() ? text : text + "\n" + note; }
+
 } // namespace
 
 std::string PortTargetText(const UiTextTable* texts, const platform::SerialPortTarget& target)
 {
+    const std::string note = settingsNoteText(texts, target.settingsNote);
     if (target.path.empty())
-        return UiText(texts, kUiNoSerialDevice);
+        return withNote(UiText(texts, kUiNoSerialDevice), note);
     std::string text = target.path;
     if (!target.product.empty())
         text += "\n" + target.product;
@@ -47,13 +61,14 @@ std::string PortTargetText(const UiTextTable* texts, const platform::SerialPortT
         if (!leadsToANode(target.path))
             text += "\n" + UiText(texts, kUiNoSuchDevice);
     }
-    return text;
+    return withNote(text, note);
 }
 
 std::string PortOpenFailureLine(const UiTextTable* texts, const PortOpenFailure& failure)
 {
     if (failure.devicePath.empty())
-        return failure.portName + ": " + UiText(texts, kUiNoSerialDevice);
+        return withNote(failure.portName + ": " + UiText(texts, kUiNoSerialDevice),
+                        settingsNoteText(texts, platform::serialPortTarget(failure.portName).settingsNote));
     const std::string reason = reasonFor(texts, failure);
     return reason.empty() ? failure.devicePath : failure.devicePath + ": " + reason;
 }

@@ -74,7 +74,7 @@ PortTargets namePorts(const std::vector<SerialDevice>& devices, const std::map<s
                 target.product = device.product;
     }
     const auto name = [&](int index, const SerialDevice& device) {
-        targets[static_cast<std::size_t>(index)] = {device.path, device.product, false};
+        targets[static_cast<std::size_t>(index)] = {device.path, device.product, false, {}};
         taken.insert(nodeOf(device.path));
     };
     for (const SerialDevice& device : devices) {
@@ -112,6 +112,7 @@ namespace {
 
 std::mutex g_portsMutex;
 std::map<std::string, std::string> g_pins;
+std::map<std::string, PortsLineNote> g_notes;
 std::vector<SerialDevice> g_devices;
 
 } // namespace
@@ -137,7 +138,25 @@ SerialPortTarget serialPortTarget(const std::string& portName)
     if (index < 0)
         return {};
     std::lock_guard lock(g_portsMutex);
-    return namePorts(g_devices, g_pins)[static_cast<std::size_t>(index)];
+    SerialPortTarget target = namePorts(g_devices, g_pins)[static_cast<std::size_t>(index)];
+    if (const auto note = g_notes.find(portName); note != g_notes.end())
+        target.settingsNote = note->second;
+    return target;
+}
+
+void setPortsLineNote(const std::string& portName, const PortsLineNote& note)
+{
+    std::lock_guard lock(g_portsMutex);
+    if (note.fault == PortsLineFault::None)
+        g_notes.erase(portName);
+    else
+        g_notes[portName] = note;
+}
+
+void clearPortsLineNotes()
+{
+    std::lock_guard lock(g_portsMutex);
+    g_notes.clear();
 }
 
 std::string serialDevicePath(const std::string& portName) { return serialPortTarget(portName).path; }
@@ -146,6 +165,7 @@ void resetSerialDevicePaths()
 {
     std::lock_guard lock(g_portsMutex);
     g_pins.clear();
+    g_notes.clear();
     g_devices.clear();
 }
 

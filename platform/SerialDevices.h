@@ -29,11 +29,24 @@ std::optional<SerialDevice> serialDeviceOfNode(const std::string& nodeName);
 
 inline constexpr int kPortNameCount = 8;
 
+// A [Ports] line of the settings that meant a port name but was not taken, and why.
+enum class PortsLineFault {
+    None,
+    NoEquals,   // "COM5 /dev/ttyUSB0": no "=" between name and device
+    LetterCase, // "com5=..." or a section "[ports]": names are taken letter for letter
+};
+struct PortsLineNote {
+    PortsLineFault fault = PortsLineFault::None;
+    int lineNumber = 0; // in the file, from 1
+    std::string line;   // as written, without its line end
+};
+
 // What one port name stands for.
 struct SerialPortTarget {
-    std::string path;    // "" when the name stands for no device
-    std::string product; // the device's product name, where the list gives one
-    bool pinned = false; // the settings name the path
+    std::string path;           // "" when the name stands for no device
+    std::string product;        // the device's product name, where the list gives one
+    bool pinned = false;        // the settings name the path
+    PortsLineNote settingsNote; // a line of the settings for this name that was not taken
 };
 
 using PortTargets = std::array<SerialPortTarget, kPortNameCount>;
@@ -56,7 +69,11 @@ void setSerialDevicePath(const std::string& portName, const std::string& deviceP
 SerialPortTarget serialPortTarget(const std::string& portName);
 // Its device path; "" when it stands for none.
 std::string serialDevicePath(const std::string& portName);
-// Drops every pin and the device list.
+// The lines of the settings not taken for a port name (the last read's); an empty list or a
+// note without a fault drops it.
+void setPortsLineNote(const std::string& portName, const PortsLineNote& note);
+void clearPortsLineNotes();
+// Drops every pin, every note and the device list.
 void resetSerialDevicePaths();
 
 } // namespace platform

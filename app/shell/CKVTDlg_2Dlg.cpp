@@ -716,7 +716,7 @@ void CKVTDlg_2Dlg::OnBnClickedConnect()
     // An adapter plugged in since the last connect has a name from now on, and a [Ports] line
     // written since says which device its port opens.
     if (!m_Environment.settingsPath.isEmpty())
-        ShellSettings::LoadPorts(m_Environment.settingsPath);
+        ShellSettings::LoadPorts(m_Environment.settingsPath, m_pSoftLanguageView);
     platform::setSerialDevices(m_Environment.serialDevices ? m_Environment.serialDevices()
                                                            : platform::qt::ListSerialDevices());
     int port = 0;

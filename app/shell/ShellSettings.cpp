@@ -1,11 +1,16 @@
 #include "app/shell/ShellSettings.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "datastore/ProgramFolder.h"
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
+
+#include <optional>
+#include <string>
 
 QString ShellSettings::DefaultPath()
 {
@@ -14,46 +19,121 @@ QString ShellSettings::DefaultPath()
 
 namespace {
 
+// The path last said not to be a regular file: said once while it stays so.
+QString g_toldNotRegular;
+
 // Only a regular file is read: opening a FIFO or a device would block the start-up before any
 // window shows (or a connect). A missing file is read as empty.
-bool readable(const QString& path)
+bool readable(const QString& path, const UiTextTable* texts)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        platform::showMessage("The settings file " + path.toStdString()
-                              + " is not a regular file. It is not read; the default settings are used.");
+        if (g_toldNotRegular != path)
+            platform::showMessage(UiText(texts, kUiSettingsNotRegular) + "\n" + path.toStdString());
+        g_toldNotRegular = path;
         return false;
     }
+    if (g_toldNotRegular == path)
+        g_toldNotRegular.clear();
     return true;
 }
 
 // Each of COM1..COM8 opens the device its line names; a port without a line has no pin.
 void takePorts(const QSettings& file)
 {
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= platform::kPortNameCount; ++n) {
         const QString port = QStringLiteral("COM%1").arg(n);
         platform::setSerialDevicePath(port.toStdString(),
                                       file.value(QStringLiteral("Ports/") + port).toString().toStdString());
     }
 }
 
+void dropPorts()
+{
+    for (int n = 1; n <= platform::kPortNameCount; ++n)
+        platform::setSerialDevicePath("COM" + std::to_string(n), "");
+    platform::clearPortsLineNotes();
+}
+
+// "COMn" in any letter case for n in 1..8: the port name it means, else nothing.
+std::optional<std::string> meantPort(const QString& word)
+{
+    const QString upper = word.toUpper();
+    const std::string name = upper.toStdString();
+    return platform::portNameIndex(name) >= 0 ? std::optional<std::string>(name) : std::nullopt;
+}
+
+// The lines of a [Ports] section (in any letter case) that mean a port name but that the
+// settings reader does not take, each noted for its port: the reader takes "COMn=device" in
+// the section "[Ports]" letter for letter, and nothing else.
+void notePortsLinesNotTaken(const QString& path)
+{
+    platform::clearPortsLineNotes();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    bool inPorts = false;
+    bool sectionAsTaken = false;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QString raw = QString::fromUtf8(file.readLine()).trimmed();
+        ++lineNumber;
+        if (raw.isEmpty() || raw.startsWith(u';') || raw.startsWith(u'#'))
+            continue;
+        if (raw.startsWith(u'[')) {
+            const QString section = raw.mid(1, raw.indexOf(u']') - 1).trimmed();
+            inPorts = section.compare(QStringLiteral("Ports"), Qt::CaseInsensitive) == 0;
+            sectionAsTaken = section == QStringLiteral("Ports");
+            continue;
+        }
+        if (!inPorts)
+            continue;
+        const qsizetype equals = raw.indexOf(u'=');
+        const QString key =
+            (equals < 0 ? raw.section(QRegularExpression(QStringLiteral("\\s")), 0, 0) : raw.left(equals)).trimmed();
+        const std::optional<std::string> port = meantPort(key);
+        if (!port)
+            continue;
+        platform::PortsLineNote note;
+        note.lineNumber = lineNumber;
+        note.line = raw.toStdString();
+        if (equals < 0)
+            note.fault = platform::PortsLineFault::NoEquals;
+        else if (key != QString::fromStdString(*port) || !sectionAsTaken)
+            note.fault = platform::PortsLineFault::LetterCase;
+        // A later line that is taken for the same port wins over an earlier one that is not.
+        platform::setPortsLineNote(*port, note);
+    }
+}
+
+void readPorts(const QString& path, const QSettings& file)
+{
+    takePorts(file);
+    notePortsLinesNotTaken(path);
+}
+
 } // namespace
 
-ShellSettings ShellSettings::Load(const QString& path)
+ShellSettings ShellSettings::Load(const QString& path, const UiTextTable* texts)
 {
     ShellSettings settings;
-    if (!readable(path))
+    if (!readable(path, texts)) {
+        dropPorts();
         return settings;
+    }
     QSettings file(path, QSettings::IniFormat);
-    takePorts(file);
+    readPorts(path, file);
     settings.defaultLoginWord = file.value(QStringLiteral("Login/DefaultWord")).toString();
     return settings;
 }
 
-void ShellSettings::LoadPorts(const QString& path)
+void ShellSettings::LoadPorts(const QString& path, const UiTextTable* texts)
 {
-    if (!readable(path))
+    // The defaults, as the message says: no pin of an earlier read stays.
+    if (!readable(path, texts)) {
+        dropPorts();
         return;
+    }
     const QSettings file(path, QSettings::IniFormat);
-    takePorts(file);
+    readPorts(path, file);
 }

@@ -92,3 +92,82 @@ TEST_F(ShellSettingsTest, AFileThatIsNotARegularFileIsIgnoredWithAMessageNamingI
         EXPECT_NE(shown[0].find(path.string()), std::string::npos) << shown[0];
     }
 }
+
+// A settings file that turns into something else while the program runs (a folder of that
+// name): the message comes in the session's language, once while it stays so, and the pins of
+// the last read go, as the message says the defaults are used.
+TEST_F(ShellSettingsTest, AFileThatStopsBeingARegularFileIsSaidOnceAndDropsItsPins)
+{
+    const UiTextTable texts = [] {
+        UiTextTable table(kUiTextCount);
+        for (int n = 0; n < kUiTextCount; ++n)
+            table[static_cast<std::size_t>(n)] = "T" + std::to_string(n);
+        return table;
+    }();
+    const fs::path path = folder.file("Settings.ini");
+    const QString qpath = QString::fromStdString(path.string());
+    std::ofstream(path) << "[Ports]\nCOM1=/dev/ttyUSB0\n";
+    ShellSettings::LoadPorts(qpath, &texts);
+    ASSERT_TRUE(platform::serialPortTarget("COM1").pinned);
+
+    fs::remove(path);
+    fs::create_directory(path);
+    for (int connect = 0; connect < 3; ++connect)
+        ShellSettings::LoadPorts(qpath, &texts);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T375\n" + path.string()});
+    EXPECT_FALSE(platform::serialPortTarget("COM1").pinned) << "the defaults are used";
+
+    // A file again, then once more a folder: said again.
+    fs::remove(path);
+    std::ofstream(path) << "[Ports]\nCOM1=/dev/ttyUSB0\n";
+    ShellSettings::LoadPorts(qpath, &texts);
+    EXPECT_TRUE(platform::serialPortTarget("COM1").pinned);
+    fs::remove(path);
+    fs::create_directory(path);
+    boxes.clear();
+    ShellSettings::LoadPorts(qpath, &texts);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T375\n" + path.string()});
+}
+
+// The [Ports] lines that mean a port but are not taken are noted for that port, with their line
+// and what is wrong; the lines that are taken, and those of no port, have no note.
+TEST_F(ShellSettingsTest, PortsLinesThatAreNotTakenAreNotedForTheirPort)
+{
+    const fs::path path = folder.file("Settings.ini");
+    std::ofstream(path) << "; pins\n[Ports]\nCOM5 /dev/ttyUSB5\ncom6=/dev/ttyUSB6\nCOM2=/dev/ttyUSB2\nCOM9=/dev/x\n"
+                           "Com3 = /dev/ttyUSB3\n[ports]\nCOM4=/dev/ttyUSB4\n[Login]\ncom7=/dev/ttyUSB7\n";
+    LoadOrFail(path);
+    using platform::PortsLineFault;
+    struct Expected {
+        const char* port;
+        PortsLineFault fault;
+        int line;
+        std::string text;
+    };
+    // clang-format off
+    const Expected expected[] = {
+        {"COM1", PortsLineFault::None, 0, ""},
+        {"COM2", PortsLineFault::None, 0, ""},
+        {"COM3", PortsLineFault::LetterCase, 7, "Com3 = /dev/ttyUSB3"},
+        {"COM4", PortsLineFault::LetterCase, 9, "COM4=/dev/ttyUSB4"},
+        {"COM5", PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB5"},
+        {"COM6", PortsLineFault::LetterCase, 4, "com6=/dev/ttyUSB6"},
+        {"COM7", PortsLineFault::None, 0, ""},
+    };
+    // clang-format on
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.port);
+        const platform::PortsLineNote note = platform::serialPortTarget(e.port).settingsNote;
+        EXPECT_EQ(note.fault, e.fault);
+        EXPECT_EQ(note.lineNumber, e.line);
+        EXPECT_EQ(note.line, e.text);
+    }
+    EXPECT_EQ(platform::serialDevicePath("COM2"), "/dev/ttyUSB2");
+    EXPECT_TRUE(platform::serialDevicePath("COM5").empty());
+
+    // The line mended: the note goes at the next read.
+    std::ofstream(path) << "[Ports]\nCOM5=/dev/ttyUSB5\n";
+    ShellSettings::LoadPorts(QString::fromStdString(path.string()));
+    EXPECT_EQ(platform::serialPortTarget("COM5").settingsNote.fault, PortsLineFault::None);
+    EXPECT_EQ(platform::serialDevicePath("COM5"), "/dev/ttyUSB5");
+}

@@ -56,6 +56,12 @@ TEST_F(PortTextsTest, AnOpenThatFailsSaysWhichDeviceAndWhy)
     // A name that stands for no device.
     EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device");
     EXPECT_EQ(port.LastOpenFailure().devicePath, "");
+    // ... because the settings' line for it was not taken: the line is named with what is wrong.
+    platform::setPortsLineNote("COM1", {platform::PortsLineFault::NoEquals, 2, "COM1 /dev/ttyUSB0"});
+    EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device\nSoftResoure/Settings.ini [Ports] has a line for this "
+                                   "port that is not taken (line 2): COM1 /dev/ttyUSB0\nit has no \"=\" between "
+                                   "the port name and the device");
+    platform::clearPortsLineNotes();
 
     // An adapter that the list has, but that is gone by the time it is opened.
     platform::setSerialDevices({{platform::SerialDeviceKind::Adapter, -1, "/nonexistent/ttyUSB0", "", ""}});
@@ -128,14 +134,23 @@ TEST(PortTargetText, SaysWhatANameStandsFor)
     };
     const Case cases[] = {
         {"nothing", {}, "no serial device"},
-        {"a built-in port", {"/dev/ttyS0", "", false}, "/dev/ttyS0"},
-        {"an adapter", {"/dev/ttyUSB0", "FT232R USB UART", false}, "/dev/ttyUSB0\nFT232R USB UART"},
+        {"a built-in port", {"/dev/ttyS0", "", false, {}}, "/dev/ttyS0"},
+        {"an adapter", {"/dev/ttyUSB0", "FT232R USB UART", false, {}}, "/dev/ttyUSB0\nFT232R USB UART"},
         {"a [Ports] line to a device that is there",
-         {"/dev/null", "", true},
+         {"/dev/null", "", true, {}},
          "/dev/null\nnamed in SoftResoure/Settings.ini [Ports]"},
         {"a [Ports] line to a device that is not there",
-         {pinnedMissing.string(), "", true},
+         {pinnedMissing.string(), "", true, {}},
          pinnedMissing.string() + "\nnamed in SoftResoure/Settings.ini [Ports]\nno such device"},
+        // A line meant for the port that the settings do not take is named with what is wrong.
+        {"no device, and a line without \"=\"",
+         {"", "", false, {platform::PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB0"}},
+         "no serial device\nSoftResoure/Settings.ini [Ports] has a line for this port that is not taken (line 3): "
+         "COM5 /dev/ttyUSB0\nit has no \"=\" between the port name and the device"},
+        {"an adapter, and a line in lower case",
+         {"/dev/ttyUSB0", "", false, {platform::PortsLineFault::LetterCase, 2, "com1=/dev/ttyUSB1"}},
+         "/dev/ttyUSB0\nSoftResoure/Settings.ini [Ports] has a line for this port that is not taken (line 2): "
+         "com1=/dev/ttyUSB1\nport names are written COM1 to COM8 and the section [Ports], letter for letter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
