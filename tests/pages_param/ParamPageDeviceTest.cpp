@@ -558,22 +558,35 @@ TEST_F(ParamPageDeviceTest, TerminalViewsFollowTheDevicesTerminals)
 
 // The device's refusals are listed and the page says the device refused them; where the page
 // also held a value back itself, it says both.
+// A download whose values the device refused, or the page held back, or both, lists them and
+// says who left them out; the next download that leaves nothing out says it is done, whatever
+// the one before it said.
 TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial)
 {
     auto controller = Connect(2);
     ShowParamTab();
     page().m_nParamCount = 30; // a short table keeps the download short
-    for (const bool heldBackToo : {false, true}) {
-        SCOPED_TRACE(heldBackToo ? "a value held back as well" : "the device's refusals alone");
-        if (heldBackToo) {
-            page().OnBnClickedRealTime(); // reading off: the value set here stays until the download
-            ASSERT_FALSE(CDeviceComm::IsThreadRunning());
-            for (strParamRec& rec : const_cast<DeviceTables*>(window->Tables())->params)
-                if (rec.FunCode == "F0-05")
-                    rec.CurValue = 99999; // the rated load is 300~9999
-        }
+    struct Phase {
+        const char* what;
+        bool heldBack;      // the rated load set to a value it does not take
+        bool deviceRefuses; // the first two written items refused
+    };
+    const Phase phases[] = {
+        {"the device's refusals alone", false, true},
+        {"then a whole download", false, false},
+        {"a value held back as well", true, true},
+        {"then a whole download", false, false},
+    };
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.what);
+        page().OnBnClickedRealTime(); // reading off: the value set here stays until the download
+        ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+        for (strParamRec& rec : const_cast<DeviceTables*>(window->Tables())->params)
+            if (rec.FunCode == "F0-05")
+                rec.CurValue = phase.heldBack ? 99999 : 1000; // the rated load is 300~9999
         // Each write is tried eleven times: the first two written items are refused.
-        controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
+        if (phase.deviceRefuses)
+            controller->sim().injectFault(zuntsim::Fault::deviceError(3, 22).onlyFunction(kRegWrite));
         controller->sim().clearLog();
         boxes.clear();
         pagePrompts.asked.clear();
@@ -583,16 +596,28 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
         EXPECT_EQ(pagePrompts.asked, (std::vector<int>{CParamDlg::kSureDownload, CParamDlg::kSureSendF1}));
         const std::vector<std::string> shown = boxes.texts();
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(),
-                  heldBackToo ? text(kUiDownloadHeldBack) + "\n" + text(kUiDownloadPartial) : text(kUiDownloadPartial));
-        EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), 0);
+        std::string said;
+        if (phase.heldBack)
+            said = text(kUiDownloadHeldBack);
+        if (phase.deviceRefuses)
+            said += (said.empty() ? "" : "\n") + text(kUiDownloadPartial);
+        if (said.empty())
+            said = text(kUiDownloadDone);
+        EXPECT_EQ(shown.back(), said);
+        const bool partial = phase.heldBack || phase.deviceRefuses;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), text(kUiDownloadDone)), partial ? 0 : 1);
         const std::string refused = page().RefusedItems();
-        EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), heldBackToo ? 3 : 2) << refused;
-        EXPECT_NE(refused.find("f0-1"), std::string::npos) << refused;
-        EXPECT_EQ(refused.find("F0-05 ") != std::string::npos, heldBackToo) << refused;
-        EXPECT_TRUE(page().ProgressDialog()->isVisible());
-        EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
-        EXPECT_NE(page().ProgressDialog()->TextBox()->toPlainText().toStdString().find("f0-2"), std::string::npos);
+        EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'),
+                  (phase.deviceRefuses ? 2 : 0) + (phase.heldBack ? 1 : 0))
+            << refused;
+        EXPECT_EQ(refused.find("f0-1") != std::string::npos, phase.deviceRefuses) << refused;
+        EXPECT_EQ(refused.find("F0-05 ") != std::string::npos, phase.heldBack) << refused;
+        EXPECT_EQ(page().DownloadHeldValuesBack(), phase.heldBack);
+        EXPECT_EQ(page().ProgressDialog()->isVisible(), partial);
+        if (phase.deviceRefuses) {
+            EXPECT_TRUE(page().ProgressDialog()->TextBox()->isVisible());
+            EXPECT_NE(page().ProgressDialog()->TextBox()->toPlainText().toStdString().find("f0-2"), std::string::npos);
+        }
 
         // The download went on past the refusals to the last record.
         const strParamRec& last = params()[29];
@@ -603,6 +628,7 @@ TEST_F(ParamPageDeviceTest, ADownloadWithRefusedItemsListsThemAndSaysItIsPartial
         EXPECT_TRUE(window->m_bOnline);
         EXPECT_TRUE(page().ReadingEnabled());
         EXPECT_TRUE(CDeviceComm::IsThreadRunning());
+        page().ProgressDialog()->hide(); // the user closes the list
     }
 }
 
