@@ -182,6 +182,11 @@ public:
     // there is none.
     int GetParamSaveExplan(const std::string& tableName, std::string& comment);
     int GetWaveExplan(const std::string& tableName, std::string& comment);
+    // Whether a saved record is still listed in its catalogue (selector as below): another
+    // program on the same database may have deleted it since this one listed it (a deletion
+    // takes the catalogue row and the table together). 1 or 0; -1 when the database could not
+    // be asked (the connection has said why).
+    int SavedRecordExists(int selector, const std::string& tableName);
     // selector 1: snapshots; any other value: recordings. 1 also when no row holds the name.
     int UpdateSavedExplan(int selector, const std::string& comment, const std::string& tableName);
     // Deletes the first catalogue row that names the table, and the table. A name that no row of

@@ -154,6 +154,12 @@ int CDBOper::findCatalogueRow(const std::string& catalogue, const std::string& t
     return 1;
 }
 
+int CDBOper::SavedRecordExists(int selector, const std::string& tableName)
+{
+    std::int64_t rowId = 0;
+    return findCatalogueRow(catalogueOf(selector), tableName, rowId);
+}
+
 int CDBOper::DeleteSavedRecord(int selector, const std::string& tableName)
 {
     const std::string catalogue = catalogueOf(selector);

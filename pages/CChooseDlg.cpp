@@ -224,6 +224,8 @@ void CChooseDlg::ShowSelectedRecord()
     if (tableName.empty() || m_pDBOper == nullptr)
         return;
     m_strName = tableName;
+    if (DropRecordIfGone())
+        return;
     const int found = m_nMode == kPickSnapshot ? m_pDBOper->GetParamSaveExplan(m_strName, m_strExplan)
                                                : m_pDBOper->GetWaveExplan(m_strName, m_strExplan);
     if (found != 0)
@@ -296,6 +298,8 @@ void CChooseDlg::LoadChosenRecord()
         ShowText(kUiChooseRecordFirst);
         return;
     }
+    if (DropRecordIfGone())
+        return;
     if (m_nMode == kPickSnapshot) {
         if (m_nEngineType != ENGINE_UNKNOWN && m_nEngineType != m_nChosenEngine && !m_Confirm(kSureMotorMismatch))
             return;
@@ -320,6 +324,19 @@ void CChooseDlg::RefreshChannelNames()
         wave::DefinitionsOfKind(m_nDeviceModel, FirstDefinitions(m_pWaveInf, m_nWaveInfCount),
                                 FirstDefinitions(m_pWaveInfExt, m_nWaveInfExtCount));
     wave::RefreshChannelNames(*m_pChannels, definitions, m_nDeviceModel);
+}
+
+bool CChooseDlg::DropRecordIfGone()
+{
+    if (m_pDBOper == nullptr
+        || m_pDBOper->SavedRecordExists(m_nMode == kPickSnapshot ? kSnapshotCatalogue : kWaveCatalogue, m_strName) != 0)
+        return false;
+    ShowText(kUiRecordGone);
+    m_strName.clear();
+    m_strExplan.clear();
+    m_edtComment->clear();
+    FillRecordList();
+    return true;
 }
 
 void CChooseDlg::ShowText(UiTextId text) const { platform::showMessage(UiText(m_pSoftLanguage, text)); }

@@ -346,8 +346,24 @@ void CDateOperDlg::OnRecordRowChosen(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size())
         return;
     const SavedRecordRow chosen = m_Rows[static_cast<std::size_t>(row)];
+    if (DropRecordIfGone(chosen.Type, chosen.TableName))
+        return;
     SelectRecord(chosen);
     ShowRecordValues(chosen);
+}
+
+bool CDateOperDlg::DropRecordIfGone(int type, const std::string& tableName)
+{
+    if (m_pDBOper == nullptr || m_pDBOper->SavedRecordExists(type, tableName) != 0)
+        return false;
+    ShowText(kUiRecordGone);
+    // The values shown stay for an export; the table they were read from is gone.
+    if (type == SavedRecordRow::kSnapshot && tableName == m_strShownTable)
+        m_strShownTable.clear();
+    m_strTableName.clear();
+    m_edtComment->clear();
+    FillRecordList();
+    return true;
 }
 
 void CDateOperDlg::SelectRecord(const SavedRecordRow& row)
@@ -429,6 +445,8 @@ void CDateOperDlg::OnBnClickedDeleteRecord()
 {
     m_edtComment->clear();
     if (m_strTableName.empty() || m_pDBOper == nullptr)
+        return;
+    if (DropRecordIfGone(m_nRecordType, m_strTableName))
         return;
     if (m_pPrompts->Confirm(kSureDelete, DeleteQuestion())
         && m_pDBOper->DeleteSavedRecord(m_nRecordType, m_strTableName)) {

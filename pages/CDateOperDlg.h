@@ -125,6 +125,9 @@ private:
     void FillRecordList();
     void OnRecordRowChosen(int row);
     void SelectRecord(const SavedRecordRow& row);
+    // A record another program has deleted since the list was filled: says so, fills the list
+    // anew and forgets the choice. False while the record is there.
+    bool DropRecordIfGone(int type, const std::string& tableName);
     void ShowRecordValues(const SavedRecordRow& row);
     void TakeShownValues(ShownValues values);
     // The listed row of the chosen record; null when the list has none.

@@ -349,6 +349,7 @@ enum UiTextId : int {
     kUiPortsLineNotTaken = 376,       // SoftResoure/Settings.ini [Ports] has a line for this port that is not taken
     kUiPortsLineWithoutEquals = 377,  // it has no "=" between the port name and the device
     kUiPortsLineLetterCase = 378,     // port names are written COM1 to COM8 and the section [Ports], ...
+    kUiRecordGone = 379,              // This record is no longer in the database (another program may have ...
     // One past the highest number above (the enumerators run in number order): the count of
     // texts a database's UI-text table must hold. Keep it last.
     kUiTextsNamed

@@ -427,3 +427,63 @@ TEST_F(ChooserDialogTest, FailedRecordingLoadChangesNothing)
         EXPECT_EQ(recording_.channels[c].AddLo, before[c].AddLo);
     }
 }
+
+// Two programs on one database: a snapshot or recording the other one deleted after this
+// chooser listed it is said to be gone, in the session's language, when it is chosen or
+// loaded, and leaves the list; nothing is read into the caller's tables.
+TEST_F(ChooserDialogTest, ARecordAnotherProgramDeletedIsSaidToBeGoneAndLeavesTheList)
+{
+    StoreSnapshot(DM_ZUNT0612, "Kept", "1", "2024_01_02__00_00_00");
+    StoreSnapshot(DM_ZUNT0612, "Gone", "1", "2024_01_01__00_00_00");
+    plot_.SetStorage(nullptr, &oper_);
+    Fill(plot_, recording_);
+    ASSERT_TRUE(plot_.SaveToDb(DM_ZUNT0612, "Gone", "", "2024_01_01__00_00_00"));
+    const auto deleteElsewhere = [&](const char* catalogue, const std::string& table) {
+        ASSERT_EQ(
+            oper_.AdoConn()->ExecuteSql(std::string("DELETE FROM ") + catalogue + " WHERE TableName = ?", {table}), 1);
+        ASSERT_EQ(oper_.AdoConn()->ExecuteSql("DROP TABLE \"" + table + "\""), 1);
+    };
+    const auto rowOf = [](CChooseDlg& dialog, const char* name) {
+        for (int r = 0; r < dialog.RecordList()->rowCount(); ++r)
+            if (dialog.RecordList()->item(r, 3)->text() == QString::fromUtf8(name))
+                return r;
+        return -1;
+    };
+    for (const bool whenLoaded : {false, true}) {
+        SCOPED_TRACE(whenLoaded ? "chosen, then deleted elsewhere, then loaded" : "deleted elsewhere, then chosen");
+        for (strParamRec& record : params_)
+            record.CurValue = -1;
+        const auto pick = Open(CChooseDlg::kPickSnapshot);
+        const int row = rowOf(*pick, "Gone");
+        ASSERT_GE(row, 0);
+        if (whenLoaded)
+            pick->SelectRow(row);
+        deleteElsewhere("ZUNT_ParamAmendSave", "ZUNT0612Value_Gone");
+        boxes_.clear();
+        if (whenLoaded)
+            pick->OnBnClickedOk();
+        else
+            pick->SelectRow(row);
+        EXPECT_EQ(boxes_.texts(), std::vector<std::string>{UiText(&texts_, kUiRecordGone)});
+        EXPECT_EQ(rowOf(*pick, "Gone"), -1);
+        EXPECT_EQ(rowOf(*pick, "Kept"), 0);
+        EXPECT_EQ(pick->result(), kNotEnded);
+        for (const strParamRec& record : params_)
+            EXPECT_EQ(record.CurValue, -1) << record.FunCode;
+        if (!whenLoaded)
+            StoreSnapshot(DM_ZUNT0612, "Gone", "1", "2024_01_01__00_00_00");
+    }
+
+    // A recording, chosen and then deleted elsewhere: loading it says so and changes nothing.
+    const std::size_t samples = plot_.Store().Samples(0).size();
+    const auto pick = Open(CChooseDlg::kPickWave);
+    ASSERT_EQ(pick->RecordList()->rowCount(), 1);
+    pick->SelectRow(0);
+    deleteElsewhere("ZUNT_Wave", "ZUNT0612Wave_Gone");
+    boxes_.clear();
+    pick->OnBnClickedOk();
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{UiText(&texts_, kUiRecordGone)});
+    EXPECT_EQ(pick->RecordList()->rowCount(), 0);
+    EXPECT_EQ(pick->result(), kNotEnded);
+    EXPECT_EQ(plot_.Store().Samples(0).size(), samples);
+}

@@ -815,3 +815,56 @@ TEST_F(DataPageTest, ATypedCommentTheDeleteQuestionAndTheSavedCommentShowWholeIn
 }
 
 } // namespace
+
+// Two programs on one database: a record the other one deleted stays in this page's list until
+// it is chosen or deleted here; then the page says it is no longer there, in the session's
+// language, and takes it off the list, the values shown and the database as they were.
+TEST_F(DataPageTest, ARecordAnotherProgramDeletedIsSaidToBeGoneAndLeavesTheList)
+{
+    StoreMixedRecords();
+    Open();
+    Choose("ZUNT0408Value_Lift1");
+    // The other program deletes as the data store does: the catalogue row and the table.
+    const auto deleteElsewhere = [&](const char* catalogue, const std::string& table) {
+        Execute(std::string("DELETE FROM ") + catalogue + " WHERE TableName = '" + table + "'");
+        Execute("DROP TABLE \"" + table + "\"");
+    };
+    struct Case {
+        const char* what;
+        const char* catalogue;
+        std::string table;
+        bool byDelete; // chosen before the other program deleted it, then deleted here
+    };
+    const Case cases[] = {
+        {"a snapshot chosen", "ZUNT_ParamAmendSave", "ZUNT0612Value_Lift2", false},
+        {"a recording chosen", "ZUNT_Wave", "ZUNT0612Wave_Run1", false},
+        {"a snapshot deleted here as well", "ZUNT_ParamAmendSave", "ZUNT0408Value_NoVersion", true},
+        {"a recording deleted here as well", "ZUNT_Wave", "ZUNT0408Wave_Run0", true},
+    };
+    prompts.answers[CDateOperDlg::kSureDelete] = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = RowOf(c.table);
+        ASSERT_GE(row, 0);
+        if (c.byDelete)
+            Choose(c.table);
+        deleteElsewhere(c.catalogue, c.table);
+        const Rows shape = DatabaseShape();
+        const std::string shownTable = page->ShownSnapshotTable();
+        const std::size_t shownCount = page->ShownParams().size();
+        boxes.clear();
+        prompts.messages.clear();
+        if (c.byDelete)
+            page->OnBnClickedDeleteRecord();
+        else
+            ASSERT_TRUE(page->ChooseRecordRow(row));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, kUiRecordGone)});
+        EXPECT_TRUE(prompts.messages.empty()) << "nothing is asked of a record that is gone";
+        for (const SavedRecordRow& listed : page->RecordRows())
+            EXPECT_NE(listed.TableName, c.table);
+        EXPECT_EQ(DatabaseShape(), shape);
+        // Values read from the table that went stay for an export, but no longer name it.
+        EXPECT_EQ(page->ShownSnapshotTable(), shownTable == c.table ? "" : shownTable);
+        EXPECT_EQ(page->ShownParams().size(), shownCount);
+    }
+}
