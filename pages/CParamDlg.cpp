@@ -364,28 +364,32 @@ void CParamDlg::OnTvnSelchangedTreeParam()
         ShowTerminalGroup(item->data(0, Qt::UserRole).toInt());
         return;
     }
+    ShowParamGroup(item);
+}
+
+bool CParamDlg::ShowViewThenRead(const ViewFill& fill)
+{
+    // The view is on screen before the running worker is stopped: stopping waits for the end of
+    // its pass, which on a slow line or a long group takes a second or more, and the new view's
+    // values follow as they are read. The fill reads the tables the worker writes, hence the lock.
+    const bool workerRuns = CDeviceComm::IsThreadRunning();
+    std::optional<ParamWorkerRequest> request;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (workerRuns && m_pComm != nullptr)
+            lock = std::unique_lock(m_pComm->TableLock());
+        request = fill();
+    }
+    if (workerRuns)
+        repaint();
     StopParamThread();
     CDeviceComm::SetNotifyWnd(Handle());
-    if (item != nullptr)
-        ShowParamGroup(item);
+    return request && StartParamWorker(*request);
 }
 
 void CParamDlg::ShowTerminalGroup(int ordinal)
 {
-    // The group is on screen before the running worker is stopped: stopping waits for the end of
-    // its pass, which on a slow line takes a second, and the values follow as they are read.
-    std::optional<ParamWorkerRequest> request;
-    {
-        std::unique_lock<std::mutex> lock;
-        if (CDeviceComm::IsThreadRunning() && m_pComm != nullptr)
-            lock = std::unique_lock(m_pComm->TableLock());
-        request = FillTerminalGroup(ordinal);
-    }
-    if (CDeviceComm::IsThreadRunning())
-        repaint();
-    StopParamThread();
-    CDeviceComm::SetNotifyWnd(Handle());
-    if (request && StartParamWorker(*request))
+    if (ShowViewThenRead([&] { return FillTerminalGroup(ordinal); }))
         m_lstParam->m_bWorker = true;
 }
 
@@ -406,8 +410,13 @@ std::optional<ParamWorkerRequest> CParamDlg::FillTerminalGroup(int ordinal)
         return std::nullopt;
     const std::span<strBitParamRec> rows =
         Rows(BitParams(), static_cast<std::size_t>(group.FirstIndex), static_cast<std::size_t>(group.RowCount));
+    const bool reading = m_bOnline && m_bReadEnabled && ExtendedProtocol();
+    // The settings are shown as stored; the live states only once this view's pass has read them.
+    if (reading)
+        for (strBitParamRec& bit : rows)
+            bit.bLiveState = kLiveStateNotRead;
     m_lstParam->UpdateGroupParamValues(rows);
-    if (!m_bOnline || !m_bReadEnabled || !ExtendedProtocol())
+    if (!reading)
         return std::nullopt;
     ParamWorkerRequest request;
     request.Mode = 2 * ordinal + 3;
@@ -420,29 +429,38 @@ std::optional<ParamWorkerRequest> CParamDlg::FillTerminalGroup(int ordinal)
 
 void CParamDlg::ShowParamGroup(QTreeWidgetItem* item)
 {
+    std::span<strParamRec> group;
+    if (ShowViewThenRead([&] { return FillParamGroup(item, group); })) {
+        m_lstParam->m_bWorker = true;
+        return;
+    }
+    // No worker: the values as they are stored.
+    if (!group.empty())
+        ShowParamValues(group);
+}
+
+std::optional<ParamWorkerRequest> CParamDlg::FillParamGroup(QTreeWidgetItem* item, std::span<strParamRec>& group)
+{
+    group = {};
+    if (item == nullptr)
+        return std::nullopt;
     m_lstParam->DeleteAllItems();
     if (item == m_pRoot || m_pParams == nullptr)
-        return;
+        return std::nullopt;
     m_lstParam->FillGroupParams(Params(), item->text(0).toStdString());
     const ParamGroupView view = m_lstParam->m_GroupView;
     if (view.FirstIndex < 0)
-        return;
-    const std::span<strParamRec> group =
-        Rows(Params(), static_cast<std::size_t>(view.FirstIndex), static_cast<std::size_t>(view.RecordCount));
-    if (m_bOnline && m_bReadEnabled) {
-        // Mode 0 of both protocols reads the group's parameter rows.
-        ParamWorkerRequest request;
-        request.Params = group;
-        request.RealTime = RealTimeFrom(kParamRealTimeRow);
-        request.FirstRow = view.FirstIndex;
-        request.RowCount = static_cast<int>(group.size());
-        if (StartParamWorker(request)) {
-            m_lstParam->m_bWorker = true;
-            return;
-        }
-    }
-    // No worker: the values as they are stored.
-    ShowParamValues(group);
+        return std::nullopt;
+    group = Rows(Params(), static_cast<std::size_t>(view.FirstIndex), static_cast<std::size_t>(view.RecordCount));
+    if (!m_bOnline || !m_bReadEnabled)
+        return std::nullopt;
+    // Mode 0 of both protocols reads the group's parameter rows.
+    ParamWorkerRequest request;
+    request.Params = group;
+    request.RealTime = RealTimeFrom(kParamRealTimeRow);
+    request.FirstRow = view.FirstIndex;
+    request.RowCount = static_cast<int>(group.size());
+    return request;
 }
 
 bool CParamDlg::StartParamWorker(ParamWorkerRequest request)
@@ -515,7 +533,7 @@ void CParamDlg::TakeUploadedReferences(std::size_t count)
 
 void CParamDlg::OnBnClickedShowParam()
 {
-    StopParamThread();
+    // The worker of the view left runs on until the first group is shown.
     m_bParamView = true;
     LayoutParamView();
     HighlightFunctionButton(kFnShowParam);
@@ -525,70 +543,29 @@ void CParamDlg::OnBnClickedShowParam()
     m_lstParam->DeleteAllItems();
     m_lstParam->setUpdatesEnabled(true);
     SelectFirstGroup();
+    QTreeWidgetItem* shown = m_treeParam->currentItem();
+    if (shown == nullptr || shown == m_pRoot)
+        StopParamThread();
 }
 
 void CParamDlg::OnBnClickedShowTerminal()
 {
-    // The extended protocol's terminal tree stops the worker once its first group is shown.
-    if (!ExtendedProtocol())
-        StopParamThread();
+    // Every terminal view is shown before the worker of the view left is stopped.
     m_bParamView = false;
     HighlightFunctionButton(kFnShowTerminal);
-    const std::span<strBitParamRec> bits = BitParams();
-    const bool reading = m_bOnline && m_bReadEnabled;
     if (models::InZunt0408Family(m_nDeviceModel)) {
-        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
-            list->DeleteAllItems();
-        m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
-        m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondKind1);
-        m_lstTerminal2->SetListStyle(ListKinds::kTerminalThirdKind1);
-        const std::span<strBitParamRec> inputs = Rows(bits, kKind1Inputs.first, kKind1Inputs.count);
-        const std::span<strBitParamRec> levels = Rows(bits, kKind1Levels.first, kKind1Levels.count);
-        const std::span<strBitParamRec> outputs = Rows(bits, kKind1Outputs.first, kKind1Outputs.count);
-        m_lstParam->FillKindParamList(0, inputs);
-        m_lstTerminal2->FillKindParamList(2, levels);
-        m_lstTerminal1->FillKindParamList(1, outputs);
-        LayoutTerminalView(1, m_TerminalColumns.Of(kKind1TerminalView, [&] {
-            const TerminalListFiller texts(m_pSoftLanguage);
-            return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTexts(0, inputs)),
-                                          m_lstTerminal1->MeasureTexts(texts.KindListTexts(1, outputs)),
-                                          m_lstTerminal2->MeasureTexts(texts.KindListTexts(2, levels))};
-        }));
-        ParamWorkerRequest request;
-        request.Mode = CRegisterComm::kReadBitsKind1;
-        request.Bits = TerminalBitRows(bits);
-        request.RealTime = RealTimeFrom(kKind1TerminalWordsRow);
-        if (reading && StartParamWorker(request))
-            return;
-        m_bThreadRunning = false;
-        UpdateTerminalLists(bits, RealTimeFrom(kKind1TerminalWordsRow));
+        if (!ShowViewThenRead([this] { return FillKind1TerminalView(); })) {
+            m_bThreadRunning = false;
+            UpdateTerminalLists(BitParams(), RealTimeFrom(kKind1TerminalWordsRow));
+        }
         return;
     }
     if (models::InZunt0612Family(m_nDeviceModel)) {
-        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
-            list->DeleteAllItems();
-        m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
-        m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondThird);
-        m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
-        const std::span<strBitParamRec> rows = TerminalBitRows(bits);
-        m_lstParam->FillKindParamListB(0, rows, RealTime());
-        m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
-        m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
-        LayoutTerminalView(2, m_TerminalColumns.Of(kKind24TerminalView, [&] {
-            const TerminalListFiller texts(m_pSoftLanguage);
-            return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTextsB(0, rows, RealTime())),
-                                          m_lstTerminal1->MeasureTexts(texts.KindListTextsB(1, rows, RealTime())),
-                                          m_lstTerminal2->MeasureTexts(texts.KindListTextsB(2, rows, RealTime()))};
-        }));
-        ParamWorkerRequest request;
-        request.Mode = CRegisterComm::kReadBits;
-        request.Bits = rows;
-        request.RealTime = RealTimeFrom(kTerminalWordsRow);
-        if (reading && StartParamWorker(request))
-            return;
-        m_bThreadRunning = false;
-        SetListFlags();
-        UpdateTerminalLists(bits, RealTimeFrom(kTerminalWordsRow));
+        if (!ShowViewThenRead([this] { return FillKind24TerminalView(); })) {
+            m_bThreadRunning = false;
+            SetListFlags();
+            UpdateTerminalLists(BitParams(), RealTimeFrom(kTerminalWordsRow));
+        }
         return;
     }
     if (ExtendedProtocol()) {
@@ -596,9 +573,68 @@ void CParamDlg::OnBnClickedShowTerminal()
         m_lstParam->SetRowHeigt(ListLook::kRowHeight);
         m_lstParam->SetListStyle(ListKinds::kExtTerminalGroup);
         BuildTree(1);
-        if (m_pRoot != nullptr && m_pRoot->childCount() > 0)
+        if (m_pRoot != nullptr && m_pRoot->childCount() > 0) {
             m_treeParam->setCurrentItem(m_pRoot->child(0));
+            return;
+        }
     }
+    // No terminal view to read.
+    StopParamThread();
+}
+
+std::optional<ParamWorkerRequest> CParamDlg::FillKind1TerminalView()
+{
+    const std::span<strBitParamRec> bits = BitParams();
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+        list->DeleteAllItems();
+    m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
+    m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondKind1);
+    m_lstTerminal2->SetListStyle(ListKinds::kTerminalThirdKind1);
+    const std::span<strBitParamRec> inputs = Rows(bits, kKind1Inputs.first, kKind1Inputs.count);
+    const std::span<strBitParamRec> levels = Rows(bits, kKind1Levels.first, kKind1Levels.count);
+    const std::span<strBitParamRec> outputs = Rows(bits, kKind1Outputs.first, kKind1Outputs.count);
+    m_lstParam->FillKindParamList(0, inputs);
+    m_lstTerminal2->FillKindParamList(2, levels);
+    m_lstTerminal1->FillKindParamList(1, outputs);
+    LayoutTerminalView(1, m_TerminalColumns.Of(kKind1TerminalView, [&] {
+        const TerminalListFiller texts(m_pSoftLanguage);
+        return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTexts(0, inputs)),
+                                      m_lstTerminal1->MeasureTexts(texts.KindListTexts(1, outputs)),
+                                      m_lstTerminal2->MeasureTexts(texts.KindListTexts(2, levels))};
+    }));
+    if (!m_bOnline || !m_bReadEnabled)
+        return std::nullopt;
+    ParamWorkerRequest request;
+    request.Mode = CRegisterComm::kReadBitsKind1;
+    request.Bits = TerminalBitRows(bits);
+    request.RealTime = RealTimeFrom(kKind1TerminalWordsRow);
+    return request;
+}
+
+std::optional<ParamWorkerRequest> CParamDlg::FillKind24TerminalView()
+{
+    for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+        list->DeleteAllItems();
+    m_lstParam->SetListStyle(ListKinds::kTerminalFirst);
+    m_lstTerminal1->SetListStyle(ListKinds::kTerminalSecondThird);
+    m_lstTerminal2->SetListStyle(ListKinds::kTerminalSecondThird);
+    const std::span<strBitParamRec> rows = TerminalBitRows(BitParams());
+    m_lstParam->FillKindParamListB(0, rows, RealTime());
+    m_lstTerminal1->FillKindParamListB(1, rows, RealTime());
+    m_lstTerminal2->FillKindParamListB(2, rows, RealTime());
+    LayoutTerminalView(2, m_TerminalColumns.Of(kKind24TerminalView, [&] {
+        const TerminalListFiller texts(m_pSoftLanguage);
+        return MeasuredColumns::Lists{m_lstParam->MeasureTexts(texts.KindListTextsB(0, rows, RealTime())),
+                                      m_lstTerminal1->MeasureTexts(texts.KindListTextsB(1, rows, RealTime())),
+                                      m_lstTerminal2->MeasureTexts(texts.KindListTextsB(2, rows, RealTime()))};
+    }));
+    if (!m_bOnline || !m_bReadEnabled)
+        return std::nullopt;
+    ParamWorkerRequest request;
+    request.Mode = CRegisterComm::kReadBits;
+    request.Bits = rows;
+    request.RealTime = RealTimeFrom(kTerminalWordsRow);
+    return request;
 }
 
 void CParamDlg::UpdateTerminalLists(std::span<strBitParamRec> bits, std::span<const strRealTimeRec> realTime)

@@ -175,10 +175,18 @@ private:
     void BuildTree(int mode);
     void SelectFirstGroup();
     void OnTvnSelchangedTreeParam();
+    // Fills a view under the table lock; the worker request that reads it, when reading is on.
+    using ViewFill = std::function<std::optional<ParamWorkerRequest>()>;
+    // Shows the view `fill` fills at once and then moves the reading to it; whether a worker
+    // now reads it.
+    bool ShowViewThenRead(const ViewFill& fill);
     void ShowTerminalGroup(int ordinal);
-    // Fills the list with a terminal group; the worker request that reads it, when reading is on.
     std::optional<ParamWorkerRequest> FillTerminalGroup(int ordinal);
     void ShowParamGroup(QTreeWidgetItem* item);
+    // `group` is set to the rows of the group shown, empty when there are none.
+    std::optional<ParamWorkerRequest> FillParamGroup(QTreeWidgetItem* item, std::span<strParamRec>& group);
+    std::optional<ParamWorkerRequest> FillKind1TerminalView();
+    std::optional<ParamWorkerRequest> FillKind24TerminalView();
     void StopParamThread();
     // Reading switched off around a command, and the lists told so.
     void SetReadingStopped();

@@ -48,12 +48,18 @@ struct strParamRec {
     std::string Explan;
 };
 
+// The live state of a terminal no terminal word has told yet: the lists show it as not read
+// (an empty cell), never as set or clear.
+inline constexpr std::uint8_t kLiveStateNotRead = 2;
+
 // One bit-field parameter row, made by the loader from the strParamRec of the same row.
 struct strBitParamRec {
     std::uint8_t bValueError = 0;
     std::uint8_t bNotAvailable = 0;
     std::uint8_t bValueForm = 0; // chosen by the loader; tells the lists how to show the value
-    std::uint8_t bLiveState = 0; // set by the parameter page from the monitored terminal words
+    // 0 clear, 1 set: taken by the parameter page from the terminal words read; until then
+    // kLiveStateNotRead.
+    std::uint8_t bLiveState = kLiveStateNotRead;
     std::int32_t Id = 0;
     std::int32_t AddrHi = 0;
     std::int32_t AddrLo = 0;

@@ -21,6 +21,9 @@
 //                            connect to the first paint of the list in its terminal layout
 //                            (the click's own handling as returned_ms), and the same for a
 //                            later click after going back to the parameter view
+//   param_bench --benchmark_filter=TreeGroupOnline
+//                            per kind, the same for a group chosen in the parameter tree, first
+//                            and later; kind 3 also for the groups of its terminal tree
 //   param_bench --benchmark_filter=Download
 //                            the download with the page's own questions answered at once: from
 //                            the answer that starts it to the progress box's first paint, and to
@@ -579,8 +582,27 @@ private:
     double paintedMs_ = -1;
 };
 
-// Clicks the terminal button of a connected page whose reading worker runs, and gives the time
-// from the click to the first paint of the list in its terminal layout (-1: not within 5 s).
+// Runs `click` on a connected page whose reading worker runs, and gives the time from the click
+// to the first paint of the main list that finds `shown` true (-1: not within 5 s); returnedMs
+// is the click's own handling.
+double ClickAndWaitForTheView(CParamDlg& page, const std::function<void()>& click, std::function<bool()> shown,
+                              double& returnedMs)
+{
+    FirstPaint painted(*page.MainList(), std::move(shown));
+    QElapsedTimer clock;
+    clock.start();
+    painted.Arm(clock);
+    click();
+    returnedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (clock.elapsed() < 5000) {
+        if (painted.PaintedMs() >= 0)
+            return painted.PaintedMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return -1;
+}
+
+// Clicks the terminal button and waits for the list in its terminal layout.
 double ClickTerminalButtonAndWaitForTheView(CParamDlg& page, double& returnedMs)
 {
     const QString terminalsRoot = QString::fromStdString(UiText(page.m_pSoftLanguage, kUiTerminalsRoot));
@@ -591,18 +613,23 @@ double ClickTerminalButtonAndWaitForTheView(CParamDlg& page, double& returnedMs)
                                                               : page.TerminalBox(0)->isVisible();
         return shown && page.MainList()->GetItemCount() > 0;
     };
-    FirstPaint painted(*page.MainList(), terminalLayout);
-    QElapsedTimer clock;
-    clock.start();
-    painted.Arm(clock);
-    page.FunctionButton(CParamDlg::kFnShowTerminal)->click();
-    returnedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    while (clock.elapsed() < 5000) {
-        if (painted.PaintedMs() >= 0)
-            return painted.PaintedMs();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return -1;
+    return ClickAndWaitForTheView(
+        page, [&] { page.FunctionButton(CParamDlg::kFnShowTerminal)->click(); }, terminalLayout, returnedMs);
+}
+
+// Chooses group `child` of the tree shown (the parameter groups, or kind 3's terminal groups)
+// and waits for the list to show it: rows, the first of them another than before.
+double ClickTreeGroupAndWaitForTheView(CParamDlg& page, int child, double& returnedMs)
+{
+    QTreeWidgetItem* root = page.Tree()->topLevelItem(0);
+    if (root == nullptr || child >= root->childCount())
+        return -1;
+    const std::string firstBefore = page.MainList()->GetItemCount() > 0 ? page.MainList()->GetItemText(0, 0) : "";
+    const auto groupShown = [&] {
+        return page.MainList()->GetItemCount() > 0 && page.MainList()->GetItemText(0, 0) != firstBefore;
+    };
+    return ClickAndWaitForTheView(
+        page, [&] { page.Tree()->setCurrentItem(root->child(child)); }, groupShown, returnedMs);
 }
 
 // Lets the page's reading worker run for a while, as a user looks at the first group.
@@ -666,6 +693,71 @@ BENCHMARK(BM_TerminalButtonOnline)
     ->Arg(DM_ZUNT0408)
     ->Arg(DM_ZUNT0612)
     ->Arg(DM_ZUNT0920)
+    ->Arg(DM_ZUNT0612_40FLOOR)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// range(0): the model. Each iteration connects anew, shows the parameter page and lets its
+// reading worker run for 1.5 s, then chooses the tree's second group: from the choice to the
+// list's first paint of that group (the iteration's time). "later_group_ms": the third group
+// after reading the second for 1.5 s. Kind 3 also times its terminal tree: the terminal button,
+// 1.5 s of reading, then the second terminal group ("terminal_group_ms") and after 1.5 s more
+// the third ("later_terminal_group_ms").
+void BM_TreeGroupOnline(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    std::map<std::string, double> sums;
+    int runs = 0;
+    for (auto _ : state) {
+        ConnectedParamPage connected(kind);
+        if (!connected.Error().empty()) {
+            state.SkipWithError(connected.Error().c_str());
+            return;
+        }
+        CParamDlg& page = connected.Page();
+        LetTheWorkerRead(1500);
+        if (!CDeviceComm::IsThreadRunning()) {
+            state.SkipWithError("the page's reading worker does not run");
+            return;
+        }
+        double returnedMs = 0;
+        const double firstMs = ClickTreeGroupAndWaitForTheView(page, 1, returnedMs);
+        sums["returned_ms"] += returnedMs;
+        LetTheWorkerRead(1500);
+        const double laterMs = ClickTreeGroupAndWaitForTheView(page, 2, returnedMs);
+        sums["later_returned_ms"] += returnedMs;
+        if (firstMs < 0 || laterMs < 0) {
+            state.SkipWithError("the group did not show within 5 s");
+            return;
+        }
+        sums["later_group_ms"] += laterMs;
+        if (kind == DM_ZUNT0920) {
+            double ignored = 0;
+            ClickTerminalButtonAndWaitForTheView(page, ignored);
+            LetTheWorkerRead(1500);
+            const double terminalMs = ClickTreeGroupAndWaitForTheView(page, 1, ignored);
+            LetTheWorkerRead(1500);
+            const double laterTerminalMs = ClickTreeGroupAndWaitForTheView(page, 2, ignored);
+            if (terminalMs < 0 || laterTerminalMs < 0) {
+                state.SkipWithError("the terminal group did not show within 5 s");
+                return;
+            }
+            sums["terminal_group_ms"] += terminalMs;
+            sums["later_terminal_group_ms"] += laterTerminalMs;
+        }
+        state.SetIterationTime(firstMs / 1000.0);
+        ++runs;
+    }
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = runs > 0 ? sum / runs : 0;
+}
+BENCHMARK(BM_TreeGroupOnline)
+    ->ArgName("kind")
+    ->Arg(DM_ZUNT0408)
+    ->Arg(DM_ZUNT0612)
+    ->Arg(DM_ZUNT0920)
+    ->Arg(DM_ZUNT0612_40FLOOR)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

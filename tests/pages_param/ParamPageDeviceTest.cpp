@@ -1087,3 +1087,207 @@ TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnWhileTheParameterPassStillRu
     EXPECT_TRUE(CDeviceComm::IsThreadRunning());
     EXPECT_EQ(page().RealTimeButton()->text().toStdString(), text(kUiRealTimeReadingOn));
 }
+
+namespace {
+
+// The page's parameter worker: whether one runs, and the mode and first row it was started with.
+struct ParamWorker {
+    bool running = false;
+    int mode = 0;
+    int firstRow = 0;
+    bool operator==(const ParamWorker&) const = default;
+};
+
+void PrintTo(const ParamWorker& worker, std::ostream* os)
+{
+    *os << (worker.running ? "running" : "stopped") << ", mode " << worker.mode << ", first row " << worker.firstRow;
+}
+
+ParamWorker ParamWorkerOf(const CParamDlg& page)
+{
+    const bool running = CDeviceComm::IsThreadRunning();
+    if (page.m_nDeviceModel == DM_ZUNT0920)
+        return {running, page.m_pExtComm->m_nParamMode, page.m_pExtComm->m_nParamFirstRow};
+    return {running, page.m_pRegComm->m_nParamMode, page.m_pRegComm->m_nParamFirstRow};
+}
+
+// The states the terminal lists of the page show: kind 3 in its group list's fourth column, the
+// others in the second column of their lists.
+std::vector<std::string> LiveStateCells(const CParamDlg& page)
+{
+    std::vector<std::string> cells;
+    const bool kind3 = page.m_nDeviceModel == DM_ZUNT0920;
+    const std::vector<ClistCtrlX*> lists =
+        kind3 ? std::vector<ClistCtrlX*>{page.MainList()}
+              : std::vector<ClistCtrlX*>{page.MainList(), page.SecondList(), page.ThirdList()};
+    for (const ClistCtrlX* list : lists)
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            cells.push_back(list->GetItemText(row, kind3 ? 3 : 1));
+    return cells;
+}
+
+// What the page showed at the first paint of its main list that found the new view: the worker
+// then, and every cell of the lists' live-state columns.
+struct ViewAtPaint {
+    ParamWorker worker;
+    std::vector<std::string> states;
+};
+
+class ViewChangePaintWatch : public QObject {
+public:
+    ViewChangePaintWatch(CParamDlg& page, std::function<bool()> shown) : page_(page), shown_(std::move(shown))
+    {
+        page_.MainList()->installEventFilter(this);
+        page_.MainList()->viewport()->installEventFilter(this);
+    }
+    ~ViewChangePaintWatch() override
+    {
+        page_.MainList()->removeEventFilter(this);
+        page_.MainList()->viewport()->removeEventFilter(this);
+    }
+    std::optional<ViewAtPaint> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !seen && shown_())
+            seen = ViewAtPaint{ParamWorkerOf(page_), LiveStateCells(page_)};
+        return false;
+    }
+
+private:
+    CParamDlg& page_;
+    std::function<bool()> shown_;
+};
+
+} // namespace
+
+class ParamPageViewChangeTest : public ParamPageDeviceTest, public testing::WithParamInterface<int> {
+protected:
+    // Changes the view with `click` while the worker of the view left runs, and gives what the
+    // first paint of the new view showed; then waits for the new view's own worker.
+    std::optional<ViewAtPaint> ChangeView(const std::function<void()>& click, const std::function<bool()>& shown)
+    {
+        const ParamWorker left = ParamWorkerOf(page());
+        EXPECT_TRUE(left.running);
+        ViewChangePaintWatch watch(page(), shown);
+        click();
+        EXPECT_TRUE(WaitFor([&] { return watch.seen.has_value(); }, std::chrono::seconds(10)))
+            << "the new view was never drawn";
+        EXPECT_TRUE(WaitFor([&] {
+            const ParamWorker now = ParamWorkerOf(page());
+            return now.running && now != left;
+        })) << "no worker reads the new view";
+        return watch.seen;
+    }
+    bool ParameterViewShown(const std::string& firstRowBefore) const
+    {
+        const QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+        return root != nullptr && root->text(0).toStdString() == text(kUiTabParam)
+               && page().MainList()->GetItemCount() > 0 && page().MainList()->GetItemText(0, 0) != firstRowBefore;
+    }
+    bool TerminalViewShown(const std::string& firstRowBefore) const
+    {
+        const QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+        const bool layout = GetParam() == 3 ? root != nullptr && root->text(0).toStdString() == text(kUiTerminalsRoot)
+                                            : page().TerminalBox(0)->isVisible();
+        return layout && page().MainList()->GetItemCount() > 0
+               && page().MainList()->GetItemText(0, 0) != firstRowBefore;
+    }
+    std::string FirstRow() const
+    {
+        return page().MainList()->GetItemCount() > 0 ? page().MainList()->GetItemText(0, 0) : std::string();
+    }
+    // Whether a cell shows a live state, active or not.
+    bool IsState(const std::string& cell) const
+    {
+        return cell == text(kUiTerminalActive) || cell == text(kUiTerminalInactive);
+    }
+    bool AnyState(const std::vector<std::string>& cells) const
+    {
+        return std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) { return IsState(cell); });
+    }
+};
+
+// With reading on, every change of view on the page (a group of the tree, the terminal button,
+// kind 3's terminal groups, the parameter button) is drawn while the worker of the view left
+// still runs: stopping that worker waits for the end of its pass. A terminal's live state is
+// shown once this view's worker has read it, and not before as a state.
+TEST_P(ParamPageViewChangeTest, EveryViewIsDrawnBeforeTheLeftViewsWorkerIsStopped)
+{
+    const int kind = GetParam();
+    auto controller = Connect(kind);
+    ShowParamTab();
+    ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+    ClistCtrlX& list = *page().MainList();
+    ASSERT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
+
+    if (kind == 3) {
+        // Reading off: the terminal view shows the stored settings, and no state, none having
+        // been read yet.
+        page().RealTimeButton()->click();
+        ProcessEvents();
+        ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+        page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
+        ProcessEvents();
+        ASSERT_GT(list.GetItemCount(), 0);
+        EXPECT_FALSE(AnyState(LiveStateCells(page()))) << testing::PrintToString(LiveStateCells(page()));
+        page().FunctionButton(CParamDlg::kFnShowParam)->click();
+        page().RealTimeButton()->click();
+        ProcessEvents();
+        ASSERT_TRUE(CDeviceComm::IsThreadRunning());
+        ASSERT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
+    }
+
+    {
+        SCOPED_TRACE("a group of the parameter tree");
+        const ParamWorker left = ParamWorkerOf(page());
+        const std::string before = FirstRow();
+        QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+        ASSERT_GT(root->childCount(), 1);
+        const auto seen = ChangeView([&] { page().Tree()->setCurrentItem(root->child(1)); },
+                                     [&] { return ParameterViewShown(before); });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->worker, left);
+        EXPECT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
+    }
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "the terminal button" : "the terminal button again");
+        const ParamWorker left = ParamWorkerOf(page());
+        const std::string before = FirstRow();
+        const auto seen = ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowTerminal)->click(); },
+                                     [&] { return TerminalViewShown(before); });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->worker, left);
+        EXPECT_FALSE(AnyState(seen->states)) << testing::PrintToString(seen->states);
+        EXPECT_TRUE(WaitFor([&] { return AnyState(LiveStateCells(page())); }))
+            << testing::PrintToString(LiveStateCells(page()));
+
+        if (kind == 3) {
+            SCOPED_TRACE("a group of the terminal tree");
+            const ParamWorker terminalWorker = ParamWorkerOf(page());
+            const std::string group = FirstRow();
+            QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+            ASSERT_GT(root->childCount(), 1);
+            const auto groupSeen = ChangeView([&] { page().Tree()->setCurrentItem(root->child(1)); },
+                                              [&] { return TerminalViewShown(group); });
+            ASSERT_TRUE(groupSeen);
+            EXPECT_EQ(groupSeen->worker, terminalWorker);
+            EXPECT_FALSE(AnyState(groupSeen->states)) << testing::PrintToString(groupSeen->states);
+        }
+
+        SCOPED_TRACE("the parameter button");
+        const ParamWorker terminalWorker = ParamWorkerOf(page());
+        const std::string terminals = FirstRow();
+        const auto back = ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowParam)->click(); },
+                                     [&] { return ParameterViewShown(terminals); });
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->worker, terminalWorker);
+        EXPECT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
+    }
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ParamPageViewChangeTest,
+                         testing::Values(DM_ZUNT0408, DM_ZUNT0612, DM_ZUNT0920, DM_ZUNT0612_40FLOOR),
+                         [](const testing::TestParamInfo<int>& info) { return "Kind" + std::to_string(info.param); });

@@ -162,15 +162,16 @@ protected:
         return controller;
     }
     // Kind 3: shows the terminal group of the tree's child `ordinal` once the worker has
-    // refreshed its live column.
+    // refreshed it: its live column, or for the car panel's terminals, whose live states no page
+    // reads, the logic column the refresh fills.
     void ShowTerminalGroup(int ordinal)
     {
         QTreeWidget& tree = *page().Tree();
         ASSERT_NE(tree.topLevelItem(0), nullptr);
         ASSERT_GT(tree.topLevelItem(0)->childCount(), ordinal);
         tree.setCurrentItem(tree.topLevelItem(0)->child(ordinal));
-        const int live = ordinal == 4 ? 2 : 3; // the bit list's state column, the group list's
-        EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, live).empty(); }));
+        const int refreshed = ordinal == 4 ? 2 : ordinal == 2 ? 4 : 3;
+        EXPECT_TRUE(WaitFor([&] { return !page().MainList()->GetItemText(0, refreshed).empty(); }));
     }
 
     // Runs `look` with the window in Chinese, then with it started again in English.

@@ -82,6 +82,15 @@ void TerminalListFiller::SetState(ListContent& list, int row, int column, bool a
     list.Colors().SetCellText(column, row, ValueFormat::TerminalStateMark(active));
 }
 
+void TerminalListFiller::SetLiveState(ListContent& list, int row, int column, std::uint8_t liveState) const
+{
+    if (liveState == kLiveStateNotRead) {
+        list.SetText(row, column, std::string());
+        return;
+    }
+    SetState(list, row, column, liveState != 0);
+}
+
 void TerminalListFiller::SetLogic(ListContent& list, int row, int column, bool normallyClosed) const
 {
     list.SetText(row, column, format_.TerminalLogicText(normallyClosed));
@@ -161,7 +170,7 @@ void TerminalListFiller::UpdateKindParamValues(ListContent& list, int listNumber
         const ColorRef factoryMark = v == bit.FactoryValue ? kMarkBlack : kMarkBlue;
         if (listNumber == kFirstList) {
             if (row < kLogicRows) {
-                SetState(list, row, kColState, bit.bLiveState != 0);
+                SetLiveState(list, row, kColState, bit.bLiveState);
                 list.Colors().SetCellText(kColValue, row, factoryMark);
                 const bool nc = v >= kKind1ClosedOffset;
                 SetLogic(list, row, kColLogic, nc);
@@ -175,7 +184,7 @@ void TerminalListFiller::UpdateKindParamValues(ListContent& list, int listNumber
                 list.SetText(row, kColValue, format_.OptionOrUnknown(bit.AreaTexts, v));
             }
         } else if (listNumber == kSecondList) {
-            SetState(list, row, kColState, bit.bLiveState != 0);
+            SetLiveState(list, row, kColState, bit.bLiveState);
             list.Colors().SetCellText(kColShortValue, row, factoryMark);
             const std::string* option = NumberedOption(bit.AreaTexts, v);
             list.SetText(row, kColShortValue, option != nullptr ? *option : format_.Ui(kUiNoOption));
@@ -300,7 +309,7 @@ void TerminalListFiller::UpdateKindParamValuesB(ListContent& list, int listNumbe
             const int v = bit.CurValue;
             if (v < 0)
                 continue;
-            SetState(list, thisRow, kColState, bit.bLiveState != 0);
+            SetLiveState(list, thisRow, kColState, bit.bLiveState);
             list.Colors().SetCellText(kColValue, thisRow, ValueFormat::ValueMark(v, bit.RefValue, bit.FactoryValue));
             list.Colors().SetCellText(kColFactory, thisRow,
                                       bit.FactoryValue < kKind24ClosedOffset ? kMarkBlue : kMarkBlack);
@@ -461,7 +470,7 @@ void TerminalListFiller::UpdateGroupParamValues(ListContent& list, std::span<con
         const int v = bit.CurValue;
         if (v < 0)
             continue;
-        SetState(list, row, kExtColState, bit.bLiveState != 0);
+        SetLiveState(list, row, kExtColState, bit.bLiveState);
         list.Colors().SetCellText(kExtColValue, row, ValueFormat::ValueMark(v, bit.RefValue, bit.FactoryValue));
         if (bit.Kind == 7 || bit.Kind == 8) {
             list.SetText(row, kExtColLogic, kNull);

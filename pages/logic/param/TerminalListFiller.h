@@ -61,6 +61,8 @@ public:
 
 private:
     void SetState(ListContent& list, int row, int column, bool active) const;
+    // A row's live state, or an empty cell while no terminal word has told it.
+    void SetLiveState(ListContent& list, int row, int column, std::uint8_t liveState) const;
     void SetLogic(ListContent& list, int row, int column, bool normallyClosed) const;
     // Text of option `index`, from its ':' on; UI text 163 when there is none.
     std::string OptionTail(const TextList& options, long long index) const;

@@ -20,6 +20,7 @@ strBitParamRec Bit(int kind, int factory, int current, const char* name = "T")
     b.FactoryValue = factory;
     b.CurValue = current;
     b.RefValue = current;
+    b.bLiveState = 0; // read, and clear
     b.Name = name;
     b.FunCode = name;
     b.AreaTexts = Functions(40);
@@ -70,6 +71,59 @@ TEST_F(TerminalListFillerTest, Kind1InputsShowContactTypeStateAndFunction)
     EXPECT_EQ(list.Text(2, 3), "");
     EXPECT_EQ(list.Text(25, 3), "8:f8");
     EXPECT_EQ(list.Colors().CellText(3, 25), kMarkRed); // differs from the value last read
+}
+
+// A terminal whose live state no terminal word has told yet shows an empty state cell in every
+// list that shows live states, never "active" or "inactive"; once told, the state's text.
+TEST_F(TerminalListFillerTest, ALiveStateNotReadYetIsShownAsNotRead)
+{
+    enum Family { kKind1, kKinds24, kKind3 };
+    struct Case {
+        const char* name;
+        Family family;
+        int listKind;
+        int listNumber;
+        int kind;
+        int stateColumn;
+    };
+    const Case cases[] = {
+        {"kind 1 inputs", kKind1, ListKinds::kTerminalFirst, 0, 3, 1},
+        {"kind 1 outputs", kKind1, ListKinds::kTerminalSecondKind1, 1, 4, 1},
+        {"kinds 2 and 4 terminals", kKinds24, ListKinds::kTerminalFirst, 0, 3, 1},
+        {"kind 3 group", kKind3, ListKinds::kExtTerminalGroup, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<strBitParamRec> rows(3, Bit(c.kind, 5, 5));
+        for (strBitParamRec& b : rows)
+            b.bLiveState = kLiveStateNotRead;
+        ListContent list = ListOfKind(c.listKind);
+        const std::vector<strRealTimeRec> noWords;
+        const auto update = [&] {
+            if (c.family == kKind3)
+                filler.UpdateGroupParamValues(list, rows);
+            else if (c.family == kKinds24)
+                filler.UpdateKindParamValuesB(list, c.listNumber, rows, noWords);
+            else
+                filler.UpdateKindParamValues(list, c.listNumber, rows);
+        };
+        if (c.family == kKind3)
+            filler.FillGroupParamList(list, 3, 4, rows);
+        else if (c.family == kKinds24)
+            filler.FillKindParamListB(list, c.listNumber, rows, noWords);
+        else
+            filler.FillKindParamList(list, c.listNumber, rows);
+        ASSERT_EQ(list.RowCount(), 3);
+        update();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(list.Text(row, c.stateColumn), "") << row;
+        rows[0].bLiveState = 1;
+        rows[1].bLiveState = 0;
+        update();
+        EXPECT_EQ(list.Text(0, c.stateColumn), "<158>");
+        EXPECT_EQ(list.Text(1, c.stateColumn), "<159>");
+        EXPECT_EQ(list.Text(2, c.stateColumn), "");
+    }
 }
 
 TEST_F(TerminalListFillerTest, Kind1OutputAndLevelLists)
