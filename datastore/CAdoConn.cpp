@@ -237,8 +237,8 @@ UiTextId CAdoConn::WorkbookFailureReason(int code, bool writing)
 
 std::string CAdoConn::WorkbookFailureText(UiTextId lead, const std::string& path) const
 {
-    return UiText(m_pSoftLanguage, lead) + (m_bExcelFailureWriting ? ":" : "") + "\n" + path + ": "
-           + UiText(m_pSoftLanguage, WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting));
+    return FileFailureText(m_pSoftLanguage, lead, m_bExcelFailureWriting, path,
+                           WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting));
 }
 
 // ---- end of the Excel sides ----

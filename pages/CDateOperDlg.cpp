@@ -700,13 +700,14 @@ void CDateOperDlg::OnBnClickedExportDocument()
         m_pPrompts->SaveDocumentPath(DataPagePrompts::Document::Txt, QtUiText(m_pSoftLanguage, kUiSaveAsTxt), proposed);
     if (path.isEmpty())
         return;
-    ShowPlainText(ExportTxt(path) ? kOkText : kErrText);
+    ShowPlainText(
+        documents::WriteResultText(m_pSoftLanguage, path.toStdString(), ExportTxt(path), kOkText, kErrText).c_str());
 }
 
-bool CDateOperDlg::ExportTxt(const QString& path)
+documents::DocumentWrite CDateOperDlg::ExportTxt(const QString& path)
 {
     if (m_pTxtIO == nullptr)
-        return false;
+        return documents::DocumentWrite::kRefused;
     return documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
         return m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, m_Params, file);
     });
@@ -770,9 +771,13 @@ void CDateOperDlg::ImportWorkbook(const std::string& path)
 
 void CDateOperDlg::ImportTxt(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || m_pTxtIO == nullptr) {
+    if (m_pTxtIO == nullptr) {
         ShowPlainText(kErrText);
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path).c_str());
         return;
     }
     ShownValues read;

@@ -21,6 +21,7 @@
 #include "pages/DataPagePrompts.h"
 #include "pages/TabPage.h"
 #include "pages/logic/data/SavedRecordRows.h"
+#include "pages/logic/DocumentFile.h"
 
 class QComboBox;
 class QGroupBox;
@@ -147,7 +148,7 @@ private:
 
     // --- documents
     std::string ExportFileName(const std::tm& now) const;
-    bool ExportTxt(const QString& path);
+    documents::DocumentWrite ExportTxt(const QString& path);
     void ExportExcel(const QString& path, const std::tm& now);
     void ImportWorkbook(const std::string& path);
     void ImportTxt(const std::string& path);

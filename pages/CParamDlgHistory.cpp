@@ -221,10 +221,11 @@ void CParamDlg::WriteParamTxtFile(const std::string& proposedName)
                                     QString::fromStdString(proposedName)});
     if (path.isEmpty() || m_pTxtIO == nullptr)
         return;
-    const bool written = documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
+    const documents::DocumentWrite result = documents::WriteDocument(path.toStdString(), [this](std::ostream& file) {
         return m_pTxtIO->WriteParamTxt(m_nDeviceModel, m_nEngineType, m_strVersion, *m_pParams, file);
     });
-    ShowPlainText(written ? kDoneText : kFailedText);
+    ShowPlainText(
+        documents::WriteResultText(m_pSoftLanguage, path.toStdString(), result, kDoneText, kFailedText).c_str());
 }
 
 void CParamDlg::OnBnClickedImportFromFile()
@@ -275,8 +276,10 @@ bool CParamDlg::ReadParamTxtFile(const std::string& path)
     if (m_pTxtIO == nullptr)
         return false;
     std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    if (!file.is_open()) {
+        ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path).c_str());
         return false;
+    }
     int kind = DM_NONE;
     int engine = ENGINE_UNKNOWN;
     std::string version;

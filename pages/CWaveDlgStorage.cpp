@@ -48,11 +48,12 @@ void CWaveDlg::OnBnClickedExportTxt()
                QString::fromStdString(documents::WaveFileName(m_nDeviceModel, documents::LocalNow()))});
     if (path.isEmpty())
         return;
-    const bool written = documents::WriteDocument(
+    const documents::DocumentWrite result = documents::WriteDocument(
         path.toStdString(), [this](std::ostream& file) { return m_Plot.SaveToTxt(m_nDeviceModel, file); });
-    if (written)
+    if (result == documents::DocumentWrite::kWritten)
         m_bRecordingUnsaved = false;
-    ShowPlainText(written ? kDoneText : kFailedText);
+    ShowPlainText(
+        documents::WriteResultText(m_pSoftLanguage, path.toStdString(), result, kDoneText, kFailedText).c_str());
 }
 
 void CWaveDlg::OnBnClickedImportTxt()
@@ -66,8 +67,10 @@ void CWaveDlg::OnBnClickedImportTxt()
     if (path.isEmpty())
         return;
     std::ifstream file(path.toStdString(), std::ios::binary);
-    if (!file.is_open())
+    if (!file.is_open()) {
+        ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path.toStdString()).c_str());
         return;
+    }
     // A recording still growing is shown whole before another replaces it (or the file is refused).
     EndGrowth();
     m_Plot.SetStorage(m_pTxtIO, m_pDBOper);

@@ -350,6 +350,8 @@ enum UiTextId : int {
     kUiPortsLineWithoutEquals = 377,  // it has no "=" between the port name and the device
     kUiPortsLineLetterCase = 378,     // port names are written COM1 to COM8 and the section [Ports], ...
     kUiRecordGone = 379,              // This record is no longer in the database (another program may have ...
+    kUiFileNotSaved = 380,            // The file could not be saved
+    kUiFileNotRead = 381,             // The file was not read
     // One past the highest number above (the enumerators run in number order): the count of
     // texts a database's UI-text table must hold. Keep it last.
     kUiTextsNamed
@@ -377,4 +379,12 @@ inline const std::string& UiText(const UiTextTable* table, int index)
     if (table != nullptr && position < table->size() && !(*table)[position].empty())
         return (*table)[position];
     return position < builtIn.size() ? builtIn[position] : none;
+}
+
+// The one box of a file the user picked that could not be read or written: what was not done
+// (a writer's lead ends with a colon), the file, and why.
+inline std::string FileFailureText(const UiTextTable* table, int lead, bool writing, const std::string& path,
+                                   int reason)
+{
+    return UiText(table, lead) + (writing ? ":" : "") + "\n" + path + ": " + UiText(table, reason);
 }

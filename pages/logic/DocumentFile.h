@@ -4,11 +4,30 @@
 #include <ostream>
 #include <string>
 
+#include "records/UiTextCatalogue.h"
+
 namespace documents {
 
-// Creates the file at `path` anew (an existing one is emptied) and runs write on it. True only
-// when the file opened, write returned true and the file closed without a failure; write is
-// not run when the file cannot be opened.
-bool WriteDocument(const std::string& path, const std::function<bool(std::ostream&)>& write);
+enum class DocumentWrite {
+    kWritten,
+    kNotCreated, // the file could not be opened for writing: no such folder, or no permission
+    kNotWritten, // the bytes did not all reach the file (a full disk shows at the close)
+    kRefused,    // the writer refused the content
+};
+
+// Creates the file at `path` anew (an existing one is emptied) and runs write on it. Written
+// only when the file opened, write returned true and the file closed without a failure; write
+// is not run when the file cannot be opened.
+DocumentWrite WriteDocument(const std::string& path, const std::function<bool(std::ostream&)>& write);
+
+// The box of a document that could not be opened or written (kNotCreated, kNotWritten): it
+// names the file and why, in the session's language.
+std::string WriteFailureText(const UiTextTable* texts, const std::string& path, DocumentWrite result);
+// What a page says after saving a document: its own `done` text, its own `refused` text when
+// the writer refused the content, or the failure box.
+std::string WriteResultText(const UiTextTable* texts, const std::string& path, DocumentWrite result, const char* done,
+                            const char* refused);
+// The box of a document the user picked that cannot be opened for reading.
+std::string OpenFailureText(const UiTextTable* texts, const std::string& path);
 
 } // namespace documents

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -532,6 +533,27 @@ TEST_F(DataPageTest, ExportedDocumentsImportBackIntoANewSnapshotWithEveryValue)
     EXPECT_EQ(prompts.proposed, QStringLiteral("ZUNT0612(40Floor)-ParamDate-2025-2-1--9-5"));
 }
 
+// A document saved into a folder that is not there: one box in the session's language names the
+// file and why, for either kind of document.
+TEST_F(DataPageTest, AnExportThatCannotBeWrittenNamesTheFileAndWhy)
+{
+    StoreMixedRecords();
+    Open();
+    Choose("ZUNT0408Value_Lift1");
+    for (const bool excel : {false, true}) {
+        SCOPED_TRACE(excel ? "workbook" : "TXT");
+        const std::string path = TempPath(excel ? "missing/values.xls" : "missing/values.txt");
+        prompts.answers[CDateOperDlg::kSureDocumentType] = excel;
+        prompts.savePath = QString::fromStdString(path);
+        boxes.clear();
+        page->ExportButton()->click();
+        EXPECT_EQ(boxes.texts(),
+                  std::vector<std::string>{UiText(&texts, excel ? kUiWorkbookNotSaved : kUiFileNotSaved) + ":\n" + path
+                                           + ": " + UiText(&texts, kUiFolderNotWritable)});
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
 TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
 {
     StoreMixedRecords();
@@ -572,7 +594,10 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         std::string message;
         bool onlyBox = false; // the message is the one box shown
     } cases[] = {
-        {"a file that is not there", TempPath("missing.txt"), "Err"},
+        {"a file that is not there", TempPath("missing.txt"),
+         UiText(&texts, kUiFileNotRead) + "\n" + TempPath("missing.txt") + ": "
+             + UiText(&texts, kUiFileMissingOrUnreadable),
+         true},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},
         // A head the reader refuses is "Err" here, also one cut short.
         {"a head cut short", write("head.txt", good.substr(0, good.find("ZUNT0408") + 10)), "Err"},

@@ -267,12 +267,13 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
         // clang-format off
     } cases[] = {
         {"export into a folder that cannot be made", CWaveDlg::kButtonExport,
-         folder_.file("not-a-wave.txt/inside.txt").string(), false, {"Err"}},
+         folder_.file("not-a-wave.txt/inside.txt").string(), false,
+         {"<380>:\n" + folder_.file("not-a-wave.txt/inside.txt").string() + ": <371>"}},
         {"export dialog cancelled", CWaveDlg::kButtonExport, "", false, {}},
         {"import of a file the reader refuses", CWaveDlg::kButtonImport, folder_.file("not-a-wave.txt").string(), false,
          {"<130>"}},
         {"import of a file that cannot be opened", CWaveDlg::kButtonImport, folder_.file("missing.txt").string(), false,
-         {}},
+         {"<381>\n" + folder_.file("missing.txt").string() + ": <369>"}},
         {"load with the chooser cancelled", CWaveDlg::kButtonLoadDb, "", true, {}},
         {"load with nothing stored", CWaveDlg::kButtonLoadDb, "", false, {"<304>"}},
     };
