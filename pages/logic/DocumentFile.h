@@ -15,9 +15,10 @@ enum class DocumentWrite {
     kRefused,    // the writer refused the content
 };
 
-// Creates the file at `path` anew (an existing one is emptied) and runs write on it. Written
-// only when the file opened, write returned true and the file closed without a failure; write
-// is not run when the file cannot be opened.
+// Runs write on a new file beside `path`, which replaces the file at `path` once all of it is
+// written. Written only when the file opened, write returned true, the file closed without a
+// failure and took its place; otherwise nothing at `path` changes. Write is not run when the
+// file cannot be opened, nor for an existing file that may not be written.
 DocumentWrite WriteDocument(const std::string& path, const std::function<bool(std::ostream&)>& write);
 
 // The box of a document that could not be opened or written (kNotCreated, kNotWritten): it

@@ -1,10 +1,14 @@
 // A saved document counts as written only when all of it reached the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "pages/logic/DocumentFile.h"
 #include "tests/support/TempFolder.h"
@@ -33,7 +37,7 @@ TEST(DocumentFileTest, WrittenOnlyWhenOpenedWrittenAndClosedWithoutAFailure)
         bool writerRuns;
     } cases[] = {
         {"a new file", folder.file("new.txt").string(), true, DocumentWrite::kWritten, true},
-        {"an existing file is emptied first", existing, true, DocumentWrite::kWritten, true},
+        {"an existing file is replaced whole", existing, true, DocumentWrite::kWritten, true},
         {"the writer refuses", folder.file("refused.txt").string(), false, DocumentWrite::kRefused, true},
         {"a folder that is not there", folder.file("missing/inside.txt").string(), true, DocumentWrite::kNotCreated,
          false},
@@ -54,6 +58,45 @@ TEST(DocumentFileTest, WrittenOnlyWhenOpenedWrittenAndClosedWithoutAFailure)
             EXPECT_EQ(contentOf(c.path), "TXT");
         }
     }
+    // Nothing is left beside the documents.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "old.txt"}));
+}
+
+// A save that fails leaves the document saved before as it was: the writer refusing its
+// content, or the bytes not reaching the disk.
+TEST(DocumentFileTest, ASaveThatFailsKeepsTheEarlierFile)
+{
+    using documents::DocumentWrite;
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("values.txt").string();
+    std::ofstream(path, std::ios::binary) << "the values saved yesterday";
+    EXPECT_EQ(documents::WriteDocument(path,
+                                       [](std::ostream& file) {
+                                           file << "half of";
+                                           return false;
+                                       }),
+              DocumentWrite::kRefused);
+    EXPECT_EQ(contentOf(path), "the values saved yesterday");
+    EXPECT_EQ(documents::WriteDocument(path,
+                                       [](std::ostream& file) {
+                                           file << "half of";
+                                           file.setstate(std::ios::badbit);
+                                           return true;
+                                       }),
+              DocumentWrite::kNotWritten);
+    EXPECT_EQ(contentOf(path), "the values saved yesterday");
+    // A file that may not be written is not replaced.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+    if (::access(path.c_str(), W_OK) != 0) {
+        EXPECT_EQ(documents::WriteDocument(path, [](std::ostream&) { return true; }), DocumentWrite::kNotCreated);
+        EXPECT_EQ(contentOf(path), "the values saved yesterday");
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 // What a page says after a save: its own texts for done and refused, otherwise one box that
