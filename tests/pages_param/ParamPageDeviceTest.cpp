@@ -3,7 +3,7 @@
 // switched off, the terminal views with live states, the download with refused items and with
 // a lost link, the question's place and the progress box drawn before the download's first
 // write, a link lost during the upload (and the marks of what it read), the fault reset and
-// the device password.
+// the device password, and every change of view drawn before the worker of the view left stops.
 // Screenshots of both views for kinds 2 and 3 go to the build's screenshots folder.
 #include <gtest/gtest.h>
 
