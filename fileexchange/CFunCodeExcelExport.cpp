@@ -276,9 +276,9 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
 
     const platform::WorkbookWriteResult written = platform::writeWorkbook(workbook, path);
     if (!written.ok()) {
-        const UiTextId reason =
-            CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true);
-        showText(kUiWorkbookNotSaved, path + ": " + UiText(m_pSoftLanguage, reason));
+        ShowPlainBox(FileFailureText(
+            m_pSoftLanguage, kUiWorkbookNotSaved, true, path,
+            CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true)));
         return false;
     }
     if (!m_DesktopOpener || !m_DesktopOpener(path))

@@ -12,6 +12,7 @@
 #include "pages/CWavePlot.h"
 #include "pages/logic/DocumentNames.h"
 #include "pages/logic/chooser/ChooserRows.h"
+#include "pages/logic/data/SavedRecordRows.h"
 #include "pages/logic/wave/WaveLoad.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WindowMessages.h"
@@ -329,7 +330,8 @@ void CChooseDlg::RefreshChannelNames()
 bool CChooseDlg::DropRecordIfGone()
 {
     if (m_pDBOper == nullptr
-        || m_pDBOper->SavedRecordExists(m_nMode == kPickSnapshot ? kSnapshotCatalogue : kWaveCatalogue, m_strName) != 0)
+        || m_pDBOper->SavedRecordExists(m_nMode == kPickSnapshot ? SavedRecordRow::kSnapshot : SavedRecordRow::kRecording,
+                                      m_strName) != 0)
         return false;
     ShowText(kUiRecordGone);
     m_strName.clear();

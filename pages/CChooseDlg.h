@@ -100,9 +100,6 @@ private:
     // The chosen record, when another program has deleted it since the list was filled: says
     // so, fills the list anew and forgets the choice. False while the record is there.
     bool DropRecordIfGone();
-    // The data store's selectors of the two catalogues.
-    static constexpr int kSnapshotCatalogue = 1;
-    static constexpr int kWaveCatalogue = 2;
     void RefreshChannelNames();
     void ShowText(UiTextId text) const;
     bool TakesTypedText(const QObject* control) const;
