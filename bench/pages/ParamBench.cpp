@@ -641,6 +641,22 @@ void LetTheWorkerRead(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The page of a new connection once its reading worker has read for 1.5 s, as a user looks at
+// the first group; none after the benchmark was skipped with the reason.
+CParamDlg* ReadingPage(ConnectedParamPage& connected, benchmark::State& state)
+{
+    if (!connected.Error().empty()) {
+        state.SkipWithError(connected.Error().c_str());
+        return nullptr;
+    }
+    LetTheWorkerRead(1500);
+    if (!CDeviceComm::IsThreadRunning()) {
+        state.SkipWithError("the page's reading worker does not run");
+        return nullptr;
+    }
+    return &connected.Page();
+}
+
 // range(0): the model. Each iteration connects anew (zuntsim in this process, without the test
 // suites' hold), shows the parameter page (its upload), lets the reading worker run for 1.5 s and
 // times the first click of the terminal button after the connect: from the click to the list's
@@ -656,16 +672,10 @@ void BM_TerminalButtonOnline(benchmark::State& state)
     int runs = 0;
     for (auto _ : state) {
         ConnectedParamPage connected(kind);
-        if (!connected.Error().empty()) {
-            state.SkipWithError(connected.Error().c_str());
+        CParamDlg* reading = ReadingPage(connected, state);
+        if (reading == nullptr)
             return;
-        }
-        CParamDlg& page = connected.Page();
-        LetTheWorkerRead(1500);
-        if (!CDeviceComm::IsThreadRunning()) {
-            state.SkipWithError("the page's reading worker does not run");
-            return;
-        }
+        CParamDlg& page = *reading;
         double returnedMs = 0;
         const double firstMs = ClickTerminalButtonAndWaitForTheView(page, returnedMs);
         page.FunctionButton(CParamDlg::kFnShowParam)->click();
@@ -711,16 +721,10 @@ void BM_TreeGroupOnline(benchmark::State& state)
     int runs = 0;
     for (auto _ : state) {
         ConnectedParamPage connected(kind);
-        if (!connected.Error().empty()) {
-            state.SkipWithError(connected.Error().c_str());
+        CParamDlg* reading = ReadingPage(connected, state);
+        if (reading == nullptr)
             return;
-        }
-        CParamDlg& page = connected.Page();
-        LetTheWorkerRead(1500);
-        if (!CDeviceComm::IsThreadRunning()) {
-            state.SkipWithError("the page's reading worker does not run");
-            return;
-        }
+        CParamDlg& page = *reading;
         double returnedMs = 0;
         const double firstMs = ClickTreeGroupAndWaitForTheView(page, 1, returnedMs);
         sums["returned_ms"] += returnedMs;
