@@ -1165,20 +1165,34 @@ private:
 class ParamPageViewChangeTest : public ParamPageDeviceTest, public testing::WithParamInterface<int> {
 protected:
     // Changes the view with `click` while the worker of the view left runs, and gives what the
-    // first paint of the new view showed; then waits for the new view's own worker.
-    std::optional<ViewAtPaint> ChangeView(const std::function<void()>& click, const std::function<bool()>& shown)
+    // first paint of the new view showed (`shown` is told the list's first row before the
+    // click); that paint must come while the worker of the view left still runs. Then waits for
+    // the new view's own worker.
+    std::optional<ViewAtPaint> ChangeView(const std::function<void()>& click,
+                                          const std::function<bool(const std::string&)>& shown)
     {
         const ParamWorker left = ParamWorkerOf(page());
         EXPECT_TRUE(left.running);
-        ViewChangePaintWatch watch(page(), shown);
+        const std::string before = FirstRow();
+        ViewChangePaintWatch watch(page(), [&] { return shown(before); });
         click();
         EXPECT_TRUE(WaitFor([&] { return watch.seen.has_value(); }, std::chrono::seconds(10)))
             << "the new view was never drawn";
+        if (watch.seen) {
+            EXPECT_EQ(watch.seen->worker, left) << "the new view waited for the worker of the view left";
+        }
         EXPECT_TRUE(WaitFor([&] {
             const ParamWorker now = ParamWorkerOf(page());
             return now.running && now != left;
         })) << "no worker reads the new view";
         return watch.seen;
+    }
+    // Chooses group `child` of the tree shown.
+    void ChooseTreeGroup(int child) const
+    {
+        QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+        ASSERT_TRUE(root != nullptr && root->childCount() > child);
+        page().Tree()->setCurrentItem(root->child(child));
     }
     bool ParameterViewShown(const std::string& firstRowBefore) const
     {
@@ -1239,50 +1253,30 @@ TEST_P(ParamPageViewChangeTest, EveryViewIsDrawnBeforeTheLeftViewsWorkerIsStoppe
         ASSERT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
     }
 
+    const auto parameterView = [&](const std::string& before) { return ParameterViewShown(before); };
+    const auto terminalView = [&](const std::string& before) { return TerminalViewShown(before); };
     {
         SCOPED_TRACE("a group of the parameter tree");
-        const ParamWorker left = ParamWorkerOf(page());
-        const std::string before = FirstRow();
-        QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
-        ASSERT_GT(root->childCount(), 1);
-        const auto seen = ChangeView([&] { page().Tree()->setCurrentItem(root->child(1)); },
-                                     [&] { return ParameterViewShown(before); });
-        ASSERT_TRUE(seen);
-        EXPECT_EQ(seen->worker, left);
+        ASSERT_TRUE(ChangeView([&] { ChooseTreeGroup(1); }, parameterView));
         EXPECT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
     }
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit == 0 ? "the terminal button" : "the terminal button again");
-        const ParamWorker left = ParamWorkerOf(page());
-        const std::string before = FirstRow();
-        const auto seen = ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowTerminal)->click(); },
-                                     [&] { return TerminalViewShown(before); });
+        const auto seen = ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowTerminal)->click(); }, terminalView);
         ASSERT_TRUE(seen);
-        EXPECT_EQ(seen->worker, left);
         EXPECT_FALSE(AnyState(seen->states)) << testing::PrintToString(seen->states);
         EXPECT_TRUE(WaitFor([&] { return AnyState(LiveStateCells(page())); }))
             << testing::PrintToString(LiveStateCells(page()));
 
         if (kind == 3) {
             SCOPED_TRACE("a group of the terminal tree");
-            const ParamWorker terminalWorker = ParamWorkerOf(page());
-            const std::string group = FirstRow();
-            QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
-            ASSERT_GT(root->childCount(), 1);
-            const auto groupSeen = ChangeView([&] { page().Tree()->setCurrentItem(root->child(1)); },
-                                              [&] { return TerminalViewShown(group); });
+            const auto groupSeen = ChangeView([&] { ChooseTreeGroup(1); }, terminalView);
             ASSERT_TRUE(groupSeen);
-            EXPECT_EQ(groupSeen->worker, terminalWorker);
             EXPECT_FALSE(AnyState(groupSeen->states)) << testing::PrintToString(groupSeen->states);
         }
 
         SCOPED_TRACE("the parameter button");
-        const ParamWorker terminalWorker = ParamWorkerOf(page());
-        const std::string terminals = FirstRow();
-        const auto back = ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowParam)->click(); },
-                                     [&] { return ParameterViewShown(terminals); });
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->worker, terminalWorker);
+        ASSERT_TRUE(ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowParam)->click(); }, parameterView));
         EXPECT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
     }
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
