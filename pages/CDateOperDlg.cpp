@@ -775,8 +775,8 @@ void CDateOperDlg::ImportTxt(const std::string& path)
         ShowPlainText(kErrText);
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    if (!documents::OpenDocument(path, file)) {
         ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path).c_str());
         return;
     }

@@ -275,8 +275,8 @@ bool CParamDlg::ReadParamTxtFile(const std::string& path)
 {
     if (m_pTxtIO == nullptr)
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!documents::OpenDocument(path, file)) {
         ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path).c_str());
         return false;
     }

@@ -66,8 +66,8 @@ void CWaveDlg::OnBnClickedImportTxt()
                                     {}});
     if (path.isEmpty())
         return;
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    if (!file.is_open()) {
+    std::ifstream file;
+    if (!documents::OpenDocument(path.toStdString(), file)) {
         ShowPlainText(documents::OpenFailureText(m_pSoftLanguage, path.toStdString()).c_str());
         return;
     }

@@ -69,6 +69,15 @@ std::string WriteResultText(const UiTextTable* texts, const std::string& path, D
     }
 }
 
+bool OpenDocument(const std::string& path, std::ifstream& file)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    file.open(path, std::ios::binary);
+    return file.is_open();
+}
+
 std::string OpenFailureText(const UiTextTable* texts, const std::string& path)
 {
     return FileFailureText(texts, kUiFileNotRead, false, path, kUiFileMissingOrUnreadable);

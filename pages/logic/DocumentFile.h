@@ -1,5 +1,6 @@
 #pragma once
 // Writing a document the pages save: a file that reports written only when all of it is on disk.
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -28,6 +29,9 @@ std::string WriteFailureText(const UiTextTable* texts, const std::string& path, 
 // the writer refused the content, or the failure box.
 std::string WriteResultText(const UiTextTable* texts, const std::string& path, DocumentWrite result, const char* done,
                             const char* refused);
+// Opens a document the user picked for reading. False when there is no such file, it may not
+// be read, or it is a folder (which would read as an empty file).
+bool OpenDocument(const std::string& path, std::ifstream& file);
 // The box of a document the user picked that cannot be opened for reading.
 std::string OpenFailureText(const UiTextTable* texts, const std::string& path);
 

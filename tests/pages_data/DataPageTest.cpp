@@ -572,6 +572,10 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
         std::ofstream(TempPath(name), std::ios::binary) << content;
         return TempPath(name);
     };
+    const auto folder = [this](const std::string& name) {
+        std::filesystem::create_directory(TempPath(name));
+        return TempPath(name);
+    };
     const std::string kind3 = [&] {
         std::string text = good;
         const std::size_t at = text.find("ZUNT0408");
@@ -596,6 +600,10 @@ TEST_F(DataPageTest, AFailedImportLeavesThePageAndTheDatabaseUnchanged)
     } cases[] = {
         {"a file that is not there", TempPath("missing.txt"),
          UiText(&texts, kUiFileNotRead) + "\n" + TempPath("missing.txt") + ": "
+             + UiText(&texts, kUiFileMissingOrUnreadable),
+         true},
+        {"a folder named .txt", folder("folder.txt"),
+         UiText(&texts, kUiFileNotRead) + "\n" + TempPath("folder.txt") + ": "
              + UiText(&texts, kUiFileMissingOrUnreadable),
          true},
         {"another signature", write("other.txt", "Some other file\r\n" + good), ""},

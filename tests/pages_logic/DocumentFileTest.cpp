@@ -119,3 +119,28 @@ TEST(DocumentFileTest, AFailedSaveOrOpenNamesTheFileOnceAndWhy)
               "未能保存:\n/no/such/folder/F.txt: 磁盘");
     EXPECT_EQ(documents::OpenFailureText(&texts, path), "未读取\n/no/such/folder/F.txt: 不存在");
 }
+
+// A document is opened for reading only when it is a file that may be read; a folder of that
+// name would read as an empty file.
+TEST(DocumentFileTest, OnlyAFileThatMayBeReadOpens)
+{
+    testsupport::TempFolder folder;
+    const std::string file = folder.file("values.txt").string();
+    std::ofstream(file, std::ios::binary) << "TXT";
+    std::filesystem::create_directory(folder.file("folder.txt"));
+    const struct {
+        const char* what;
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {"a file", file, true},
+        {"no such file", folder.file("missing.txt").string(), false},
+        {"a folder", folder.file("folder.txt").string(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ifstream in;
+        EXPECT_EQ(documents::OpenDocument(c.path, in), c.opens);
+        EXPECT_EQ(in.is_open(), c.opens);
+    }
+}

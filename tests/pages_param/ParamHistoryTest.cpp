@@ -429,6 +429,7 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
     const std::string badLoad = mine.substr(0, loadAt) + loadLine + mine.substr(mine.find('\r', loadAt));
     const auto loadLineNumber = std::count(mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(loadAt), '\n') + 1;
     std::ofstream(folder.file("load.txt"), std::ios::binary) << badLoad;
+    std::filesystem::create_directory(folder.file("folder.txt"));
 
     struct Case {
         const char* what;
@@ -452,6 +453,8 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
         {"open dialog cancelled", CParamDlg::kFnImportFromFile, "", {}, {}},
         {"TXT that cannot be opened", CParamDlg::kFnImportFromFile, folder.file("gone.txt").string(), {},
          {text(kUiFileNotRead) + "\n" + folder.file("gone.txt").string() + ": " + text(kUiFileMissingOrUnreadable)}},
+        {"a folder named .txt", CParamDlg::kFnImportFromFile, folder.file("folder.txt").string(), {},
+         {text(kUiFileNotRead) + "\n" + folder.file("folder.txt").string() + ": " + text(kUiFileMissingOrUnreadable)}},
         {"TXT write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.txt").string(), {{CParamDlg::kSureDocumentKind, false}},
          {text(kUiFileNotSaved) + ":\n" + folder.file("mine.txt/inside.txt").string() + ": " + text(kUiFolderNotWritable)}},

@@ -274,6 +274,8 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
          {"<130>"}},
         {"import of a file that cannot be opened", CWaveDlg::kButtonImport, folder_.file("missing.txt").string(), false,
          {"<381>\n" + folder_.file("missing.txt").string() + ": <369>"}},
+        {"import of a folder", CWaveDlg::kButtonImport, folder_.path().string(), false,
+         {"<381>\n" + folder_.path().string() + ": <369>"}},
         {"load with the chooser cancelled", CWaveDlg::kButtonLoadDb, "", true, {}},
         {"load with nothing stored", CWaveDlg::kButtonLoadDb, "", false, {"<304>"}},
     };
