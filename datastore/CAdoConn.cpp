@@ -6,6 +6,7 @@
 
 #include "datastore/FailureText.h"
 #include "records/Enums.h"
+#include "platform/FileSave.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ado/AdoError.h"
 
@@ -148,6 +149,7 @@ int CAdoConn::openExcel(std::unique_ptr<ExcelSheets>& side, const std::string& p
     return guarded([&] { side->Open(path, mode); },
                    [this, showFailure, mode](const AdoError& e) {
                        m_nExcelFailure = e.code();
+                       m_nExcelSystemError = e.systemError();
                        m_bExcelFailureWriting = mode == ExcelSheets::Mode::Write;
                        if (showFailure)
                            showBox(e.description());
@@ -212,6 +214,7 @@ int CAdoConn::CloseExcelWrite(bool showFailure)
         && !guarded([&] { m_pExcelWriteConnection->Close(); },
                     [this, showFailure](const AdoError& e) {
                         m_nExcelFailure = e.code();
+                        m_nExcelSystemError = e.systemError();
                         m_bExcelFailureWriting = true;
                         if (showFailure)
                             showBox(e.description());
@@ -226,8 +229,12 @@ UiTextId CAdoConn::WorkbookFailureReason(int code, bool writing)
     if (!writing)
         return code == SQLITE_CANTOPEN ? kUiFileMissingOrUnreadable : kUiFileNoWorkbook;
     switch (code) {
+    case SQLITE_READONLY:
+        return kUiFileNotWritable;
     case SQLITE_CANTOPEN:
         return kUiFolderNotWritable;
+    case SQLITE_FULL:
+        return kUiDiskFull;
     case SQLITE_IOERR:
         return kUiFileWriteFailed;
     default:
@@ -238,7 +245,8 @@ UiTextId CAdoConn::WorkbookFailureReason(int code, bool writing)
 std::string CAdoConn::WorkbookFailureText(UiTextId lead, const std::string& path) const
 {
     return FileFailureText(m_pSoftLanguage, lead, m_bExcelFailureWriting, path,
-                           WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting));
+                           WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting),
+                           m_nExcelSystemError != 0 ? platform::systemReason(m_nExcelSystemError) : std::string());
 }
 
 // ---- end of the Excel sides ----

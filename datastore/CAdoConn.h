@@ -108,6 +108,7 @@ private:
     std::unique_ptr<platform::ado::ExcelSheets> m_pExcelWriteConnection;
     // The code of the last open or write of a workbook that failed, and on which side.
     int m_nExcelFailure = 0;
+    int m_nExcelSystemError = 0; // errno beneath a workbook file's failure, 0 when none
     bool m_bExcelFailureWriting = false;
     const UiTextTable* m_pSoftLanguage = nullptr;
 };

@@ -33,15 +33,36 @@ std::string reasonFor(const UiTextTable* texts, const PortOpenFailure& failure)
     }
 }
 
-// The settings line meant for this port that was not taken, and why; empty when there is none.
-std::string settingsNoteText(const UiTextTable* texts, const platform::PortsLineNote& note)
+UiTextId whyNotTaken(platform::PortsLineFault fault)
 {
-    if (note.fault == platform::PortsLineFault::None)
-        return {};
-    const UiTextId why =
-        note.fault == platform::PortsLineFault::NoEquals ? kUiPortsLineWithoutEquals : kUiPortsLineLetterCase;
-    return UiText(texts, kUiPortsLineNotTaken) + " (" + UiText(texts, kUiLineWord) + " "
-           + std::to_string(note.lineNumber) + "): " + note.line + "\n" + UiText(texts, why);
+    switch (fault) {
+    case platform::PortsLineFault::NoEquals:
+        return kUiPortsLineWithoutEquals;
+    case platform::PortsLineFault::FullWidthEquals:
+        return kUiPortsLineFullWidthEquals;
+    case platform::PortsLineFault::UnknownPort:
+        return kUiPortsLineNoSuchPort;
+    case platform::PortsLineFault::Overridden:
+        return kUiPortsLineOverridden;
+    default:
+        return kUiPortsLineLetterCase;
+    }
+}
+
+// The settings lines meant for this port, or for none, that were not taken, and why each;
+// empty when there are none.
+std::string settingsNoteText(const UiTextTable* texts, const std::vector<platform::PortsLineNote>& notes)
+{
+    std::string text;
+    for (const platform::PortsLineNote& note : notes) {
+        if (note.fault == platform::PortsLineFault::None)
+            continue;
+        const UiTextId lead =
+            note.fault == platform::PortsLineFault::UnknownPort ? kUiPortsLineOfNoPort : kUiPortsLineNotTaken;
+        text += (text.empty() ? "" : "\n") + UiText(texts, lead) + " (" + UiText(texts, kUiLineWord) + " "
+                + std::to_string(note.lineNumber) + "): " + note.line + "\n" + UiText(texts, whyNotTaken(note.fault));
+    }
+    return text;
 }
 
 std::string withNote(std::string text, const std::string& note) { return note.empty() ? text : text + "\n" + note; }
@@ -50,7 +71,7 @@ std::string withNote(std::string text, const std::string& note) { return note.em
 
 std::string PortTargetText(const UiTextTable* texts, const platform::SerialPortTarget& target)
 {
-    const std::string note = settingsNoteText(texts, target.settingsNote);
+    const std::string note = settingsNoteText(texts, target.settingsNotes);
     if (target.path.empty())
         return withNote(UiText(texts, kUiNoSerialDevice), note);
     std::string text = target.path;
@@ -68,7 +89,7 @@ std::string PortOpenFailureLine(const UiTextTable* texts, const PortOpenFailure&
 {
     if (failure.devicePath.empty())
         return withNote(failure.portName + ": " + UiText(texts, kUiNoSerialDevice),
-                        settingsNoteText(texts, platform::serialPortTarget(failure.portName).settingsNote));
+                        settingsNoteText(texts, platform::serialPortTarget(failure.portName).settingsNotes));
     const std::string reason = reasonFor(texts, failure);
     return reason.empty() ? failure.devicePath : failure.devicePath + ": " + reason;
 }

@@ -5,6 +5,7 @@
 
 #include "datastore/ProgramFolder.h"
 #include "fileexchange/UiTextBox.h"
+#include "platform/FileSave.h"
 #include "platform/NumberText.h"
 #include "platform/ado/ExcelSheets.h"
 #include "platform/workbook/WorkbookWriter.h"
@@ -276,9 +277,10 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
 
     const platform::WorkbookWriteResult written = platform::writeWorkbook(workbook, path);
     if (!written.ok()) {
-        ShowPlainBox(FileFailureText(
-            m_pSoftLanguage, kUiWorkbookNotSaved, true, path,
-            CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true)));
+        ShowPlainBox(
+            FileFailureText(m_pSoftLanguage, kUiWorkbookNotSaved, true, path,
+                            CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true),
+                            written.systemError != 0 ? platform::systemReason(written.systemError) : std::string()));
         return false;
     }
     if (!m_DesktopOpener || !m_DesktopOpener(path))

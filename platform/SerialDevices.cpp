@@ -112,7 +112,7 @@ namespace {
 
 std::mutex g_portsMutex;
 std::map<std::string, std::string> g_pins;
-std::map<std::string, PortsLineNote> g_notes;
+std::map<std::string, std::vector<PortsLineNote>> g_notes;
 std::vector<SerialDevice> g_devices;
 
 } // namespace
@@ -139,18 +139,19 @@ SerialPortTarget serialPortTarget(const std::string& portName)
         return {};
     std::lock_guard lock(g_portsMutex);
     SerialPortTarget target = namePorts(g_devices, g_pins)[static_cast<std::size_t>(index)];
-    if (const auto note = g_notes.find(portName); note != g_notes.end())
-        target.settingsNote = note->second;
+    for (const std::string& name : {portName, std::string()})
+        if (const auto notes = g_notes.find(name); notes != g_notes.end())
+            target.settingsNotes.insert(target.settingsNotes.end(), notes->second.begin(), notes->second.end());
+    std::stable_sort(target.settingsNotes.begin(), target.settingsNotes.end(),
+                     [](const PortsLineNote& a, const PortsLineNote& b) { return a.lineNumber < b.lineNumber; });
     return target;
 }
 
-void setPortsLineNote(const std::string& portName, const PortsLineNote& note)
+void addPortsLineNote(const std::string& portName, const PortsLineNote& note)
 {
     std::lock_guard lock(g_portsMutex);
-    if (note.fault == PortsLineFault::None)
-        g_notes.erase(portName);
-    else
-        g_notes[portName] = note;
+    if (note.fault != PortsLineFault::None)
+        g_notes[portName].push_back(note);
 }
 
 void clearPortsLineNotes()

@@ -32,8 +32,11 @@ inline constexpr int kPortNameCount = 8;
 // A [Ports] line of the settings that meant a port name but was not taken, and why.
 enum class PortsLineFault {
     None,
-    NoEquals,   // "COM5 /dev/ttyUSB0": no "=" between name and device
-    LetterCase, // "com5=..." or a section "[ports]": names are taken letter for letter
+    NoEquals,        // "COM5 /dev/ttyUSB0", "COM5:/dev/ttyUSB0": no "=" between name and device
+    FullWidthEquals, // "COM5＝/dev/ttyUSB0": a full-width equals sign (a Chinese input method's)
+    LetterCase,      // "com5=..." or a section "[ports]": names are taken letter for letter
+    UnknownPort,     // "COM9=...", "LPT1=...", "x": names no port of COM1..COM8
+    Overridden,      // a later line for the same port is taken in its place
 };
 struct PortsLineNote {
     PortsLineFault fault = PortsLineFault::None;
@@ -43,10 +46,12 @@ struct PortsLineNote {
 
 // What one port name stands for.
 struct SerialPortTarget {
-    std::string path;           // "" when the name stands for no device
-    std::string product;        // the device's product name, where the list gives one
-    bool pinned = false;        // the settings name the path
-    PortsLineNote settingsNote; // a line of the settings for this name that was not taken
+    std::string path;    // "" when the name stands for no device
+    std::string product; // the device's product name, where the list gives one
+    bool pinned = false; // the settings name the path
+    // The lines of the settings not taken for this name, then those that name no port at all,
+    // in the file's order.
+    std::vector<PortsLineNote> settingsNotes;
 };
 
 using PortTargets = std::array<SerialPortTarget, kPortNameCount>;
@@ -69,9 +74,10 @@ void setSerialDevicePath(const std::string& portName, const std::string& deviceP
 SerialPortTarget serialPortTarget(const std::string& portName);
 // Its device path; "" when it stands for none.
 std::string serialDevicePath(const std::string& portName);
-// The lines of the settings not taken for a port name (the last read's); an empty list or a
-// note without a fault drops it.
-void setPortsLineNote(const std::string& portName, const PortsLineNote& note);
+// A line of the settings not taken for a port name (the last read's); portName "" for a line
+// that names no port of COM1..COM8, which every port name shows. A note without a fault is
+// not kept.
+void addPortsLineNote(const std::string& portName, const PortsLineNote& note);
 void clearPortsLineNotes();
 // Drops every pin, every note and the device list.
 void resetSerialDevicePaths();

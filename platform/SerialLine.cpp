@@ -45,8 +45,11 @@ constexpr int kExclusiveSlots = 64;
 std::atomic<int> g_exclusiveHere[kExclusiveSlots];
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// The signals that end a program from outside: Ctrl+C, kill, a closed terminal or logout.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the program: from outside (Ctrl+C, Ctrl+\, kill, a
+// closed terminal or logout, a limit of time or file size) and from a crash (abort, a bad
+// access, a bad instruction, a division by zero, a trap). SIGKILL and SIGSTOP cannot be taken.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                  SIGFPE, SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
 std::once_flag g_endingSignalsTaken;
 
 void giveBackExclusiveLines()
@@ -59,8 +62,9 @@ void giveBackExclusiveLines()
 }
 
 // Runs once (SA_RESETHAND) in whatever thread the signal reached: gives the lines back, then
-// lets the signal end the process as it would have (the raised signal is delivered when the
-// handler returns). The advisory locks go with the process.
+// lets the signal end the process as it would have, a core dump where its default makes one
+// (the raised signal is delivered when the handler returns; a fault that is not raised comes
+// back at once from the instruction that made it). The advisory locks go with the process.
 void endOnSignal(int signalNumber)
 {
     const int savedErrno = errno;

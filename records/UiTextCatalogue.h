@@ -324,7 +324,7 @@ enum UiTextId : int {
     kUiMostCharacters = 351,          // most characters
     kUiNoSerialDevice = 352,          // no serial device
     kUiNoSuchDevice = 353,            // no such device
-    kUiDeviceInUse = 354,             // in use by another program
+    kUiDeviceInUse = 354,             // in use by another program (or by one that has ended ...
     kUiNoPermission = 355,            // no permission
     kUiJoinDeviceGroup = 356,         // ; joining the device's group grants it:
     kUiThenLogInAgain = 357,          // , then log in again
@@ -352,6 +352,12 @@ enum UiTextId : int {
     kUiRecordGone = 379,              // This record is no longer in the database (another program may have ...
     kUiFileNotSaved = 380,            // The file could not be saved
     kUiFileNotRead = 381,             // The file was not read
+    kUiFileNotWritable = 382,         // the file may not be written
+    kUiDiskFull = 383,                // the disk is full
+    kUiPortsLineFullWidthEquals = 384, // its "＝" is a full-width sign: the port name and the device ...
+    kUiPortsLineNoSuchPort = 385,      // it names no port of the program's: the ports are COM1 to COM8
+    kUiPortsLineOverridden = 386,      // a later line for the same port is taken in its place
+    kUiPortsLineOfNoPort = 387,        // SoftResoure/Settings.ini [Ports] has a line that is not taken
     // One past the highest number above (the enumerators run in number order): the count of
     // texts a database's UI-text table must hold. Keep it last.
     kUiTextsNamed
@@ -382,9 +388,11 @@ inline const std::string& UiText(const UiTextTable* table, int index)
 }
 
 // The one box of a file the user picked that could not be read or written: what was not done
-// (a writer's lead ends with a colon), the file, and why.
+// (a writer's lead ends with a colon), the file, and why; the system's own reason, where
+// there is one, follows in brackets.
 inline std::string FileFailureText(const UiTextTable* table, int lead, bool writing, const std::string& path,
-                                   int reason)
+                                   int reason, const std::string& systemReason = {})
 {
-    return UiText(table, lead) + (writing ? ":" : "") + "\n" + path + ": " + UiText(table, reason);
+    return UiText(table, lead) + (writing ? ":" : "") + "\n" + path + ": " + UiText(table, reason)
+           + (systemReason.empty() ? "" : " (" + systemReason + ")");
 }

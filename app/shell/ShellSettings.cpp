@@ -9,6 +9,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/SerialLine.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -63,9 +64,10 @@ std::optional<std::string> meantPort(const QString& word)
     return platform::portNameIndex(name) >= 0 ? std::optional<std::string>(name) : std::nullopt;
 }
 
-// The lines of a [Ports] section (in any letter case) that mean a port name but that the
-// settings reader does not take, each noted for its port: the reader takes "COMn=device" in
-// the section "[Ports]" letter for letter, and nothing else.
+// Every line of a [Ports] section (in any letter case) that the settings reader does not take,
+// noted with what is wrong in it: for the port it means, or for no port when it names none.
+// The reader takes "COMn=device" (n from 1 to 8, blanks around the "=") in the section "[Ports]"
+// letter for letter; of two lines for one port it takes the later.
 void notePortsLinesNotTaken(const QString& path)
 {
     platform::clearPortsLineNotes();
@@ -75,6 +77,7 @@ void notePortsLinesNotTaken(const QString& path)
     bool inPorts = false;
     bool sectionAsTaken = false;
     int lineNumber = 0;
+    std::map<std::string, platform::PortsLineNote> taken; // the line each port takes so far
     while (!file.atEnd()) {
         const QString raw = QString::fromUtf8(file.readLine()).trimmed();
         ++lineNumber;
@@ -88,21 +91,36 @@ void notePortsLinesNotTaken(const QString& path)
         }
         if (!inPorts)
             continue;
-        const qsizetype equals = raw.indexOf(u'=');
-        const QString key =
-            (equals < 0 ? raw.section(QRegularExpression(QStringLiteral("\\s")), 0, 0) : raw.left(equals)).trimmed();
-        const std::optional<std::string> port = meantPort(key);
-        if (!port)
-            continue;
+        // The name is the line's leading letters and digits; what follows it, blanks aside,
+        // must be the "=".
+        qsizetype end = 0;
+        while (end < raw.size() && raw[end].unicode() < 0x80 && raw[end].isLetterOrNumber())
+            ++end;
+        const QString key = raw.left(end);
+        const QString rest = raw.mid(end).trimmed();
         platform::PortsLineNote note;
         note.lineNumber = lineNumber;
         note.line = raw.toStdString();
-        if (equals < 0)
+        const std::optional<std::string> port = meantPort(key);
+        if (!port)
+            note.fault = platform::PortsLineFault::UnknownPort;
+        else if (rest.startsWith(u'\uFF1D'))
+            note.fault = platform::PortsLineFault::FullWidthEquals;
+        else if (!rest.startsWith(u'='))
             note.fault = platform::PortsLineFault::NoEquals;
         else if (key != QString::fromStdString(*port) || !sectionAsTaken)
             note.fault = platform::PortsLineFault::LetterCase;
-        // A later line that is taken for the same port wins over an earlier one that is not.
-        platform::setPortsLineNote(*port, note);
+        if (note.fault != platform::PortsLineFault::None) {
+            platform::addPortsLineNote(port.value_or(std::string()), note);
+            continue;
+        }
+        // A later line for the same port is the one taken.
+        if (const auto earlier = taken.find(*port); earlier != taken.end()) {
+            platform::PortsLineNote replaced = earlier->second;
+            replaced.fault = platform::PortsLineFault::Overridden;
+            platform::addPortsLineNote(*port, replaced);
+        }
+        taken[*port] = note;
     }
 }
 

@@ -10,17 +10,20 @@ class AdoError : public std::runtime_error {
 public:
     // code: the SQLite result code; description: what went wrong in this call (the
     // database's own message); systemText: the fixed text that belongs to the code.
-    AdoError(int code, const std::string& description, std::string systemText)
-        : std::runtime_error(description), code_(code), systemText_(std::move(systemText))
+    // systemError: the errno of a failure on the disk beneath (a workbook file), or 0.
+    AdoError(int code, const std::string& description, std::string systemText, int systemError = 0)
+        : std::runtime_error(description), code_(code), systemError_(systemError), systemText_(std::move(systemText))
     {
     }
 
     int code() const { return code_; }
+    int systemError() const { return systemError_; }
     std::string description() const { return what(); }
     const std::string& systemText() const { return systemText_; }
 
 private:
     int code_;
+    int systemError_;
     std::string systemText_;
 };
 

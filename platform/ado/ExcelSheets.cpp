@@ -67,9 +67,12 @@ int WorkbookWriteErrorCode(WorkbookWriteError error)
     switch (error) {
     case WorkbookWriteError::None:
         return SQLITE_OK;
-    case WorkbookWriteError::CannotCreateFile:
-    case WorkbookWriteError::RenameFailed:
+    case WorkbookWriteError::FileNotWritable:
+        return SQLITE_READONLY;
+    case WorkbookWriteError::FolderNotWritable:
         return SQLITE_CANTOPEN;
+    case WorkbookWriteError::DiskFull:
+        return SQLITE_FULL;
     case WorkbookWriteError::WriteFailed:
         return SQLITE_IOERR;
     default: // what the workbook holds, not the file
@@ -291,8 +294,8 @@ void ExcelSheets::save()
     const WorkbookWriteResult written = writeWorkbook(workbook, path_);
     if (!written.ok()) {
         const int code = WorkbookWriteErrorCode(written.error);
-        throw AdoError(code, "the workbook " + path_ + " could not be written: " + written.detail,
-                       sqlite3_errstr(code));
+        throw AdoError(code, "the workbook " + path_ + " could not be written: " + written.detail, sqlite3_errstr(code),
+                       written.systemError);
     }
 }
 

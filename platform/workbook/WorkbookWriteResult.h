@@ -15,14 +15,16 @@ enum class WorkbookWriteError {
     InvalidNumber,      // not a number, or infinite
     InvalidMerge,       // a merged area beyond the sheet's limits
     InvalidColumnWidth, // a width outside 0 to 255, or a column beyond 256
-    CannotCreateFile,   // the temporary file could not be created beside the target
-    WriteFailed,        // writing, flushing or closing the temporary file failed
-    RenameFailed,       // the finished file could not take the target's name
+    FileNotWritable,    // the file exists and may not be written
+    FolderNotWritable,  // the file's folder does not exist or takes no new file
+    DiskFull,           // the disk (or the user's quota) has no room for the file
+    WriteFailed,        // any other failure while the file was written
 };
 
 struct WorkbookWriteResult {
     WorkbookWriteError error = WorkbookWriteError::None;
-    std::string detail; // empty on success
+    std::string detail;  // empty on success
+    int systemError = 0; // errno of a failure on the disk, 0 otherwise
 
     bool ok() const { return error == WorkbookWriteError::None; }
 };

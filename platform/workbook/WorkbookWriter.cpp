@@ -1,6 +1,6 @@
 #include "platform/workbook/WorkbookWriter.h"
 
-#include "platform/workbook/AtomicFile.h"
+#include "platform/FileSave.h"
 #include "platform/workbook/BiffWorkbookStream.h"
 #include "platform/workbook/CompoundFile.h"
 #include "platform/workbook/WorkbookValidation.h"
@@ -16,18 +16,20 @@ WorkbookWriteResult writeWorkbook(const Workbook& workbook, const std::string& p
     if (!file)
         return {WorkbookWriteError::WriteFailed, "the workbook is too large for an .xls file"};
 
-    const AtomicFileResult written = writeFileAtomically(path, *file);
-    switch (written.error) {
-    case AtomicFileResult::Error::None:
+    const FileSaveResult saved = saveFile(path, *file);
+    switch (saved.error) {
+    case FileSaveError::None:
         return {};
-    case AtomicFileResult::Error::CannotCreate:
-        return {WorkbookWriteError::CannotCreateFile, written.detail};
-    case AtomicFileResult::Error::WriteFailed:
-        return {WorkbookWriteError::WriteFailed, written.detail};
-    case AtomicFileResult::Error::RenameFailed:
-        return {WorkbookWriteError::RenameFailed, written.detail};
+    case FileSaveError::FileNotWritable:
+        return {WorkbookWriteError::FileNotWritable, saved.detail, saved.systemError};
+    case FileSaveError::FolderNotWritable:
+        return {WorkbookWriteError::FolderNotWritable, saved.detail, saved.systemError};
+    case FileSaveError::DiskFull:
+        return {WorkbookWriteError::DiskFull, saved.detail, saved.systemError};
+    case FileSaveError::WriteFailed:
+        break;
     }
-    return {WorkbookWriteError::WriteFailed, written.detail};
+    return {WorkbookWriteError::WriteFailed, saved.detail, saved.systemError};
 }
 
 } // namespace platform

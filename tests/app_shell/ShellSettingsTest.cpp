@@ -129,45 +129,62 @@ TEST_F(ShellSettingsTest, AFileThatStopsBeingARegularFileIsSaidOnceAndDropsItsPi
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T375\n" + path.string()});
 }
 
-// The [Ports] lines that mean a port but are not taken are noted for that port, with their line
-// and what is wrong; the lines that are taken, and those of no port, have no note.
-TEST_F(ShellSettingsTest, PortsLinesThatAreNotTakenAreNotedForTheirPort)
+// Every [Ports] line that is not taken is noted, with its line and what is wrong: for the port
+// it means, or for every port when it names none. The lines taken, and those of other sections,
+// have no note.
+TEST_F(ShellSettingsTest, EveryPortsLineThatIsNotTakenIsNoted)
 {
     const fs::path path = folder.file("Settings.ini");
-    std::ofstream(path) << "; pins\n[Ports]\nCOM5 /dev/ttyUSB5\ncom6=/dev/ttyUSB6\nCOM2=/dev/ttyUSB2\nCOM9=/dev/x\n"
-                           "Com3 = /dev/ttyUSB3\n[ports]\nCOM4=/dev/ttyUSB4\n[Login]\ncom7=/dev/ttyUSB7\n";
+    std::ofstream(path)
+        << "; pins\n[Ports]\nCOM5 /dev/ttyUSB5\ncom6=/dev/ttyUSB6\nCOM2=/dev/ttyUSB2\nCOM9=/dev/x\n"
+           "Com3 = /dev/ttyUSB3\n[ports]\nCOM4=/dev/ttyUSB4\n[Login]\ncom7=/dev/ttyUSB7\n"
+           "[Ports]\nCOM1:/dev/ttyUSB1\nCOM8\xEF\xBC\x9D/dev/ttyUSB8\nCOM7=/dev/ttyUSB0\nCOM7=/dev/ttyUSB7\n"
+           "pins for the lift\nLPT1=/dev/lp0\n";
     LoadOrFail(path);
     using platform::PortsLineFault;
-    struct Expected {
-        const char* port;
+    struct Note {
         PortsLineFault fault;
         int line;
         std::string text;
     };
+    const Note noPort9{PortsLineFault::UnknownPort, 6, "COM9=/dev/x"};
+    const Note noPortText{PortsLineFault::UnknownPort, 17, "pins for the lift"};
+    const Note noPortLpt{PortsLineFault::UnknownPort, 18, "LPT1=/dev/lp0"};
+    struct Expected {
+        const char* port;
+        std::vector<Note> notes; // the port's own, then those of no port, by line
+    };
     // clang-format off
     const Expected expected[] = {
-        {"COM1", PortsLineFault::None, 0, ""},
-        {"COM2", PortsLineFault::None, 0, ""},
-        {"COM3", PortsLineFault::LetterCase, 7, "Com3 = /dev/ttyUSB3"},
-        {"COM4", PortsLineFault::LetterCase, 9, "COM4=/dev/ttyUSB4"},
-        {"COM5", PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB5"},
-        {"COM6", PortsLineFault::LetterCase, 4, "com6=/dev/ttyUSB6"},
-        {"COM7", PortsLineFault::None, 0, ""},
+        {"COM1", {noPort9, {PortsLineFault::NoEquals, 13, "COM1:/dev/ttyUSB1"}, noPortText, noPortLpt}},
+        {"COM2", {noPort9, noPortText, noPortLpt}},
+        {"COM3", {noPort9, {PortsLineFault::LetterCase, 7, "Com3 = /dev/ttyUSB3"}, noPortText, noPortLpt}},
+        {"COM4", {noPort9, {PortsLineFault::LetterCase, 9, "COM4=/dev/ttyUSB4"}, noPortText, noPortLpt}},
+        {"COM5", {{PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB5"}, noPort9, noPortText, noPortLpt}},
+        {"COM6", {{PortsLineFault::LetterCase, 4, "com6=/dev/ttyUSB6"}, noPort9, noPortText, noPortLpt}},
+        {"COM7", {noPort9, {PortsLineFault::Overridden, 15, "COM7=/dev/ttyUSB0"}, noPortText, noPortLpt}},
+        {"COM8", {noPort9, {PortsLineFault::FullWidthEquals, 14, "COM8\xEF\xBC\x9D/dev/ttyUSB8"}, noPortText, noPortLpt}},
     };
     // clang-format on
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.port);
-        const platform::PortsLineNote note = platform::serialPortTarget(e.port).settingsNote;
-        EXPECT_EQ(note.fault, e.fault);
-        EXPECT_EQ(note.lineNumber, e.line);
-        EXPECT_EQ(note.line, e.text);
+        const std::vector<platform::PortsLineNote> notes = platform::serialPortTarget(e.port).settingsNotes;
+        ASSERT_EQ(notes.size(), e.notes.size());
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(notes[i].fault, e.notes[i].fault) << i;
+            EXPECT_EQ(notes[i].lineNumber, e.notes[i].line) << i;
+            EXPECT_EQ(notes[i].line, e.notes[i].text) << i;
+        }
     }
     EXPECT_EQ(platform::serialDevicePath("COM2"), "/dev/ttyUSB2");
-    EXPECT_TRUE(platform::serialDevicePath("COM5").empty());
+    EXPECT_EQ(platform::serialDevicePath("COM7"), "/dev/ttyUSB7") << "the later line is the one taken";
+    for (const char* port : {"COM1", "COM5", "COM8"})
+        EXPECT_TRUE(platform::serialDevicePath(port).empty()) << port;
 
-    // The line mended: the note goes at the next read.
+    // The lines mended: the notes go at the next read.
     std::ofstream(path) << "[Ports]\nCOM5=/dev/ttyUSB5\n";
     ShellSettings::LoadPorts(QString::fromStdString(path.string()));
-    EXPECT_EQ(platform::serialPortTarget("COM5").settingsNote.fault, PortsLineFault::None);
+    EXPECT_TRUE(platform::serialPortTarget("COM5").settingsNotes.empty());
+    EXPECT_TRUE(platform::serialPortTarget("COM1").settingsNotes.empty());
     EXPECT_EQ(platform::serialDevicePath("COM5"), "/dev/ttyUSB5");
 }

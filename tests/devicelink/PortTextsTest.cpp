@@ -57,10 +57,17 @@ TEST_F(PortTextsTest, AnOpenThatFailsSaysWhichDeviceAndWhy)
     EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device");
     EXPECT_EQ(port.LastOpenFailure().devicePath, "");
     // ... because the settings' line for it was not taken: the line is named with what is wrong.
-    platform::setPortsLineNote("COM1", {platform::PortsLineFault::NoEquals, 2, "COM1 /dev/ttyUSB0"});
+    platform::addPortsLineNote("COM1", {platform::PortsLineFault::NoEquals, 2, "COM1 /dev/ttyUSB0"});
     EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device\nSoftResoure/Settings.ini [Ports] has a line for this "
                                    "port that is not taken (line 2): COM1 /dev/ttyUSB0\nit has no \"=\" between "
                                    "the port name and the device");
+    // A line that names no port is named for every port, after the port's own, by line.
+    platform::addPortsLineNote("", {platform::PortsLineFault::UnknownPort, 1, "COM9=/dev/ttyUSB9"});
+    EXPECT_EQ(failureLineOfCom1(), "COM1: no serial device\nSoftResoure/Settings.ini [Ports] has a line that is not "
+                                   "taken (line 1): COM9=/dev/ttyUSB9\nit names no port of the program's: the ports "
+                                   "are COM1 to COM8\nSoftResoure/Settings.ini [Ports] has a line for this port that "
+                                   "is not taken (line 2): COM1 /dev/ttyUSB0\nit has no \"=\" between the port name "
+                                   "and the device");
     platform::clearPortsLineNotes();
 
     // An adapter that the list has, but that is gone by the time it is opened.
@@ -74,7 +81,9 @@ TEST_F(PortTextsTest, AnOpenThatFailsSaysWhichDeviceAndWhy)
     platform::setSerialDevicePath("COM1", pty.slavePath());
     platform::SerialLine holder;
     ASSERT_EQ(platform::SerialLine::open(pty.slavePath(), holder), SerialError::None);
-    EXPECT_EQ(failureLineOfCom1(), pty.slavePath() + ": in use by another program");
+    EXPECT_EQ(failureLineOfCom1(), pty.slavePath() + ": " + std::string(UiText(nullptr, kUiDeviceInUse)));
+    EXPECT_NE(UiText(nullptr, kUiDeviceInUse).find("ended"), std::string::npos)
+        << "the holder may be a program that has ended";
     holder.close();
     EXPECT_EQ(port.OpenPort(0, 0), 1);
     EXPECT_EQ(port.LastOpenFailure().error, SerialError::None);
@@ -144,11 +153,11 @@ TEST(PortTargetText, SaysWhatANameStandsFor)
          pinnedMissing.string() + "\nnamed in SoftResoure/Settings.ini [Ports]\nno such device"},
         // A line meant for the port that the settings do not take is named with what is wrong.
         {"no device, and a line without \"=\"",
-         {"", "", false, {platform::PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB0"}},
+         {"", "", false, {{platform::PortsLineFault::NoEquals, 3, "COM5 /dev/ttyUSB0"}}},
          "no serial device\nSoftResoure/Settings.ini [Ports] has a line for this port that is not taken (line 3): "
          "COM5 /dev/ttyUSB0\nit has no \"=\" between the port name and the device"},
         {"an adapter, and a line in lower case",
-         {"/dev/ttyUSB0", "", false, {platform::PortsLineFault::LetterCase, 2, "com1=/dev/ttyUSB1"}},
+         {"/dev/ttyUSB0", "", false, {{platform::PortsLineFault::LetterCase, 2, "com1=/dev/ttyUSB1"}}},
          "/dev/ttyUSB0\nSoftResoure/Settings.ini [Ports] has a line for this port that is not taken (line 2): "
          "com1=/dev/ttyUSB1\nport names are written COM1 to COM8 and the section [Ports], letter for letter"},
     };

@@ -3,6 +3,7 @@
 // expected, and nothing it was given or the database holds changes; extra sheets stay welcome.
 // And every reader and writer of a workbook the user picks, against a file that is none or a
 // folder that is not there: one box in the UI language, naming the file once and what is wrong.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSave.h"
 #include "FileExchangeTestSupport.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CExcelDataIO.h"
@@ -320,12 +322,20 @@ TEST_F(WorkbookTitles, AWorkbookThatCannotBeReadOrWrittenGetsOneBoxNamingTheFile
              return exporter.WriteFunCodeWorkbook(path, "V9.99", "2026.03.09", DM_ZUNT0612);
          }},
     };
+    // The true cause, with the system's reason: a folder that is not there, or a name that is
+    // a folder and so no file that may be written.
+    const struct {
+        std::string path;
+        std::string reason;
+    } failures[] = {
+        {folder.file("no-such-folder/saved.xls"), "T371 (" + platform::systemReason(ENOENT) + ")"},
+        {folder.file("a-folder.xls"), "T382 (" + platform::systemReason(EISDIR) + ")"},
+    };
     for (const Writer& writer : writers)
-        for (const std::string& path :
-             std::vector<std::string>{folder.file("no-such-folder/saved.xls"), folder.file("a-folder.xls")}) {
-            SCOPED_TRACE(std::string(writer.what) + ", " + path);
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(std::string(writer.what) + ", " + failure.path);
             boxes.clear();
-            EXPECT_FALSE(writer.write(path));
-            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T332:\n" + path + ": T371"});
+            EXPECT_FALSE(writer.write(failure.path));
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"T332:\n" + failure.path + ": " + failure.reason});
         }
 }

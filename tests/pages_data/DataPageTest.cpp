@@ -3,6 +3,7 @@
 // ways of editing a value (each changes exactly one stored row, or nothing when refused), TXT and
 // workbook export and import back into a new snapshot, failed imports, comments and deleting.
 // Screenshots of the page in Chinese and English go to the build's screenshots folder.
+#include <cerrno>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/FileSave.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
@@ -547,9 +549,9 @@ TEST_F(DataPageTest, AnExportThatCannotBeWrittenNamesTheFileAndWhy)
         prompts.savePath = QString::fromStdString(path);
         boxes.clear();
         page->ExportButton()->click();
-        EXPECT_EQ(boxes.texts(),
-                  std::vector<std::string>{UiText(&texts, excel ? kUiWorkbookNotSaved : kUiFileNotSaved) + ":\n" + path
-                                           + ": " + UiText(&texts, kUiFolderNotWritable)});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{UiText(&texts, excel ? kUiWorkbookNotSaved : kUiFileNotSaved)
+                                                          + ":\n" + path + ": " + UiText(&texts, kUiFolderNotWritable)
+                                                          + " (" + platform::systemReason(ENOENT) + ")"});
         EXPECT_FALSE(std::filesystem::exists(path));
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +24,7 @@ std::string contentOf(const std::filesystem::path& path)
 
 } // namespace
 
-TEST(DocumentFileTest, WrittenOnlyWhenOpenedWrittenAndClosedWithoutAFailure)
+TEST(DocumentFileTest, WrittenOnlyWhenTheWriterAcceptedAndAllOfItIsOnDisk)
 {
     using documents::DocumentWrite;
     testsupport::TempFolder folder;
@@ -33,29 +34,32 @@ TEST(DocumentFileTest, WrittenOnlyWhenOpenedWrittenAndClosedWithoutAFailure)
         const char* what;
         std::string path;
         bool writerSucceeds;
-        DocumentWrite result;
-        bool writerRuns;
+        DocumentWrite::Outcome result;
+        platform::FileSaveError cause;
+        std::string onDisk;
     } cases[] = {
-        {"a new file", folder.file("new.txt").string(), true, DocumentWrite::kWritten, true},
-        {"an existing file is replaced whole", existing, true, DocumentWrite::kWritten, true},
-        {"the writer refuses", folder.file("refused.txt").string(), false, DocumentWrite::kRefused, true},
-        {"a folder that is not there", folder.file("missing/inside.txt").string(), true, DocumentWrite::kNotCreated,
-         false},
-        // The bytes wait in the stream's buffer: the disk being full shows only at the close.
-        {"a full disk", "/dev/full", true, DocumentWrite::kNotWritten, true},
+        {"a new file", folder.file("new.txt").string(), true, DocumentWrite::kWritten, platform::FileSaveError::None,
+         "TXT"},
+        {"an existing file is replaced whole", existing, true, DocumentWrite::kWritten, platform::FileSaveError::None,
+         "TXT"},
+        {"the writer refuses: the earlier file stays", existing, false, DocumentWrite::kRefused,
+         platform::FileSaveError::None, "TXT"},
+        {"the writer refuses: nothing is created", folder.file("refused.txt").string(), false, DocumentWrite::kRefused,
+         platform::FileSaveError::None, ""},
+        {"a folder that is not there", folder.file("missing/inside.txt").string(), true, DocumentWrite::kNotSaved,
+         platform::FileSaveError::FolderNotWritable, ""},
+        {"a full disk", "/dev/full", true, DocumentWrite::kNotSaved, platform::FileSaveError::DiskFull, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bool ran = false;
         const DocumentWrite result = documents::WriteDocument(c.path, [&](std::ostream& file) {
-            ran = true;
-            file << "TXT";
+            file << (c.writerSucceeds ? "TXT" : "half of");
             return c.writerSucceeds;
         });
-        EXPECT_EQ(result, c.result);
-        EXPECT_EQ(ran, c.writerRuns);
-        if (c.result == DocumentWrite::kWritten) {
-            EXPECT_EQ(contentOf(c.path), "TXT");
+        EXPECT_EQ(result.outcome, c.result);
+        EXPECT_EQ(result.save.error, c.cause);
+        if (!c.onDisk.empty()) {
+            EXPECT_EQ(contentOf(c.path), c.onDisk);
         }
     }
     // Nothing is left beside the documents.
@@ -66,57 +70,39 @@ TEST(DocumentFileTest, WrittenOnlyWhenOpenedWrittenAndClosedWithoutAFailure)
     EXPECT_EQ(names, (std::vector<std::string>{"new.txt", "old.txt"}));
 }
 
-// A save that fails leaves the document saved before as it was: the writer refusing its
-// content, or the bytes not reaching the disk.
-TEST(DocumentFileTest, ASaveThatFailsKeepsTheEarlierFile)
-{
-    using documents::DocumentWrite;
-    testsupport::TempFolder folder;
-    const std::string path = folder.file("values.txt").string();
-    std::ofstream(path, std::ios::binary) << "the values saved yesterday";
-    EXPECT_EQ(documents::WriteDocument(path,
-                                       [](std::ostream& file) {
-                                           file << "half of";
-                                           return false;
-                                       }),
-              DocumentWrite::kRefused);
-    EXPECT_EQ(contentOf(path), "the values saved yesterday");
-    EXPECT_EQ(documents::WriteDocument(path,
-                                       [](std::ostream& file) {
-                                           file << "half of";
-                                           file.setstate(std::ios::badbit);
-                                           return true;
-                                       }),
-              DocumentWrite::kNotWritten);
-    EXPECT_EQ(contentOf(path), "the values saved yesterday");
-    // A file that may not be written is not replaced.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
-    if (::access(path.c_str(), W_OK) != 0) {
-        EXPECT_EQ(documents::WriteDocument(path, [](std::ostream&) { return true; }), DocumentWrite::kNotCreated);
-        EXPECT_EQ(contentOf(path), "the values saved yesterday");
-    }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
-}
-
 // What a page says after a save: its own texts for done and refused, otherwise one box that
-// names the file once and why, in the session's language.
+// names the file once and the true cause with the system's reason, in the session's language.
 TEST(DocumentFileTest, AFailedSaveOrOpenNamesTheFileOnceAndWhy)
 {
     using documents::DocumentWrite;
+    using platform::FileSaveError;
     UiTextTable texts(kUiTextsNamed);
     texts[kUiFileNotSaved] = "未能保存";
     texts[kUiFileNotRead] = "未读取";
     texts[kUiFolderNotWritable] = "文件夹";
-    texts[kUiFileWriteFailed] = "磁盘";
+    texts[kUiFileNotWritable] = "不允许写入";
+    texts[kUiDiskFull] = "磁盘已满";
+    texts[kUiFileWriteFailed] = "无法写入";
     texts[kUiFileMissingOrUnreadable] = "不存在";
     const std::string path = "/no/such/folder/F.txt";
     EXPECT_EQ(documents::WriteResultText(&texts, path, DocumentWrite::kWritten, "Done", "Err"), "Done");
     EXPECT_EQ(documents::WriteResultText(&texts, path, DocumentWrite::kRefused, "Done", "Err"), "Err");
-    EXPECT_EQ(documents::WriteResultText(&texts, path, DocumentWrite::kNotCreated, "Done", "Err"),
-              "未能保存:\n/no/such/folder/F.txt: 文件夹");
-    EXPECT_EQ(documents::WriteResultText(&texts, path, DocumentWrite::kNotWritten, "Done", "Err"),
-              "未能保存:\n/no/such/folder/F.txt: 磁盘");
+    const struct {
+        FileSaveError cause;
+        int systemError;
+        std::string reason;
+    } failures[] = {
+        {FileSaveError::FolderNotWritable, ENOENT, "文件夹 (" + platform::systemReason(ENOENT) + ")"},
+        {FileSaveError::FileNotWritable, EACCES, "不允许写入 (" + platform::systemReason(EACCES) + ")"},
+        {FileSaveError::DiskFull, ENOSPC, "磁盘已满 (" + platform::systemReason(ENOSPC) + ")"},
+        {FileSaveError::WriteFailed, EIO, "无法写入 (" + platform::systemReason(EIO) + ")"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.reason);
+        const DocumentWrite result(DocumentWrite::kNotSaved, {f.cause, f.systemError, "detail"});
+        EXPECT_EQ(documents::WriteResultText(&texts, path, result, "Done", "Err"),
+                  "未能保存:\n/no/such/folder/F.txt: " + f.reason);
+    }
     EXPECT_EQ(documents::OpenFailureText(&texts, path), "未读取\n/no/such/folder/F.txt: 不存在");
 }
 

@@ -2,6 +2,7 @@
 // controller: a snapshot stored after the upload and loaded back into a fresh connection,
 // the TXT and workbook documents written and read back, and the refusals (unread values, a
 // document of another model or motor type, a write that fails).
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/FileSave.h"
 #include "app/shell/CKVTDlg_2Dlg.h"
 #include "app/shell/DeviceTables.h"
 #include "datastore/CAdoConn.h"
@@ -457,10 +459,10 @@ TEST_F(ParamHistoryTest, RefusedCommandsChangeNothingAndResumeReading)
          {text(kUiFileNotRead) + "\n" + folder.file("folder.txt").string() + ": " + text(kUiFileMissingOrUnreadable)}},
         {"TXT write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.txt").string(), {{CParamDlg::kSureDocumentKind, false}},
-         {text(kUiFileNotSaved) + ":\n" + folder.file("mine.txt/inside.txt").string() + ": " + text(kUiFolderNotWritable)}},
+         {text(kUiFileNotSaved) + ":\n" + folder.file("mine.txt/inside.txt").string() + ": " + text(kUiFolderNotWritable) + " (" + platform::systemReason(ENOTDIR) + ")"}},
         {"workbook write into a folder that cannot be made", CParamDlg::kFnUploadToFile,
          folder.file("mine.txt/inside.xls").string(), {{CParamDlg::kSureDocumentKind, true}},
-         {text(kUiWorkbookNotSaved) + ":\n" + folder.file("mine.txt/inside.xls").string() + ": " + text(kUiFolderNotWritable)}},
+         {text(kUiWorkbookNotSaved) + ":\n" + folder.file("mine.txt/inside.xls").string() + ": " + text(kUiFolderNotWritable) + " (" + platform::systemReason(ENOTDIR) + ")"}},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 // page as it was. A loaded recording grows across the plot, frame by frame, into the picture
 // of its curves drawn at once; what ends the growth, and the cursor readings a load or a reset
 // takes away.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/FileSave.h"
 #include "datastore/CDBOper.h"
 #include "fileexchange/CTxtDataIO.h"
 #include "pages/CChooseDlg.h"
@@ -268,7 +270,7 @@ TEST_F(WaveStorageTest, RefusalsLeaveThePageAsItWas)
     } cases[] = {
         {"export into a folder that cannot be made", CWaveDlg::kButtonExport,
          folder_.file("not-a-wave.txt/inside.txt").string(), false,
-         {"<380>:\n" + folder_.file("not-a-wave.txt/inside.txt").string() + ": <371>"}},
+         {"<380>:\n" + folder_.file("not-a-wave.txt/inside.txt").string() + ": <371> (" + platform::systemReason(ENOTDIR) + ")"}},
         {"export dialog cancelled", CWaveDlg::kButtonExport, "", false, {}},
         {"import of a file the reader refuses", CWaveDlg::kButtonImport, folder_.file("not-a-wave.txt").string(), false,
          {"<130>"}},

@@ -19,7 +19,12 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace platform;
 using testsupport::PtyPair;
@@ -130,67 +135,124 @@ TEST(SerialLineOpen, ALineHeldExclusivelyWhileOpenGivesItsModeBackOnClose)
     ::close(other);
 }
 
-// A program that holds the line and is ended by a signal (Ctrl+C, kill, a logout), idle or with
-// a thread reading the line, gives the line back before it ends: no exclusive mode is left and
-// the next open succeeds. The program is a child process; the test keeps a plain descriptor of
-// the terminal to ask for its mode.
-TEST(SerialLineOpen, AProgramEndedByASignalGivesTheLineBack)
-{
-    struct Case {
-        int signalNumber;
-        bool reading;
-    };
-    const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false},
-                          {SIGINT, true},  {SIGTERM, true},  {SIGHUP, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.reading ? ", a thread reading" : ", idle"));
-        PtyPair pty;
-        ASSERT_TRUE(pty.ok());
-        const int watcher = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(watcher, 0);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            SerialLine line;
-            if (SerialLine::open(pty.slavePath(), line) != SerialError::None)
-                ::_exit(2);
-            if (c.reading) {
-                std::thread([line] {
-                    std::uint8_t byte = 0;
-                    for (;;) {
-                        line.read(&byte, 1);
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    }
-                }).detach();
-            }
-            const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1)
-                ::_exit(3);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the program opened the line";
-        ::close(ready[0]);
-        int held = 0;
-        ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &held), 0);
-        EXPECT_NE(held, 0) << "the program holds the line exclusively";
+namespace {
 
-        ASSERT_EQ(::kill(child, c.signalNumber), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber) << "ended by the signal it got";
-        ASSERT_EQ(::ioctl(watcher, TIOCGEXCL, &held), 0);
-        EXPECT_EQ(held, 0) << "the line was left in exclusive mode";
-        SerialLine next;
-        EXPECT_EQ(SerialLine::open(pty.slavePath(), next), SerialError::None);
-        next.close();
-        ::close(watcher);
+// Whether the test process had a handler of its own for a signal before any line was opened (a
+// sanitizer takes the crash signals): read as the suite starts, before the serial layer takes
+// the signals it may.
+bool handledBeforeAnyLine(int signalNumber)
+{
+    static const std::map<int, bool> handled = [] {
+        std::map<int, bool> result;
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+            struct sigaction current {};
+            ::sigaction(s, nullptr, &current);
+            result[s] = current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO) != 0;
+        }
+        return result;
+    }();
+    return handled.at(signalNumber);
+}
+const bool g_dispositionsRead = handledBeforeAnyLine(SIGINT);
+
+} // namespace
+
+// A program that holds lines and is ended by a signal (Ctrl+C, Ctrl+\\, kill, a logout, or a
+// crash), idle or with a thread reading a line, gives every line back before it ends, and ends
+// by that signal: no exclusive mode is left and the next open succeeds. The program is a child
+// process holding two lines; the test keeps plain descriptors of the terminals to ask for their
+// mode. A signal the test process itself already handles (a sanitizer takes the crash signals)
+// is not the program's to take, and is left out.
+TEST(SerialLineOpen, AProgramEndedByASignalGivesEveryLineBack)
+{
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+    std::vector<std::string> leftOut;
+    for (const int signalNumber : signals) {
+        if (handledBeforeAnyLine(signalNumber)) {
+            leftOut.push_back(strsignal(signalNumber));
+            continue;
+        }
+        for (const bool reading : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (reading ? ", a thread reading" : ", idle"));
+            PtyPair ptys[2];
+            int watchers[2];
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(ptys[i].ok());
+                watchers[i] = ::open(ptys[i].slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+                ASSERT_GE(watchers[i], 0);
+            }
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(ready[0]);
+                // A crash's core dump is not wanted in the test's folder.
+                const rlimit noCore{0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                SerialLine lines[2];
+                for (int i = 0; i < 2; ++i)
+                    if (SerialLine::open(ptys[i].slavePath(), lines[i]) != SerialError::None)
+                        ::_exit(2);
+                if (reading) {
+                    std::thread([line = lines[1]] {
+                        std::uint8_t byte = 0;
+                        for (;;) {
+                            line.read(&byte, 1);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                    }).detach();
+                }
+                const char byte = 1;
+                if (::write(ready[1], &byte, 1) != 1)
+                    ::_exit(3);
+                for (;;)
+                    ::pause();
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the program opened its lines";
+            ::close(ready[0]);
+            for (const int watcher : watchers)
+                EXPECT_TRUE(heldExclusively(watcher)) << "the program holds its lines exclusively";
+
+            ASSERT_EQ(::kill(child, signalNumber), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "ended by the signal it got";
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_FALSE(heldExclusively(watchers[i])) << "line " << i + 1 << " was left in exclusive mode";
+                SerialLine next;
+                EXPECT_EQ(SerialLine::open(ptys[i].slavePath(), next), SerialError::None);
+                next.close();
+                ::close(watchers[i]);
+            }
+        }
     }
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const std::string& name : leftOut)
+            names += (names.empty() ? "" : ", ") + name;
+        std::printf("left out, handled by the test process itself: %s\n", names.c_str());
+    }
+}
+
+// Every close takes its line off the table of exclusive lines: far more opens than the table
+// has room for each get the line exclusively.
+TEST(SerialLineOpen, EveryOpenAfterManyClosesIsStillExclusive)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    for (int round = 0; round < 200; ++round) {
+        SerialLine line;
+        ASSERT_EQ(SerialLine::open(pty.slavePath(), line), SerialError::None);
+        ASSERT_TRUE(heldExclusively(other)) << "open " << round + 1;
+        line.close();
+        ASSERT_FALSE(heldExclusively(other)) << "close " << round + 1;
+    }
+    ::close(other);
 }
 
 TEST(SerialLineOpen, OperationsOnAClosedLineReportNotOpen)

@@ -41,7 +41,7 @@ TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
         SCOPED_TRACE("the folder does not exist");
         TempDir dir;
         const auto result = writeWorkbook(sampleWorkbook(), dir.file("missing/book.xls"));
-        EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+        EXPECT_EQ(result.error, WorkbookWriteError::FolderNotWritable);
         EXPECT_NE(result.detail.find("missing"), std::string::npos) << result.detail;
         EXPECT_TRUE(dir.entries().empty());
     }
@@ -49,7 +49,7 @@ TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
         SCOPED_TRACE("a folder instead of a file name");
         TempDir dir;
         const auto result = writeWorkbook(sampleWorkbook(), dir.path().string() + "/");
-        EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+        EXPECT_EQ(result.error, WorkbookWriteError::FileNotWritable);
         EXPECT_TRUE(dir.entries().empty());
     }
     {
@@ -73,7 +73,7 @@ TEST(WorkbookWriterFiles, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
         std::filesystem::create_directory(path);
         writeFile(path + "/inside.txt", "kept");
         const auto result = writeWorkbook(sampleWorkbook(), path);
-        EXPECT_EQ(result.error, WorkbookWriteError::RenameFailed);
+        EXPECT_EQ(result.error, WorkbookWriteError::FileNotWritable);
         EXPECT_EQ(readFile(path + "/inside.txt"), "kept");
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
     }
@@ -87,7 +87,7 @@ TEST(WorkbookWriterFiles, FolderThatCannotBeWrittenLeavesTheOldFile)
     const std::string old = dir.file("book.xls");
     writeFile(old, "the old workbook");
     const auto result = writeWorkbook(sampleWorkbook(), old + "/book.xls");
-    EXPECT_EQ(result.error, WorkbookWriteError::CannotCreateFile);
+    EXPECT_EQ(result.error, WorkbookWriteError::FolderNotWritable);
     EXPECT_EQ(readFile(old), "the old workbook");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"book.xls"});
 }
