@@ -171,6 +171,11 @@ int CAdoConn::OpenExcelWrite(const std::string& path)
 
 bool CAdoConn::IsExcelReadOpen() const { return m_pExcelReadConnection && m_pExcelReadConnection->IsOpen(); }
 
+bool CAdoConn::ExcelReadHasSheet(const std::string& sheet) const
+{
+    return IsExcelReadOpen() && m_pExcelReadConnection->HasSheet(sheet);
+}
+
 bool CAdoConn::IsExcelWriteOpen() const { return m_pExcelWriteConnection && m_pExcelWriteConnection->IsOpen(); }
 
 RecordsetPtr CAdoConn::GetExcelRecordset(const std::string& sql, std::uint8_t& ok, const SqlParams& params)

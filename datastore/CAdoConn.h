@@ -63,6 +63,8 @@ public:
     int OpenExcelRead(const std::string& path, bool showFailure = true);
     int OpenExcelWrite(const std::string& path);
     bool IsExcelReadOpen() const;
+    // Whether the workbook open for reading has a sheet of this name.
+    bool ExcelReadHasSheet(const std::string& sheet) const;
     bool IsExcelWriteOpen() const;
     // A query on the read side; ok is set to 1, or to 0 with nullptr after a message.
     RecordsetPtr GetExcelRecordset(const std::string& sql, std::uint8_t& ok, const SqlParams& params = {});

@@ -75,6 +75,25 @@ bool CExcelDataIO::titlesAsWritten(const std::string& sheet, const std::vector<s
     return false;
 }
 
+bool CExcelDataIO::sheetThere(const std::string& sheet) const
+{
+    if (m_pAdoConn->ExcelReadHasSheet(sheet))
+        return true;
+    const std::string name = !sheet.empty() && sheet.back() == '$' ? sheet.substr(0, sheet.size() - 1) : sheet;
+    ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookSheetMissing) + "\n" + UiText(m_pSoftLanguage, kUiSheetWord) + " "
+                 + name);
+    return false;
+}
+
+bool CExcelDataIO::columnsThere(const std::string& sheet, int found, int needed) const
+{
+    if (found >= needed)
+        return true;
+    ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookColumnsMissing) + "\n" + UiText(m_pSoftLanguage, kUiSheetWord) + " "
+                 + sheet + ", " + UiText(m_pSoftLanguage, kUiColumnWord) + " " + ColumnLetters(found));
+    return false;
+}
+
 bool CExcelDataIO::closeWrittenWorkbook(const std::string& path)
 {
     if (m_pAdoConn->CloseExcelWrite(false) == 1)

@@ -178,6 +178,12 @@ private:
     // otherwise shows which column of which sheet holds what, and returns false.
     bool titlesAsWritten(const std::string& sheet, const std::vector<std::string>& found,
                          const std::vector<std::string>& expected) const;
+    // True when the workbook open for reading has the sheet; otherwise one box names the sheet
+    // that is missing (a sheet renamed in a spreadsheet program), and returns false.
+    bool sheetThere(const std::string& sheet) const;
+    // True when a sheet has the columns its reader needs; otherwise one box names the sheet and
+    // the first column missing, and returns false.
+    bool columnsThere(const std::string& sheet, int found, int needed) const;
     // Writes a language workbook: the Infor sheet with its columns and row, then the language
     // sheet with one row per entry that rowCount allows and the closing row, if any.
     bool writeLanguageWorkbook(const std::string& path, const std::string& inforColumns,

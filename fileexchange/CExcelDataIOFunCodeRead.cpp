@@ -118,6 +118,8 @@ bool CExcelDataIO::ReadFunCodeWorkbook(const std::string& path)
 
 bool CExcelDataIO::CheckFunCodeInfor()
 {
+    if (!sheetThere("Infor"))
+        return false;
     m_strSql = "Select * From [Infor$]";
     m_pExcelRecordset = m_pAdoConn->GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset) {
@@ -148,7 +150,7 @@ bool CExcelDataIO::CheckFunCodeInfor()
 bool CExcelDataIO::ReadSheet(int sheet)
 {
     const FunCodeSheetInfo* info = funCodeSheet(sheet);
-    if (info == nullptr)
+    if (info == nullptr || !sheetThere(info->name))
         return false;
     m_strSql = std::string("Select * From [") + info->name + "$]";
     m_pExcelRecordset = m_pAdoConn->GetExcelRecordset(m_strSql, m_bRecordsetOk);
@@ -157,14 +159,11 @@ bool CExcelDataIO::ReadSheet(int sheet)
         return false;
     }
     platform::ado::Recordset& rows = *m_pExcelRecordset;
-    // A narrower sheet lacks columns every row of its table needs.
-    if (rows.FieldCount() < info->columns) {
-        ShowPlainBox(UiText(m_pSoftLanguage, kUiSheetUnreadable) + "\n" + info->name);
-        return false;
-    }
-    // A column moved in a spreadsheet program would put its texts into another column of the
-    // model's tables (a Chinese name into the English one).
-    if (!titlesAsWritten(info->name, RowTexts(rows), CFunCodeExcelExport::WrittenTitles(m_nDeviceModel, info->name)))
+    // A column moved or deleted in a spreadsheet program would put its texts into another
+    // column of the model's tables (a Chinese name into the English one); a narrower sheet
+    // lacks columns every row of its table needs.
+    if (!titlesAsWritten(info->name, RowTexts(rows), CFunCodeExcelExport::WrittenTitles(m_nDeviceModel, info->name))
+        || !columnsThere(info->name, rows.FieldCount(), info->columns))
         return false;
     SheetColumns& group = this->*info->group;
     group.assign(static_cast<std::size_t>(info->columns), {});

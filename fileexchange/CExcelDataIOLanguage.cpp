@@ -115,6 +115,8 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
         showText(text);
         return close();
     };
+    if (!sheetThere("Infor"))
+        return close();
     m_strSql = "Select * From [Infor$]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset)
@@ -146,14 +148,18 @@ bool CExcelDataIO::ReadLanguageWorkbook(int& kind, const std::string& path, std:
         return close();
     if (!platform::isValidSheetName(sheet))
         return refuse(kUiLanguageSheetUnreadable);
+    if (!sheetThere(sheet))
+        return close();
     m_strSql = "Select * From [" + sheet + "$]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
-    // A sheet without its DefineLanguage column holds no translation to take.
-    if (!m_bRecordsetOk || !m_pExcelRecordset || m_pExcelRecordset->FieldCount() < kLanguageColumns)
+    if (!m_bRecordsetOk || !m_pExcelRecordset)
         return refuse(kUiLanguageSheetUnreadable);
 
     platform::ado::Recordset& rows = *m_pExcelRecordset;
-    if (!titlesAsWritten(sheet, RowTexts(rows), ColumnTitles(sheetColumns)))
+    // A column deleted or moved shows in the titles; a sheet without its DefineLanguage column
+    // holds no translation to take.
+    if (!titlesAsWritten(sheet, RowTexts(rows), ColumnTitles(sheetColumns))
+        || !columnsThere(sheet, rows.FieldCount(), kLanguageColumns))
         return close();
     std::vector<std::string> readKeys;
     std::vector<std::string> readTexts;

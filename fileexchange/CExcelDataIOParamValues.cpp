@@ -158,6 +158,10 @@ bool CExcelDataIO::CheckParamValueWorkbook(const std::string& path, int& model, 
         ShowPlainBox(conn.WorkbookFailureText(kUiWorkbookCannotOpen, path));
         return false;
     }
+    if (!sheetThere("Infor")) {
+        conn.CloseExcelRead();
+        return false;
+    }
     m_strSql = "Select * From [Infor$]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset) {
@@ -201,6 +205,10 @@ bool CExcelDataIO::ReadParamValueTable(int model, int engine, const std::string&
     const std::string table = paramValueTableName(model, version);
     if (table.empty())
         return refuse();
+    if (!sheetThere(table)) {
+        closeRead();
+        return false;
+    }
     m_strSql = "Select * From [" + table + "]";
     m_pExcelRecordset = conn.GetExcelRecordset(m_strSql, m_bRecordsetOk);
     if (!m_bRecordsetOk || !m_pExcelRecordset)

@@ -358,6 +358,8 @@ enum UiTextId : int {
     kUiPortsLineNoSuchPort = 385,      // it names no port of the program's: the ports are COM1 to COM8
     kUiPortsLineOverridden = 386,      // a later line for the same port is taken in its place
     kUiPortsLineOfNoPort = 387,        // SoftResoure/Settings.ini [Ports] has a line that is not taken
+    kUiWorkbookSheetMissing = 388,     // The workbook was not imported: it has no sheet of the name ...
+    kUiWorkbookColumnsMissing = 389,   // The workbook was not imported: a sheet has fewer columns ...
     // One past the highest number above (the enumerators run in number order): the count of
     // texts a database's UI-text table must hold. Keep it last.
     kUiTextsNamed

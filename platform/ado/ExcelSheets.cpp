@@ -176,6 +176,18 @@ ExcelSheets::SheetTable* ExcelSheets::find(std::string_view name)
     return nullptr;
 }
 
+bool ExcelSheets::HasSheet(std::string_view reference) const
+{
+    const auto named = [this](std::string_view name) {
+        for (const SheetTable& table : sheets_)
+            if (sameSheetName(table.name, name))
+                return true;
+        return false;
+    };
+    return named(reference)
+           || (!reference.empty() && reference.back() == '$' && named(reference.substr(0, reference.size() - 1)));
+}
+
 ExcelSheets::SheetTable& ExcelSheets::resolve(const std::string& reference)
 {
     if (SheetTable* exact = find(reference))

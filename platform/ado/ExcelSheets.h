@@ -48,6 +48,10 @@ public:
     // True once a statement of this connection failed: closing then writes nothing.
     bool HasFailed() const { return failed_; }
 
+    // Whether the workbook has a sheet of this name (letter case aside; a trailing "$" as in a
+    // statement's sheet reference is allowed).
+    bool HasSheet(std::string_view reference) const;
+
     // SELECT * FROM <sheet> [rest]: every row, in sheet order unless rest orders them.
     std::shared_ptr<Recordset> Query(std::string_view sql, const Params& params = {});
     // CREATE TABLE or INSERT INTO, on a connection for writing. Returns the rows inserted.

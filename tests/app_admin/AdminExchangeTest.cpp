@@ -181,9 +181,10 @@ TEST_F(AdminExchangeTest, RefusedLanguageWorkbooksChangeNothing)
         {"a parameter-value workbook", {CExcelDataIO::kParamValueSign, "ZUNT0408", "V1.06", "t"}, "ZUNT0408V1.06", 3,
          TextStd(127), true},
         {"the language sheet missing", {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V1.06", "t"}, "Other", 3,
-         TextStd(128), true},
+         TextStd(388) + "\n" + TextStd(366) + " ZUNT0408V1.06", true},
         {"rows without their DefineLanguage cells", {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V1.06", "t"},
-         "ZUNT0408V1.06", 2, TextStd(128), true},
+         "ZUNT0408V1.06", 2, TextStd(365) + "\n" + TextStd(366) + " ZUNT0408V1.06, " + TextStd(367) + " C: \"\" ("
+         + TextStd(368) + " \"DefineLanguage\")", true},
         {"a model without device texts", {CExcelDataIO::kDeviceLanguageSign, "ZUNT0920", "V3.02", "t"}, "ZUNT0920V3.02",
          3, TextStd(335), false},
         {"a version that is not registered", {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V9.99", "t"},
@@ -203,8 +204,7 @@ TEST_F(AdminExchangeTest, RefusedLanguageWorkbooksChangeNothing)
         Click(Dlg::IDC_BROWSE_LANGUAGE);
         boxes.clear();
         Click(Dlg::IDC_IMPORT_LANGUAGE_OK);
-        ASSERT_FALSE(boxes.texts().empty());
-        EXPECT_EQ(boxes.texts().back(), c.message);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.message}) << "one box";
         EXPECT_EQ(Control(Dlg::IDC_IMPORT_LANGUAGE_OK)->isEnabled(), c.importStaysEnabled);
         EXPECT_EQ(DeviceAndUiTexts(), before);
     }

@@ -306,8 +306,9 @@ TEST_F(DeviceModelImport, WorkbooksThatCannotBeImportedAreRefusedBeforeAnythingC
              for (std::uint32_t r = 0; r < sheet->rowCount(); ++r)
                  sheet->clearCell(r, 11);
          },
-         "T114\n" + params},
-        {"a missing sheet", [](platform::Workbook& w) { w.findSheet("故障帮助")->setName("Help"); }, "T114"},
+         "T365\nT366 " + params + ", T367 L: \"\""},
+        {"a missing sheet", [](platform::Workbook& w) { w.findSheet("故障帮助")->setName("Help"); },
+         "T388\nT366 故障帮助"},
         {"a function code of the wrong shape",
          [&](platform::Workbook& w) { w.findSheet(params)->setText(3, 1, "F3-1"); },
          "T115\n" + params + ", T341 4: T338"},

@@ -390,6 +390,11 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
         std::function<void(const std::string& path)> make;
         std::vector<std::string> messages;
     };
+    // Texts past this table's end are the built-in English ones.
+    const auto sheetMissing = [](const std::string& sheet) {
+        return std::string(kBuiltInUiTexts[kUiWorkbookSheetMissing]) + "\n" + std::string(kBuiltInUiTexts[kUiSheetWord])
+               + " " + sheet;
+    };
     const Case cases[] = {
         // A file that is no workbook gets one box that names it and what is wrong with it.
         {"no file",
@@ -400,7 +405,7 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
          {"T123\n{path}: " + std::string(kBuiltInUiTexts[kUiFileNoWorkbook])}},
         {"no Infor sheet",
          [&](const std::string& path) { WriteLanguageWorkbookFile(path, {}, {}, "SoftWave_Language", rows); },
-         {"", "T95"}},
+         {sheetMissing("Infor")}},
         {"a parameter-value workbook",
          [&](const std::string& path) {
              WriteLanguageWorkbookFile(path, softInfor, {CExcelDataIO::kParamValueSign, "t"}, "SoftWave_Language",
@@ -414,13 +419,13 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
          [&](const std::string& path) {
              WriteLanguageWorkbookFile(path, softInfor, {CExcelDataIO::kSoftLanguageSign, "t"}, "Other", rows);
          },
-         {"", "T128"}},
+         {sheetMissing("SoftWave_Language")}},
         {"the device sheet missing",
          [&](const std::string& path) {
              WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion", "SaveTime"},
                                        {CExcelDataIO::kDeviceLanguageSign, "ZUNT0408", "V9"}, "ZUNT0408V1", rows);
          },
-         {"", "T128"}},
+         {sheetMissing("ZUNT0408V9")}},
         {"a device and version that name no sheet",
          [&](const std::string& path) {
              WriteLanguageWorkbookFile(path, {"Sign", "DeviceInf", "FunVersion", "SaveTime"},
@@ -432,7 +437,9 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
              WriteLanguageWorkbookFile(path, softInfor, {CExcelDataIO::kSoftLanguageSign, "t"}, "SoftWave_Language",
                                        {{"0", "Function code management"}, {"End", "End"}}, 2);
          },
-         {"T128"}},
+         {std::string(kBuiltInUiTexts[kUiWorkbookTitlesMoved]) + "\n" + std::string(kBuiltInUiTexts[kUiSheetWord])
+          + " SoftWave_Language, " + std::string(kBuiltInUiTexts[kUiColumnWord]) + " C: \"\" ("
+          + std::string(kBuiltInUiTexts[kUiTitleExpected]) + " \"DefineLanguage\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,7 +455,7 @@ TEST_F(LanguageWorkbook, RefusedWorkbooksLeaveTheListsAsTheyWere)
         EXPECT_EQ(version, "keep");
         EXPECT_EQ(keys, std::vector<std::string>{"k"});
         EXPECT_EQ(translatedTexts, std::vector<std::string>{"t"});
-        // The last box is the reader's own text; a missing sheet is shown by the connection first.
+        // One box, the reader's own text.
         const auto shown = boxes.texts();
         ASSERT_EQ(shown.size(), c.messages.size()) << (shown.empty() ? "" : shown.back());
         std::string last = c.messages.back();

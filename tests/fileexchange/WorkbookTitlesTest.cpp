@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "datastore/CDBOper.h"
 #include "fileexchange/CExcelDataIO.h"
 #include "fileexchange/CFunCodeExcelExport.h"
+#include "fileexchange/WorkbookRows.h"
+#include "ModelWorkbooks.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/doubles/MessageBoxRecorder.h"
@@ -49,6 +52,38 @@ void addSheet(const std::string& path)
     ASSERT_TRUE(read.ok()) << read.detail;
     read.workbook.addSheet("Notes").setText(0, 0, "checked on site");
     ASSERT_TRUE(platform::writeWorkbook(read.workbook, path).ok());
+}
+
+// The workbook at path with a sheet renamed, as in a spreadsheet program.
+void renameSheet(const std::string& path, const std::string& from, const std::string& to)
+{
+    platform::WorkbookReadResult read = platform::readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    platform::Sheet* sheet = read.workbook.findSheet(from);
+    ASSERT_NE(sheet, nullptr) << from;
+    sheet->setName(to);
+    ASSERT_TRUE(platform::writeWorkbook(read.workbook, path).ok());
+}
+
+// The workbook at path with a column of a sheet deleted: the columns after it move left.
+void deleteColumn(const std::string& path, const std::string& sheetName, std::uint32_t deleted)
+{
+    platform::WorkbookReadResult read = platform::readWorkbook(path);
+    ASSERT_TRUE(read.ok()) << read.detail;
+    platform::Sheet* sheet = read.workbook.findSheet(sheetName);
+    ASSERT_NE(sheet, nullptr) << sheetName;
+    platform::Sheet narrower(sheet->name());
+    for (const auto& [position, cell] : sheet->cells())
+        if (position.column != deleted)
+            narrower.setCell(position.row, position.column > deleted ? position.column - 1 : position.column, cell);
+    *sheet = narrower;
+    ASSERT_TRUE(platform::writeWorkbook(read.workbook, path).ok());
+}
+
+std::string sheetMissingBox(const std::string& sheet) { return "T388\nT366 " + sheet; }
+std::string columnsMissingBox(const std::string& sheet, const std::string& column)
+{
+    return "T389\nT366 " + sheet + ", T367 " + column;
 }
 
 std::string movedBox(const std::string& sheet, const std::string& column, const std::string& found,
@@ -267,6 +302,87 @@ TEST_F(WorkbookTitles, AParameterValueWorkbookWithMovedColumnsIsRefusedAndTakesN
     EXPECT_TRUE(ReadParamValues(path));
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(values[2].CurValue, 12);
+}
+
+// Every sheet of every workbook an import reads, renamed or with a column deleted in a
+// spreadsheet program: one box names the sheet that is missing, or the sheet and the column
+// (through the titles where the writer puts titles there); nothing is taken.
+TEST_F(WorkbookTitles, AWorkbookWithASheetRenamedOrAColumnDeletedGetsOneBoxNamingIt)
+{
+    struct Import {
+        const char* what;
+        std::function<std::string(const std::string&)> write; // writes the workbook at path
+        std::function<bool(const std::string&)> read;
+        std::function<bool()> nothingTaken;
+    };
+    const auto languageUntouched = [&] {
+        return keys == std::vector<std::string>{"untouched"} && readTexts == std::vector<std::string>{"untouched"};
+    };
+    const auto noValue = [&] {
+        return std::all_of(values.begin(), values.end(), [](const strParamRec& v) { return v.CurValue == -1; });
+    };
+    const auto noModel = [&] { return io.m_nDeviceModel == DM_NONE; };
+    const Import imports[] = {
+        {"the UI texts", [&](const std::string& path) { return SoftLanguageWorkbook(path); },
+         [&](const std::string& path) { return ReadLanguage(path); }, languageUntouched},
+        {"a device's texts", [&](const std::string& path) { return DeviceLanguageWorkbook(path); },
+         [&](const std::string& path) { return ReadLanguage(path); }, languageUntouched},
+        {"the parameter values", [&](const std::string& path) { return ParamValueWorkbook(path); },
+         [&](const std::string& path) { return ReadParamValues(path); }, noValue},
+        {"ZUNT0408 function codes", [&](const std::string& path) { return FunCodeWorkbook(path, DM_ZUNT0408); },
+         [&](const std::string& path) { return io.ReadFunCodeWorkbook(path); }, noModel},
+        {"ZUNT0612 function codes", [&](const std::string& path) { return FunCodeWorkbook(path, DM_ZUNT0612); },
+         [&](const std::string& path) { return io.ReadFunCodeWorkbook(path); }, noModel},
+        {"ZUNT0920 function codes",
+         [&](const std::string& path) {
+             EXPECT_TRUE(platform::writeWorkbook(fxtest::Zunt0920Workbook(db), path).ok());
+             return path;
+         },
+         [&](const std::string& path) { return io.ReadFunCodeWorkbook(path); }, noModel},
+    };
+    for (const Import& import : imports) {
+        const std::string written = import.write(folder.file("written.xls"));
+        platform::WorkbookReadResult read = platform::readWorkbook(written);
+        ASSERT_TRUE(read.ok()) << read.detail;
+        {
+            SCOPED_TRACE(std::string(import.what) + ", as written");
+            boxes.clear();
+            EXPECT_TRUE(import.read(written));
+            EXPECT_TRUE(boxes.texts().empty());
+        }
+        for (const platform::Sheet& sheet : read.workbook.sheets()) {
+            const std::string path = folder.file("changed.xls");
+            {
+                SCOPED_TRACE(std::string(import.what) + ", sheet " + sheet.name() + " renamed");
+                fs::copy_file(written, path, fs::copy_options::overwrite_existing);
+                renameSheet(path, sheet.name(), "Sheet1");
+                boxes.clear();
+                EXPECT_FALSE(import.read(path));
+                EXPECT_EQ(boxes.texts(), std::vector<std::string>{sheetMissingBox(sheet.name())});
+                EXPECT_TRUE(import.nothingTaken());
+            }
+            // A sheet with titles names the column whose title is missing; one without (ZUNT0920's)
+            // names the first column missing. The ID sheet of ZUNT0920 has a single column, and
+            // Infor is read by its first cells only.
+            std::uint32_t columns = 0;
+            for (const auto& [position, cell] : sheet.cells())
+                columns = std::max(columns, position.column + 1);
+            if (columns < 2 || sheet.name() == "Infor")
+                continue;
+            SCOPED_TRACE(std::string(import.what) + ", last column of " + sheet.name() + " deleted");
+            fs::copy_file(written, path, fs::copy_options::overwrite_existing);
+            deleteColumn(path, sheet.name(), columns - 1);
+            boxes.clear();
+            EXPECT_FALSE(import.read(path));
+            ASSERT_EQ(boxes.texts().size(), 1u);
+            const std::string column = ColumnLetters(static_cast<int>(columns - 1));
+            const std::string box = boxes.texts().front();
+            EXPECT_TRUE(box == columnsMissingBox(sheet.name(), column)
+                        || box.rfind("T365\nT366 " + sheet.name() + ", T367 " + column, 0) == 0)
+                << box;
+            EXPECT_TRUE(import.nothingTaken());
+        }
+    }
 }
 
 TEST_F(WorkbookTitles, AWorkbookThatCannotBeReadOrWrittenGetsOneBoxNamingTheFileAndWhy)
