@@ -173,6 +173,11 @@ bool parseInto(const std::string& content, TsvTable& table, FormError& fault)
             }
             continue;
         }
+        if (line.empty() && table.columns.size() != 1) {
+            fault = {lineNumber, "a blank line, where a row of " + std::to_string(table.columns.size())
+                                     + " fields belongs (remove it)"};
+            return false;
+        }
         if (parts.size() != table.columns.size()) {
             fault = {lineNumber, "the row has " + std::to_string(parts.size()) + " fields, the header names "
                                      + std::to_string(table.columns.size())};

@@ -694,6 +694,17 @@ void dropDeviceRow(const fs::path& file, const std::string& device)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
 }
 
+// The file with the line of a number replaced by what `edit` makes of it (1 is the header).
+void editLine(const fs::path& file, int number, const std::function<std::string(const std::string&)>& edit)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string kept, line;
+    for (int n = 1; std::getline(in, line); ++n)
+        kept += n == number ? edit(line) : line + "\n";
+    in.close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+}
+
 // A resource folder that cannot serve a model or the program (a half-copied folder, a table
 // cut to its header, a device list or UI-text table cut short) builds nothing: a rebuild
 // leaves the working database byte for byte with nothing beside it, a new database is not
@@ -750,6 +761,38 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
         {"the UI texts one short",
          cutting(texts, kUiTextsNamed),
          {{texts, std::to_string(kUiTextsNamed - 1) + " texts, where the program names " + textsNamed}}},
+        // The faults of a file's form, every file's in one run; the loader names file and line.
+        {"two files with CRLF line ends and a byte-order mark",
+         [&](const fs::path& tables) {
+             editLine(tables / "ZUNT0408_Param.tsv", 3, [](const std::string& line) { return line + "\r\n"; });
+             editLine(tables / devices, 1, [](const std::string& line) { return "\xEF\xBB\xBF" + line + "\n"; });
+         },
+         {{"ZUNT0408_Param.tsv", ":3: carriage return found"},
+          {devices, ":1: the file starts with a byte-order mark"}}},
+        {"a blank line and a row with a field too many",
+         [&](const fs::path& tables) {
+             editLine(tables / "ZUNT0612_Param.tsv", 4, [](const std::string& line) { return "\n" + line + "\n"; });
+             editLine(tables / "ZUNT0920_Param.tsv", 2, [](const std::string& line) { return line + "\tx\n"; });
+         },
+         {{"ZUNT0612_Param.tsv", ":4: a blank line, where a row of"}, {"ZUNT0920_Param.tsv", ":2: the row has"}}},
+        {"a gap in the UI-text numbers",
+         [&](const fs::path& tables) { editLine(tables / texts, 202, [](const std::string&) { return ""; }); },
+         {{texts, "no text numbered 200 (the numbers run from 0 without gaps)"}}},
+        {"a row written twice",
+         [&](const fs::path& tables) {
+             editLine(tables / "ZUNT0612_Param.tsv", 3,
+                      [](const std::string& line) { return line + "\n" + line + "\n"; });
+         },
+         {{"ZUNT0612_Param.tsv", ":4: the same row as line 3 (every cell the same)"}}},
+        {"a model listed twice, and a model without tables",
+         [&](const fs::path& tables) {
+             editLine(tables / devices, 3, [](const std::string& line) {
+                 return line + "\n" + line.substr(0, line.find('\t'))
+                        + "\tV9.99\t2026-01-01 00:00:00\nZUNT7777\tV1.00\t2026-01-01 00:00:00\n";
+             });
+         },
+         {{devices, "line 4: ZUNT0612 is listed a second time (first on line 3)"},
+          {devices, "line 5: ZUNT7777 has no tables in the schema"}}},
     };
     std::vector<std::pair<std::string, std::string>> everyTableMissing;
     for (const std::string& name : shipped) {
@@ -787,8 +830,11 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
                 ADD_FAILURE() << "the build was not refused";
             } catch (const SeedError& error) {
                 const std::string message = error.what();
+                // A lack follows the file and ": "; a fault of the file's form carries its line.
                 for (const auto& [name, lack] : c.named)
-                    EXPECT_NE(message.find((res / "tables" / name).string() + ": " + lack), std::string::npos)
+                    EXPECT_NE(
+                        message.find((res / "tables" / name).string() + (lack.starts_with(':') ? "" : ": ") + lack),
+                        std::string::npos)
                         << message;
                 for (const std::string& name : shipped) {
                     const bool named = std::any_of(c.named.begin(), c.named.end(),

@@ -34,7 +34,7 @@ TEST(TsvTable, RefusesABrokenFormNamingFileAndLine)
     const Case cases[] = {
         {"A\tB\nx\n", "T.tsv:2: the row has 1 fields, the header names 2"},
         {"A\nx\r\n", "T.tsv:2: carriage return found"},
-        {"A\tB\n\nx\ty\n", "T.tsv:2: the row has 1 fields"},
+        {"A\tB\n\nx\ty\n", "T.tsv:2: a blank line, where a row of 2 fields belongs"},
         {"A\tA\n", "T.tsv:1: column A is named twice"},
         {"A\nx\\q\n", "T.tsv:2: unknown escape \\q"},
     };

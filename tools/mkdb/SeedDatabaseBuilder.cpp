@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -102,17 +103,78 @@ std::map<std::string, std::vector<std::string>> schemaModels(Connection& db)
     return models;
 }
 
+// One refusal that names every fault found, a line each.
+[[noreturn]] void refuseNamingEach(const std::vector<std::string>& faults)
+{
+    std::string message = "the database needs every table of the resource folder whole and with its rows, and the "
+                          "folder lacks:";
+    for (const std::string& line : faults)
+        message += "\n  " + line;
+    throw SeedError(message + "\nnothing was built or replaced");
+}
+
+// The numbers of [0, last] and of [0, named) that no row of the UI texts carries, in order.
+std::vector<long long> missingUiTextNumbers(Connection& db)
+{
+    std::set<long long> present;
+    long long last = -1;
+    const auto rows = db.Query("SELECT CountNum FROM ZUNT_SoftLanguage");
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        const long long number = rows->Field(0).toInt64();
+        present.insert(number);
+        last = std::max(last, number);
+    }
+    std::vector<long long> missing;
+    for (long long n = 0; n <= std::max<long long>(last, kUiTextsNamed - 1); ++n)
+        if (!present.contains(n))
+            missing.push_back(n);
+    return missing;
+}
+
+std::string numberList(const std::vector<long long>& numbers)
+{
+    constexpr std::size_t kShown = 12;
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
+        list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+    if (numbers.size() > kShown)
+        list += " and " + std::to_string(numbers.size() - kShown) + " more";
+    return list;
+}
+
+// The device list names each model once, and only models the schema holds tables for: a model
+// listed twice would be offered twice, one without tables could not be used.
+void checkDeviceRows(Connection& db, const std::map<std::string, std::vector<std::string>>& models,
+                     const std::function<void(const std::string&)>& lack)
+{
+    std::map<std::string, long long> firstLine;
+    // Rows are inserted in file order from rowid 1: a row's line is its rowid plus the header.
+    const auto rows = db.Query("SELECT rowid, Device FROM ZUNT_DeviceInf ORDER BY rowid");
+    for (; !rows->IsEOF(); rows->MoveNext()) {
+        const long long line = rows->Field(0).toInt64() + 1;
+        const std::string device = rows->GetString(1);
+        if (const auto [earlier, isNew] = firstLine.emplace(device, line); !isNew)
+            lack("line " + std::to_string(line) + ": " + device + " is listed a second time (first on line "
+                 + std::to_string(earlier->second) + ")");
+        else if (!models.contains(device))
+            lack("line " + std::to_string(line) + ": " + device + " has no tables in the schema");
+    }
+}
+
 // A working database needs the UI texts (every text the program names), the device list (a
 // row for every model the schema holds), and every table of each model with rows in it. What a
-// folder lacks is listed file by file, so that one refusal names all of it.
-void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded, const fs::path& folder)
+// folder lacks is listed file by file after the faults of its files (`faults`, found while
+// loading them), so that one refusal names all of it; a file with a fault is not looked at again.
+void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded, const std::set<std::string>& faulty,
+                            std::vector<std::string> lacks, const fs::path& folder)
 {
-    std::vector<std::string> lacks;
     const auto lack = [&](const std::string& table, const std::string& what) {
         lacks.push_back((folder / (table + ".tsv")).string() + ": " + what);
     };
     // A table's file is there and holds rows; otherwise its lack is noted and false returned.
     const auto hasRows = [&](const std::string& table) {
+        if (faulty.contains(table))
+            return false;
         if (!loaded.contains(table)) {
             lack(table, "no such file");
             return false;
@@ -134,10 +196,15 @@ void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded,
         }
         if (!unnamed.empty())
             lack("ZUNT_DeviceInf", "no row for " + unnamed);
+        checkDeviceRows(db, models, [&](const std::string& what) { lack("ZUNT_DeviceInf", what); });
     }
     if (hasRows("ZUNT_SoftLanguage")) {
         const long long texts = rowCount(db, "ZUNT_SoftLanguage");
-        if (texts < kUiTextsNamed)
+        const std::vector<long long> missing = missingUiTextNumbers(db);
+        if (!missing.empty() && missing.front() < texts)
+            lack("ZUNT_SoftLanguage", std::string(missing.size() == 1 ? "no text numbered " : "no texts numbered ")
+                                          + numberList(missing) + " (the numbers run from 0 without gaps)");
+        else if (texts < kUiTextsNamed)
             lack("ZUNT_SoftLanguage", std::to_string(texts) + " texts, where the program names "
                                           + std::to_string(kUiTextsNamed) + " (0 to "
                                           + std::to_string(kUiTextsNamed - 1) + ")");
@@ -146,12 +213,8 @@ void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded,
         for (const std::string& table : model.second)
             hasRows(table);
 
-    if (lacks.empty())
-        return;
-    std::string message = "the database needs every table of the resource folder with its rows, and the folder lacks:";
-    for (const std::string& line : lacks)
-        message += "\n  " + line;
-    throw SeedError(message + "\nnothing was built or replaced");
+    if (!lacks.empty())
+        refuseNamingEach(lacks);
 }
 
 std::vector<fs::path> seedFiles(const fs::path& folder)
@@ -242,14 +305,24 @@ SeedResult SeedDatabaseBuilder::Build(const SeedOptions& options)
             throw SeedError((resources / "schema.sql").string() + ": " + failure.description());
         }
 
+        // Every file is read, so that one refusal names the fault of each.
         SeedLoader loader(db);
         std::set<std::string> loaded;
+        std::set<std::string> faulty;
+        std::vector<std::string> faults;
         for (const fs::path& file : seedFiles(resources / "tables")) {
-            loader.LoadFile(file.string());
+            try {
+                loader.LoadFile(file.string());
+            } catch (const SeedError& fault) {
+                faults.push_back(fault.what());
+                faulty.insert(file.stem().string());
+            }
             loaded.insert(file.stem().string());
         }
         if (options.requireEveryTable)
-            refuseIncompleteTables(db, loaded, resources / "tables");
+            refuseIncompleteTables(db, loaded, faulty, faults, resources / "tables");
+        else if (!faults.empty())
+            refuseNamingEach(faults);
         if (loaded.contains("ZUNT_SoftLanguage"))
             checkUiTextNumbers(db, result);
         else

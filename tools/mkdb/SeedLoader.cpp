@@ -109,7 +109,12 @@ std::size_t SeedLoader::Load(const TsvTable& table, const std::string& tableName
     const std::string insert =
         "INSERT INTO " + QuoteIdentifier(tableName) + " (" + columnList + ") VALUES (" + placeholders + ")";
 
+    // A row written twice would store one thing twice (a text, a parameter, a model).
+    std::map<std::vector<std::optional<std::string>>, int> firstLineOf;
     for (const TsvRow& row : table.rows) {
+        if (const auto [earlier, isNew] = firstLineOf.emplace(row.fields, row.line); !isNew)
+            refuse(file, row.line,
+                   "the same row as line " + std::to_string(earlier->second) + " (every cell the same)");
         platform::ado::Params values;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const ColumnInfo& column = columns[c];
