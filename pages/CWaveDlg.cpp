@@ -278,6 +278,7 @@ void CWaveDlg::ShowPlainText(const char* text) const
 
 void CWaveDlg::LayoutControls()
 {
+    const CursorReadout readout = TakeCursorReadout();
     // The texts arrive after the login, long after the page was made.
     SetTexts();
     const int th = m_nTabHeight;
@@ -360,29 +361,59 @@ void CWaveDlg::LayoutControls()
 
     // Another tab or a new connection must not take a recording the user has not kept.
     if (HoldsUnsavedRecording())
-        KeepUnsavedRecording();
+        KeepUnsavedRecording(readout);
     else
         ResetPage();
 }
 
 bool CWaveDlg::HoldsUnsavedRecording() const { return m_bRecordingUnsaved && m_Plot.HasAnyData(); }
 
-void CWaveDlg::KeepUnsavedRecording()
+bool CWaveDlg::MayDropUnsavedRecording() const
+{
+    if (!HoldsUnsavedRecording())
+        return true;
+    return platform::messageBoxes().show({UiText(m_pSoftLanguage, kUiCloseWithUnsavedRecording),
+                                          platform::MsgCaption::Application, platform::MsgButtons::YesNo, this})
+           == platform::MsgAnswer::Yes;
+}
+
+CWaveDlg::CursorReadout CWaveDlg::TakeCursorReadout() const
+{
+    CursorReadout readout;
+    for (int c = 0; c < kChannels; ++c)
+        readout.values[static_cast<std::size_t>(c)] = m_staCursorValue[static_cast<std::size_t>(c)]->text();
+    readout.time = m_staCursorTime->text();
+    return readout;
+}
+
+bool CWaveDlg::ShowsRecordingOfAnotherKind() const { return m_Plot.HasAnyData() && m_nShownModel != m_nDeviceModel; }
+
+void CWaveDlg::SetChannelTitles()
+{
+    for (int c = 0; c < kChannels; ++c) {
+        const strChannelRec& channel = m_Channels[static_cast<std::size_t>(c)];
+        m_staTitle[static_cast<std::size_t>(c)]->setText(
+            ChannelText(c, ": ")
+            + (channel.bEnabled != 0 ? QString::fromStdString(channel.Name) : QStringLiteral("NULL")));
+    }
+}
+
+void CWaveDlg::KeepUnsavedRecording(const CursorReadout& readout)
 {
     EndGrowth();
-    HideCursorLine();
-    if (m_nRecordedKind != m_nDeviceModel) {
-        // The channels keep their samples and limits; the choice boxes offer what the
-        // connected kind can record, as after loading the recording.
+    // The recording's channels, samples and timing stay as they are; only the choice for the
+    // next Run follows the connected kind.
+    if (ShowsRecordingOfAnotherKind())
         FillCombos();
-        for (QComboBox* combo : m_cboChannel)
-            combo->setCurrentIndex(0);
-        RebindChannels();
-        for (int c = 0; c < kChannels; ++c)
-            SetValueAxisLabels(c);
-        m_nRecordedKind = m_nDeviceModel;
+    SetChannelTitles();
+    for (int c = 0; c < kChannels; ++c) {
+        SetValueAxisLabels(c);
+        m_staCursorValue[static_cast<std::size_t>(c)]->setText(readout.values[static_cast<std::size_t>(c)]);
     }
-    m_Plot.ResetWorkBitmap();
+    m_staCursorTime->setText(readout.time);
+    SetIntervalLabel();
+    SetTimeAxisLabels();
+    RedrawPlot();
     update();
 }
 
@@ -396,7 +427,9 @@ std::span<const strWaveInfRec> CWaveDlg::Definitions() const
     return std::span<const strWaveInfRec>(*table).first(std::min(static_cast<std::size_t>(count), table->size()));
 }
 
-std::optional<wave::RecordingMode> CWaveDlg::Mode() const { return wave::ModeOf(m_nDeviceModel, m_bCacheMode); }
+std::optional<wave::RecordingMode> CWaveDlg::Mode() const { return wave::ModeOf(m_nShownModel, m_bCacheMode); }
+
+std::optional<wave::RecordingMode> CWaveDlg::RunMode() const { return wave::ModeOf(m_nDeviceModel, m_bCacheMode); }
 
 void CWaveDlg::ResetPage()
 {
@@ -412,6 +445,7 @@ void CWaveDlg::ResetPage()
     FillCombos();
     for (int c = 0; c < kChannels; ++c)
         SetValueAxisLabels(c);
+    m_nShownModel = m_nDeviceModel;
     // A reset records in real time again, kind 3 included.
     m_bCacheMode = false;
     if (const std::optional<wave::RecordingMode> mode = Mode()) {
@@ -581,6 +615,15 @@ void CWaveDlg::OnChannelChosen(int channel, int item)
         return;
     const std::size_t i = static_cast<std::size_t>(channel);
     const std::span<const strWaveInfRec> definitions = Definitions();
+    // A recording of another kind keeps its channels: the choice is bound at the next Run.
+    if (ShowsRecordingOfAnotherKind()) {
+        for (int other = 0; other < kChannels; ++other)
+            if (item > 0 && other != channel && m_cboChannel[static_cast<std::size_t>(other)]->currentIndex() == item) {
+                ShowText(kUiChannelTaken);
+                m_cboChannel[i]->setCurrentIndex(0);
+            }
+        return;
+    }
     strChannelRec& record = m_Channels[i];
     if (item <= 0 || static_cast<std::size_t>(item) > definitions.size()) {
         record.bEnabled = 0;
@@ -605,18 +648,35 @@ void CWaveDlg::OnChannelChosen(int channel, int item)
 
 void CWaveDlg::OnBnClickedRun()
 {
-    const std::optional<wave::RecordingMode> mode = Mode();
-    if (!m_bOnline || !mode) {
+    if (!m_bOnline || !RunMode()) {
         ShowText(kUiConnectionNotOpen);
         return;
     }
     EndGrowth();
+    if (ShowsRecordingOfAnotherKind()) {
+        // The kept recording goes now: the channels chosen in the boxes are bound to the
+        // connected kind's definitions.
+        std::array<int, kChannels> chosen{};
+        for (int c = 0; c < kChannels; ++c)
+            chosen[static_cast<std::size_t>(c)] = m_cboChannel[static_cast<std::size_t>(c)]->currentIndex();
+        ResetPage();
+        const std::span<const strWaveInfRec> definitions = Definitions();
+        for (int c = 0; c < kChannels; ++c) {
+            const int item = chosen[static_cast<std::size_t>(c)];
+            m_cboChannel[static_cast<std::size_t>(c)]->setCurrentIndex(item);
+            if (item > 0 && static_cast<std::size_t>(item) <= definitions.size())
+                wave::BindDefinition(m_Channels[static_cast<std::size_t>(c)], c, item - 1,
+                                     definitions[static_cast<std::size_t>(item - 1)], m_nDeviceModel);
+            SetValueAxisLabels(c);
+        }
+    }
+    const std::optional<wave::RecordingMode> mode = RunMode();
     m_btnRun->setEnabled(false);
     m_btnStop->setEnabled(true);
     m_nInterval = 1;
     m_nSampleCount = 0;
     m_bRecordingUnsaved = true;
-    m_nRecordedKind = m_nDeviceModel;
+    m_nShownModel = m_nDeviceModel;
     m_Plot.ResetWorkBitmap();
 
     const int delay = *mode == wave::RecordingMode::ExtCache ? m_Timing.Delay : 0;

@@ -146,6 +146,11 @@ public:
     int HighlightedButton() const { return m_nHighlighted; }
     // A recording made here that was neither saved to the database nor exported.
     bool HoldsUnsavedRecording() const;
+    // The model the recording on the page belongs to: the one it was recorded on or loaded
+    // from, which a kept recording keeps across a connect to another kind.
+    int ShownModel() const { return m_nShownModel; }
+    // Before the program closes: true when nothing unsaved would go, or the user lets it go.
+    bool MayDropUnsavedRecording() const;
 
     // --- fields the main window writes
     bool m_bValueView = false;
@@ -189,11 +194,25 @@ private:
 
     // The definitions offered for the connected kind: kinds 1, 2, 4 the first five.
     std::span<const strWaveInfRec> Definitions() const;
+    // The recording mode of the recording shown, and the one the connected kind records in.
     std::optional<wave::RecordingMode> Mode() const;
+    std::optional<wave::RecordingMode> RunMode() const;
     void ResetPage();
-    // An unsaved recording kept across a new layout: the choice boxes offer the connected
-    // kind's definitions, bound as for a loaded recording when the kind changed.
-    void KeepUnsavedRecording();
+    // The values under the cursor as the labels show them.
+    struct CursorReadout {
+        std::array<QString, kWaveChannelCount> values;
+        QString time;
+    };
+    CursorReadout TakeCursorReadout() const;
+    // An unsaved recording kept across a new layout is shown as it was: its curves, its
+    // channels' titles and axes, and the values read under the cursor. After a connect to
+    // another kind it stays what it was recorded on; the choice boxes then offer the
+    // connected kind's definitions for the next Run, which binds them.
+    void KeepUnsavedRecording(const CursorReadout& readout);
+    // The page shows a recording of another kind than the connected one.
+    bool ShowsRecordingOfAnotherKind() const;
+    // The channel titles of the channels as they are.
+    void SetChannelTitles();
     void FillCombos();
     void SetValueAxisLabels(int channel);
     void SetTimeAxisLabels();
@@ -257,7 +276,7 @@ private:
     bool m_bWorkerRunning = false;
     // Set by Run; a save to the database, an export, a load or a reset clears it.
     bool m_bRecordingUnsaved = false;
-    int m_nRecordedKind = DM_NONE; // the kind the unsaved recording was made on
+    int m_nShownModel = DM_NONE; // see ShownModel
     bool m_bBackgroundReady = false;
     CWavePlot::ChannelFlags m_bShow{};
     bool m_bCursorShown = false;

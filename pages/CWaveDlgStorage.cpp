@@ -45,11 +45,11 @@ void CWaveDlg::OnBnClickedExportTxt()
         this, {QtUiText(m_pSoftLanguage, kUiWaveExportTxt),
                {QStringLiteral("Host(*.txt)"), QStringLiteral("Host(*.*)")},
                QStringLiteral("txt"),
-               QString::fromStdString(documents::WaveFileName(m_nDeviceModel, documents::LocalNow()))});
+               QString::fromStdString(documents::WaveFileName(m_nShownModel, documents::LocalNow()))});
     if (path.isEmpty())
         return;
     const documents::DocumentWrite result = documents::WriteDocument(
-        path.toStdString(), [this](std::ostream& file) { return m_Plot.SaveToTxt(m_nDeviceModel, file); });
+        path.toStdString(), [this](std::ostream& file) { return m_Plot.SaveToTxt(m_nShownModel, file); });
     if (result == documents::DocumentWrite::kWritten)
         m_bRecordingUnsaved = false;
     ShowPlainText(
@@ -94,7 +94,8 @@ void CWaveDlg::OnBnClickedSaveToDb()
     CChooseDlg chooser(this);
     chooser.m_nMode = CChooseDlg::kStoreWave;
     chooser.m_pSoftLanguage = m_pSoftLanguage;
-    chooser.m_nDeviceModel = m_nDeviceModel;
+    // Stored as what it was recorded on, also after a connect to another kind.
+    chooser.m_nDeviceModel = m_nShownModel;
     chooser.m_pChannels = &m_Channels;
     chooser.m_pWaveTiming = &m_Timing;
     chooser.m_strTitle = UiText(m_pSoftLanguage, kUiSaveToDatabase);
@@ -140,6 +141,7 @@ void CWaveDlg::ShowLoadedRecording()
 {
     // A loaded recording is one that was kept; it has taken the place of the samples before.
     m_bRecordingUnsaved = false;
+    m_nShownModel = m_nDeviceModel;
     m_bValueView = false;
     HideCursorLine();
     // The readings were of the recording that went.
@@ -159,13 +161,9 @@ void CWaveDlg::ShowLoadedRecording()
     m_nInterval = 1;
     SetIntervalLabel();
     SetTimeAxisLabels();
-    for (int c = 0; c < kChannels; ++c) {
-        const strChannelRec& channel = m_Channels[static_cast<std::size_t>(c)];
-        m_staTitle[static_cast<std::size_t>(c)]->setText(
-            ChannelText(c, ": ")
-            + (channel.bEnabled != 0 ? QString::fromStdString(channel.Name) : QStringLiteral("NULL")));
+    SetChannelTitles();
+    for (int c = 0; c < kChannels; ++c)
         SetValueAxisLabels(c);
-    }
 }
 
 void CWaveDlg::RebindChannels()

@@ -352,6 +352,13 @@ void CKVTDlg_2Dlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void CKVTDlg_2Dlg::reject()
+{
+    if (m_pWaveDlg != nullptr && !m_pWaveDlg->MayDropUnsavedRecording())
+        return;
+    QDialog::reject();
+}
+
 bool CKVTDlg_2Dlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pClient && event->type() == QEvent::Paint) {

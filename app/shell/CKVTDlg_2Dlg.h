@@ -153,6 +153,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The close command: asks first while the waveform page holds a recording not yet kept.
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

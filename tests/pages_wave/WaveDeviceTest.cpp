@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -523,6 +525,149 @@ TEST_F(WaveDeviceTest, AnUnsavedRecordingStaysAcrossTabsAndConnectionsAndASavedO
     EXPECT_FALSE(page().HoldsUnsavedRecording());
     ASSERT_NO_FATAL_FAILURE(awayAndBack());
     EXPECT_FALSE(page().Plot().HasAnyData()) << "a recording saved to the database";
+}
+
+// What the page shows of a recording: the plot's picture, the channel titles and the values
+// under the cursor.
+struct ShownRecording {
+    QImage plot;
+    std::vector<std::string> titles;
+    std::vector<std::string> readout;
+};
+
+// Each way back to the page (another tab, Disconnect, a connect to the same kind or to another,
+// a lost line) shows a kept recording as it was. Across a connect to another kind it stays what
+// it was recorded on: the export and the database get its own model, time unit and channel
+// addresses. Closing the program with it asks first.
+TEST_F(WaveDeviceTest, AKeptRecordingIsShownAsItWasAndKeepsItsKind)
+{
+    testsupport::ScriptedStorageDialogs storage;
+    const auto shown = [&] {
+        ProcessEvents();
+        page().Plot().RenderIfChanged();
+        ShownRecording now{page().Plot().WorkImage().copy(), {}, {}};
+        for (int c = 0; c < kWaveChannelCount; ++c) {
+            now.titles.push_back(page().ChannelTitle(c)->text().toStdString());
+            now.readout.push_back(page().CursorValueLabel(c)->text().toStdString());
+        }
+        now.readout.push_back(page().CursorTimeLabel()->text().toStdString());
+        return now;
+    };
+    const auto expectShownAsBefore = [&](const ShownRecording& before, const char* way) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(page().isVisible());
+        const ShownRecording now = shown();
+        EXPECT_TRUE(now.plot == before.plot) << "the plot's picture changed";
+        EXPECT_EQ(now.titles, before.titles);
+        EXPECT_EQ(now.readout, before.readout);
+        EXPECT_TRUE(page().HoldsUnsavedRecording());
+    };
+    // A wave file without the lines that carry the time it was written.
+    const auto withoutTime = [](std::istream& file) {
+        std::string line, kept;
+        while (std::getline(file, line))
+            if (!line.starts_with("Day: ") && !line.starts_with("Time: "))
+                kept += line + "\n";
+        return kept;
+    };
+    const auto exported = [&](const std::string& name) {
+        storage.savePath = folder.file(name).string();
+        boxes.clear();
+        page().OnBnClickedExportTxt();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"OK"});
+        std::ifstream file(storage.savePath, std::ios::binary);
+        return withoutTime(file);
+    };
+    const auto lineLost = [&] {
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+        sim->stop();
+        ASSERT_TRUE(WaitFor([&] { return !window->m_bOnline; }));
+        sleeps.setHold(nullptr);
+        sim.reset();
+        boxes.clear();
+    };
+    const auto connect = [&](int kind) {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = kind == 3 ? 33 : 1;
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(connect(2));
+    page().SetStorageDialogs(&storage);
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 8; }));
+    Click(page().StopButton());
+    // A reading under the cursor, as the mouse over the plot gives it.
+    page().OnMenuCommand(CWaveDlg::kMenuViewValues);
+    ASSERT_TRUE(page().Plot().OnCursorMove(CWavePlot::kOriginX + 3, page().DisplayFlags()));
+    const ShownRecording before = shown();
+    ASSERT_NE(before.titles[0], text(kUiChannel) + " 1:");
+    // What an export of the kind-2 recording holds (written aside, so that it stays unsaved).
+    page().Plot().SetStorage(page().m_pTxtIO, page().m_pDBOper);
+    std::stringstream recorded;
+    ASSERT_TRUE(page().Plot().SaveToTxt(2, recorded));
+    const std::string file = withoutTime(recorded);
+
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+    expectShownAsBefore(before, "another tab");
+
+    Click(window->TabButton(CKVTDlg_2Dlg::kConnectButton)); // Disconnect
+    ASSERT_FALSE(window->m_bOnline);
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+    expectShownAsBefore(before, "Disconnect");
+    sim->stop();
+    sleeps.setHold(nullptr);
+    sim.reset();
+
+    ASSERT_NO_FATAL_FAILURE(connect(2));
+    expectShownAsBefore(before, "a connect to the same kind");
+    ASSERT_NO_FATAL_FAILURE(lineLost());
+    Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
+    expectShownAsBefore(before, "a lost line");
+
+    ASSERT_NO_FATAL_FAILURE(connect(3));
+    expectShownAsBefore(before, "a connect to another kind");
+    EXPECT_EQ(page().ShownModel(), 2);
+    EXPECT_EQ(page().ChannelCombo(0)->count(), 1 + page().m_nExtWaveInfCount) << "the kind-3 choice for the next Run";
+    // Choosing a kind-3 channel (one no other box offers) leaves the recording as it is.
+    const int chosen = page().ChannelCombo(0)->count() - 1;
+    ASSERT_GT(chosen, kWaveChannelCount);
+    boxes.clear();
+    page().ChannelCombo(0)->setCurrentIndex(chosen);
+    page().OnChannelChosen(0, chosen);
+    EXPECT_TRUE(boxes.texts().empty());
+    expectShownAsBefore(before, "a kind-3 channel chosen");
+    EXPECT_EQ(exported("after.txt"), file) << "exported as what it was recorded on";
+    storage.name = "kept across kinds";
+    page().OnBnClickedSaveToDb();
+    const RecordsetPtr saved = page().m_pDBOper->AdoConn()->GetRecordset(
+        "SELECT Device, TimeUnit FROM ZUNT_Wave ORDER BY rowid DESC LIMIT 1", {});
+    ASSERT_TRUE(saved && !saved->IsEOF());
+    EXPECT_EQ(saved->GetString("Device"), "2") << "the kind it was recorded on";
+    EXPECT_EQ(saved->GetString("TimeUnit"), "100");
+
+    // Run records the kind-3 channel chosen; the kept recording goes.
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
+    Click(page().StopButton());
+    EXPECT_EQ(page().ShownModel(), 3);
+    EXPECT_EQ(page().Channels()[0].Name, page().ChannelCombo(0)->itemText(chosen).toStdString());
+    EXPECT_EQ(page().Timing().TimeUnit, 40);
+
+    // The close command asks while a recording is not kept: No stays, Yes closes.
+    ASSERT_TRUE(page().HoldsUnsavedRecording());
+    boxes.clear();
+    boxes.scriptAnswer(platform::MsgAnswer::No);
+    window->close();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiCloseWithUnsavedRecording)});
+    EXPECT_TRUE(window->isVisible());
+    boxes.clear();
+    boxes.scriptAnswer(platform::MsgAnswer::Yes);
+    window->close();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{text(kUiCloseWithUnsavedRecording)});
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace
