@@ -26,6 +26,8 @@ public:
     void ResumeThread();
 
     void WaitUntilEnded();
+    // Whether the thread's body has returned (the thread may still be joining).
+    bool HasEnded() const { return thread_.hasEnded(); }
 
     // Worker side, called before every exchange and at the start of every pass: parks the
     // calling worker while its thread object is suspended. On any other thread (the UI

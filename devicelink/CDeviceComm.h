@@ -86,6 +86,11 @@ public:
     static void EndThread();
     // The running worker, for suspending it around a write on the UI thread (WorkerPause).
     static CCommThread* GetThread();
+    // Counts the workers started: a page that waits for a worker to end tells by it whether
+    // the worker it waits for is still the one there.
+    static std::uint64_t WorkerGeneration();
+    // Whether the running worker (if any) has left its loop; never blocks.
+    static bool ThreadHasEnded();
     // What every caller does before it starts its own worker, changes page, or frees or
     // replaces the tables: stop a running worker (StopThread, WaitThreadEnd, EndThread), then
     // drop the worker data messages still queued at the notify window. Nothing else queued
@@ -239,6 +244,9 @@ protected:
                 return false;
         return true;
     }
+    // Whether the worker has been told to stop. The parameter passes ask before each frame:
+    // a page that shows another view has no use for the rest of the pass.
+    static bool ToldToStop();
 
     std::mutex m_TableLock;
 

@@ -11,6 +11,10 @@ std::atomic<CCommThread*> g_pCommThread{nullptr};
 platform::ManualResetEvent g_hCommRunEvent{true};
 std::atomic<platform::TargetHandle> g_hCommNotifyWnd{platform::kNoTarget};
 
+namespace {
+std::atomic<std::uint64_t> g_workersStarted{0};
+} // namespace
+
 const std::set<platform::MessageId>& WorkerDataMessages()
 {
     static const std::set<platform::MessageId> ids{
@@ -44,6 +48,16 @@ void CDeviceComm::EndThread()
 
 CCommThread* CDeviceComm::GetThread() { return g_pCommThread.load(); }
 
+std::uint64_t CDeviceComm::WorkerGeneration() { return g_workersStarted.load(); }
+
+bool CDeviceComm::ThreadHasEnded()
+{
+    const CCommThread* thread = g_pCommThread.load();
+    return thread == nullptr || thread->HasEnded();
+}
+
+bool CDeviceComm::ToldToStop() { return !g_hCommRunEvent.isSet(); }
+
 void CDeviceComm::StopWorkerAndDropData()
 {
     if (IsThreadRunning()) {
@@ -62,6 +76,7 @@ CCommThread* CDeviceComm::BeginWorker(std::function<void()> threadProc)
     auto thread = std::make_unique<CCommThread>();
     if (!thread->Begin(std::move(threadProc)))
         return nullptr;
+    g_workersStarted.fetch_add(1);
     g_pCommThread.store(thread.get());
     return thread.release();
 }

@@ -143,17 +143,23 @@ bool CExtComm::ParamPass()
 {
     const int rows = m_nItemCount;
     const int mode = m_nParamMode;
+    // Told to stop, the pass ends before its next frame: the rows read so far are posted as
+    // the pass's, and the page that stopped it drops them.
     const auto readRows = [&](int first, int count) {
+        if (ToldToStop())
+            return true;
         const auto from = static_cast<std::size_t>(first);
         return mode == kListParams ? ReadList(mode, m_Params.subspan(from), {}, m_nStationAddr, count) == 1
                                    : ReadList(mode, {}, m_BitParams.subspan(from), m_nStationAddr, count) == 1;
     };
     if (!ReadInBlocks(rows, kListBlock, readRows))
         return false;
+    if (ToldToStop())
+        return true;
     if (ReadMonitor(kMonitorStatus, {}, m_SysRecs, 0, 0) != 1)
         return false;
     for (const int page : pagesOfMode(mode))
-        if (ReadPage(page, m_pExtBitGroup, m_nStationAddr) != 1)
+        if (!ToldToStop() && ReadPage(page, m_pExtBitGroup, m_nStationAddr) != 1)
             return false;
     return true;
 }

@@ -191,6 +191,8 @@ bool CRegisterComm::ParamPass()
     const auto readBits = [&](int mode) {
         std::size_t first = 0;
         for (const int block : bitBlocksOf(mode, m_nDeviceKind)) {
+            if (ToldToStop())
+                return true;
             if (ReadRegisters(mode, {}, m_BitParams.subspan(first), {}, station, block) != 1)
                 return false;
             first += static_cast<std::size_t>(block);
@@ -200,24 +202,34 @@ bool CRegisterComm::ParamPass()
 
     switch (m_nParamMode) {
     case kReadParams: {
+        // Told to stop, the pass ends before its next frame (the page that stopped it drops
+        // what it posts).
         const auto readRows = [&](int first, int count) {
-            return ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station, count)
-                   == 1;
+            return ToldToStop()
+                   || ReadRegisters(kReadParams, m_Params.subspan(static_cast<std::size_t>(first)), {}, {}, station,
+                                    count)
+                          == 1;
         };
         if (!ReadInBlocks(m_nRegCount, kParamBlock, readRows))
             return false;
+        if (ToldToStop())
+            return true;
         const int running = models::InZunt0612Family(m_nDeviceKind) ? kReadRunning : kReadRunningKind1;
         return ReadRegisters(running, {}, {}, {}, station, 1) == 1;
     }
     case kReadBitsKind1:
-        return readBits(kReadBitsKind1)
-               && ReadRegisters(kReadRealTimeKind1, {}, {}, m_RealTime, station, models::TerminalWords(m_nDeviceKind))
-                      == 1
-               && ReadRegisters(kReadRunningKind1, {}, {}, {}, station, 1) == 1;
-    case kReadBits:
-        return readBits(kReadBits)
-               && ReadRegisters(kReadRealTime, {}, {}, m_RealTime, station, models::TerminalWords(m_nDeviceKind)) == 1
-               && ReadRegisters(kReadRunning, {}, {}, {}, station, 1) == 1;
+    case kReadBits: {
+        const bool kind1 = m_nParamMode == kReadBitsKind1;
+        if (!readBits(m_nParamMode))
+            return false;
+        if (ToldToStop())
+            return true;
+        if (ReadRegisters(kind1 ? kReadRealTimeKind1 : kReadRealTime, {}, {}, m_RealTime, station,
+                          models::TerminalWords(m_nDeviceKind))
+            != 1)
+            return false;
+        return ToldToStop() || ReadRegisters(kind1 ? kReadRunningKind1 : kReadRunning, {}, {}, {}, station, 1) == 1;
+    }
     default:
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QTimerEvent>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int kSettleMs = 10;
+// How often a view's reading that waits looks whether the worker of the view left has ended.
+constexpr int kWaitingReadPollMs = 5;
 // How long a transfer waits at most for the window system to show its progress box.
 constexpr int kProgressShowBoundMs = 250;
 constexpr int kItemHeight = 20;
@@ -382,9 +385,55 @@ bool CParamDlg::ShowViewThenRead(const ViewFill& fill)
     }
     if (workerRuns)
         repaint();
-    StopParamThread();
+    if (!request || !workerRuns || m_pComm == nullptr) {
+        StopParamThread();
+        CDeviceComm::SetNotifyWnd(Handle());
+        return request && StartParamWorker(*request);
+    }
+    // The worker left is told to stop and ends at its next frame; its data is of no use now.
+    CDeviceComm::StopThread();
     CDeviceComm::SetNotifyWnd(Handle());
-    return request && StartParamWorker(*request);
+    if (!m_WaitingRead)
+        m_WaitingRead = WaitingRead{*request, CDeviceComm::GetThread(), CDeviceComm::WorkerGeneration()};
+    else
+        m_WaitingRead->request = *request;
+    m_tmWaitingRead.start(kWaitingReadPollMs, Qt::PreciseTimer, this);
+    return true;
+}
+
+void CParamDlg::StartWaitingRead()
+{
+    if (!m_WaitingRead)
+        return;
+    // Another part of the program stopped the worker, or started its own: the line is its.
+    if (CDeviceComm::GetThread() != m_WaitingRead->worker
+        || CDeviceComm::WorkerGeneration() != m_WaitingRead->generation) {
+        DropWaitingRead();
+        return;
+    }
+    if (!CDeviceComm::ThreadHasEnded())
+        return;
+    const ParamWorkerRequest request = m_WaitingRead->request;
+    DropWaitingRead();
+    StopParamThread(); // the worker has ended: this only releases it and drops its data
+    if (!StartParamWorker(request)) {
+        for (ClistCtrlX* list : {m_lstParam, m_lstTerminal1, m_lstTerminal2})
+            list->m_bWorker = false;
+    }
+}
+
+void CParamDlg::DropWaitingRead()
+{
+    m_WaitingRead.reset();
+    m_tmWaitingRead.stop();
+}
+
+void CParamDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_tmWaitingRead.timerId())
+        StartWaitingRead();
+    else
+        TabPage::timerEvent(event);
 }
 
 void CParamDlg::ShowTerminalGroup(int ordinal)
@@ -694,6 +743,7 @@ void CParamDlg::OnBnClickedRealTime()
 
 void CParamDlg::StopParamThread()
 {
+    DropWaitingRead();
     if (CDeviceComm::IsThreadRunning()) {
         CDeviceComm::StopThread();
         CDeviceComm::WaitThreadEnd();
@@ -741,8 +791,9 @@ platform::LResult CParamDlg::OnMessage(platform::MessageId id, platform::WParam 
 
 platform::LResult CParamDlg::OnParamData(platform::WParam wParam, platform::LParam lParam)
 {
-    // Only a pass of the page's own register worker says which of the page's rows it read.
-    if (!FromOwnWorker(lParam) || ExtendedProtocol())
+    // Only a pass of the page's own register worker says which of the page's rows it read; a
+    // worker of a view left (its reading waits) reads rows no longer shown.
+    if (!FromOwnWorker(lParam) || ExtendedProtocol() || m_WaitingRead)
         return 0;
     m_pLastRegComm = m_pRegComm;
     const RowsChanged changed = RowsChanged::Unpack(wParam);
@@ -762,7 +813,7 @@ platform::LResult CParamDlg::OnParamData(platform::WParam wParam, platform::LPar
 
 platform::LResult CParamDlg::OnParamDataEx(platform::WParam wParam, platform::LParam lParam)
 {
-    if (!FromOwnWorker(lParam) || !ExtendedProtocol())
+    if (!FromOwnWorker(lParam) || !ExtendedProtocol() || m_WaitingRead)
         return 0;
     const RowsChanged changed = RowsChanged::Unpack(wParam);
     std::lock_guard lock(m_pComm->TableLock());
@@ -792,6 +843,7 @@ bool CParamDlg::FromOwnWorker(platform::LParam lParam) const
 
 void CParamDlg::OnLinkLost()
 {
+    DropWaitingRead();
     m_bReadEnabled = false;
     m_bThreadRunning = false;
     m_bDeviceRunning = false;

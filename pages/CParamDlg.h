@@ -7,7 +7,10 @@
 // the two views, the reading toggle, the whole-table upload (run once after each connect) and
 // download, the fault reset and the device password; the four snapshot buttons belong to the
 // record chooser.
+#include <QBasicTimer>
+
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +36,7 @@ class CExtComm;
 class CDeviceComm;
 class CDBOper;
 class CChooseDlg;
+class CCommThread;
 class CExcelDataIO;
 class CTxtDataIO;
 class PageStorageDialogs;
@@ -158,6 +162,7 @@ public:
 
 protected:
     platform::LResult OnMessage(platform::MessageId id, platform::WParam wParam, platform::LParam lParam) override;
+    void timerEvent(QTimerEvent* event) override;
     // Reading ends, the lists are told, and the progress box goes.
     void OnLinkLost() override;
 
@@ -178,8 +183,14 @@ private:
     // Fills a view under the table lock; the worker request that reads it, when reading is on.
     using ViewFill = std::function<std::optional<ParamWorkerRequest>()>;
     // Shows the view `fill` fills at once and then moves the reading to it; whether a worker
-    // now reads it.
+    // now reads it, or will as soon as the worker of the view left has ended. The click never
+    // waits for that worker: it is told to stop, and the newest view's reading starts once it
+    // has (a later view replaces the reading still waiting).
     bool ShowViewThenRead(const ViewFill& fill);
+    // The waiting reading starts once the worker it waits for has ended; dropped when another
+    // took the line in the meantime.
+    void StartWaitingRead();
+    void DropWaitingRead();
     void ShowTerminalGroup(int ordinal);
     std::optional<ParamWorkerRequest> FillTerminalGroup(int ordinal);
     void ShowParamGroup(QTreeWidgetItem* item);
@@ -275,6 +286,14 @@ private:
     CRegisterComm* m_pLastRegComm = nullptr;
     // The mode of the worker the page started last: what its data messages' rows are.
     int m_nWorkerMode = 0;
+    // The reading of the view shown, waiting for the worker of an earlier view to end.
+    struct WaitingRead {
+        ParamWorkerRequest request;
+        CCommThread* worker = nullptr; // the worker it waits for
+        std::uint64_t generation = 0;  // CDeviceComm::WorkerGeneration() at that time
+    };
+    std::optional<WaitingRead> m_WaitingRead;
+    QBasicTimer m_tmWaitingRead;
 
     std::array<CButX*, kFunctions + 1> m_pButtons{}; // index 0 unused
     CShowOnlyDlg* m_pProgressDlg;

@@ -112,8 +112,10 @@ protected:
     // Lets the worker make a few passes.
     void Passes(zuntsim::SimController& sim, std::size_t requests)
     {
+        // The page's events run meanwhile, as they would: a view's reading may start only once
+        // the worker of the view left has ended.
         const std::size_t from = sim.requestLog().size();
-        sim.log().waitForRequests(from + requests, std::chrono::seconds(10));
+        WaitFor([&] { return sim.requestLog().size() >= from + requests; }, std::chrono::seconds(10));
         ProcessEvents();
     }
 
@@ -1020,10 +1022,10 @@ std::set<int> ListedIdentifiers(const zuntsim::LoggedRequest& r)
     return ids;
 }
 
-// Kind 3 with reading on: stopping the parameter group's worker waits for the end of its pass,
-// a second and more on a slow line. The first click of the terminal button shows the terminal
-// tree's first group while that pass still runs; its values follow once the group is read.
-TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnWhileTheParameterPassStillRuns)
+// Kind 3 with reading on: a parameter group's pass takes a second and more on a slow line. The
+// first click of the terminal button shows the terminal tree's first group at once; the pass
+// left ends at its next frame, and the group's values follow once it is read.
+TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnAtOnceAndThePassLeftIsCutShort)
 {
     auto controller = Connect(3);
     zuntsim::SimController& sim = controller->sim();
@@ -1060,6 +1062,7 @@ TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnWhileTheParameterPassStillRu
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(passJustBegan());
     TerminalViewPaintWatch watch(page(), sim, text(kUiTerminalsRoot));
+    const std::size_t clickedAt = sim.requestLog().size();
     page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
     for (int i = 0; i < 100 && !watch.requestsBefore; ++i)
         ProcessEvents();
@@ -1073,14 +1076,17 @@ TEST_F(ParamPageDeviceTest, Kind3TerminalViewIsDrawnWhileTheParameterPassStillRu
         const std::set<int> ids = ListedIdentifiers(r);
         return std::includes(groupIds.begin(), groupIds.end(), ids.begin(), ids.end());
     };
-    const auto paintedAt = log.begin() + static_cast<std::ptrdiff_t>(std::min(*watch.requestsBefore, log.size()));
-    EXPECT_TRUE(std::any_of(paintedAt, log.end(), isGroupRead))
-        << "the terminal view waited for the parameter pass to end";
-    // The terminal group is read after that pass, and the view stays with it.
-    const auto terminalRead = std::find_if(paintedAt, log.end(), [&](const zuntsim::LoggedRequest& r) {
+    const auto clicked = log.begin() + static_cast<std::ptrdiff_t>(std::min(clickedAt, log.size()));
+    // The terminal group is read after the pass left, and the view stays with it.
+    const auto terminalRead = std::find_if(clicked, log.end(), [&](const zuntsim::LoggedRequest& r) {
         return r.function() == wire::kExtReadList && !isGroupRead(r);
     });
     ASSERT_NE(terminalRead, log.end());
+    EXPECT_LE(*watch.requestsBefore, static_cast<std::size_t>(terminalRead - log.begin()))
+        << "the terminal view was drawn only after its reading began";
+    // The pass left is cut short: of its list reads still to come, at most the one under way
+    // when the view changed is made.
+    EXPECT_LE(std::count_if(clicked, terminalRead, isGroupRead), 1) << "the view change waited for the whole pass";
     EXPECT_TRUE(std::none_of(terminalRead, log.end(), isGroupRead));
     EXPECT_EQ(page().Tree()->topLevelItem(0)->text(0).toStdString(), text(kUiTerminalsRoot));
     EXPECT_GT(page().MainList()->GetItemCount(), 0);
@@ -1279,6 +1285,69 @@ TEST_P(ParamPageViewChangeTest, EveryViewIsDrawnBeforeTheLeftViewsWorkerIsStoppe
         ASSERT_TRUE(ChangeView([&] { page().FunctionButton(CParamDlg::kFnShowParam)->click(); }, parameterView));
         EXPECT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
     }
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
+// Quick clicks through every group of the tree with reading on: no click waits for the worker
+// of the group left, and the newest view wins. Once the clicks end, the last group is shown and
+// read, and no group clicked before it is read any more.
+TEST_P(ParamPageViewChangeTest, QuickClicksThroughEveryGroupEndWithTheLastGroupRead)
+{
+    const int kind = GetParam();
+    auto controller = Connect(kind);
+    zuntsim::SimController& sim = controller->sim();
+    ShowParamTab();
+    ClistCtrlX& list = *page().MainList();
+    ASSERT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
+    const QTreeWidgetItem* root = page().Tree()->topLevelItem(0);
+    ASSERT_TRUE(root != nullptr && root->childCount() > 2);
+    const int groups = root->childCount();
+    for (int g = 1; g < groups; ++g) {
+        // The click returns before the worker of the group left has ended: no worker of its own
+        // has started by then.
+        const std::uint64_t started = CDeviceComm::WorkerGeneration();
+        ChooseTreeGroup(g);
+        EXPECT_EQ(CDeviceComm::WorkerGeneration(), started) << "the click of group " << g << " waited for a worker";
+        QTest::qWait(50);
+    }
+    const std::string last = root->child(groups - 1)->text(0).toStdString();
+    const auto [first, end] = GroupRange(last);
+    ASSERT_LT(first, end);
+    std::size_t shownFirst = first;
+    while (shownFirst < end && params()[shownFirst].Kind == PK_HIDDEN)
+        ++shownFirst;
+    ASSERT_LT(shownFirst, end);
+    ProcessEvents();
+    EXPECT_EQ(list.GetItemText(0, 0), params()[shownFirst].FunCode) << "the last group is shown";
+
+    // Its own worker reads it; from then on no other group is read.
+    ASSERT_TRUE(WaitFor([&] {
+        const ParamWorker now = ParamWorkerOf(page());
+        return now.running && now.firstRow == static_cast<int>(first);
+    })) << testing::PrintToString(ParamWorkerOf(page()));
+    const std::size_t from = sim.requestLog().size();
+    Passes(sim, 12);
+    const std::vector<zuntsim::LoggedRequest> log = sim.requestLog();
+    std::vector<int> times(params().size(), 0);
+    if (kind == DM_ZUNT0920) {
+        std::map<int, std::size_t> recordOfId;
+        for (std::size_t i = 0; i < params().size(); ++i)
+            recordOfId.emplace(params()[i].Id, i);
+        for (std::size_t r = from; r < log.size(); ++r)
+            if (log[r].function() == wire::kExtReadList)
+                for (const int id : ListedIdentifiers(log[r]))
+                    if (const auto found = recordOfId.find(id); found != recordOfId.end())
+                        ++times[found->second];
+    } else {
+        times = TimesRead(log, from, log.size(), kind);
+    }
+    for (std::size_t i = 0; i < params().size(); ++i) {
+        if (i < first || i >= end) {
+            EXPECT_EQ(times[i], 0) << params()[i].FunCode << " of a group clicked before";
+        }
+    }
+    EXPECT_GT(times[shownFirst], 0) << "the last group is read";
+    EXPECT_FALSE(list.GetItemText(0, ParamListFiller::kColValue).empty());
     EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
 }
 

@@ -139,7 +139,8 @@ TEST_F(ValueEditDeviceTest, AnEditedValueIsWrittenOnceBetweenTheWorkersExchanges
 
         // The worker's exchanges and the write do not overlap: the exchange before it was
         // answered before the write came, the next came after the write's answer.
-        controller->sim().log().waitForRequests(controller->sim().requestLog().size() + 4, std::chrono::seconds(5));
+        const std::size_t before = controller->sim().requestLog().size();
+        WaitFor([&] { return controller->sim().requestLog().size() >= before + 4; }, std::chrono::seconds(5));
         const std::vector<zuntsim::LoggedRequest> log = controller->sim().requestLog();
         for (std::size_t i = 0; i < log.size(); ++i) {
             if (log[i].sequence != writes[0].sequence)
@@ -187,7 +188,7 @@ TEST_F(ValueEditDeviceTest, ARefusedWriteShowsTheDevicesErrorAndLeavesTheValue)
     EXPECT_TRUE(window->m_bOnline);
     EXPECT_TRUE(CDeviceComm::IsThreadRunning()) << "the worker runs on";
     const std::size_t from = controller->sim().requestLog().size();
-    controller->sim().log().waitForRequests(from + 3, std::chrono::seconds(5));
+    WaitFor([&] { return controller->sim().requestLog().size() >= from + 3; }, std::chrono::seconds(5));
     ProcessEvents();
     EXPECT_EQ(list().GetItemText(row, kValueColumn), before);
     EXPECT_EQ(Record(record).CurValue, rec.CurValue);
