@@ -1242,12 +1242,21 @@ TEST_P(ParamPageViewChangeTest, EveryViewIsDrawnBeforeTheLeftViewsWorkerIsStoppe
     ClistCtrlX& list = *page().MainList();
     ASSERT_TRUE(WaitFor([&] { return !list.GetItemText(0, ParamListFiller::kColValue).empty(); }));
 
-    if (kind == 3) {
+    {
         // Reading off: the terminal view shows the stored settings, and no state, none having
-        // been read yet.
+        // been read yet: a state never read is not shown as inactive.
         page().RealTimeButton()->click();
         ProcessEvents();
         ASSERT_FALSE(CDeviceComm::IsThreadRunning());
+        if (kind != 3) {
+            // Kinds 1, 2 and 4 decode their states from monitor words, which the monitor read
+            // at the connect: forget those reads, as before the monitor's first pass.
+            ASSERT_TRUE(page().m_pRealTime != nullptr && page().m_pBitParams != nullptr);
+            for (strRealTimeRec& item : *page().m_pRealTime)
+                item.Value = -1;
+            for (strBitParamRec& bit : *page().m_pBitParams)
+                bit.bLiveState = kLiveStateNotRead;
+        }
         page().FunctionButton(CParamDlg::kFnShowTerminal)->click();
         ProcessEvents();
         ASSERT_GT(list.GetItemCount(), 0);
