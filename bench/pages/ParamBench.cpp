@@ -24,6 +24,10 @@
 //   param_bench --benchmark_filter=TreeGroupOnline
 //                            per kind, the same for a group chosen in the parameter tree, first
 //                            and later; kind 3 also for the groups of its terminal tree
+//   param_bench --benchmark_filter=QuickClicks
+//                            per kind, every group of the parameter tree chosen 0.2 s apart with
+//                            the reading worker running: from the last choice to the list's
+//                            first paint of its group, and to its first paint of a value read
 //   param_bench --benchmark_filter=Download
 //                            the download with the page's own questions answered at once: from
 //                            the answer that starts it to the progress box's first paint, and to
@@ -59,6 +63,7 @@
 #include "devicelink/CExtComm.h"
 #include "devicelink/CRegisterComm.h"
 #include "pages/CParamDlg.h"
+#include "pages/logic/ParamListFiller.h"
 #include "pages/controls/ClistCtrlX.h"
 #include "tests/doubles/FakeClock.h"
 #include "tests/doubles/MessageBoxRecorder.h"
@@ -757,6 +762,85 @@ void BM_TreeGroupOnline(benchmark::State& state)
         state.counters[name] = runs > 0 ? sum / runs : 0;
 }
 BENCHMARK(BM_TreeGroupOnline)
+    ->ArgName("kind")
+    ->Arg(DM_ZUNT0408)
+    ->Arg(DM_ZUNT0612)
+    ->Arg(DM_ZUNT0920)
+    ->Arg(DM_ZUNT0612_40FLOOR)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// From the last of quick clicks through the tree to the list showing its group, and to the list
+// showing a value read in it; -1: not within 5 s.
+struct QuickClicks {
+    double shownMs = -1;
+    double readMs = -1;
+    double returnedMs = 0;
+};
+
+// Chooses every group of the tree after the first, 0.2 s apart as a user looking for one, while
+// the reading worker runs, and times the last choice: to the list's first paint of that group,
+// and to its first paint with a value of that group read.
+QuickClicks ClickEveryGroupQuickly(CParamDlg& page)
+{
+    QuickClicks result;
+    QTreeWidgetItem* root = page.Tree()->topLevelItem(0);
+    if (root == nullptr || root->childCount() < 3)
+        return result;
+    const int last = root->childCount() - 1;
+    for (int group = 1; group < last; ++group) {
+        page.Tree()->setCurrentItem(root->child(group));
+        LetTheWorkerRead(200);
+    }
+    ClistCtrlX& list = *page.MainList();
+    const std::string firstBefore = list.GetItemCount() > 0 ? list.GetItemText(0, 0) : "";
+    const auto shown = [&] { return list.GetItemCount() > 0 && list.GetItemText(0, 0) != firstBefore; };
+    const auto read = [&] { return shown() && !list.GetItemText(0, ParamListFiller::kColValue).empty(); };
+    FirstPaint shownPaint(list, shown);
+    FirstPaint readPaint(list, read);
+    QElapsedTimer clock;
+    clock.start();
+    shownPaint.Arm(clock);
+    readPaint.Arm(clock);
+    page.Tree()->setCurrentItem(root->child(last));
+    result.returnedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    while (clock.elapsed() < 5000 && readPaint.PaintedMs() < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    result.shownMs = shownPaint.PaintedMs();
+    result.readMs = readPaint.PaintedMs();
+    return result;
+}
+
+// range(0): the model. Each iteration connects anew, shows the parameter page and lets its
+// reading worker run for 1.5 s, then chooses every group of the tree in turn, 0.2 s apart: from
+// the last choice to the list's first paint of that group (the iteration's time), and to its
+// first paint with a value read ("read_ms"); "returned_ms": the last choice's own handling.
+void BM_QuickClicksThroughTheTree(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    std::map<std::string, double> sums;
+    int runs = 0;
+    for (auto _ : state) {
+        ConnectedParamPage connected(kind);
+        CParamDlg* reading = ReadingPage(connected, state);
+        if (reading == nullptr)
+            return;
+        const QuickClicks clicks = ClickEveryGroupQuickly(*reading);
+        if (clicks.shownMs < 0 || clicks.readMs < 0) {
+            state.SkipWithError("the last group was not shown and read within 5 s");
+            return;
+        }
+        state.SetIterationTime(clicks.shownMs / 1000.0);
+        sums["read_ms"] += clicks.readMs;
+        sums["returned_ms"] += clicks.returnedMs;
+        sums["groups"] += reading->Tree()->topLevelItem(0)->childCount();
+        ++runs;
+    }
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = runs > 0 ? sum / runs : 0;
+}
+BENCHMARK(BM_QuickClicksThroughTheTree)
     ->ArgName("kind")
     ->Arg(DM_ZUNT0408)
     ->Arg(DM_ZUNT0612)
