@@ -179,8 +179,11 @@ TEST_F(ParamValueWorkbook, CheckRefusesWhatIsNoParameterValueWorkbook)
     };
     const std::string noFile(kBuiltInUiTexts[kUiFileMissingOrUnreadable]),
         noWorkbook(kBuiltInUiTexts[kUiFileNoWorkbook]);
-    for (const Case& c : {Case{wrongSign, "T125", true}, Case{noInfor, "T95", false}, Case{onlyHeads, "T125", true},
-                          Case{missing, "T125\n" + missing + ": " + noFile, true},
+    // A workbook without the sheet of the program's name gets one box naming that sheet.
+    const std::string noInforSheet = std::string(kBuiltInUiTexts[kUiWorkbookSheetMissing]) + "\n"
+                                     + std::string(kBuiltInUiTexts[kUiSheetWord]) + " Infor";
+    for (const Case& c : {Case{wrongSign, "T125", true}, Case{noInfor, noInforSheet, true},
+                          Case{onlyHeads, "T125", true}, Case{missing, "T125\n" + missing + ": " + noFile, true},
                           Case{randomBytes, "T125\n" + randomBytes + ": " + noWorkbook, true},
                           Case{empty, "T125\n" + empty + ": " + noWorkbook, true}}) {
         SCOPED_TRACE(c.path);
