@@ -366,6 +366,29 @@ void CWaveDlg::LayoutControls()
         ResetPage();
 }
 
+void CWaveDlg::BindChosenChannelsToConnectedKind(bool resetPage)
+{
+    std::array<int, kChannels> chosen{};
+    for (int c = 0; c < kChannels; ++c)
+        chosen[static_cast<std::size_t>(c)] = m_cboChannel[static_cast<std::size_t>(c)]->currentIndex();
+    if (resetPage)
+        ResetPage();
+    const std::span<const strWaveInfRec> definitions = Definitions();
+    for (int c = 0; c < kChannels; ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        const int item = chosen[i];
+        m_cboChannel[i]->setCurrentIndex(item);
+        if (item > 0 && static_cast<std::size_t>(item) <= definitions.size())
+            wave::BindDefinition(m_Channels[i], c, item - 1, definitions[static_cast<std::size_t>(item - 1)],
+                                 m_nDeviceModel);
+        else
+            m_Channels[i].bEnabled = 0;
+        SetValueAxisLabels(c);
+    }
+    m_nShownModel = m_nDeviceModel;
+    SetChannelTitles();
+}
+
 bool CWaveDlg::HoldsUnsavedRecording() const { return m_bRecordingUnsaved && m_Plot.HasAnyData(); }
 
 bool CWaveDlg::MayDropUnsavedRecording() const
@@ -653,23 +676,10 @@ void CWaveDlg::OnBnClickedRun()
         return;
     }
     EndGrowth();
-    if (ShowsRecordingOfAnotherKind()) {
-        // The kept recording goes now: the channels chosen in the boxes are bound to the
-        // connected kind's definitions.
-        std::array<int, kChannels> chosen{};
-        for (int c = 0; c < kChannels; ++c)
-            chosen[static_cast<std::size_t>(c)] = m_cboChannel[static_cast<std::size_t>(c)]->currentIndex();
-        ResetPage();
-        const std::span<const strWaveInfRec> definitions = Definitions();
-        for (int c = 0; c < kChannels; ++c) {
-            const int item = chosen[static_cast<std::size_t>(c)];
-            m_cboChannel[static_cast<std::size_t>(c)]->setCurrentIndex(item);
-            if (item > 0 && static_cast<std::size_t>(item) <= definitions.size())
-                wave::BindDefinition(m_Channels[static_cast<std::size_t>(c)], c, item - 1,
-                                     definitions[static_cast<std::size_t>(item - 1)], m_nDeviceModel);
-            SetValueAxisLabels(c);
-        }
-    }
+    // The channels may still be those of a kept recording of another kind (its samples shown,
+    // or cleared since by a recording mode chosen): they are bound anew before a Run.
+    if (m_nShownModel != m_nDeviceModel)
+        BindChosenChannelsToConnectedKind(true);
     const std::optional<wave::RecordingMode> mode = RunMode();
     m_btnRun->setEnabled(false);
     m_btnStop->setEnabled(true);
@@ -911,6 +921,9 @@ void CWaveDlg::OnBnClickedRecordMode()
     HideCursorLine();
     m_bCacheMode = m_pTimeDlg->m_bCacheMode;
     m_Plot.ClearData();
+    // A kept recording of another kind has gone: the page is the connected kind's again.
+    if (m_nShownModel != m_nDeviceModel)
+        BindChosenChannelsToConnectedKind(false);
     m_nInterval = 1;
     m_nSampleCount = 0;
     m_Plot.ResetWorkBitmap();

@@ -246,6 +246,9 @@ private:
     void ShowLoadedRecording();
     // The loaded channels bound to the first matching definition of the page's kind.
     void RebindChannels();
+    // Binds the channels chosen in the boxes to the connected kind's definitions, the page reset
+    // first where asked, and makes the page the connected kind's.
+    void BindChosenChannelsToConnectedKind(bool resetPage);
 
     // Controls.
     std::array<CButX*, kFunctionButtons> m_btnFunction{};

@@ -670,4 +670,47 @@ TEST_F(WaveDeviceTest, AKeptRecordingIsShownAsItWasAndKeepsItsKind)
     EXPECT_FALSE(window->isVisible());
 }
 
+// A kept recording of kind 2 on a kind-3 connection, cleared by a recording mode chosen: the
+// next Run records the kind-3 channels its boxes show, every one of them, and names them so.
+TEST_F(WaveDeviceTest, ARecordModeChosenOverAKeptRecordingOfAnotherKindRunsTheConnectedKindsChannels)
+{
+    zuntsim::SimConfig config;
+    config.kind = 2;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
+    Click(page().StopButton());
+    ASSERT_TRUE(page().HoldsUnsavedRecording());
+    Click(window->TabButton(CKVTDlg_2Dlg::kConnectButton)); // Disconnect
+    ASSERT_FALSE(window->m_bOnline);
+    sim->stop();
+    sleeps.setHold(nullptr);
+    sim.reset();
+    config.kind = 3;
+    config.stationAddress = 33;
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    ASSERT_EQ(page().ShownModel(), 2);
+
+    // The recording mode as it stands, confirmed: the kept recording goes.
+    QTimer::singleShot(0, [this] { page().RecordModeDialog()->OkButton()->click(); });
+    Click(page().FunctionButton(CWaveDlg::kButtonRecordMode));
+    EXPECT_FALSE(page().Plot().HasAnyData());
+
+    boxes.clear();
+    Click(page().RunButton());
+    ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 3; }));
+    Click(page().StopButton());
+    EXPECT_EQ(page().ShownModel(), 3);
+    EXPECT_EQ(page().Timing().TimeUnit, 40);
+    for (int c = 0; c < kWaveChannelCount; ++c) {
+        SCOPED_TRACE(c);
+        const QComboBox& combo = *page().ChannelCombo(c);
+        ASSERT_GT(combo.currentIndex(), 0);
+        EXPECT_EQ(page().Channels()[static_cast<std::size_t>(c)].Name, combo.currentText().toStdString());
+        EXPECT_EQ(page().ChannelTitle(c)->text(),
+                  page().ChannelTitle(c)->text().section(':', 0, 0) + ": " + combo.currentText());
+    }
+    EXPECT_TRUE(boxes.texts().empty()) << testing::PrintToString(boxes.texts());
+}
+
 } // namespace
