@@ -1,8 +1,8 @@
 #pragma once
 // The text-file object: writes and reads the TXT parameter file and the TXT wave file. The
-// caller opens the file (binary mode: the object writes CR LF itself) and closes it; the
-// object only writes and reads lines. A writer reports failure when the stream is bad after
-// writing; the caller checks its close (std::ofstream::close sets failbit) as well.
+// caller hands it a stream (binary mode: the object writes CR LF itself) and puts the bytes in
+// the file; the object only writes and reads lines. A writer reports failure when it refuses
+// the content or the stream is bad after writing.
 //
 // Readers parse the whole file into temporaries and change the caller's data only when the
 // file was accepted; a file that ends before its "End" line is refused with a message.
