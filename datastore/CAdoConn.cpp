@@ -251,7 +251,7 @@ std::string CAdoConn::WorkbookFailureText(UiTextId lead, const std::string& path
 {
     return FileFailureText(m_pSoftLanguage, lead, m_bExcelFailureWriting, path,
                            WorkbookFailureReason(m_nExcelFailure, m_bExcelFailureWriting),
-                           m_nExcelSystemError != 0 ? platform::systemReason(m_nExcelSystemError) : std::string());
+                           platform::systemReason(m_nExcelSystemError));
 }
 
 // ---- end of the Excel sides ----

@@ -280,7 +280,7 @@ bool CFunCodeExcelExport::WriteFunCodeWorkbook(const std::string& path, const st
         ShowPlainBox(
             FileFailureText(m_pSoftLanguage, kUiWorkbookNotSaved, true, path,
                             CAdoConn::WorkbookFailureReason(platform::ado::WorkbookWriteErrorCode(written.error), true),
-                            written.systemError != 0 ? platform::systemReason(written.systemError) : std::string()));
+                            platform::systemReason(written.systemError)));
         return false;
     }
     if (!m_DesktopOpener || !m_DesktopOpener(path))

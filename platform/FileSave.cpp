@@ -240,7 +240,7 @@ FileSaveResult writeToDevice(const std::string& target, const std::vector<std::u
 
 } // namespace
 
-std::string systemReason(int systemError) { return std::strerror(systemError); }
+std::string systemReason(int systemError) { return systemError != 0 ? std::strerror(systemError) : std::string(); }
 
 FileSaveResult saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {

@@ -37,7 +37,8 @@ struct FileSaveResult {
 
 FileSaveResult saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// The system's own words for an errno ("No space left on device").
+// The system's own words for an errno ("No space left on device"); empty for 0, no failure of
+// the system beneath.
 std::string systemReason(int systemError);
 
 } // namespace platform

@@ -37,7 +37,7 @@ UiTextId SaveFailureReason(platform::FileSaveError error)
 std::string WriteFailureText(const UiTextTable* texts, const std::string& path, const DocumentWrite& result)
 {
     return FileFailureText(texts, kUiFileNotSaved, true, path, SaveFailureReason(result.save.error),
-                           result.save.systemError != 0 ? platform::systemReason(result.save.systemError) : "");
+                           platform::systemReason(result.save.systemError));
 }
 
 std::string WriteResultText(const UiTextTable* texts, const std::string& path, const DocumentWrite& result,
