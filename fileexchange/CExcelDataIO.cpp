@@ -79,9 +79,8 @@ bool CExcelDataIO::sheetThere(const std::string& sheet) const
 {
     if (m_pAdoConn->ExcelReadHasSheet(sheet))
         return true;
-    const std::string name = !sheet.empty() && sheet.back() == '$' ? sheet.substr(0, sheet.size() - 1) : sheet;
     ShowPlainBox(UiText(m_pSoftLanguage, kUiWorkbookSheetMissing) + "\n" + UiText(m_pSoftLanguage, kUiSheetWord) + " "
-                 + name);
+                 + sheet);
     return false;
 }
 

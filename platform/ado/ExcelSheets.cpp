@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -168,33 +169,34 @@ std::int64_t ExcelSheets::insertRow(const SheetTable& table, const std::vector<V
     return added;
 }
 
-ExcelSheets::SheetTable* ExcelSheets::find(std::string_view name)
+const ExcelSheets::SheetTable* ExcelSheets::find(std::string_view name) const
 {
-    for (SheetTable& table : sheets_)
+    for (const SheetTable& table : sheets_)
         if (sameSheetName(table.name, name))
             return &table;
     return nullptr;
 }
 
-bool ExcelSheets::HasSheet(std::string_view reference) const
+ExcelSheets::SheetTable* ExcelSheets::find(std::string_view name)
 {
-    const auto named = [this](std::string_view name) {
-        for (const SheetTable& table : sheets_)
-            if (sameSheetName(table.name, name))
-                return true;
-        return false;
-    };
-    return named(reference)
-           || (!reference.empty() && reference.back() == '$' && named(reference.substr(0, reference.size() - 1)));
+    return const_cast<SheetTable*>(std::as_const(*this).find(name));
 }
+
+const ExcelSheets::SheetTable* ExcelSheets::referenced(std::string_view reference) const
+{
+    if (const SheetTable* exact = find(reference))
+        return exact;
+    if (!reference.empty() && reference.back() == '$')
+        return find(reference.substr(0, reference.size() - 1));
+    return nullptr;
+}
+
+bool ExcelSheets::HasSheet(std::string_view reference) const { return referenced(reference) != nullptr; }
 
 ExcelSheets::SheetTable& ExcelSheets::resolve(const std::string& reference)
 {
-    if (SheetTable* exact = find(reference))
-        return *exact;
-    if (!reference.empty() && reference.back() == '$')
-        if (SheetTable* sheet = find(std::string_view(reference).substr(0, reference.size() - 1)))
-            return *sheet;
+    if (const SheetTable* sheet = referenced(reference))
+        return const_cast<SheetTable&>(*sheet);
     fail(SQLITE_ERROR, "the workbook has no sheet named " + reference);
 }
 

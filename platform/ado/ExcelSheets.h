@@ -79,9 +79,12 @@ private:
     std::shared_ptr<Recordset> sparseRows(const SheetTable& table, const Params& params);
     const SheetTable& createTable(const std::string& name, std::size_t columns);
     std::int64_t insertRow(const SheetTable& table, const std::vector<Value>& values);
+    // The sheet a statement's reference names: the name itself, or the name before its "$".
+    const SheetTable* referenced(std::string_view reference) const;
     SheetTable& resolve(const std::string& reference);
     // Refuses a text that no cell can hold (not UTF-8, or too long).
     void checkCellText(const std::string& text);
+    const SheetTable* find(std::string_view name) const;
     SheetTable* find(std::string_view name);
     void save();
     [[noreturn]] void fail(int code, const std::string& why);
