@@ -640,11 +640,10 @@ void CWaveDlg::OnChannelChosen(int channel, int item)
     const std::span<const strWaveInfRec> definitions = Definitions();
     // A recording of another kind keeps its channels: the choice is bound at the next Run.
     if (ShowsRecordingOfAnotherKind()) {
-        for (int other = 0; other < kChannels; ++other)
-            if (item > 0 && other != channel && m_cboChannel[static_cast<std::size_t>(other)]->currentIndex() == item) {
-                ShowText(kUiChannelTaken);
-                m_cboChannel[i]->setCurrentIndex(0);
-            }
+        if (item > 0 && ChosenInAnotherBox(channel, item)) {
+            ShowText(kUiChannelTaken);
+            m_cboChannel[i]->setCurrentIndex(0);
+        }
         return;
     }
     strChannelRec& record = m_Channels[i];
@@ -654,17 +653,23 @@ void CWaveDlg::OnChannelChosen(int channel, int item)
         SetValueAxisLabels(channel);
         return;
     }
-    for (int other = 0; other < kChannels; ++other) {
-        if (other != channel && m_cboChannel[static_cast<std::size_t>(other)]->currentIndex() == item) {
-            ShowText(kUiChannelTaken);
-            m_cboChannel[i]->setCurrentIndex(0);
-            record.bEnabled = 0;
-            SetValueAxisLabels(channel);
-            return;
-        }
+    if (ChosenInAnotherBox(channel, item)) {
+        ShowText(kUiChannelTaken);
+        m_cboChannel[i]->setCurrentIndex(0);
+        record.bEnabled = 0;
+        SetValueAxisLabels(channel);
+        return;
     }
     wave::BindDefinition(record, channel, item - 1, definitions[static_cast<std::size_t>(item - 1)], m_nDeviceModel);
     SetValueAxisLabels(channel);
+}
+
+bool CWaveDlg::ChosenInAnotherBox(int channel, int item) const
+{
+    for (int other = 0; other < kChannels; ++other)
+        if (other != channel && m_cboChannel[static_cast<std::size_t>(other)]->currentIndex() == item)
+            return true;
+    return false;
 }
 
 // ---- run and stop ---------------------------------------------------------------------------

@@ -214,6 +214,8 @@ private:
     // The channel titles of the channels as they are.
     void SetChannelTitles();
     void FillCombos();
+    // Whether a channel box other than `channel`'s has `item` chosen.
+    bool ChosenInAnotherBox(int channel, int item) const;
     void SetValueAxisLabels(int channel);
     void SetTimeAxisLabels();
     void SetIntervalLabel();
