@@ -646,6 +646,26 @@ void LetTheWorkerRead(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The online benchmarks run once a kind, three times each (each connects anew), and time by hand.
+void OnEveryKindOnline(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("kind")
+        ->Arg(DM_ZUNT0408)
+        ->Arg(DM_ZUNT0612)
+        ->Arg(DM_ZUNT0920)
+        ->Arg(DM_ZUNT0612_40FLOOR)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Each counter summed over the runs, as the mean of a run.
+void ReportMeans(benchmark::State& state, const std::map<std::string, double>& sums, int runs)
+{
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = runs > 0 ? sum / runs : 0;
+}
+
 // The page of a new connection once its reading worker has read for 1.5 s, as a user looks at
 // the first group; none after the benchmark was skipped with the reason.
 CParamDlg* ReadingPage(ConnectedParamPage& connected, benchmark::State& state)
@@ -703,15 +723,7 @@ void BM_TerminalButtonOnline(benchmark::State& state)
         state.counters["later_returned_ms"] = laterReturned / runs;
     }
 }
-BENCHMARK(BM_TerminalButtonOnline)
-    ->ArgName("kind")
-    ->Arg(DM_ZUNT0408)
-    ->Arg(DM_ZUNT0612)
-    ->Arg(DM_ZUNT0920)
-    ->Arg(DM_ZUNT0612_40FLOOR)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalButtonOnline)->Apply(OnEveryKindOnline);
 
 // range(0): the model. Each iteration connects anew, shows the parameter page and lets its
 // reading worker run for 1.5 s, then chooses the tree's second group: from the choice to the
@@ -758,18 +770,9 @@ void BM_TreeGroupOnline(benchmark::State& state)
         state.SetIterationTime(firstMs / 1000.0);
         ++runs;
     }
-    for (const auto& [name, sum] : sums)
-        state.counters[name] = runs > 0 ? sum / runs : 0;
+    ReportMeans(state, sums, runs);
 }
-BENCHMARK(BM_TreeGroupOnline)
-    ->ArgName("kind")
-    ->Arg(DM_ZUNT0408)
-    ->Arg(DM_ZUNT0612)
-    ->Arg(DM_ZUNT0920)
-    ->Arg(DM_ZUNT0612_40FLOOR)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeGroupOnline)->Apply(OnEveryKindOnline);
 
 // From the last of quick clicks through the tree to the list showing its group, and to the list
 // showing a value read in it; -1: not within 5 s.
@@ -837,18 +840,9 @@ void BM_QuickClicksThroughTheTree(benchmark::State& state)
         sums["groups"] += reading->Tree()->topLevelItem(0)->childCount();
         ++runs;
     }
-    for (const auto& [name, sum] : sums)
-        state.counters[name] = runs > 0 ? sum / runs : 0;
+    ReportMeans(state, sums, runs);
 }
-BENCHMARK(BM_QuickClicksThroughTheTree)
-    ->ArgName("kind")
-    ->Arg(DM_ZUNT0408)
-    ->Arg(DM_ZUNT0612)
-    ->Arg(DM_ZUNT0920)
-    ->Arg(DM_ZUNT0612_40FLOOR)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickClicksThroughTheTree)->Apply(OnEveryKindOnline);
 
 } // namespace
 
