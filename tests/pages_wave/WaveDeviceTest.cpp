@@ -121,6 +121,31 @@ protected:
         ASSERT_TRUE(page().isVisible());
         sim->clearLog();
     }
+    // The same for a controller of `kind` at its usual station address.
+    void ConnectAndShowWave(int kind)
+    {
+        zuntsim::SimConfig config;
+        config.kind = kind;
+        config.stationAddress = kind == 3 ? 33 : 1;
+        ConnectAndShowWave(config);
+    }
+    // The controller goes once the program let it go (a Disconnect): the next connect starts
+    // another.
+    void EndSimulator()
+    {
+        sim->stop();
+        sleeps.setHold(nullptr);
+        sim.reset();
+    }
+    // The line is lost: the monitor's worker finds the controller gone.
+    void LoseTheLine()
+    {
+        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
+        sim->stop();
+        ASSERT_TRUE(WaitFor([&] { return !window->m_bOnline; }));
+        sleeps.setHold(nullptr);
+        sim.reset();
+    }
 
     // The recording mode: the cache after `delay` tenths of a second.
     void ChooseCacheMode(int delay)
@@ -483,21 +508,11 @@ TEST_F(WaveDeviceTest, AnUnsavedRecordingStaysAcrossTabsAndConnectionsAndASavedO
         ASSERT_TRUE(page().isVisible());
     };
     const auto reconnect = [&](int kind) {
-        // The monitor's worker finds the line lost.
-        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
-        sim->stop();
-        ASSERT_TRUE(WaitFor([&] { return !window->m_bOnline; }));
-        sleeps.setHold(nullptr);
-        sim.reset();
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = kind == 3 ? 33 : 1;
-        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+        ASSERT_NO_FATAL_FAILURE(LoseTheLine());
+        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(kind));
     };
 
-    zuntsim::SimConfig config;
-    config.kind = 2;
-    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(2));
     ASSERT_NO_FATAL_FAILURE(record());
     const Served kept = Recorded();
 
@@ -578,22 +593,8 @@ TEST_F(WaveDeviceTest, AKeptRecordingIsShownAsItWasAndKeepsItsKind)
         std::ifstream file(storage.savePath, std::ios::binary);
         return withoutTime(file);
     };
-    const auto lineLost = [&] {
-        Click(window->TabButton(CKVTDlg_2Dlg::kTabMonitor));
-        sim->stop();
-        ASSERT_TRUE(WaitFor([&] { return !window->m_bOnline; }));
-        sleeps.setHold(nullptr);
-        sim.reset();
-        boxes.clear();
-    };
-    const auto connect = [&](int kind) {
-        zuntsim::SimConfig config;
-        config.kind = kind;
-        config.stationAddress = kind == 3 ? 33 : 1;
-        ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
-    };
 
-    ASSERT_NO_FATAL_FAILURE(connect(2));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(2));
     page().SetStorageDialogs(&storage);
     Click(page().RunButton());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 8; }));
@@ -617,17 +618,16 @@ TEST_F(WaveDeviceTest, AKeptRecordingIsShownAsItWasAndKeepsItsKind)
     ASSERT_FALSE(window->m_bOnline);
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
     expectShownAsBefore(before, "Disconnect");
-    sim->stop();
-    sleeps.setHold(nullptr);
-    sim.reset();
+    EndSimulator();
 
-    ASSERT_NO_FATAL_FAILURE(connect(2));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(2));
     expectShownAsBefore(before, "a connect to the same kind");
-    ASSERT_NO_FATAL_FAILURE(lineLost());
+    ASSERT_NO_FATAL_FAILURE(LoseTheLine());
+    boxes.clear();
     Click(window->TabButton(CKVTDlg_2Dlg::kTabWave));
     expectShownAsBefore(before, "a lost line");
 
-    ASSERT_NO_FATAL_FAILURE(connect(3));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(3));
     expectShownAsBefore(before, "a connect to another kind");
     EXPECT_EQ(page().ShownModel(), 2);
     EXPECT_EQ(page().ChannelCombo(0)->count(), 1 + page().m_nExtWaveInfCount) << "the kind-3 choice for the next Run";
@@ -674,21 +674,15 @@ TEST_F(WaveDeviceTest, AKeptRecordingIsShownAsItWasAndKeepsItsKind)
 // next Run records the kind-3 channels its boxes show, every one of them, and names them so.
 TEST_F(WaveDeviceTest, ARecordModeChosenOverAKeptRecordingOfAnotherKindRunsTheConnectedKindsChannels)
 {
-    zuntsim::SimConfig config;
-    config.kind = 2;
-    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(2));
     Click(page().RunButton());
     ASSERT_TRUE(WaitFor([&] { return page().SampleCount() >= 5; }));
     Click(page().StopButton());
     ASSERT_TRUE(page().HoldsUnsavedRecording());
     Click(window->TabButton(CKVTDlg_2Dlg::kConnectButton)); // Disconnect
     ASSERT_FALSE(window->m_bOnline);
-    sim->stop();
-    sleeps.setHold(nullptr);
-    sim.reset();
-    config.kind = 3;
-    config.stationAddress = 33;
-    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(config));
+    EndSimulator();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndShowWave(3));
     ASSERT_EQ(page().ShownModel(), 2);
 
     // The recording mode as it stands, confirmed: the kept recording goes.
