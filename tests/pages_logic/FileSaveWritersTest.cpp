@@ -240,6 +240,16 @@ void pick(Scene& scene, const fs::path& path)
     scene.file = path;
 }
 
+// The user picks the first of `links`, a chain of symbolic links that ends at `target`: the links
+// must stay links, and the target must get the content.
+void pickThroughLinks(Scene& scene, const std::vector<fs::path>& links, const fs::path& target)
+{
+    scene.picked = links.front().string();
+    scene.names = {target};
+    scene.links = links;
+    scene.file = target;
+}
+
 } // namespace
 
 TEST(FileSaveWritersTest, WhatTheUsersOwnFolderHoldsStaysWhatItWas)
@@ -257,10 +267,7 @@ TEST(FileSaveWritersTest, WhatTheUsersOwnFolderHoldsStaysWhatItWas)
              folder(s.work / "kept", 0755, actingUser());
              const fs::path target = ownFile(s, "kept/values.txt", 0640);
              fs::create_symlink("kept/values.txt", s.work / "link.txt");
-             s.picked = (s.work / "link.txt").string();
-             s.names = {target};
-             s.links = {s.work / "link.txt"};
-             s.file = target;
+             pickThroughLinks(s, {s.work / "link.txt"}, target);
          },
          FileSaveError::None},
         {"a chain of two links",
@@ -268,18 +275,13 @@ TEST(FileSaveWritersTest, WhatTheUsersOwnFolderHoldsStaysWhatItWas)
              const fs::path target = ownFile(s, "values.txt");
              fs::create_symlink(target, s.work / "first.txt");
              fs::create_symlink("first.txt", s.work / "second.txt");
-             s.picked = (s.work / "second.txt").string();
-             s.names = {target};
-             s.links = {s.work / "first.txt", s.work / "second.txt"};
-             s.file = target;
+             pickThroughLinks(s, {s.work / "second.txt", s.work / "first.txt"}, target);
          },
          FileSaveError::None},
         {"a link to a file not there yet creates the file",
          [](Scene& s) {
              fs::create_symlink("later.txt", s.work / "link.txt");
-             s.picked = (s.work / "link.txt").string();
-             s.links = {s.work / "link.txt"};
-             s.file = s.work / "later.txt";
+             pickThroughLinks(s, {s.work / "link.txt"}, s.work / "later.txt");
          },
          FileSaveError::None},
         {"every name of a file with a second hard link",
@@ -301,10 +303,7 @@ TEST(FileSaveWritersTest, WhatTheUsersOwnFolderHoldsStaysWhatItWas)
          [](Scene& s) {
              const fs::path target = ownFile(s, "values.txt", 0444);
              fs::create_symlink(target, s.work / "link.txt");
-             s.picked = (s.work / "link.txt").string();
-             s.names = {target};
-             s.links = {s.work / "link.txt"};
-             s.file = target;
+             pickThroughLinks(s, {s.work / "link.txt"}, target);
          },
          FileSaveError::FileNotWritable},
         {"a writable file in a folder that takes no new file",
