@@ -137,6 +137,11 @@ TEST(SerialLineOpen, ALineHeldExclusivelyWhileOpenGivesItsModeBackOnClose)
 
 namespace {
 
+// The signals whose default action ends a program: from outside (Ctrl+C, kill, a logout, Ctrl+\\,
+// a limit of time or file size) and from a crash.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,
+                                  SIGFPE, SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+
 // Whether the test process had a handler of its own for a signal before any line was opened (a
 // sanitizer takes the crash signals): read as the suite starts, before the serial layer takes
 // the signals it may.
@@ -144,7 +149,7 @@ bool handledBeforeAnyLine(int signalNumber)
 {
     static const std::map<int, bool> handled = [] {
         std::map<int, bool> result;
-        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        for (const int s : kEndingSignals) {
             struct sigaction current {};
             ::sigaction(s, nullptr, &current);
             result[s] = current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO) != 0;
@@ -165,9 +170,8 @@ const bool g_dispositionsRead = handledBeforeAnyLine(SIGINT);
 // is not the program's to take, and is left out.
 TEST(SerialLineOpen, AProgramEndedByASignalGivesEveryLineBack)
 {
-    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
     std::vector<std::string> leftOut;
-    for (const int signalNumber : signals) {
+    for (const int signalNumber : kEndingSignals) {
         if (handledBeforeAnyLine(signalNumber)) {
             leftOut.push_back(strsignal(signalNumber));
             continue;
