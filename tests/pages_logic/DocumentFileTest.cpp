@@ -30,31 +30,38 @@ TEST(DocumentFileTest, WrittenOnlyWhenTheWriterAcceptedAndAllOfItIsOnDisk)
     testsupport::TempFolder folder;
     const std::string existing = folder.file("old.txt").string();
     std::ofstream(existing) << "an older and longer document";
+    // What the writer does: writes and accepts its content, refuses it, or leaves its stream
+    // failed while saying it is done.
+    enum Writer { kAccepts, kRefuses, kStreamFails };
     struct Case {
         const char* what;
         std::string path;
-        bool writerSucceeds;
+        Writer writer;
         DocumentWrite::Outcome result;
         platform::FileSaveError cause;
         std::string onDisk;
     } cases[] = {
-        {"a new file", folder.file("new.txt").string(), true, DocumentWrite::kWritten, platform::FileSaveError::None,
-         "TXT"},
-        {"an existing file is replaced whole", existing, true, DocumentWrite::kWritten, platform::FileSaveError::None,
-         "TXT"},
-        {"the writer refuses: the earlier file stays", existing, false, DocumentWrite::kRefused,
+        {"a new file", folder.file("new.txt").string(), kAccepts, DocumentWrite::kWritten,
          platform::FileSaveError::None, "TXT"},
-        {"the writer refuses: nothing is created", folder.file("refused.txt").string(), false, DocumentWrite::kRefused,
-         platform::FileSaveError::None, ""},
-        {"a folder that is not there", folder.file("missing/inside.txt").string(), true, DocumentWrite::kNotSaved,
+        {"an existing file is replaced whole", existing, kAccepts, DocumentWrite::kWritten,
+         platform::FileSaveError::None, "TXT"},
+        {"the writer refuses: the earlier file stays", existing, kRefuses, DocumentWrite::kRefused,
+         platform::FileSaveError::None, "TXT"},
+        {"the stream fails: the earlier file stays", existing, kStreamFails, DocumentWrite::kRefused,
+         platform::FileSaveError::None, "TXT"},
+        {"the writer refuses: nothing is created", folder.file("refused.txt").string(), kRefuses,
+         DocumentWrite::kRefused, platform::FileSaveError::None, ""},
+        {"a folder that is not there", folder.file("missing/inside.txt").string(), kAccepts, DocumentWrite::kNotSaved,
          platform::FileSaveError::FolderNotWritable, ""},
-        {"a full disk", "/dev/full", true, DocumentWrite::kNotSaved, platform::FileSaveError::DiskFull, ""},
+        {"a full disk", "/dev/full", kAccepts, DocumentWrite::kNotSaved, platform::FileSaveError::DiskFull, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const DocumentWrite result = documents::WriteDocument(c.path, [&](std::ostream& file) {
-            file << (c.writerSucceeds ? "TXT" : "half of");
-            return c.writerSucceeds;
+            file << (c.writer == kAccepts ? "TXT" : "half of");
+            if (c.writer == kStreamFails)
+                file.setstate(std::ios::badbit);
+            return c.writer != kRefuses;
         });
         EXPECT_EQ(result.outcome, c.result);
         EXPECT_EQ(result.save.error, c.cause);
