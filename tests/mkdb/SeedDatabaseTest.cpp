@@ -778,6 +778,13 @@ TEST(SeedDatabase, AResourceFolderThatCannotServeEveryModelBuildsNothing)
         {"a gap in the UI-text numbers",
          [&](const fs::path& tables) { editLine(tables / texts, 202, [](const std::string&) { return ""; }); },
          {{texts, "no text numbered 200 (the numbers run from 0 without gaps)"}}},
+        // The gaps are told without a walk through every number up to the one out of range.
+        {"a text numbered far beyond the others",
+         [&](const fs::path& tables) {
+             editLine(tables / texts, 202,
+                      [](const std::string& line) { return "99999999999" + line.substr(line.find('\t')) + "\n"; });
+         },
+         {{texts, "no texts numbered 200, 391, 392, 393"}}},
         {"a row written twice",
          [&](const fs::path& tables) {
              editLine(tables / "ZUNT0612_Param.tsv", 3,

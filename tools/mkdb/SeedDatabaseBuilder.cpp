@@ -113,32 +113,44 @@ std::map<std::string, std::vector<std::string>> schemaModels(Connection& db)
     throw SeedError(message + "\nnothing was built or replaced");
 }
 
-// The numbers of [0, last] and of [0, named) that no row of the UI texts carries, in order.
-std::vector<long long> missingUiTextNumbers(Connection& db)
+// The numbers of [0, last] and of [0, named) that no row of the UI texts carries: the first
+// few of them in order, and how many there are. The gaps are found between the numbers present,
+// so a number far out of range in a row costs nothing.
+struct MissingNumbers {
+    static constexpr std::size_t kShown = 12;
+    std::vector<long long> first; // at most kShown
+    long long count = 0;
+};
+MissingNumbers missingUiTextNumbers(Connection& db)
 {
     std::set<long long> present;
-    long long last = -1;
     const auto rows = db.Query("SELECT CountNum FROM ZUNT_SoftLanguage");
-    for (; !rows->IsEOF(); rows->MoveNext()) {
-        const long long number = rows->Field(0).toInt64();
-        present.insert(number);
-        last = std::max(last, number);
+    for (; !rows->IsEOF(); rows->MoveNext())
+        present.insert(rows->Field(0).toInt64());
+    MissingNumbers missing;
+    long long next = 0; // the lowest number not yet accounted for
+    const auto gapUpTo = [&](long long end) {
+        for (long long n = next; n < end && missing.first.size() < MissingNumbers::kShown; ++n)
+            missing.first.push_back(n);
+        missing.count += std::max(0LL, end - next);
+    };
+    for (const long long number : present) {
+        if (number < next)
+            continue;
+        gapUpTo(number);
+        next = number + 1;
     }
-    std::vector<long long> missing;
-    for (long long n = 0; n <= std::max<long long>(last, kUiTextsNamed - 1); ++n)
-        if (!present.contains(n))
-            missing.push_back(n);
+    gapUpTo(static_cast<long long>(kUiTextsNamed)); // the numbers run at least to named - 1
     return missing;
 }
 
-std::string numberList(const std::vector<long long>& numbers)
+std::string numberList(const MissingNumbers& numbers)
 {
-    constexpr std::size_t kShown = 12;
     std::string list;
-    for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
-        list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
-    if (numbers.size() > kShown)
-        list += " and " + std::to_string(numbers.size() - kShown) + " more";
+    for (std::size_t i = 0; i < numbers.first.size(); ++i)
+        list += (i == 0 ? "" : ", ") + std::to_string(numbers.first[i]);
+    if (numbers.count > static_cast<long long>(numbers.first.size()))
+        list += " and " + std::to_string(numbers.count - static_cast<long long>(numbers.first.size())) + " more";
     return list;
 }
 
@@ -200,9 +212,9 @@ void refuseIncompleteTables(Connection& db, const std::set<std::string>& loaded,
     }
     if (hasRows("ZUNT_SoftLanguage")) {
         const long long texts = rowCount(db, "ZUNT_SoftLanguage");
-        const std::vector<long long> missing = missingUiTextNumbers(db);
-        if (!missing.empty() && missing.front() < texts)
-            lack("ZUNT_SoftLanguage", std::string(missing.size() == 1 ? "no text numbered " : "no texts numbered ")
+        const MissingNumbers missing = missingUiTextNumbers(db);
+        if (missing.count > 0 && missing.first.front() < texts)
+            lack("ZUNT_SoftLanguage", std::string(missing.count == 1 ? "no text numbered " : "no texts numbered ")
                                           + numberList(missing) + " (the numbers run from 0 without gaps)");
         else if (texts < kUiTextsNamed)
             lack("ZUNT_SoftLanguage", std::to_string(texts) + " texts, where the program names "
