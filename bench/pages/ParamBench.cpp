@@ -682,6 +682,27 @@ CParamDlg* ReadingPage(ConnectedParamPage& connected, benchmark::State& state)
     return &connected.Page();
 }
 
+// The counters a measure adds to in each run; reported as the means of the runs.
+using Sums = std::map<std::string, double>;
+
+// Once an iteration, connects anew and runs `measure` on the page once its reading worker has
+// read; `measure` sets the iteration's time, and returns false once it skipped the benchmark
+// with the reason.
+void MeasureOnReadingPages(benchmark::State& state, const std::function<bool(CParamDlg&, Sums&)>& measure)
+{
+    const int kind = static_cast<int>(state.range(0));
+    Sums sums;
+    int runs = 0;
+    for (auto _ : state) {
+        ConnectedParamPage connected(kind);
+        CParamDlg* reading = ReadingPage(connected, state);
+        if (reading == nullptr || !measure(*reading, sums))
+            return;
+        ++runs;
+    }
+    ReportMeans(state, sums, runs);
+}
+
 // range(0): the model. Each iteration connects anew (zuntsim in this process, without the test
 // suites' hold), shows the parameter page (its upload), lets the reading worker run for 1.5 s and
 // times the first click of the terminal button after the connect: from the click to the list's
@@ -734,14 +755,7 @@ BENCHMARK(BM_TerminalButtonOnline)->Apply(OnEveryKindOnline);
 void BM_TreeGroupOnline(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
-    std::map<std::string, double> sums;
-    int runs = 0;
-    for (auto _ : state) {
-        ConnectedParamPage connected(kind);
-        CParamDlg* reading = ReadingPage(connected, state);
-        if (reading == nullptr)
-            return;
-        CParamDlg& page = *reading;
+    MeasureOnReadingPages(state, [&](CParamDlg& page, Sums& sums) {
         double returnedMs = 0;
         const double firstMs = ClickTreeGroupAndWaitForTheView(page, 1, returnedMs);
         sums["returned_ms"] += returnedMs;
@@ -750,7 +764,7 @@ void BM_TreeGroupOnline(benchmark::State& state)
         sums["later_returned_ms"] += returnedMs;
         if (firstMs < 0 || laterMs < 0) {
             state.SkipWithError("the group did not show within 5 s");
-            return;
+            return false;
         }
         sums["later_group_ms"] += laterMs;
         if (kind == DM_ZUNT0920) {
@@ -762,15 +776,14 @@ void BM_TreeGroupOnline(benchmark::State& state)
             const double laterTerminalMs = ClickTreeGroupAndWaitForTheView(page, 2, ignored);
             if (terminalMs < 0 || laterTerminalMs < 0) {
                 state.SkipWithError("the terminal group did not show within 5 s");
-                return;
+                return false;
             }
             sums["terminal_group_ms"] += terminalMs;
             sums["later_terminal_group_ms"] += laterTerminalMs;
         }
         state.SetIterationTime(firstMs / 1000.0);
-        ++runs;
-    }
-    ReportMeans(state, sums, runs);
+        return true;
+    });
 }
 BENCHMARK(BM_TreeGroupOnline)->Apply(OnEveryKindOnline);
 
@@ -821,26 +834,18 @@ QuickClicks ClickEveryGroupQuickly(CParamDlg& page)
 // first paint with a value read ("read_ms"); "returned_ms": the last choice's own handling.
 void BM_QuickClicksThroughTheTree(benchmark::State& state)
 {
-    const int kind = static_cast<int>(state.range(0));
-    std::map<std::string, double> sums;
-    int runs = 0;
-    for (auto _ : state) {
-        ConnectedParamPage connected(kind);
-        CParamDlg* reading = ReadingPage(connected, state);
-        if (reading == nullptr)
-            return;
-        const QuickClicks clicks = ClickEveryGroupQuickly(*reading);
+    MeasureOnReadingPages(state, [&](CParamDlg& page, Sums& sums) {
+        const QuickClicks clicks = ClickEveryGroupQuickly(page);
         if (clicks.shownMs < 0 || clicks.readMs < 0) {
             state.SkipWithError("the last group was not shown and read within 5 s");
-            return;
+            return false;
         }
         state.SetIterationTime(clicks.shownMs / 1000.0);
         sums["read_ms"] += clicks.readMs;
         sums["returned_ms"] += clicks.returnedMs;
-        sums["groups"] += reading->Tree()->topLevelItem(0)->childCount();
-        ++runs;
-    }
-    ReportMeans(state, sums, runs);
+        sums["groups"] += page.Tree()->topLevelItem(0)->childCount();
+        return true;
+    });
 }
 BENCHMARK(BM_QuickClicksThroughTheTree)->Apply(OnEveryKindOnline);
 
